@@ -1,0 +1,76 @@
+# Windows build: cleandlg.dll, its import library, the demo host and the
+# tests that run under Wine.
+enable_language(RC)
+set(KS_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+# Everything of the DLL but its entry point, as objects, so that the DLL and
+# the unit tests of the Win32 layer are built from the same code.
+file(GLOB KS_WIN32_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/frame/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/mfc/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/framework/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/controls/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/imaging/*.cpp
+  ${CMAKE_SOURCE_DIR}/dialogs/*/*.cpp)
+list(FILTER KS_WIN32_SOURCES EXCLUDE REGEX "/frame/dll_main\\.cpp$")
+add_library(cleandlg_objs OBJECT ${KS_WIN32_SOURCES})
+target_include_directories(cleandlg_objs PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform)
+target_compile_definitions(cleandlg_objs PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+  _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
+target_link_libraries(cleandlg_objs PUBLIC ks_processing)
+ks_warnings(cleandlg_objs)
+
+set(KS_DEF ${CMAKE_SOURCE_DIR}/frame/cleandlg.def)
+add_library(cleandlg SHARED ${CMAKE_SOURCE_DIR}/frame/dll_main.cpp
+  ${CMAKE_SOURCE_DIR}/resources/cleandlg.rc ${KS_DEF})
+set_target_properties(cleandlg PROPERTIES PREFIX "" OUTPUT_NAME cleandlg)
+target_link_libraries(cleandlg PRIVATE cleandlg_objs ks_processing
+  comctl32 comdlg32 gdi32 user32 kernel32 ${KS_STATIC_RUNTIME} -Wl,--kill-at)
+ks_warnings(cleandlg)
+# The linker's own import library carries undecorated names that stdcall
+# callers cannot link against; hosts get one made from the .def instead.
+add_custom_command(TARGET cleandlg POST_BUILD
+  COMMAND ${CMAKE_DLLTOOL} -k -d ${KS_DEF} -D cleandlg.dll -l ${CMAKE_BINARY_DIR}/libcleandlg.dll.a
+  COMMAND ${CMAKE_COMMAND} -E copy ${KS_DEF} ${CMAKE_BINARY_DIR}/cleandlg.def
+  COMMENT "Import library for hosts")
+set_target_properties(cleandlg PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker)
+add_library(cleandlg_import INTERFACE)
+target_link_libraries(cleandlg_import INTERFACE ${CMAKE_BINARY_DIR}/libcleandlg.dll.a)
+target_include_directories(cleandlg_import INTERFACE ${CMAKE_SOURCE_DIR})
+
+# GoogleTest from Debian's sources, built with the cross compiler.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+# Tests of the DLL through its exports, as a host calls it.
+file(GLOB KS_DLL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.c)
+add_executable(dll_tests ${KS_DLL_TESTS})
+add_dependencies(dll_tests cleandlg)
+target_link_libraries(dll_tests PRIVATE cleandlg_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
+target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32)
+target_compile_definitions(dll_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800)
+set_target_properties(dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+gtest_discover_tests(dll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
+
+# Unit tests of the Win32 layer, linked with its objects and resources.
+file(GLOB KS_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_unit/*.cpp)
+if(KS_UNIT_TESTS)
+  add_executable(win32_unit_tests ${KS_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/resources/cleandlg.rc)
+  target_link_libraries(win32_unit_tests PRIVATE cleandlg_objs ks_processing gtest_main
+    comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
+  set_target_properties(win32_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  gtest_discover_tests(win32_unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
+endif()
+
+# The demo host: links the DLL the way a customer's program does.
+file(GLOB KS_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/*.cpp)
+add_executable(demo WIN32 ${KS_DEMO_SOURCES})
+add_dependencies(demo cleandlg)
+target_link_libraries(demo PRIVATE cleandlg_import comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(demo PRIVATE UNICODE _UNICODE NOMINMAX)
+set_target_properties(demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,0 +1,80 @@
+// effect_common.h - what every effect of the processing core shares: result
+// codes, the progress callback, the page record it starts from, and the
+// commit step that writes a finished result back into the caller's page.
+//
+// Every effect follows one shape:
+//     int ks::Xxx(const PageRecord &page, const XxxParams &params,
+//                 const EffectContext &ctx);
+// It checks the page (CheckPage) and its parameters, computes the result
+// into an owned image without touching the page, asks the progress
+// callback whether to go on, and only then commits: pixels outside
+// ctx.region are never changed, and ctx.changed (when given) receives the
+// pixels that differ. A stop or an exception leaves the page as it was.
+#pragma once
+
+#include "bit_image.h"
+
+namespace ks {
+
+enum Result : int {
+    kDone = 1,
+    kOutOfMemory = -1,
+    kNoBitmap = -2,
+    kBadParams = -13,
+    kStopped = -15,
+    kCompressed = -1360,
+};
+
+// Bits of the caller's bitmap flags word.
+constexpr unsigned kBitmapAllocated = 0x0001u;
+constexpr unsigned kBitmapCompressed = 0x0200u;
+
+// The fields of the caller's bitmap record an effect looks at, copied out by
+// the caller (the Win32 side reads the real record after checking that its
+// memory can be read).
+struct PageRecord {
+    uint8_t *bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    unsigned flags = 0;
+    int xResolution = 0;  // dots per inch; 0 when unknown
+    int yResolution = 0;
+
+    BitView View() const { return BitView{bits, stride, width, height}; }
+};
+
+// Checks a page for a 1-bit effect: kCompressed, kNoBitmap (allocated bit
+// clear, null pixels, width or height below 1, row distance too small),
+// kBadParams (a depth other than 1), else kDone. The compressed bit is
+// tested after the allocated bit, as the dialogs' own checks do.
+int CheckPage(const PageRecord &page);
+
+// Progress: fn(percent, user) returns 0 to stop. A null fn never stops.
+struct Progress {
+    int (*fn)(int percent, void *user) = nullptr;
+    void *user = nullptr;
+    // True when the work may go on.
+    bool Report(int percent) const { return fn == nullptr || fn(percent, user) != 0; }
+};
+
+struct EffectContext {
+    const Mask *region = nullptr;  // limits the effect; null = whole page
+    Mask *changed = nullptr;       // out: pixels the effect changed, or null
+    Progress progress;
+};
+
+// Writes `result` into `page` inside `region` (null: everywhere) and, when
+// `changed` is given, sets it to the pixels that differ. Calls the progress
+// callback once more before writing; returns kStopped (page untouched) when
+// it says stop, else kDone.
+int CommitResult(const BitView &page, const BitImage &result, const EffectContext &ctx);
+
+// Thousandths of an inch to pixels at `dpi`, truncating, at least 1. A
+// resolution of 0 or below is taken as 300 dpi, the common scan resolution,
+// so that a page without a resolution still gets sizes of sensible scale.
+int ThousandthsToPixels(int thousandths, int dpi);
+constexpr int kFallbackDpi = 300;
+
+}  // namespace ks

@@ -1,0 +1,91 @@
+// Tests of the pieces every effect shares: page checks, the commit step
+// (region limits, changed pixels, stop) and the unit conversion.
+#include <gtest/gtest.h>
+
+#include "effect_common.h"
+
+namespace ks {
+namespace {
+
+PageRecord PageOf(BitImage &img) {
+    PageRecord p;
+    p.bits = img.Row(0);
+    p.stride = img.Stride();
+    p.width = img.Width();
+    p.height = img.Height();
+    p.bitsPerPixel = 1;
+    p.flags = kBitmapAllocated;
+    p.xResolution = p.yResolution = 300;
+    return p;
+}
+
+TEST(CheckPage, CodesInOrder) {
+    BitImage img(10, 4);
+    struct Case { const char *what; void (*edit)(PageRecord &); int expected; };
+    const Case cases[] = {
+        {"usable", [](PageRecord &) {}, kDone},
+        {"not allocated", [](PageRecord &p) { p.flags = 0; }, kNoBitmap},
+        {"not allocated and compressed", [](PageRecord &p) { p.flags = kBitmapCompressed; }, kNoBitmap},
+        {"compressed", [](PageRecord &p) { p.flags |= kBitmapCompressed; }, kCompressed},
+        {"null pixels", [](PageRecord &p) { p.bits = nullptr; }, kNoBitmap},
+        {"zero width", [](PageRecord &p) { p.width = 0; }, kNoBitmap},
+        {"zero height", [](PageRecord &p) { p.height = 0; }, kNoBitmap},
+        {"8 bits", [](PageRecord &p) { p.bitsPerPixel = 8; }, kBadParams},
+        {"row distance too small", [](PageRecord &p) { p.stride = 1; }, kNoBitmap},
+    };
+    for (const Case &c : cases) {
+        PageRecord p = PageOf(img);
+        c.edit(p);
+        EXPECT_EQ(CheckPage(p), c.expected) << c.what;
+    }
+}
+
+TEST(CommitResult, WritesOnlyInsideRegionAndReportsChanges) {
+    BitImage page(13, 3), result(13, 3), region(13, 3);
+    result.Fill(true);
+    for (int x = 0; x < 6; ++x) region.Set(x, 1, true);
+    Mask changed;
+    EffectContext ctx;
+    ctx.region = &region;
+    ctx.changed = &changed;
+    ASSERT_EQ(CommitResult(page.View(), result, ctx), kDone);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const bool inside = y == 1 && x < 6;
+            EXPECT_EQ(page.Get(x, y), inside) << x << "," << y;
+            EXPECT_EQ(changed.Get(x, y), inside) << x << "," << y;
+        }
+}
+
+TEST(CommitResult, StopLeavesPageUntouched) {
+    BitImage page(9, 2), result(9, 2);
+    result.Fill(true);
+    EffectContext ctx;
+    ctx.progress.fn = [](int, void *) { return 0; };
+    EXPECT_EQ(CommitResult(page.View(), result, ctx), kStopped);
+    EXPECT_EQ(page, BitImage(9, 2));
+}
+
+TEST(CommitResult, KeepsBitsBeyondRowEndOfCallerMemory) {
+    // A caller's row may be longer than its pixels; bytes past them stay.
+    uint8_t mem[2 * 4] = {0, 0, 0xAA, 0xAA, 0, 0, 0x55, 0x55};
+    const BitView page{mem, 4, 12, 2};
+    BitImage result(12, 2);
+    result.Fill(true);
+    ASSERT_EQ(CommitResult(page, result, EffectContext{}), kDone);
+    EXPECT_EQ(mem[0], 0xFF);
+    EXPECT_EQ(mem[1], 0xF0);
+    EXPECT_EQ(mem[2], 0xAA);
+    EXPECT_EQ(mem[7], 0x55);
+}
+
+TEST(ThousandthsToPixels, TruncatesLiftsAndGuardsResolution) {
+    EXPECT_EQ(ThousandthsToPixels(500, 300), 150);
+    EXPECT_EQ(ThousandthsToPixels(23, 300), 6);
+    EXPECT_EQ(ThousandthsToPixels(1, 300), 1);
+    EXPECT_EQ(ThousandthsToPixels(0, 300), 1);
+    EXPECT_EQ(ThousandthsToPixels(1000, 0), kFallbackDpi);
+}
+
+}  // namespace
+}  // namespace ks
