@@ -1,0 +1,249 @@
+// scale_view.cpp - the view renderers: span tables per axis, a fast 1-bit
+// path counting black pixels with a byte popcount table, a colour path that
+// accumulates whole rows, and the plain per-pixel references.
+//
+// Working memory is a few arrays of dw entries. Should even that fail, the
+// renderers draw nothing rather than let an exception reach a window
+// procedure.
+#include "scale_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace ks {
+namespace {
+
+// Source span [begin[i], end[i]) of every destination pixel along one axis.
+struct Spans {
+    std::vector<int> begin, end;
+    bool shrinking = false;  // spans partition the source (d <= s)
+};
+
+Spans MakeSpans(int s, int d) {
+    Spans sp;
+    sp.begin.resize(static_cast<std::size_t>(d));
+    sp.end.resize(static_cast<std::size_t>(d));
+    sp.shrinking = d <= s;
+    for (int i = 0; i < d; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (sp.shrinking) {
+            sp.begin[k] = static_cast<int>(static_cast<int64_t>(i) * s / d);
+            sp.end[k] = static_cast<int>(static_cast<int64_t>(i + 1) * s / d);
+        } else {
+            sp.begin[k] = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * s / (2 * static_cast<int64_t>(d)));
+            sp.end[k] = sp.begin[k] + 1;
+        }
+    }
+    return sp;
+}
+
+struct PopTable {
+    uint8_t n[256];
+    PopTable() {
+        for (int i = 0; i < 256; ++i) {
+            int c = 0;
+            for (int b = i; b; b >>= 1) c += b & 1;
+            n[i] = static_cast<uint8_t>(c);
+        }
+    }
+};
+const PopTable kPop;
+
+inline uint8_t RoundedMean(uint64_t sum, uint64_t n) { return static_cast<uint8_t>((sum + n / 2) / n); }
+
+inline void PutGray(uint8_t *p, uint8_t g) {
+    p[0] = g;
+    p[1] = g;
+    p[2] = g;
+    p[3] = 0;
+}
+
+bool Drawable(int sw, int sh, int dw, int dh, const void *dst) {
+    return sw > 0 && sh > 0 && dw > 0 && dh > 0 && dst != nullptr;
+}
+
+// Accumulates, for one source row, the black pixels of every column span.
+// Shrinking spans are consecutive, so one left-to-right walk over the bytes
+// gives all of them: prefix(x) is the number of black pixels left of x
+// (counted from the first byte of the rectangle), and a span's count is the
+// difference of two prefixes.
+void CountRowSpans(const uint8_t *row, int sx, const Spans &xs, uint64_t *count) {
+    std::size_t byteIdx = static_cast<std::size_t>(sx >> 3);
+    uint32_t cum = 0;
+    auto prefix = [&](int x) -> uint32_t {
+        const std::size_t bi = static_cast<std::size_t>(x >> 3);
+        while (byteIdx < bi) cum += kPop.n[row[byteIdx++]];
+        const int rem = x & 7;
+        return rem ? cum + kPop.n[row[bi] & static_cast<uint8_t>(0xFF00u >> rem)] : cum;
+    };
+    uint32_t prev = prefix(sx);
+    const std::size_t d = xs.end.size();
+    for (std::size_t j = 0; j < d; ++j) {
+        const uint32_t p = prefix(sx + xs.end[j]);
+        count[j] += p - prev;
+        prev = p;
+    }
+}
+
+void RenderBitsFast(const BitView &src, int sx, int sy, int sw, int sh, uint8_t *dst,
+                    std::ptrdiff_t dstStride, int dw, int dh) {
+    const Spans xs = MakeSpans(sw, dw), ys = MakeSpans(sh, dh);
+    std::vector<uint64_t> count(static_cast<std::size_t>(dw));
+    const std::size_t rowOut = static_cast<std::size_t>(dw) * 4;
+    for (int r = 0; r < dh; ++r) {
+        const std::size_t rk = static_cast<std::size_t>(r);
+        uint8_t *out = dst + static_cast<std::ptrdiff_t>(r) * dstStride;
+        // Enlarging rows repeat their source row: copy the row above.
+        if (r > 0 && ys.begin[rk] == ys.begin[rk - 1] && ys.end[rk] == ys.end[rk - 1]) {
+            std::memcpy(out, out - dstStride, rowOut);
+            continue;
+        }
+        std::fill(count.begin(), count.end(), 0);
+        for (int y = sy + ys.begin[rk]; y < sy + ys.end[rk]; ++y) {
+            const uint8_t *row = src.Row(y);
+            if (xs.shrinking) {
+                CountRowSpans(row, sx, xs, count.data());
+            } else {
+                for (std::size_t j = 0; j < count.size(); ++j) {
+                    const int x = sx + xs.begin[j];
+                    count[j] += (row[x >> 3] >> (7 - (x & 7))) & 1u;
+                }
+            }
+        }
+        const uint64_t rows = static_cast<uint64_t>(ys.end[rk] - ys.begin[rk]);
+        for (std::size_t j = 0; j < count.size(); ++j) {
+            const uint64_t n = rows * static_cast<uint64_t>(xs.end[j] - xs.begin[j]);
+            PutGray(out + 4 * j, RoundedMean(255 * (n - count[j]), n));
+        }
+    }
+}
+
+// Channel offsets of blue, green and red within a source pixel.
+struct ChannelOrder {
+    int b, g, r;
+};
+ChannelOrder OrderOf(bool rgbOrder) { return rgbOrder ? ChannelOrder{2, 1, 0} : ChannelOrder{0, 1, 2}; }
+
+// Sums of one destination pixel's block: all pixels, and the marked ones.
+struct ColorSums {
+    uint64_t b = 0, g = 0, r = 0, n = 0;
+    uint64_t mb = 0, mg = 0, mr = 0, mn = 0;
+    void Add(uint32_t pb, uint32_t pg, uint32_t pr) {
+        b += pb;
+        g += pg;
+        r += pr;
+        ++n;
+        const uint32_t marked = ((pb ^ pg) | (pg ^ pr)) != 0 ? 1u : 0u;
+        mb += pb * marked;
+        mg += pg * marked;
+        mr += pr * marked;
+        mn += marked;
+    }
+    void Put(uint8_t *p) const {
+        if (mn) {
+            p[0] = RoundedMean(mb, mn);
+            p[1] = RoundedMean(mg, mn);
+            p[2] = RoundedMean(mr, mn);
+        } else {
+            p[0] = RoundedMean(b, n);
+            p[1] = RoundedMean(g, n);
+            p[2] = RoundedMean(r, n);
+        }
+        p[3] = 0;
+    }
+};
+
+void RenderColorFast(const uint8_t *src, std::ptrdiff_t srcStride, int bpp, bool rgbOrder, int sx,
+                     int sy, int sw, int sh, uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh) {
+    const Spans xs = MakeSpans(sw, dw), ys = MakeSpans(sh, dh);
+    const ChannelOrder o = OrderOf(rgbOrder);
+    std::vector<ColorSums> sums(static_cast<std::size_t>(dw));
+    const std::size_t rowOut = static_cast<std::size_t>(dw) * 4;
+    for (int r = 0; r < dh; ++r) {
+        const std::size_t rk = static_cast<std::size_t>(r);
+        uint8_t *out = dst + static_cast<std::ptrdiff_t>(r) * dstStride;
+        if (r > 0 && ys.begin[rk] == ys.begin[rk - 1] && ys.end[rk] == ys.end[rk - 1]) {
+            std::memcpy(out, out - dstStride, rowOut);
+            continue;
+        }
+        std::fill(sums.begin(), sums.end(), ColorSums{});
+        for (int y = sy + ys.begin[rk]; y < sy + ys.end[rk]; ++y) {
+            const uint8_t *row = src + static_cast<std::ptrdiff_t>(y) * srcStride;
+            for (std::size_t j = 0; j < sums.size(); ++j) {
+                ColorSums &s = sums[j];
+                const uint8_t *p = row + static_cast<std::ptrdiff_t>(sx + xs.begin[j]) * bpp;
+                const uint8_t *e = row + static_cast<std::ptrdiff_t>(sx + xs.end[j]) * bpp;
+                for (; p < e; p += bpp) s.Add(p[o.b], p[o.g], p[o.r]);
+            }
+        }
+        for (std::size_t j = 0; j < sums.size(); ++j) sums[j].Put(out + 4 * j);
+    }
+}
+
+}  // namespace
+
+void RenderBitsToBgrx(const BitView &src, int sx, int sy, int sw, int sh, uint8_t *dst,
+                      std::ptrdiff_t dstStride, int dw, int dh) {
+    if (!Drawable(sw, sh, dw, dh, dst) || src.bits == nullptr) return;
+    try {
+        RenderBitsFast(src, sx, sy, sw, sh, dst, dstStride, dw, dh);
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+void RenderColorToBgrx(const uint8_t *src, std::ptrdiff_t srcStride, int bytesPerPixel, bool rgbOrder,
+                       int sx, int sy, int sw, int sh, uint8_t *dst, std::ptrdiff_t dstStride, int dw,
+                       int dh) {
+    if (!Drawable(sw, sh, dw, dh, dst) || src == nullptr) return;
+    if (bytesPerPixel != 3 && bytesPerPixel != 4) return;
+    try {
+        RenderColorFast(src, srcStride, bytesPerPixel, rgbOrder, sx, sy, sw, sh, dst, dstStride, dw, dh);
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+void RenderBitsToBgrxReference(const BitView &src, int sx, int sy, int sw, int sh, uint8_t *dst,
+                               std::ptrdiff_t dstStride, int dw, int dh) {
+    if (!Drawable(sw, sh, dw, dh, dst) || src.bits == nullptr) return;
+    const Spans xs = MakeSpans(sw, dw), ys = MakeSpans(sh, dh);
+    for (int r = 0; r < dh; ++r) {
+        const std::size_t rk = static_cast<std::size_t>(r);
+        for (int c = 0; c < dw; ++c) {
+            const std::size_t ck = static_cast<std::size_t>(c);
+            uint64_t white = 0, n = 0;
+            for (int y = ys.begin[rk]; y < ys.end[rk]; ++y)
+                for (int x = xs.begin[ck]; x < xs.end[ck]; ++x) {
+                    ++n;
+                    if (!src.Get(sx + x, sy + y)) ++white;
+                }
+            PutGray(dst + static_cast<std::ptrdiff_t>(r) * dstStride + 4 * c, RoundedMean(255 * white, n));
+        }
+    }
+}
+
+void RenderColorToBgrxReference(const uint8_t *src, std::ptrdiff_t srcStride, int bytesPerPixel,
+                                bool rgbOrder, int sx, int sy, int sw, int sh, uint8_t *dst,
+                                std::ptrdiff_t dstStride, int dw, int dh) {
+    if (!Drawable(sw, sh, dw, dh, dst) || src == nullptr) return;
+    if (bytesPerPixel != 3 && bytesPerPixel != 4) return;
+    const Spans xs = MakeSpans(sw, dw), ys = MakeSpans(sh, dh);
+    const ChannelOrder o = OrderOf(rgbOrder);
+    for (int r = 0; r < dh; ++r) {
+        const std::size_t rk = static_cast<std::size_t>(r);
+        for (int c = 0; c < dw; ++c) {
+            const std::size_t ck = static_cast<std::size_t>(c);
+            ColorSums s;
+            for (int y = ys.begin[rk]; y < ys.end[rk]; ++y)
+                for (int x = xs.begin[ck]; x < xs.end[ck]; ++x) {
+                    const uint8_t *p = src + static_cast<std::ptrdiff_t>(sy + y) * srcStride +
+                                       static_cast<std::ptrdiff_t>(sx + x) * bytesPerPixel;
+                    s.Add(p[o.b], p[o.g], p[o.r]);
+                }
+            s.Put(dst + static_cast<std::ptrdiff_t>(r) * dstStride + 4 * c);
+        }
+    }
+}
+
+}  // namespace ks

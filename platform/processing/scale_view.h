@@ -1,0 +1,52 @@
+// scale_view.h - drawing a part of a page into a view at any zoom.
+//
+// The image viewers hand in a source rectangle and the size of the block it
+// is to fill, and get 32-bit BGRX pixels (bytes B, G, R, 0) ready for a DIB
+// section. Each axis is scaled on its own:
+//   * shrinking an axis (destination shorter than source) splits the source
+//     into consecutive spans, span i = [floor(i*s/d), floor((i+1)*s/d)),
+//     every source pixel in exactly one span; a destination pixel is the
+//     average over its span block, so no pixel is ever dropped;
+//   * enlarging an axis (or keeping it) takes the nearest source pixel,
+//     the one under the centre of the destination pixel,
+//     floor((2i+1)*s/(2d)).
+// Averages round to nearest: a block of n pixels of which w are white gives
+// the gray (255*w + n/2) / n, so a 2x2 block with one black pixel is 191.
+//
+// The callers clip: the source rectangle lies inside the page, the
+// destination block inside the buffer. Empty rectangles draw nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bit_image.h"
+
+namespace ks {
+
+// Renders the source rectangle (sx, sy, sw, sh) of a 1-bit page (set bit black) into a
+// dw x dh block of 32-bit BGRX pixels (byte order B, G, R, 0) at dst with dstStride bytes per row.
+// Shrinking (dw < sw or dh < sh) is area-averaged to gray (never by dropping pixels);
+// enlarging samples the nearest source pixel. Rectangles are clipped by the caller.
+void RenderBitsToBgrx(const BitView &src, int sx, int sy, int sw, int sh,
+                      uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh);
+
+// The same for 24-bit (bytesPerPixel 3) or 32-bit (4) colour pixels in B, G, R order
+// (rgbOrder false) or R, G, B (true). When shrinking, a destination pixel whose source block
+// holds "marked" pixels (any pixel that is not a gray, i.e. R, G, B not all equal) shows the
+// average of the marked pixels only, so pixels painted by the modification display stay
+// visible at any zoom below 100 %; otherwise the area average.
+void RenderColorToBgrx(const uint8_t *src, std::ptrdiff_t srcStride, int bytesPerPixel, bool rgbOrder,
+                       int sx, int sy, int sw, int sh,
+                       uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh);
+
+// Plain per-pixel versions of the two renderers above, with the same results
+// bit for bit. They are the reference the tests hold the fast paths to; the
+// product does not call them.
+void RenderBitsToBgrxReference(const BitView &src, int sx, int sy, int sw, int sh,
+                               uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh);
+void RenderColorToBgrxReference(const uint8_t *src, std::ptrdiff_t srcStride, int bytesPerPixel,
+                                bool rgbOrder, int sx, int sy, int sw, int sh,
+                                uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh);
+
+}  // namespace ks
