@@ -69,7 +69,7 @@ endif()
 
 # The demo host: links the DLL the way a customer's program does.
 file(GLOB KS_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/*.cpp)
-add_executable(demo WIN32 ${KS_DEMO_SOURCES})
+add_executable(demo ${KS_DEMO_SOURCES})
 add_dependencies(demo cleandlg)
 target_link_libraries(demo PRIVATE cleandlg_import comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
 target_compile_definitions(demo PRIVATE UNICODE _UNICODE NOMINMAX)

@@ -1,0 +1,30 @@
+// export_frame.cpp - the bitmap tests and the outcome mapping of the exports.
+#include "frame/export_frame.h"
+
+namespace ks_frame {
+
+int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog) {
+    // An unreadable record counts as no bitmap at all.
+    if (bitmap == nullptr || !AfxIsValidAddress(bitmap, VORX_BITMAP_SIZE, FALSE))
+        return KSDLG_ERR_NO_BITMAP;
+    if ((bitmap->uFlags & BITMAP_ALLOCATED) == 0) return KSDLG_ERR_NO_BITMAP;
+    if (documentDialog && bitmap->nBitsPerPixel != 1) return KSDLG_ERR_INVALID;
+    if (bitmap->uFlags & BITMAP_COMPRESSED) return KSDLG_ERR_COMPRESSED;
+    return 0;
+}
+
+int CheckBitmapForFlags(unsigned dlgFlags, const struct_VORX_Bitmap *bitmap, bool documentDialog) {
+    if (dlgFlags & DLG_PROCESS_BITMAP)
+        if (const int code = CheckBitmapPass(bitmap, documentDialog)) return code;
+    if (dlgFlags & DLG_SHOW_PREVIEW)
+        if (const int code = CheckBitmapPass(bitmap, documentDialog)) return code;
+    return 0;
+}
+
+int MapDocumentOutcome(INT_PTR modalResult, int lastErrorCode) {
+    if (modalResult == IDOK) return lastErrorCode == 1 ? KSDLG_RESULT_OK : lastErrorCode;
+    if (modalResult == IDCANCEL) return KSDLG_RESULT_CANCEL;
+    return KSDLG_ERR_NO_DIALOG;
+}
+
+}  // namespace ks_frame

@@ -1,0 +1,47 @@
+// export_frame.h - the steps every export takes, written once.
+//
+// Each K_Dlg* export is RunExport<Traits>(owner, record): make the library's
+// module current, ask the kernel whether dialogs may run, check the record
+// (address, size) and, when the flags need it, the bitmap, turn the owner
+// handle into a window object, then build, load and run the dialog and map
+// its outcome. The first failing step returns its code; the record and the
+// bitmap are not touched before the dialog runs, nor on Cancel.
+#pragma once
+
+#include <windows.h>
+
+#include "frame/dialog_records.h"
+#include "frame/kernel_ready.h"
+#include "mfc/module_state.h"
+#include "mfc/valid_address.h"
+
+namespace ks_frame {
+
+// Bitmap tests of one pass: -2 for a null or unreadable record or a clear
+// allocated bit, -13 for a document dialog's bitmap of other than 1 bit
+// per pixel, -1360 for a compressed bitmap; 0 when the bitmap passes.
+// Reads only the bitmap record, never the pixels.
+int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog);
+
+// Both passes: the first when DLG_PROCESS_BITMAP is set, the second when
+// DLG_SHOW_PREVIEW is set (the same tests, so a failure shows in the first
+// pass already). 0 when the bitmap need not be examined or passes.
+int CheckBitmapForFlags(unsigned dlgFlags, const struct_VORX_Bitmap *bitmap, bool documentDialog);
+
+// Outcome of a document dialog's modal run turned into the export's result.
+int MapDocumentOutcome(INT_PTR modalResult, int lastErrorCode);
+
+// Steps 1 to 6 for a record type; returns 0 when the dialog may be built.
+template <class Record>
+int CheckCall(HWND owner, Record *record, bool documentDialog) {
+    if (KsDlgKernelReady() != 1) return KSDLG_ERR_NOT_READY;
+    if (record == nullptr || !AfxIsValidAddress(record, sizeof(Record), TRUE))
+        return KSDLG_ERR_INVALID;
+    if (record->uStructSize != sizeof(Record)) return KSDLG_ERR_STRUCT_SIZE;
+    if (const int code = CheckBitmapForFlags(record->uDlgFlags, record->pBitmap, documentDialog))
+        return code;
+    if (owner == nullptr) return KSDLG_ERR_NO_DIALOG;  // no window object for it
+    return 0;
+}
+
+}  // namespace ks_frame

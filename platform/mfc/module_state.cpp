@@ -1,0 +1,43 @@
+// module_state.cpp - the library's module and the per-thread resource module.
+#include "module_state.h"
+
+namespace {
+
+AFX_MODULE_STATE g_moduleState{nullptr};
+// Null: nothing set on this thread, the library's module is used.
+thread_local HINSTANCE t_resourceHandle = nullptr;
+
+HINSTANCE ModuleOfThisCode() {
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ModuleOfThisCode), &module);
+    return module;
+}
+
+}  // namespace
+
+HINSTANCE AfxGetInstanceHandle() {
+    if (g_moduleState.hInstance == nullptr) g_moduleState.hInstance = ModuleOfThisCode();
+    return g_moduleState.hInstance;
+}
+
+void AfxSetInstanceHandle(HINSTANCE instance) { g_moduleState.hInstance = instance; }
+
+HINSTANCE AfxGetResourceHandle() {
+    return t_resourceHandle != nullptr ? t_resourceHandle : AfxGetInstanceHandle();
+}
+
+void AfxSetResourceHandle(HINSTANCE instance) { t_resourceHandle = instance; }
+
+AFX_MODULE_STATE *AfxGetStaticModuleState() {
+    AfxGetInstanceHandle();
+    return &g_moduleState;
+}
+
+AFX_MAINTAIN_STATE::AFX_MAINTAIN_STATE(AFX_MODULE_STATE *state)
+    : previous_(t_resourceHandle), hadPrevious_(t_resourceHandle != nullptr) {
+    t_resourceHandle = (state != nullptr && state->hInstance != nullptr) ? state->hInstance
+                                                                         : AfxGetInstanceHandle();
+}
+
+AFX_MAINTAIN_STATE::~AFX_MAINTAIN_STATE() { t_resourceHandle = hadPrevious_ ? previous_ : nullptr; }

@@ -1,0 +1,109 @@
+// test_records.h - valid records and bitmaps for the tests of the exports.
+#pragma once
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "frame/dialog_records.h"
+
+namespace test {
+
+// A white 1-bit page the tests own, with its bitmap record.
+struct Page {
+    std::vector<unsigned char> pixels;
+    struct_VORX_Bitmap bitmap{};
+
+    explicit Page(int width = 64, int height = 48, int bitsPerPixel = 1, int dpi = 300) {
+        const int stride = ((width * bitsPerPixel + 31) / 32) * 4;
+        pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+        bitmap.uStructSize = VORX_BITMAP_SIZE;
+        bitmap.pBits = pixels.data();
+        bitmap.nBytesPerLine = stride;
+        bitmap.nWidth = width;
+        bitmap.nHeight = height;
+        bitmap.nBitsPerPixel = bitsPerPixel;
+        bitmap.uFlags = BITMAP_ALLOCATED;
+        bitmap.nXResolution = dpi;
+        bitmap.nYResolution = dpi;
+    }
+};
+
+// Fills the effect structure's frame fields (size, aux bitmap) of a record.
+template <class Effect>
+void FillEffectFrame(Effect &effect, struct_VORX_Bitmap *aux) {
+    effect.uStructSize = sizeof(Effect);
+    effect.pAuxBitmap = aux;
+    effect.uAuxBitmapStructSize = VORX_BITMAP_SIZE;
+}
+
+// A record of every kind, each valid as the dialogs expect it.
+struct Records {
+    struct_VORX_Bitmap aux{};
+    REMOVEREDEYEDLGINFO redeye{};
+    SMOOTHDLGINFO smooth{};
+    LINEREMOVEDLGINFO line{};
+    BORDERREMOVEDLGINFO border{};
+    INVERTEDTEXTDLGINFO inverted{};
+    DOTREMOVEDLGINFO dot{};
+    HOLEPUNCHREMOVEDLGINFO hole{};
+
+    Records(struct_VORX_Bitmap *bitmap, unsigned dlgFlags) {
+        aux.uStructSize = VORX_BITMAP_SIZE;
+        Frame(redeye, bitmap, dlgFlags);
+        redeye.uThreshold = 100;
+        redeye.nLightness = 100;
+
+        Frame(smooth, bitmap, dlgFlags);
+        FillEffectFrame(smooth.Smooth, &aux);
+        smooth.Smooth.nLength = 2;
+        smooth.Smooth.uFlags = SMOOTH_FAVOR;
+
+        Frame(line, bitmap, dlgFlags);
+        FillEffectFrame(line.LineRemove, &aux);
+        line.LineRemove.nMinLineLength = 10;
+        line.LineRemove.nMaxLineWidth = 3;
+        line.LineRemove.nWallHeight = 5;
+        line.LineRemove.nMaxWallPercent = 20;
+        line.LineRemove.uRemoveType = LINE_REMOVE_HORIZONTAL;
+
+        Frame(border, bitmap, dlgFlags);
+        FillEffectFrame(border.BorderRemove, &aux);
+        border.BorderRemove.uBorderToRemove = 0xF;
+        border.BorderRemove.nBorderPercent = 10;
+
+        Frame(inverted, bitmap, dlgFlags);
+        FillEffectFrame(inverted.InvertedText, &aux);
+        inverted.InvertedText.nMinWidth = 10;
+        inverted.InvertedText.nMinHeight = 10;
+        inverted.InvertedText.nMinBlackPercent = 40;
+        inverted.InvertedText.nMaxBlackPercent = 80;
+
+        Frame(dot, bitmap, dlgFlags);
+        FillEffectFrame(dot.DotRemove, &aux);
+        dot.DotRemove.nMinWidth = 1;
+        dot.DotRemove.nMinHeight = 1;
+        dot.DotRemove.nMaxWidth = 3;
+        dot.DotRemove.nMaxHeight = 3;
+
+        Frame(hole, bitmap, dlgFlags);
+        FillEffectFrame(hole.HolePunch, &aux);
+        hole.HolePunch.nMinHoleCount = 2;
+        hole.HolePunch.nMaxHoleCount = 4;
+        hole.HolePunch.nMinHoleWidth = 10;
+        hole.HolePunch.nMinHoleHeight = 10;
+        hole.HolePunch.nMaxHoleWidth = 20;
+        hole.HolePunch.nMaxHoleHeight = 20;
+        hole.HolePunch.uLocation = HOLE_LOCATION_LEFT;
+    }
+
+    template <class Record>
+    static void Frame(Record &r, struct_VORX_Bitmap *bitmap, unsigned dlgFlags) {
+        r.uStructSize = sizeof(Record);
+        r.pBitmap = bitmap;
+        r.uDlgFlags = dlgFlags;
+    }
+};
+
+}  // namespace test
