@@ -1,26 +1,20 @@
 // dll_main.cpp - load and unload of cleandlg.dll.
 //
-// Process attach records the module and sets up the class layer for it
-// (AfxWinInit checks that the library's own resources are there); a failure
-// fails the load. Process detach releases it again. Nothing else persists
-// between calls of the exports.
+// Process attach records the module for the class layer and checks that
+// the library's own resources are there: without its string table the
+// dialogs would open without texts, so the load fails instead. Nothing else
+// is set up here (the dialog kernel initialises itself on first use) and
+// nothing persists between calls of the exports.
 #include <windows.h>
 
 #include "mfc/module_state.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
+    if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
-        if (!AfxWinInit(instance)) {
-            AfxWinTerm();
-            return FALSE;
-        }
-        return TRUE;
-    case DLL_PROCESS_DETACH:
-        AfxWinTerm();
-        return TRUE;
-    default:
-        return TRUE;
+        AfxSetInstanceHandle(instance);
+        // Block 1 of the string table holds ids 0 to 15 (OK, Cancel, ...).
+        if (FindResourceW(instance, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(6)) == nullptr) return FALSE;
     }
+    return TRUE;
 }

@@ -257,17 +257,19 @@ struct AutoPress {
 };
 AutoPress g_press{IDCANCEL, L""};
 
+BOOL CALLBACK FindVisibleDialog(HWND w, LPARAM out) {
+    wchar_t cls[16];
+    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
+        *reinterpret_cast<HWND *>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CALLBACK PressTimer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) -> BOOL {
-        wchar_t cls[16];
-        if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-            *reinterpret_cast<HWND *>(out) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&dialog));
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
     if (!g_press.shotBefore.empty()) SaveScreenBmp(g_press.shotBefore);
     SendMessageW(GetDlgItem(dialog, static_cast<int>(g_press.button)), BM_CLICK, 0, 0);
@@ -279,8 +281,9 @@ int Report(HWND owner) {
            g_host.page.Bitmap()->nXResolution);
     for (int i = 0; i < 7; ++i) {
         g_press = AutoPress{IDCANCEL, L""};
-        SetTimer(nullptr, 0, 1500, PressTimer);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 1500, PressTimer);
         const int result = CallEffect(i, owner, flags);
+        KillTimer(nullptr, timer);  // the dialog may not have opened at all
         printf("%-20ls returned %d\n", kEffectNames[i], result);
         fflush(stdout);
     }
