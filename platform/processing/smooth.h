@@ -6,8 +6,9 @@
 // a maximal run of c pixels [a, b) in it, of n = b - a <= length pixels,
 // not touching the page border. It is a protrusion when
 //   * the body: the neighbouring line on the inner side is c over
-//     [a - 2, b + 2), so the run sticks out of an edge that goes on for at
-//     least two pixels on either side;
+//     [a - m, b + m), m = max(2, ceil(n / 2)), so the run sticks out of an
+//     edge that goes on for at least two pixels, and half its own length,
+//     on either side (the flattening top of a round stroke does not);
 //   * the box: within at most depth = length / 2 + 1 lines, counted outward
 //     from the run's own line, a line is reached that holds no c pixel over
 //     [a - 1, b + 1) (the seal); the lines before it have no c pixel at

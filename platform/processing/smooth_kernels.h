@@ -17,6 +17,12 @@ struct PassSpec {
     int outward = -1;     // -1: protrusions toward lower line numbers (up/left), +1: higher
 };
 
+// How far the body must reach beyond a run of n pixels on either side: at
+// least 2, and half the run for longer ones, so that the flattening top of a
+// round stroke (whose next line is only a little longer) is not taken for a
+// bump on a straight edge.
+inline int BodyMargin(int n) { return n < 4 ? 2 : (n + 1) / 2; }
+
 // Reference pass over rows (columns false) or columns (true) of `in`, writing
 // the result into `out` (a copy of `in` on entry, same size); only pixels in
 // `region` (null: all; same size as `in`) change.

@@ -39,10 +39,10 @@ void ReferencePass(const BitImage &in, bool columns, const PassSpec &spec, const
             while (u < len && is(u, v)) ++u;
             const int b = u;
             if (a == 0 || b == len || b - a > spec.length) continue;
-            // The body: the inner neighbouring line is c over [a - 2, b + 2).
-            const int vBody = v - spec.outward;
+            // The body: the inner neighbouring line is c over [a - m, b + m).
+            const int vBody = v - spec.outward, m = BodyMargin(b - a);
             bool body = true;
-            for (int x = a - 2; x < b + 2 && body; ++x) body = is(x, vBody);
+            for (int x = a - m; x < b + m && body; ++x) body = is(x, vBody);
             if (!body) continue;
             // The box: find the seal within the depth, flanks clear before it.
             int depth = 0;

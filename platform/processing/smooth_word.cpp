@@ -161,7 +161,8 @@ void WordRowPass(const BitImage &in, const PassSpec &spec, const Mask *region, B
             const int b = row.FindNext(a, !c);
             x = b;
             if (a == 0 || b == w || b - a > spec.length) continue;
-            if (!body.All(a - 2, b + 2, c)) continue;
+            const int m = BodyMargin(b - a);
+            if (!body.All(a - m, b + m, c)) continue;
             int depth = 0;
             for (int d = 1; d <= spec.depth; ++d) {
                 const Row<Word> line = rowAt(y + spec.outward * d);
