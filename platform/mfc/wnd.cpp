@@ -62,26 +62,19 @@ LRESULT CALLBACK CreateHookProc(int code, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-// Installs the creation hook for one scope; the next window created on this
-// thread is bound to `wnd`.
-class CWndCreateHook {
-public:
-    CWndCreateHook(CWnd *wnd, bool owns) {
-        t_pendingBind = wnd;
-        t_pendingOwns = owns;
-        hook_ = SetWindowsHookExW(WH_CBT, &CreateHookProc, nullptr, GetCurrentThreadId());
-    }
-    ~CWndCreateHook() {
-        if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
-        t_pendingBind = nullptr;
-    }
-    CWndCreateHook(const CWndCreateHook &) = delete;
-    CWndCreateHook &operator=(const CWndCreateHook &) = delete;
-    bool Ok() const { return hook_ != nullptr; }
+CWndCreateHook::CWndCreateHook(CWnd *wnd, bool owns) : previous_(t_pendingBind), previousOwns_(t_pendingOwns) {
+    t_pendingBind = wnd;
+    t_pendingOwns = owns;
+    hook_ = SetWindowsHookExW(WH_CBT, &CreateHookProc, nullptr, GetCurrentThreadId());
+}
 
-private:
-    HHOOK hook_;
-};
+CWndCreateHook::~CWndCreateHook() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    // A creation nested in another (a control made during WM_INITDIALOG)
+    // leaves the outer one's pending object as it was.
+    t_pendingBind = previous_ != nullptr && previous_->m_hWnd == nullptr ? previous_ : nullptr;
+    t_pendingOwns = previousOwns_;
+}
 
 // ---- Binding ---------------------------------------------------------------
 

@@ -216,6 +216,23 @@ private:
     const MSG *m_pCurrentMsg = nullptr;
 };
 
+// Installs a CBT hook for one scope: the next window created on this thread
+// is bound to `wnd` (routed) from its first message; `owns` makes `wnd`
+// destroy it. Used by CreateEx and CDialog::DoModal.
+class CWndCreateHook {
+public:
+    CWndCreateHook(CWnd *wnd, bool owns);
+    ~CWndCreateHook();
+    CWndCreateHook(const CWndCreateHook &) = delete;
+    CWndCreateHook &operator=(const CWndCreateHook &) = delete;
+    bool Ok() const { return hook_ != nullptr; }
+
+private:
+    HHOOK hook_;
+    CWnd *previous_;
+    bool previousOwns_;
+};
+
 // A control notification source for ON_WM_HSCROLL / ON_WM_VSCROLL handlers.
 class CScrollBar : public CWnd {};
 
