@@ -23,6 +23,16 @@ HINSTANCE AfxGetInstanceHandle() {
 
 void AfxSetInstanceHandle(HINSTANCE instance) { g_moduleState.hInstance = instance; }
 
+BOOL AfxWinInit(HINSTANCE instance) {
+    if (instance == nullptr) return FALSE;
+    AfxSetInstanceHandle(instance);
+    if (FindResourceW(instance, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24)) == nullptr) return FALSE;  // RT_MANIFEST
+    const wchar_t *text = nullptr;
+    return LoadStringW(instance, 0, reinterpret_cast<LPWSTR>(&text), 0) > 0;  // string 0, "OK"
+}
+
+void AfxWinTerm() { g_moduleState.hInstance = nullptr; }
+
 HINSTANCE AfxGetResourceHandle() {
     return t_resourceHandle != nullptr ? t_resourceHandle : AfxGetInstanceHandle();
 }

@@ -18,6 +18,13 @@ struct AFX_MODULE_STATE {
 HINSTANCE AfxGetInstanceHandle();
 void AfxSetInstanceHandle(HINSTANCE instance);
 
+// Process attach of the library: records `instance` as the library's module
+// and checks that its own resources (the manifest, resource 2, and the
+// string table) are there. FALSE fails the load.
+BOOL AfxWinInit(HINSTANCE instance);
+// Process detach: forgets the module again.
+void AfxWinTerm();
+
 // The module CDialog and CString::LoadString look in, on this thread.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE instance);

@@ -1,0 +1,480 @@
+// hole_punch.cpp - candidates in the edge bands, the circle test, the
+// alignment of the holes of one edge, and the commit.
+//
+// Coordinates along an edge: for the left and right edges "along" is y and
+// "depth" (distance from the edge) is x measured from that edge; for the top
+// and bottom edges along is x and depth is y from that edge.
+#include "hole_punch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numeric>
+
+#include "components.h"
+#include "runs.h"
+
+namespace ks {
+namespace {
+
+struct HoleRule {
+    int minW, minH, maxW, maxH;
+    int minCount, maxCount;
+    bool edges[5];  // indexed by HoleLocation
+    int band;       // depth of the band searched along an edge
+    int alignTolerance;
+};
+
+// Thresholds of the circle test (fractions of the fitted radius or of the
+// circle); chosen on real scans (docs/effects/holes.md).
+constexpr double kMaxFitError = 0.16;      // RMS outline distance / radius
+constexpr int kMinCoverDegrees = 150;      // outline (or page edge) around the circle
+constexpr double kSolidInside = 0.60;      // middle this black or more: solid hole
+constexpr double kRingInside = 0.20;       // middle this black or less: ring
+constexpr double kMaxSurround = 0.015;     // holes sit in clear margin: surround this white
+constexpr double kInnerRadius = 0.5;       // "middle" = this fraction of the radius
+constexpr double kSurroundFrom = 1.25;     // "surround" = the ring between these radii
+constexpr double kSurroundTo = 1.75;
+constexpr double kClusterGapOfMax = 0.125;  // pieces this close form one cluster
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kKeepOfRadius = 0.85;     // refits keep outline points this far out
+
+bool ValidParams(const HolePunchParams &p) {
+    const bool sizes = p.minWidth >= 1 && p.minHeight >= 1 && p.maxWidth >= 1 && p.maxHeight >= 1 &&
+                       p.minWidth <= p.maxWidth && p.minHeight <= p.maxHeight;
+    const bool counts = p.minCount >= 2 && p.maxCount <= 10 && p.minCount <= p.maxCount;
+    const bool location = p.location >= 1 && p.location <= 4;
+    return sizes && counts && location;
+}
+
+HoleRule Resolve(const HolePunchParams &p, int dpi) {
+    HoleRule r{};
+    if (p.flags & kHoleCustomSize) {
+        const bool t = (p.flags & kUnitThousandths) != 0;
+        r.minW = t ? ThousandthsToPixels(p.minWidth, dpi) : p.minWidth;
+        r.minH = t ? ThousandthsToPixels(p.minHeight, dpi) : p.minHeight;
+        r.maxW = t ? ThousandthsToPixels(p.maxWidth, dpi) : p.maxWidth;
+        r.maxH = t ? ThousandthsToPixels(p.maxHeight, dpi) : p.maxHeight;
+    } else {
+        r.minW = r.minH = ThousandthsToPixels(kDefaultHoleMinThousandths, dpi);
+        r.maxW = r.maxH = ThousandthsToPixels(kDefaultHoleMaxThousandths, dpi);
+    }
+    if (p.flags & kHoleCustomCount) {
+        r.minCount = p.minCount;
+        r.maxCount = p.maxCount;
+    } else {
+        r.minCount = kDefaultHoleMinCount;
+        r.maxCount = kDefaultHoleMaxCount;
+    }
+    for (bool &e : r.edges) e = !(p.flags & kHoleCustomLocation);
+    r.edges[0] = false;
+    if (p.flags & kHoleCustomLocation) r.edges[p.location] = true;
+    const int maxDim = std::max(r.maxW, r.maxH);
+    r.band = std::max(ThousandthsToPixels(kHoleBandThousandths, dpi), 2 * maxDim);
+    r.alignTolerance = ThousandthsToPixels(30, dpi);
+    return r;
+}
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+// Depth (distance from `edge`) and along-edge extent of a box.
+struct EdgeFrame {
+    HoleLocation edge;
+    int width, height;
+    int NearDepth(const Box &b) const {
+        switch (edge) {
+            case HoleLocation::kLeft: return b.left;
+            case HoleLocation::kRight: return width - 1 - b.right;
+            case HoleLocation::kTop: return b.top;
+            case HoleLocation::kBottom: return height - 1 - b.bottom;
+        }
+        return 0;
+    }
+    bool Vertical() const { return edge == HoleLocation::kLeft || edge == HoleLocation::kRight; }
+    int AlongStart(const Box &b) const { return Vertical() ? b.top : b.left; }
+    int AlongEnd(const Box &b) const { return Vertical() ? b.bottom : b.right; }
+    int DepthStart(const Box &b) const { return Vertical() ? b.left : b.top; }
+    int DepthEnd(const Box &b) const { return Vertical() ? b.right : b.bottom; }
+    double Depth(double cx, double cy) const {
+        switch (edge) {
+            case HoleLocation::kLeft: return cx;
+            case HoleLocation::kRight: return width - cx;
+            case HoleLocation::kTop: return cy;
+            case HoleLocation::kBottom: return height - cy;
+        }
+        return 0;
+    }
+    double Along(double cx, double cy) const { return Vertical() ? cy : cx; }
+};
+
+struct Candidate {
+    std::vector<uint32_t> pieces;  // component numbers
+    Box box;
+    double cx = 0, cy = 0, r = 0, fitError = 0;
+    double depth = 0, along = 0;
+};
+
+Box BoxOf(const Component &c) { return Box{c.left, c.top, c.right, c.bottom}; }
+
+// Algebraic least-squares circle x^2 + y^2 + D x + E y + F = 0 through
+// `pts`, solved in coordinates centred on their mean for numeric range.
+// Returns false when the points do not determine a circle.
+bool FitCircle(const std::vector<std::pair<double, double>> &pts, double &cx, double &cy, double &r) {
+    const double n = static_cast<double>(pts.size());
+    double ox = 0, oy = 0;
+    for (const auto &p : pts) {
+        ox += p.first;
+        oy += p.second;
+    }
+    ox /= n;
+    oy /= n;
+    double sxx = 0, sxy = 0, syy = 0, sx = 0, sy = 0, sxz = 0, syz = 0, sz = 0;
+    for (const auto &p : pts) {
+        const double x = p.first - ox, y = p.second - oy, z = x * x + y * y;
+        sxx += x * x; sxy += x * y; syy += y * y; sx += x; sy += y;
+        sxz += x * z; syz += y * z; sz += z;
+    }
+    const double m[3][3] = {{sxx, sxy, sx}, {sxy, syy, sy}, {sx, sy, n}};
+    const double rhs[3] = {-sxz, -syz, -sz};
+    auto det3 = [](const double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    const double det = det3(m);
+    if (!(std::fabs(det) > 1e-9)) return false;
+    double sol[3];
+    for (int c = 0; c < 3; ++c) {
+        double mc[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) mc[i][j] = j == c ? rhs[i] : m[i][j];
+        sol[c] = det3(mc) / det;
+    }
+    const double ax = -sol[0] / 2, ay = -sol[1] / 2, r2 = ax * ax + ay * ay - sol[2];
+    if (!(r2 > 1)) return false;
+    cx = ax + ox;
+    cy = ay + oy;
+    r = std::sqrt(r2);
+    return true;
+}
+
+// Fits a circle to the outline of the cluster and applies the circle test.
+// Fills the circle of `cand` and returns true when the cluster is a hole.
+bool CircleTest(const BitView &page, const ComponentSet &set, const HoleRule &rule, Candidate &cand) {
+    const Box &b = cand.box;
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    // The cluster's own pixels in a byte-per-pixel crop with a white frame.
+    const int cw = w + 2, ch = h + 2;
+    std::vector<uint8_t> crop(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
+    for (uint32_t k : cand.pieces) {
+        const Run *runs = set.RunsOf(k);
+        for (uint32_t i = 0; i < set.components[k].runCount; ++i)
+            for (int x = runs[i].x0; x <= runs[i].x1; ++x)
+                crop[static_cast<std::size_t>(runs[i].y - b.top + 1) * static_cast<std::size_t>(cw) +
+                     static_cast<std::size_t>(x - b.left + 1)] = 1;
+    }
+    auto at = [&](int x, int y) -> bool {  // crop coordinates; off-page counts as black
+        const int px = x - 1 + b.left, py = y - 1 + b.top;
+        if (px < 0 || py < 0 || px >= page.width || py >= page.height) return true;
+        return crop[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] != 0;
+    };
+    // White pixels not reachable from the crop's frame are holes of the
+    // shape (the white middle of a closed ring, gashes of a solid blob):
+    // filled, so that only the outer outline remains.
+    {
+        std::vector<uint8_t> outside(crop.size(), 0);
+        std::vector<std::size_t> stack;
+        auto push = [&](std::size_t i) {
+            if (!crop[i] && !outside[i]) {
+                outside[i] = 1;
+                stack.push_back(i);
+            }
+        };
+        for (int x = 0; x < cw; ++x) {
+            push(static_cast<std::size_t>(x));
+            push(static_cast<std::size_t>(ch - 1) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x));
+        }
+        for (int y = 0; y < ch; ++y) {
+            push(static_cast<std::size_t>(y) * static_cast<std::size_t>(cw));
+            push(static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(cw - 1));
+        }
+        while (!stack.empty()) {
+            const std::size_t i = stack.back();
+            stack.pop_back();
+            const std::size_t x = i % static_cast<std::size_t>(cw);
+            if (x > 0) push(i - 1);
+            if (x + 1 < static_cast<std::size_t>(cw)) push(i + 1);
+            if (i >= static_cast<std::size_t>(cw)) push(i - static_cast<std::size_t>(cw));
+            if (i + static_cast<std::size_t>(cw) < crop.size()) push(i + static_cast<std::size_t>(cw));
+        }
+        for (std::size_t i = 0; i < crop.size(); ++i) crop[i] = outside[i] ? 0 : 1;
+    }
+    // Outline points: black pixels with a white 4-neighbour on the page.
+    std::vector<std::pair<double, double>> pts;
+    for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x)
+            if (crop[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] &&
+                (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1)))
+                pts.emplace_back(x - 1 + b.left + 0.5, y - 1 + b.top + 0.5);
+    if (pts.size() < 12) return false;
+    // The rim of a hole is its outer outline. Fit to all outline points,
+    // then repeatedly to the envelope: the farthest outline point in each
+    // 5-degree sector around the last centre, leaving out envelope points
+    // well inside the circle (the bottom of a gash, the inner edge of a
+    // crescent).
+    constexpr int kSectors = 72;
+    auto sectorOf = [&](double x, double y, double ccx, double ccy) {
+        const double ang = std::atan2(y - ccy, x - ccx);
+        return std::clamp(static_cast<int>(std::floor((ang + kPi) / (2 * kPi) * kSectors)), 0, kSectors - 1);
+    };
+    double r = 0;
+    if (!FitCircle(pts, cand.cx, cand.cy, r)) return false;
+    std::vector<std::pair<double, double>> env;
+    for (int round = 0; round < 3; ++round) {
+        std::pair<double, double> far[kSectors];
+        double farD[kSectors];
+        for (double &d : farD) d = -1;
+        for (const auto &p : pts) {
+            const int sct = sectorOf(p.first, p.second, cand.cx, cand.cy);
+            const double d = std::hypot(p.first - cand.cx, p.second - cand.cy);
+            if (d > farD[sct]) {
+                farD[sct] = d;
+                far[sct] = p;
+            }
+        }
+        env.clear();
+        for (int sct = 0; sct < kSectors; ++sct)
+            if (farD[sct] >= kKeepOfRadius * r) env.push_back(far[sct]);
+        if (env.size() < 8) return false;
+        if (!FitCircle(env, cand.cx, cand.cy, r)) return false;
+    }
+    cand.r = r;
+    double err = 0;
+    for (const auto &p : env) {
+        const double d = std::hypot(p.first - cand.cx, p.second - cand.cy) - r;
+        err += d * d;
+    }
+    cand.fitError = std::sqrt(err / static_cast<double>(env.size())) / r;
+    if (cand.fitError > kMaxFitError) return false;
+
+    // Size: the larger of the cluster's box and the circle.
+    const double holeW = std::max<double>(w, 2 * r), holeH = std::max<double>(h, 2 * r);
+    if (holeW < rule.minW || holeW > rule.maxW || holeH < rule.minH || holeH > rule.maxH) return false;
+
+    // Coverage: sectors holding envelope points, or lying off the page.
+    bool covered[kSectors] = {};
+    for (const auto &p : env) covered[sectorOf(p.first, p.second, cand.cx, cand.cy)] = true;
+    for (int sct = 0; sct < kSectors; ++sct) {
+        const double ang = (sct + 0.5) * 2 * kPi / kSectors - kPi;
+        const double px = cand.cx + r * std::cos(ang), py = cand.cy + r * std::sin(ang);
+        if (px < 0 || py < 0 || px >= page.width || py >= page.height) covered[sct] = true;
+    }
+    int longestGap = 0, gap = 0;
+    for (int s = 0; s < 2 * kSectors; ++s) {
+        gap = covered[s % kSectors] ? 0 : gap + 1;
+        longestGap = std::max(longestGap, std::min(gap, kSectors));
+    }
+    if ((kSectors - longestGap) * 5 < kMinCoverDegrees) return false;
+
+    // The middle (within kInnerRadius of the radius) and the surround (a ring
+    // from kSurroundFrom to kSurroundTo radii): fractions of black page pixels.
+    auto blackFraction = [&](double from, double to) {
+        int black = 0, total = 0;
+        const double ro = to * r, ri2 = from * r * from * r;
+        for (int y = static_cast<int>(std::floor(cand.cy - ro)); y <= static_cast<int>(std::ceil(cand.cy + ro)); ++y)
+            for (int x = static_cast<int>(std::floor(cand.cx - ro)); x <= static_cast<int>(std::ceil(cand.cx + ro)); ++x) {
+                if (x < 0 || y < 0 || x >= page.width || y >= page.height) continue;
+                const double dx = x + 0.5 - cand.cx, dy = y + 0.5 - cand.cy, d2 = dx * dx + dy * dy;
+                if (d2 > ro * ro || d2 < ri2) continue;
+                ++total;
+                black += page.Get(x, y) ? 1 : 0;
+            }
+        return total ? static_cast<double>(black) / total : -1.0;
+    };
+    const double inside = blackFraction(0, kInnerRadius);
+    const double surround = blackFraction(kSurroundFrom, kSurroundTo);
+    if (inside < 0) return false;
+    if (surround > kMaxSurround) return false;
+    return inside >= kSolidInside || inside <= kRingInside;
+}
+
+// Clusters of pieces near one edge that pass the circle test.
+std::vector<Candidate> CandidatesOf(const BitView &page, const ComponentSet &set, const HoleRule &rule,
+                                    const EdgeFrame &frame) {
+    const int minDim = std::min(rule.minW, rule.minH), maxDim = std::max(rule.maxW, rule.maxH);
+    const int pieceMax = maxDim + maxDim / 8;
+    const int64_t dust = std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
+    std::vector<uint32_t> pieces;
+    for (uint32_t i = 0; i < set.Size(); ++i) {
+        const Component &c = set.components[i];
+        if (c.Width() > pieceMax || c.Height() > pieceMax || c.pixels < dust) continue;
+        if (frame.NearDepth(BoxOf(c)) > rule.band) continue;
+        pieces.push_back(i);
+    }
+    std::sort(pieces.begin(), pieces.end(), [&](uint32_t a, uint32_t b) {
+        return frame.AlongStart(BoxOf(set.components[a])) < frame.AlongStart(BoxOf(set.components[b]));
+    });
+    // Union-find over pieces whose boxes come within `gap` of each other.
+    const int gap = std::max(2, static_cast<int>(maxDim * kClusterGapOfMax));
+    std::vector<std::size_t> parent(pieces.size());
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    auto find = [&](std::size_t a) {
+        while (parent[a] != a) a = parent[a] = parent[parent[a]];
+        return a;
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Box bi = BoxOf(set.components[pieces[i]]);
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            const Box bj = BoxOf(set.components[pieces[j]]);
+            if (frame.AlongStart(bj) > frame.AlongEnd(bi) + gap) break;
+            if (frame.DepthStart(bj) > frame.DepthEnd(bi) + gap || frame.DepthStart(bi) > frame.DepthEnd(bj) + gap)
+                continue;
+            const std::size_t a = find(i), b = find(j);
+            if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        }
+    }
+    std::vector<Candidate> clusters;
+    std::vector<std::size_t> clusterOf(pieces.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::size_t root = find(i);
+        if (clusterOf[root] == SIZE_MAX) {
+            clusterOf[root] = clusters.size();
+            clusters.emplace_back();
+            clusters.back().box = BoxOf(set.components[pieces[i]]);
+        }
+        Candidate &cl = clusters[clusterOf[root]];
+        const Box bx = BoxOf(set.components[pieces[i]]);
+        cl.pieces.push_back(pieces[i]);
+        cl.box = Box{std::min(cl.box.left, bx.left), std::min(cl.box.top, bx.top), std::max(cl.box.right, bx.right),
+                     std::max(cl.box.bottom, bx.bottom)};
+    }
+    std::vector<Candidate> out;
+    for (Candidate &cl : clusters) {
+        const int w = cl.box.right - cl.box.left + 1, h = cl.box.bottom - cl.box.top + 1;
+        if (w > rule.maxW + rule.maxW / 10 + 1 || h > rule.maxH + rule.maxH / 10 + 1) continue;
+        if (std::max(w, h) * 2 < minDim) continue;
+        if (!CircleTest(page, set, rule, cl)) continue;
+        cl.depth = frame.Depth(cl.cx, cl.cy);
+        cl.along = frame.Along(cl.cx, cl.cy);
+        if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
+        out.push_back(std::move(cl));
+    }
+    return out;
+}
+
+// The largest group of candidates lined up along the edge.
+std::vector<std::size_t> AlignedGroup(const std::vector<Candidate> &cands, const HoleRule &rule) {
+    std::vector<std::size_t> best;
+    double bestError = 0;
+    for (std::size_t i = 0; i < cands.size(); ++i) {
+        const Candidate &a = cands[i];
+        const double tol = std::max<double>(rule.alignTolerance, 2 * a.r / 3);
+        std::vector<std::size_t> members;
+        for (std::size_t j = 0; j < cands.size(); ++j) {
+            const Candidate &c = cands[j];
+            const double ratio = c.r / a.r;
+            if (std::fabs(c.depth - a.depth) <= tol && ratio >= 0.75 && ratio <= 4.0 / 3.0) members.push_back(j);
+        }
+        std::sort(members.begin(), members.end(), [&](std::size_t x, std::size_t y) { return cands[x].along < cands[y].along; });
+        // Holes do not overlap along the edge: keep the first of overlapping ones.
+        std::vector<std::size_t> group;
+        for (std::size_t j : members)
+            if (group.empty() || cands[j].along - cands[group.back()].along >= cands[j].r + cands[group.back()].r)
+                group.push_back(j);
+        double error = 0;
+        for (std::size_t j : group) error += cands[j].fitError;
+        if (group.size() > best.size() || (group.size() == best.size() && error < bestError)) {
+            best = group;
+            bestError = error;
+        }
+    }
+    return best;
+}
+
+// Finds the holes and the components to clear.
+void Detect(const BitView &page, const ComponentSet &set, const HoleRule &rule, std::vector<HoleFound> &holes,
+            std::vector<uint8_t> &clear) {
+    clear.assign(set.Size(), 0);
+    for (unsigned e = 1; e <= 4; ++e) {
+        if (!rule.edges[e]) continue;
+        const EdgeFrame frame{static_cast<HoleLocation>(e), page.width, page.height};
+        std::vector<Candidate> cands = CandidatesOf(page, set, rule, frame);
+        // A cluster taken by an earlier edge (near a corner) is not offered again.
+        cands.erase(std::remove_if(cands.begin(), cands.end(),
+                                   [&](const Candidate &c) {
+                                       return std::any_of(c.pieces.begin(), c.pieces.end(),
+                                                          [&](uint32_t k) { return clear[k] != 0; });
+                                   }),
+                    cands.end());
+        const std::vector<std::size_t> group = AlignedGroup(cands, rule);
+        const int count = static_cast<int>(group.size());
+        if (count < rule.minCount || count > rule.maxCount) continue;
+        for (std::size_t gi : group) {
+            const Candidate &c = cands[gi];
+            HoleFound hf{frame.edge, c.cx, c.cy, c.r, c.box.left, c.box.top, c.box.right, c.box.bottom};
+            for (uint32_t k : c.pieces) clear[k] = 1;
+            // Small pieces wholly inside the hole (dust, bits of a broken ring).
+            const double reach = c.r * 1.15 + 1;
+            for (uint32_t k = 0; k < set.Size(); ++k) {
+                const Component &p = set.components[k];
+                if (clear[k] || p.left < c.cx - reach || p.right > c.cx + reach || p.top < c.cy - reach ||
+                    p.bottom > c.cy + reach)
+                    continue;
+                const double dx = std::max(std::fabs(p.left - c.cx), std::fabs(p.right + 1 - c.cx));
+                const double dy = std::max(std::fabs(p.top - c.cy), std::fabs(p.bottom + 1 - c.cy));
+                if (dx * dx + dy * dy > reach * reach) continue;  // box corners inside the disc
+                clear[k] = 1;
+                hf.left = std::min(hf.left, p.left);
+                hf.top = std::min(hf.top, p.top);
+                hf.right = std::max(hf.right, p.right);
+                hf.bottom = std::max(hf.bottom, p.bottom);
+            }
+            holes.push_back(hf);
+        }
+    }
+}
+
+}  // namespace
+
+int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out) {
+    out.clear();
+    const int check = CheckPage(page);
+    if (check != kDone) return check;
+    if (!ValidParams(params)) return kBadParams;
+    try {
+        const ComponentSet set = FindComponents(page.View(), Connectivity::kEight);
+        std::vector<uint8_t> clear;
+        Detect(page.View(), set, Resolve(params, page.xResolution), out, clear);
+        return kDone;
+    } catch (const std::bad_alloc &) {
+        out.clear();
+        return kOutOfMemory;
+    }
+}
+
+int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const EffectContext &ctx) {
+    const int check = CheckPage(page);
+    if (check != kDone) return check;
+    if (!ValidParams(params)) return kBadParams;
+    try {
+        const BitView view = page.View();
+        RunRows rows;
+        if (!ExtractRuns(view, ctx.progress, 0, 50, rows)) return kStopped;
+        const ComponentSet set = FindComponents(rows, Connectivity::kEight);
+        std::vector<Run>().swap(rows.runs);  // the grouped copy in `set` is all that is needed now
+        if (!ctx.progress.Report(70)) return kStopped;
+        std::vector<HoleFound> holes;
+        std::vector<uint8_t> clear;
+        Detect(view, set, Resolve(params, page.xResolution), holes, clear);
+        if (!ctx.progress.Report(90)) return kStopped;
+        BitImage result = BitImage::CopyOf(view);
+        for (std::size_t k = 0; k < set.Size(); ++k)
+            if (clear[k]) set.Paint(result.View(), k, false);
+        return CommitResult(view, result, ctx);
+    } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    }
+}
+
+}  // namespace ks

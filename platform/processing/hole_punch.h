@@ -1,0 +1,74 @@
+// hole_punch.h - removal of punched holes along the edges of 1-bit pages.
+//
+// A punched hole scans as a dark, roughly round blob (solid, or a ring or
+// part of one where only the hole's rim shadow is dark, or cut by the page
+// edge) in a band along one edge, lined up with the other holes of that
+// edge. The effect finds such blobs and turns their pixels white; it never
+// adds black. docs/effects/holes.md has the full account and the figures.
+//
+// How a hole is recognised (hole_punch.cpp):
+//   1. components of black pixels (8-connectivity) in the band of an edge
+//      (1 inch deep, or twice the greatest hole size when that is more) are
+//      gathered into clusters: pieces whose boxes come within 1/8 of the
+//      greatest hole size of each other, so a broken ring is one candidate;
+//   2. a circle is fitted to the outline of each cluster (least squares);
+//      the cluster is a hole when the circle fits the outline closely, the
+//      outline goes round enough of it (the page edge counts as outline),
+//      the hole's width and height (the larger of the cluster's box and the
+//      circle's diameter) lie in the size range, and the middle of the
+//      circle is either almost all black (a solid hole) or almost all white
+//      (a ring): a letter, a circled digit or a word has neither;
+//   3. the holes of one edge must line up: the largest group whose centres
+//      lie at the same distance from the edge (within a third of a hole's
+//      size) with diameters within a third of each other and not
+//      overlapping along the edge. When the group's size is within the count
+//      range its holes become white, together with any small piece lying
+//      wholly inside one of them; otherwise that edge is left alone.
+//
+// Flags (HolePunchParams::flags, the bits of tagHOLEPUNCH):
+//   kUnitThousandths (0x01)    sizes in thousandths of an inch, converted with
+//                              the page's horizontal resolution (0 = 300 dpi);
+//   kMarkRegion/kMarkColors    the caller wants ctx.changed (filled whenever
+//                              it is given);
+//   0x10                       means nothing to the effect;
+//   kHoleCustomSize (0x20)     the four sizes apply, else 0.2 to 0.45 inch;
+//   kHoleCustomCount (0x40)    the count range applies, else 2 to 4;
+//   kHoleCustomLocation (0x80) only the edge of `location` (HoleLocation:
+//                              1 left, 2 right, 3 top, 4 bottom), else all.
+#pragma once
+
+#include <vector>
+
+#include "effect_common.h"
+#include "effect_params.h"
+
+namespace ks {
+
+// Removes punched holes from `page` (1 bit per pixel) inside ctx.region.
+// Returns kDone, the CheckPage codes, kBadParams (sizes below 1, a minimum
+// above its maximum, counts outside 2..10 or minimum above maximum, a
+// location outside 1..4: all checked whether or not the custom bits are set,
+// as the dialog checks its record), kStopped or kOutOfMemory (page unchanged
+// in both). Holes are found on the whole page; only pixels inside the region
+// change.
+int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const EffectContext &ctx);
+
+// One hole found, for tests, tools and the documentation.
+struct HoleFound {
+    HoleLocation edge;
+    double cx, cy, radius;  // fitted circle, pixels
+    int left, top, right, bottom;  // box of the pixels removed
+};
+
+// Finds the holes HolePunchRemove would remove, without changing anything.
+// Returns kDone or an error code as above; `out` receives the holes.
+int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out);
+
+// Defaults, thousandths of an inch.
+constexpr int kDefaultHoleMinThousandths = 200;
+constexpr int kDefaultHoleMaxThousandths = 450;
+constexpr int kDefaultHoleMinCount = 2;
+constexpr int kDefaultHoleMaxCount = 4;
+constexpr int kHoleBandThousandths = 1000;
+
+}  // namespace ks

@@ -1,0 +1,71 @@
+// runs.h - run-length rows of a 1-bit page.
+//
+// A run is a maximal horizontal stretch of black pixels of one row. RunRows
+// holds every run of a page in raster order (top row first, left to right
+// within a row) in one array, with the index of each row's first run, so
+// its memory grows with the number of runs, never with the number of
+// pixels. Connected components (components.h) and the effects are built on
+// it.
+//
+// Extraction reads each byte of the page once. It has a scalar reference
+// path and a word path (word_bits.h) that skips white and black words whole;
+// both give identical RunRows. The word path is chosen by UseWordKernels(),
+// or explicitly through the template.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bit_image.h"
+#include "effect_common.h"
+
+namespace ks {
+
+// Black pixels x0..x1 (both inclusive) of row y.
+struct Run {
+    int y = 0;
+    int x0 = 0;
+    int x1 = 0;
+    int Length() const { return x1 - x0 + 1; }
+    bool operator==(const Run &o) const { return y == o.y && x0 == o.x0 && x1 == o.x1; }
+};
+
+struct RunRows {
+    int width = 0;
+    int height = 0;
+    std::vector<Run> runs;             // raster order
+    std::vector<uint32_t> rowStart;    // height + 1 entries; runs of row y: [rowStart[y], rowStart[y+1])
+
+    uint32_t RowBegin(int y) const { return rowStart[static_cast<std::size_t>(y)]; }
+    uint32_t RowEnd(int y) const { return rowStart[static_cast<std::size_t>(y) + 1]; }
+    bool operator==(const RunRows &o) const {
+        return width == o.width && height == o.height && runs == o.runs && rowStart == o.rowStart;
+    }
+};
+
+// Starts `out` for a page of the view's size (no rows yet).
+void BeginRunRows(const BitView &page, RunRows &out);
+// Appends the runs of rows y0..y1-1, which must follow the rows already in
+// `out` (y0 == rows so far). Lets callers report progress between bands.
+// Uses the word path when UseWordKernels() is true. May throw std::bad_alloc.
+void AppendRunRows(const BitView &page, int y0, int y1, RunRows &out);
+// All rows at once.
+RunRows ExtractRuns(const BitView &page);
+// All rows, in bands, reporting percentages from `fromPercent` to
+// `toPercent` between bands. Returns false (with `out` incomplete) when the
+// progress callback says stop.
+bool ExtractRuns(const BitView &page, const Progress &progress, int fromPercent, int toPercent,
+                 RunRows &out);
+
+// The two paths, for tests and benchmarks: they append the runs of one row.
+void AppendRowRunsScalar(const uint8_t *row, int width, int y, std::vector<Run> &out);
+template <class Word>
+void AppendRowRunsWord(const uint8_t *row, int width, int y, std::vector<Run> &out);
+extern template void AppendRowRunsWord<uint32_t>(const uint8_t *, int, int, std::vector<Run> &);
+extern template void AppendRowRunsWord<uint64_t>(const uint8_t *, int, int, std::vector<Run> &);
+
+// Paints runs into `page` (black or white); no bounds checks beyond the
+// runs' own coordinates, which must lie inside the page.
+void PaintRuns(const BitView &page, const Run *runs, std::size_t count, bool black);
+
+}  // namespace ks

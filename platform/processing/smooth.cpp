@@ -1,0 +1,111 @@
+// smooth.cpp - the public smoothing effect and the order of its passes.
+//
+// Eight passes, each on the result of the one before (see smooth.h): the
+// favoured colour over rows up and down, then over columns left and right,
+// then the other colour over columns and rows. The word kernel runs the
+// column passes on a transposed copy, so the page is transposed once after
+// the second pass and back once after the sixth.
+#include "smooth.h"
+
+#include <new>
+#include <utility>
+
+#include "smooth_kernels.h"
+
+namespace ks {
+namespace smooth_detail {
+namespace {
+
+Mask CroppedRegion(const Mask &region, int w, int h) {
+    if (region.Width() == w && region.Height() == h) return region;
+    Mask m(w, h);
+    const std::size_t n = static_cast<std::size_t>((w + 7) / 8);
+    for (int y = 0; y < h; ++y) std::memcpy(m.Row(y), region.Row(y), n);
+    m.ClearPadBits();
+    return m;
+}
+
+// Runs passes on a current image, double-buffered.
+class PassRunner {
+public:
+    PassRunner(BitImage image, Kernel kernel) : cur_(std::move(image)), kernel_(kernel) {}
+
+    void Run(const PassSpec &spec, bool columns, const Mask *region) {
+        next_ = cur_;
+        switch (kernel_) {
+            case Kernel::kReference: ReferencePass(cur_, columns, spec, region, next_); break;
+            case Kernel::kWord32: WordRowPass<uint32_t>(cur_, spec, region, next_); break;
+            case Kernel::kWord64: WordRowPass<uint64_t>(cur_, spec, region, next_); break;
+        }
+        std::swap(cur_, next_);
+    }
+    void TransposeImage() { cur_ = Transpose(cur_); }
+    BitImage &Image() { return cur_; }
+
+private:
+    BitImage cur_, next_;
+    Kernel kernel_;
+};
+
+}  // namespace
+
+Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64 : Kernel::kWord32; }
+
+bool SmoothImage(const BitImage &in, const Mask *region, int length, bool favorNicks, Kernel kernel,
+                 const Progress &progress, BitImage &out) {
+    const int w = in.Width(), h = in.Height();
+    Mask rows, cols;
+    const Mask *rowRegion = nullptr, *colRegion = nullptr;
+    const bool word = kernel != Kernel::kReference;
+    if (region) {
+        rows = CroppedRegion(*region, w, h);
+        rowRegion = &rows;
+        if (word) {
+            cols = Transpose(rows);
+            colRegion = &cols;
+        } else {
+            colRegion = &rows;
+        }
+    }
+    PassSpec spec;
+    spec.length = length;
+    spec.depth = length / 2 + 1;
+    PassRunner runner(in, kernel);
+    int done = 0;
+    auto pass = [&](bool black, int outward, bool columns) {
+        spec.black = black;
+        spec.outward = outward;
+        runner.Run(spec, columns, columns ? colRegion : rowRegion);
+        return progress.Report(++done * 11);
+    };
+    const bool first = !favorNicks;  // black first when bumps are favoured
+    if (!pass(first, -1, false) || !pass(first, +1, false)) return false;
+    if (word) runner.TransposeImage();
+    if (!pass(first, -1, true) || !pass(first, +1, true)) return false;
+    if (!pass(!first, -1, true) || !pass(!first, +1, true)) return false;
+    if (word) runner.TransposeImage();
+    if (!pass(!first, -1, false) || !pass(!first, +1, false)) return false;
+    out = std::move(runner.Image());
+    return true;
+}
+
+}  // namespace smooth_detail
+
+int Smooth(const PageRecord &page, const SmoothParams &params, const EffectContext &ctx) {
+    const int check = CheckPage(page);
+    if (check != kDone) return check;
+    if (params.length < kSmoothMinLength || params.length > kSmoothMaxLength) return kBadParams;
+    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
+    try {
+        const BitImage in = BitImage::CopyOf(page.View());
+        BitImage out;
+        if (!smooth_detail::SmoothImage(in, ctx.region, params.length, (params.flags & kSmoothFavor) != 0,
+                                        smooth_detail::NativeKernel(), ctx.progress, out))
+            return kStopped;
+        return CommitResult(page.View(), out, ctx);
+    } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    }
+}
+
+}  // namespace ks

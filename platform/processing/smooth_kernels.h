@@ -1,0 +1,39 @@
+// smooth_kernels.h - the passes of the smoothing effect, shared by smooth.cpp
+// (which orders them) and the two kernel files: smooth_reference.cpp (plain
+// per-pixel loops over rows or columns) and smooth_word.cpp (word-at-a-time
+// over rows, columns done on a transposed copy). The rule itself is written
+// down in smooth.h.
+#pragma once
+
+#include "bit_image.h"
+
+namespace ks::smooth_detail {
+
+// One pass: the colour it treats, and the side the protrusions stick out to.
+struct PassSpec {
+    int length = 2;       // greatest run length n
+    int depth = 2;        // greatest box depth in lines, length / 2 + 1
+    bool black = true;    // c: black (bumps) or white (nicks)
+    int outward = -1;     // -1: protrusions toward lower line numbers (up/left), +1: higher
+};
+
+// How far the body must reach beyond a run of n pixels on either side: at
+// least 2, and half the run for longer ones, so that the flattening top of a
+// round stroke (whose next line is only a little longer) is not taken for a
+// bump on a straight edge.
+inline int BodyMargin(int n) { return n < 4 ? 2 : (n + 1) / 2; }
+
+// Reference pass over rows (columns false) or columns (true) of `in`, writing
+// the result into `out` (a copy of `in` on entry, same size); only pixels in
+// `region` (null: all; same size as `in`) change.
+void ReferencePass(const BitImage &in, bool columns, const PassSpec &spec, const Mask *region, BitImage &out);
+
+// Word pass over the rows of `in`; same contract as ReferencePass with
+// columns false. Word is uint32_t or uint64_t.
+template <typename Word>
+void WordRowPass(const BitImage &in, const PassSpec &spec, const Mask *region, BitImage &out);
+
+extern template void WordRowPass<uint32_t>(const BitImage &, const PassSpec &, const Mask *, BitImage &);
+extern template void WordRowPass<uint64_t>(const BitImage &, const PassSpec &, const Mask *, BitImage &);
+
+}  // namespace ks::smooth_detail

@@ -1,0 +1,185 @@
+// Tests of run extraction and connected components: the scalar and word
+// paths agree, components paint back to the page, and labels agree with a
+// plain flood fill in 4- and 8-connectivity.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "components.h"
+#include "core_fixtures.h"
+#include "runs.h"
+#include "word_bits.h"
+
+namespace ks {
+namespace {
+
+using test::RandomPage;
+
+// Reference labelling: flood fill from each unlabelled black pixel in
+// raster order, so components are numbered by their first pixel, as
+// FindComponents numbers them by their first run.
+std::vector<int> FloodLabels(const BitImage &img, Connectivity conn, int &count) {
+    const int w = img.Width(), h = img.Height();
+    std::vector<int> label(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1);
+    std::vector<std::pair<int, int>> stack;
+    count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!img.Get(x, y) || label[static_cast<std::size_t>(y * w + x)] >= 0) continue;
+            const int id = count++;
+            label[static_cast<std::size_t>(y * w + x)] = id;
+            stack.push_back({x, y});
+            while (!stack.empty()) {
+                auto [px, py] = stack.back();
+                stack.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 0 && dy == 0) || (conn == Connectivity::kFour && dx != 0 && dy != 0)) continue;
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !img.Get(nx, ny)) continue;
+                        int &l = label[static_cast<std::size_t>(ny * w + nx)];
+                        if (l < 0) {
+                            l = id;
+                            stack.push_back({nx, ny});
+                        }
+                    }
+            }
+        }
+    return label;
+}
+
+TEST(Runs, WordPathsAgreeWithScalarOnAnyWidthAndAlignment) {
+    // Rows of every width from 1 to 200 bits, starting at every byte offset
+    // of a buffer (so word loads are unaligned and the last word partial).
+    std::mt19937 rng(7);
+    for (int width = 1; width <= 200; ++width)
+        for (int offset = 0; offset < 8; ++offset)
+            for (double density : {0.05, 0.5, 0.95}) {
+                const std::size_t bytes = static_cast<std::size_t>((width + 7) / 8);
+                std::vector<uint8_t> mem(bytes + static_cast<std::size_t>(offset));
+                std::bernoulli_distribution bit(density);
+                for (std::size_t i = 0; i < mem.size(); ++i) {
+                    uint8_t v = 0;
+                    for (int b = 0; b < 8; ++b) v = static_cast<uint8_t>((v << 1) | (bit(rng) ? 1 : 0));
+                    mem[i] = v;
+                }
+                const uint8_t *row = mem.data() + offset;
+                std::vector<ks::Run> ref, w32, w64;
+                AppendRowRunsScalar(row, width, 3, ref);
+                AppendRowRunsWord<uint32_t>(row, width, 3, w32);
+                AppendRowRunsWord<uint64_t>(row, width, 3, w64);
+                ASSERT_EQ(ref, w32) << "width " << width << " offset " << offset;
+                ASSERT_EQ(ref, w64) << "width " << width << " offset " << offset;
+                for (const ks::Run &r : ref) ASSERT_LT(r.x1, width);  // pad bits never become pixels
+            }
+}
+
+TEST(Runs, FullRowsAndPadBitsAtEdges) {
+    BitImage img(70, 2);
+    img.Fill(true);
+    // Garbage in the pad bits of a caller's rows must not become pixels.
+    img.Row(1)[8] = 0xFF;
+    const RunRows rr = ExtractRuns(img.View());
+    ASSERT_EQ(rr.runs.size(), 2u);
+    EXPECT_EQ(rr.runs[0], (ks::Run{0, 0, 69}));
+    EXPECT_EQ(rr.runs[1], (ks::Run{1, 0, 69}));
+}
+
+TEST(Components, DiagonalNeighboursJoinOnlyInEightConnectivity) {
+    BitImage img(4, 4);
+    img.Set(0, 0, true);
+    img.Set(1, 1, true);
+    img.Set(3, 3, true);
+    EXPECT_EQ(FindComponents(img.View(), Connectivity::kFour).Size(), 3u);
+    const ComponentSet eight = FindComponents(img.View(), Connectivity::kEight);
+    ASSERT_EQ(eight.Size(), 2u);
+    const Component &c = eight.components[0];
+    EXPECT_EQ(c.left, 0);
+    EXPECT_EQ(c.top, 0);
+    EXPECT_EQ(c.Width(), 2);
+    EXPECT_EQ(c.Height(), 2);
+    EXPECT_EQ(c.pixels, 2);
+}
+
+TEST(Components, UShapeJoinsThroughALaterRow) {
+    // Two arms that meet only at the bottom: one component whose first run
+    // is the left arm's top.
+    BitImage img(7, 4);
+    test::FillRect(img, 0, 0, 2, 4);
+    test::FillRect(img, 5, 0, 2, 4);
+    test::FillRect(img, 0, 3, 7, 1);
+    const ComponentSet cs = FindComponents(img.View(), Connectivity::kFour);
+    ASSERT_EQ(cs.Size(), 1u);
+    EXPECT_EQ(cs.components[0].runCount, 7u);
+    EXPECT_EQ(cs.components[0].pixels, 2 * 3 * 2 + 7);
+}
+
+TEST(Components, AgreeWithFloodFillAndPaintBackToThePage) {
+    struct Case { int w, h; double density; };
+    const Case cases[] = {{1, 1, 1.0}, {1, 50, 0.5}, {50, 1, 0.5}, {67, 45, 0.1}, {130, 97, 0.45},
+                          {130, 97, 0.6}, {200, 150, 0.9}, {64, 64, 0.0}};
+    uint32_t seed = 1;
+    for (const Case &k : cases)
+        for (Connectivity conn : {Connectivity::kFour, Connectivity::kEight})
+            for (bool word : {false, true}) {
+                test::WordKernelScope scope(word);
+                const BitImage img = RandomPage(k.w, k.h, k.density, seed++);
+                int refCount = 0;
+                const std::vector<int> ref = FloodLabels(img, conn, refCount);
+                const ComponentSet cs = FindComponents(img.View(), conn);
+                ASSERT_EQ(cs.Size(), static_cast<std::size_t>(refCount)) << k.w << "x" << k.h;
+                std::vector<int64_t> pixels(cs.Size(), 0);
+                for (std::size_t i = 0; i < cs.Size(); ++i) {
+                    const Component &c = cs.components[i];
+                    const ks::Run *runs = cs.RunsOf(i);
+                    int left = k.w, right = -1, top = k.h, bottom = -1;
+                    for (uint32_t r = 0; r < c.runCount; ++r)
+                        for (int x = runs[r].x0; x <= runs[r].x1; ++x) {
+                            ASSERT_EQ(ref[static_cast<std::size_t>(runs[r].y * k.w + x)], static_cast<int>(i));
+                            ++pixels[i];
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            top = std::min(top, runs[r].y);
+                            bottom = std::max(bottom, runs[r].y);
+                        }
+                    EXPECT_EQ(pixels[i], c.pixels);
+                    EXPECT_EQ(left, c.left);
+                    EXPECT_EQ(right, c.right);
+                    EXPECT_EQ(top, c.top);
+                    EXPECT_EQ(bottom, c.bottom);
+                }
+                EXPECT_EQ(ComponentsToImage(cs), img);
+            }
+}
+
+TEST(Components, ScalarAndWordPathsGiveTheSameSet) {
+    const BitImage img = RandomPage(517, 211, 0.3, 99);
+    ComponentSet a, b;
+    {
+        test::WordKernelScope scope(false);
+        a = FindComponents(img.View(), Connectivity::kEight);
+    }
+    {
+        test::WordKernelScope scope(true);
+        b = FindComponents(img.View(), Connectivity::kEight);
+    }
+    ASSERT_EQ(a.Size(), b.Size());
+    EXPECT_EQ(a.runs, b.runs);
+}
+
+TEST(Components, ViewWithOddStrideIntoCallerMemory) {
+    // 13 pixels wide, rows 5 bytes apart, starting mid-buffer.
+    std::vector<uint8_t> mem(1 + 5 * 3, 0);
+    const BitView v{mem.data() + 1, 5, 13, 3};
+    v.Set(12, 0, true);
+    v.Set(12, 1, true);
+    v.Set(0, 2, true);
+    mem[1 + 2] = 0xFF;  // bytes past the row's pixels: not part of the page
+    const ComponentSet cs = FindComponents(v, Connectivity::kFour);
+    ASSERT_EQ(cs.Size(), 2u);
+    EXPECT_EQ(cs.components[0].left, 12);
+    EXPECT_EQ(cs.components[0].Height(), 2);
+}
+
+}  // namespace
+}  // namespace ks

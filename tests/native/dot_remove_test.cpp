@@ -1,0 +1,175 @@
+// Tests of dot removal: inclusive size bounds, 4- against 8-connectivity,
+// the default range and its guard near glyphs, units, region limits,
+// changed pixels, stop and out-of-range parameters.
+#include <gtest/gtest.h>
+
+#include "core_fixtures.h"
+#include "dot_remove.h"
+#include "pages.h"
+
+namespace ks {
+namespace {
+
+using test::FillRect;
+using test::PageOf;
+
+DotRemoveParams Sizes(int minW, int minH, int maxW, int maxH, unsigned extra = 0) {
+    DotRemoveParams p;
+    p.flags = kDotUseSize | extra;
+    p.minWidth = minW;
+    p.minHeight = minH;
+    p.maxWidth = maxW;
+    p.maxHeight = maxH;
+    return p;
+}
+
+int Apply(BitImage &img, const DotRemoveParams &p, const EffectContext &ctx = EffectContext{}, int dpi = 300) {
+    PageRecord page = PageOf(img, dpi);
+    return DotRemove(page, p, ctx);
+}
+
+TEST(DotRemove, SizeBoundsAreInclusiveOnBothEnds) {
+    struct Case { int w, h; bool removed; };
+    // Range 2..4 wide, 3..5 high.
+    const Case cases[] = {{1, 3, false}, {2, 3, true}, {4, 5, true}, {5, 5, false},
+                          {4, 6, false}, {3, 2, false}, {3, 4, true}};
+    for (const Case &c : cases) {
+        BitImage img(20, 20);
+        FillRect(img, 5, 5, c.w, c.h);
+        ASSERT_EQ(Apply(img, Sizes(2, 3, 4, 5)), kDone);
+        EXPECT_EQ(img == BitImage(20, 20), c.removed) << c.w << "x" << c.h;
+    }
+}
+
+TEST(DotRemove, DiagonalsJoinCornerNeighbours) {
+    // Two 2x2 squares meeting at a corner: two dots in 4-connectivity, one
+    // 4x4 component (too big for a 3x3 range) in 8-connectivity.
+    BitImage img(12, 12);
+    FillRect(img, 2, 2, 2, 2);
+    FillRect(img, 4, 4, 2, 2);
+    const BitImage before = img;
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 3, 3, kDotUseDiagonals)), kDone);
+    EXPECT_EQ(img, before);
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 3, 3)), kDone);
+    EXPECT_EQ(img, BitImage(12, 12));
+}
+
+TEST(DotRemove, SpeckTouchingAGlyphIsPartOfIt) {
+    BitImage img(40, 40);
+    FillRect(img, 10, 10, 3, 20);  // a stem
+    FillRect(img, 13, 15, 2, 2);   // a speck touching it
+    const BitImage before = img;
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 3, 3, kDotUseDiagonals)), kDone);
+    EXPECT_EQ(img, before);
+}
+
+TEST(DotRemove, DefaultRangeFollowsResolutionAndGuardsDotsNearGlyphs) {
+    const DotRemoveParams defaults;  // kDotUseSize clear: sizes only validated
+    EXPECT_EQ(ResolveDotRule(defaults, 300).maxWidth, 3);
+    EXPECT_EQ(ResolveDotRule(defaults, 600).maxHeight, 6);
+    EXPECT_EQ(ResolveDotRule(defaults, 0).maxWidth, 3);  // unknown resolution: 300 dpi
+    EXPECT_EQ(ResolveDotRule(defaults, 300).guard, 6);
+
+    BitImage img(80, 40);
+    FillRect(img, 20, 15, 3, 15);  // an i's stem
+    FillRect(img, 20, 10, 3, 3);   // its dot, 2 px above
+    FillRect(img, 60, 5, 3, 3);    // an isolated speck
+    FillRect(img, 40, 30, 4, 4);   // a 4x4 period-sized blob: above the default range
+    BitImage expected = img;
+    FillRect(expected, 60, 5, 3, 3, false);
+    ASSERT_EQ(Apply(img, defaults), kDone);
+    EXPECT_EQ(img, expected);
+    // With explicit sizes the size rule alone decides: the i loses its dot.
+    FillRect(expected, 20, 10, 3, 3, false);
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 3, 3)), kDone);
+    EXPECT_EQ(img, expected);
+}
+
+TEST(DotRemove, ThousandthsUseHorizontalResolution) {
+    // 10 thousandths = 3 px at 300 dpi, 6 px at 600; a 5x5 speck is kept at
+    // 300 and removed at 600; a resolution of 0 counts as 300 dpi.
+    const DotRemoveParams p = Sizes(1, 1, 10, 10, kUnitThousandths);
+    for (int dpi : {300, 600, 0}) {
+        BitImage img(30, 30);
+        FillRect(img, 10, 10, 5, 5);
+        ASSERT_EQ(Apply(img, p, EffectContext{}, dpi), kDone);
+        EXPECT_EQ(img == BitImage(30, 30), dpi == 600) << dpi;
+    }
+}
+
+TEST(DotRemove, RegionLimitsChangesAndComponentsAreJudgedWhole) {
+    BitImage img(40, 20);
+    FillRect(img, 8, 5, 4, 2);     // a dot straddling the region's right edge (x = 10)
+    FillRect(img, 5, 12, 20, 3);   // a rule reaching into the region: not a dot
+    Mask region(40, 20);
+    FillRect(region, 0, 0, 10, 20);
+    BitImage expected = img;
+    FillRect(expected, 8, 5, 2, 2, false);
+    Mask changed;
+    EffectContext ctx;
+    ctx.region = &region;
+    ctx.changed = &changed;
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 5, 5), ctx), kDone);
+    EXPECT_EQ(img, expected);
+    Mask expectedChanged(40, 20);
+    FillRect(expectedChanged, 8, 5, 2, 2);
+    EXPECT_EQ(changed, expectedChanged);
+}
+
+TEST(DotRemove, StopLeavesPageUnchanged) {
+    BitImage img(30, 30);
+    FillRect(img, 3, 3, 2, 2);
+    const BitImage before = img;
+    int calls = 0;
+    EffectContext ctx;
+    ctx.progress.user = &calls;
+    ctx.progress.fn = [](int, void *user) { return ++*static_cast<int *>(user) < 3 ? 1 : 0; };
+    EXPECT_EQ(Apply(img, Sizes(1, 1, 3, 3), ctx), kStopped);
+    EXPECT_EQ(img, before);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(DotRemove, RefusesBadParametersAndPages) {
+    struct Case { const char *what; DotRemoveParams p; };
+    const Case cases[] = {
+        {"zero min width", Sizes(0, 1, 2, 2)},
+        {"negative max height", Sizes(1, 1, 2, -1)},
+        {"min width above max", Sizes(3, 1, 2, 2)},
+        {"min height above max", Sizes(1, 3, 2, 2)},
+        {"crossed also without kDotUseSize", [] { DotRemoveParams d = Sizes(3, 1, 2, 2); d.flags = 0; return d; }()},
+    };
+    for (const Case &c : cases) {
+        BitImage img(8, 8);
+        img.Set(1, 1, true);
+        EXPECT_EQ(Apply(img, c.p), kBadParams) << c.what;
+        EXPECT_TRUE(img.Get(1, 1)) << c.what;
+    }
+    BitImage img(8, 8);
+    PageRecord page = PageOf(img);
+    page.bitsPerPixel = 8;
+    EXPECT_EQ(DotRemove(page, DotRemoveParams{}, EffectContext{}), kBadParams);
+    page = PageOf(img);
+    page.flags |= kBitmapCompressed;
+    EXPECT_EQ(DotRemove(page, DotRemoveParams{}, EffectContext{}), kCompressed);
+}
+
+TEST(DotRemove, ScalarAndWordPathsAgreeOnARealPage) {
+    BitImage page;
+    if (!support::LoadDataPage("dots/feyn.tif", page)) GTEST_SKIP() << "data page not available";
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage a = page, b = page;
+        {
+            test::WordKernelScope scope(false);
+            ASSERT_EQ(Apply(a, p), kDone);
+        }
+        {
+            test::WordKernelScope scope(true);
+            ASSERT_EQ(Apply(b, p), kDone);
+        }
+        EXPECT_EQ(a, b);
+        EXPECT_FALSE(a == page);  // the page has specks of its own
+    }
+}
+
+}  // namespace
+}  // namespace ks
