@@ -3,11 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 
 #include "bit_image.h"
 #include "effect_common.h"
 #include "word_bits.h"
+
+namespace ks {
+// Short failure messages for image comparisons (found by gtest through ADL).
+inline void PrintTo(const BitImage &img, std::ostream *os) {
+    int black = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) black += img.Get(x, y) ? 1 : 0;
+    *os << img.Width() << "x" << img.Height() << " image, " << black << " black";
+}
+}  // namespace ks
 
 namespace ks::test {
 
