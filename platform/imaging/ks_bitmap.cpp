@@ -1,0 +1,392 @@
+// ks_bitmap.cpp - CKsBitmap.
+#include "ks_bitmap.h"
+
+#include <cstring>
+#include <new>
+
+#include "imaging/ks_effects.h"
+#include "mfc/valid_address.h"
+
+namespace {
+
+bool DepthKnown(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 12 || bpp == 16 || bpp == 24 || bpp == 32;
+}
+
+std::size_t RowBytes(int width, int bpp) {
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 7) / 8;
+}
+
+// Rows of this object start on 4-byte boundaries.
+std::ptrdiff_t StrideFor(int width, int bpp) {
+    return static_cast<std::ptrdiff_t>((RowBytes(width, bpp) + 3) & ~static_cast<std::size_t>(3));
+}
+
+inline bool MaskBit(const uint8_t *row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
+
+}  // namespace
+
+CKsBitmap::CKsBitmap() { Clear(); }
+CKsBitmap::~CKsBitmap() = default;
+
+void CKsBitmap::Clear() {
+    m_rec = struct_VORX_Bitmap{};
+    m_rec.uStructSize = VORX_BITMAP_SIZE;
+    m_pixels.clear();
+    m_palette.clear();
+    ClearRgn();
+}
+
+void CKsBitmap::Adopt(int width, int height, int bpp, std::ptrdiff_t stride) {
+    m_rec.uStructSize = VORX_BITMAP_SIZE;
+    m_rec.pBits = m_pixels.data();
+    m_rec.nBytesPerLine = static_cast<int>(stride);
+    m_rec.nWidth = width;
+    m_rec.nHeight = height;
+    m_rec.nBitsPerPixel = bpp;
+    m_rec.nColors = static_cast<int>(m_palette.size());
+    m_rec.pPalette = m_palette.empty() ? nullptr : m_palette.data();
+    m_rec.uFlags = BITMAP_ALLOCATED;
+    m_rec.hRgn = nullptr;
+}
+
+int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
+    if (src == nullptr || !AfxIsValidAddress(src, VORX_BITMAP_SIZE, FALSE)) {
+        Clear();
+        return 0;
+    }
+    const struct_VORX_Bitmap s = *src;  // read the caller's record once
+    const int bpp = s.nBitsPerPixel;
+    if ((s.uFlags & BITMAP_ALLOCATED) == 0 || (s.uFlags & BITMAP_COMPRESSED) || s.pBits == nullptr || s.nWidth < 1 ||
+        s.nHeight < 1 || !DepthKnown(bpp) || s.nBytesPerLine < 0 ||
+        static_cast<std::size_t>(s.nBytesPerLine) < RowBytes(s.nWidth, bpp)) {
+        Clear();
+        return 0;
+    }
+    const uint64_t bytes = static_cast<uint64_t>(s.nBytesPerLine) * static_cast<uint64_t>(s.nHeight);
+    if (bytes > 0x7FFFFFFFu || !AfxIsValidAddress(s.pBits, static_cast<UINT_PTR>(bytes), FALSE)) {
+        Clear();
+        return 0;
+    }
+    const bool hasPalette = s.nColors > 0 && s.pPalette != nullptr;
+    if (hasPalette && (s.nColors > 65536 ||
+                       !AfxIsValidAddress(s.pPalette, static_cast<UINT_PTR>(s.nColors) * sizeof(RGBQUAD), FALSE))) {
+        Clear();
+        return 0;
+    }
+    try {
+        const std::ptrdiff_t stride = StrideFor(s.nWidth, bpp);
+        const std::size_t rowBytes = RowBytes(s.nWidth, bpp);
+        m_pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(s.nHeight));
+        const auto *from = static_cast<const uint8_t *>(s.pBits);
+        for (int y = 0; y < s.nHeight; ++y) {
+            uint8_t *to = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride;
+            std::memcpy(to, from + static_cast<std::ptrdiff_t>(y) * s.nBytesPerLine, rowBytes);
+            if (bpp == 1 && (s.nWidth & 7)) {  // pad bits are not part of the image
+                to[rowBytes - 1] = static_cast<uint8_t>(to[rowBytes - 1] & (0xFFu << (8 - (s.nWidth & 7))));
+            }
+        }
+        if (hasPalette) m_palette.assign(s.pPalette, s.pPalette + s.nColors);
+        else m_palette.clear();
+    } catch (const std::bad_alloc &) {
+        Clear();
+        return 0;
+    }
+    m_rec = s;
+    Adopt(s.nWidth, s.nHeight, bpp, StrideFor(s.nWidth, bpp));
+    ClearRgn();
+    return 1;
+}
+
+int CKsBitmap::CopyFrom(const CKsBitmap &src) {
+    if (&src == this) return 1;
+    if (src.IsEmpty()) {
+        Clear();
+        return 0;
+    }
+    try {
+        m_pixels = src.m_pixels;
+        m_palette = src.m_palette;
+        m_region = src.m_region;
+    } catch (const std::bad_alloc &) {
+        Clear();
+        return 0;
+    }
+    m_rec = src.m_rec;
+    m_hasRgn = src.m_hasRgn;
+    Adopt(src.m_rec.nWidth, src.m_rec.nHeight, src.m_rec.nBitsPerPixel, src.m_rec.nBytesPerLine);
+    return 1;
+}
+
+void CKsBitmap::SetRegion(ks::Mask mask) {
+    m_region = std::move(mask);
+    m_hasRgn = true;
+}
+
+void CKsBitmap::ClearRgn() {
+    m_region = ks::Mask();
+    m_hasRgn = false;
+}
+
+// ---- Depth conversion ---------------------------------------------------------
+
+int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
+    if (bitsPerPixel != 24 || IsEmpty()) return 0;
+    const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
+    if (bpp == 24 && m_rec.uColorOrder == VORX_COLOR_ORDER_BGR) return 1;
+    const std::ptrdiff_t srcStride = m_rec.nBytesPerLine;
+    const std::ptrdiff_t dstStride = StrideFor(w, 24);
+    std::vector<uint8_t> out;
+    try {
+        out.resize(static_cast<std::size_t>(dstStride) * static_cast<std::size_t>(h));
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+    // Colour of an index through the palette; gray ramps without one.
+    auto indexed = [this, bpp](unsigned i, uint8_t *px) {
+        if (i < m_palette.size()) {
+            px[0] = m_palette[i].rgbBlue;
+            px[1] = m_palette[i].rgbGreen;
+            px[2] = m_palette[i].rgbRed;
+        } else {
+            const uint8_t v = static_cast<uint8_t>(bpp == 4 ? i * 17 : i);
+            px[0] = px[1] = px[2] = v;
+        }
+    };
+    const bool rgb = m_rec.uColorOrder == VORX_COLOR_ORDER_RGB;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *s = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * srcStride;
+        uint8_t *d = out.data() + static_cast<std::ptrdiff_t>(y) * dstStride;
+        switch (bpp) {
+        case 1:
+            for (int x = 0; x < w; ++x) {
+                const uint8_t v = MaskBit(s, x) ? 0 : 255;
+                d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = v;
+            }
+            break;
+        case 4:
+            for (int x = 0; x < w; ++x) indexed((s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu, d + 3 * x);
+            break;
+        case 8:
+            for (int x = 0; x < w; ++x) indexed(s[x], d + 3 * x);
+            break;
+        case 12:
+        case 16:
+            for (int x = 0; x < w; ++x) {
+                const unsigned v = static_cast<unsigned>(s[2 * x]) | (static_cast<unsigned>(s[2 * x + 1]) << 8);
+                const uint8_t g = static_cast<uint8_t>(bpp == 12 ? (v & 0xFFFu) >> 4 : v >> 8);
+                d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = g;
+            }
+            break;
+        default: {  // 24 or 32
+            const int step = bpp / 8;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t *p = s + step * x;
+                d[3 * x] = rgb ? p[2] : p[0];
+                d[3 * x + 1] = p[1];
+                d[3 * x + 2] = rgb ? p[0] : p[2];
+            }
+            break;
+        }
+        }
+    }
+    m_pixels.swap(out);
+    m_palette.clear();
+    m_rec.uColorOrder = VORX_COLOR_ORDER_BGR;
+    m_rec.nPixelKind = VORX_PIXEL_KIND_COLOR;
+    Adopt(w, h, 24, dstStride);
+    return 1;
+}
+
+// ---- Region ---------------------------------------------------------------------
+
+bool CKsBitmap::CombineRegion(ks::Mask &given, int mode) {
+    if (mode < 0 || mode > 4) return false;
+    if (mode == 1 || (!m_hasRgn && (mode == 0 || mode == 2 || mode == 3))) {
+        SetRegion(std::move(given));
+        return true;
+    }
+    if (!m_hasRgn) {  // difference of nothing
+        SetRegion(ks::Mask(m_rec.nWidth, m_rec.nHeight));
+        return true;
+    }
+    const std::size_t n = static_cast<std::size_t>(m_region.Stride()) * static_cast<std::size_t>(m_region.Height());
+    uint8_t *r = m_region.Row(0);
+    const uint8_t *g = given.Row(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (mode) {
+        case 0: r[i] = static_cast<uint8_t>(r[i] & g[i]); break;
+        case 2: r[i] = static_cast<uint8_t>(r[i] | g[i]); break;
+        case 3: r[i] = static_cast<uint8_t>(r[i] ^ g[i]); break;
+        default: r[i] = static_cast<uint8_t>(r[i] & ~g[i]); break;
+        }
+    }
+    return true;
+}
+
+int CKsBitmap::GetRgnHandle(_RGNXFORM *xform, HRGN *out) {
+    if (out == nullptr) return 0;
+    *out = nullptr;
+    int dx = 0, dy = 0;
+    if (!m_hasRgn || !KsReadRgnXform(xform, dx, dy)) return 0;
+    try {
+        *out = KsMaskToRegion(m_region, dx, dy);
+    } catch (const std::bad_alloc &) {
+        *out = nullptr;
+    }
+    return *out != nullptr ? 1 : 0;
+}
+
+int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
+    if (IsEmpty() || combineMode < 0 || combineMode > 4) return 0;
+    const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
+    const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
+    try {
+        ks::Mask mask(w, h);
+        const std::ptrdiff_t stride = m_rec.nBytesPerLine;
+        if (bpp == 1) {
+            const bool black = (color & 0xFFFFFFu) == 0;
+            const bool white = (color & 0xFFFFFFu) == 0xFFFFFFu;
+            if (black || white) {
+                const std::size_t bytes = RowBytes(w, 1);
+                for (int y = 0; y < h; ++y) {
+                    const uint8_t *s = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride;
+                    uint8_t *d = mask.Row(y);
+                    for (std::size_t i = 0; i < bytes; ++i) d[i] = black ? s[i] : static_cast<uint8_t>(~s[i]);
+                }
+                mask.ClearPadBits();
+            }
+        } else if (bpp == 24 || bpp == 32) {
+            const int step = bpp / 8;
+            const bool rgb = m_rec.uColorOrder == VORX_COLOR_ORDER_RGB;
+            const uint8_t b0 = rgb ? cr : cb, b2 = rgb ? cb : cr;
+            for (int y = 0; y < h; ++y) {
+                const uint8_t *s = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride;
+                uint8_t *d = mask.Row(y);
+                for (int x = 0; x < w; ++x, s += step) {
+                    if (s[0] == b0 && s[1] == cg && s[2] == b2) d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80u >> (x & 7)));
+                }
+            }
+        } else if (bpp == 8) {
+            for (int y = 0; y < h; ++y) {
+                const uint8_t *s = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride;
+                uint8_t *d = mask.Row(y);
+                for (int x = 0; x < w; ++x) {
+                    const unsigned i = s[x];
+                    const bool match = i < m_palette.size()
+                                           ? (m_palette[i].rgbRed == cr && m_palette[i].rgbGreen == cg && m_palette[i].rgbBlue == cb)
+                                           : (cr == i && cg == i && cb == i);
+                    if (match) d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80u >> (x & 7)));
+                }
+            }
+        } else {
+            return 0;
+        }
+        return CombineRegion(mask, combineMode) ? 1 : 0;
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+}
+
+int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
+    int dx = 0, dy = 0;
+    if (IsEmpty() || region == nullptr || combineMode < 0 || combineMode > 4 || !KsReadRgnXform(xform, dx, dy)) return 0;
+    try {
+        ks::Mask mask;
+        if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
+        return CombineRegion(mask, combineMode) ? 1 : 0;
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+}
+
+int CKsBitmap::Fill(COLORREF color) {
+    if (IsEmpty()) return 0;
+    const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
+    if (bpp != 1 && bpp != 24 && bpp != 32) return 0;
+    const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
+    const std::ptrdiff_t stride = m_rec.nBytesPerLine;
+    const bool rgb = m_rec.uColorOrder == VORX_COLOR_ORDER_RGB;
+    const bool dark = (cr * 299 + cg * 587 + cb * 114) < 128 * 1000;
+    for (int y = 0; y < h; ++y) {
+        uint8_t *s = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        const uint8_t *in = m_hasRgn ? m_region.Row(y) : nullptr;
+        if (bpp == 1) {
+            const std::size_t bytes = RowBytes(w, 1);
+            for (std::size_t i = 0; i < bytes; ++i) {
+                uint8_t m = in != nullptr ? in[i] : 0xFF;
+                if (i + 1 == bytes && (w & 7)) m = static_cast<uint8_t>(m & (0xFFu << (8 - (w & 7))));
+                s[i] = dark ? static_cast<uint8_t>(s[i] | m) : static_cast<uint8_t>(s[i] & ~m);
+            }
+            continue;
+        }
+        const int step = bpp / 8;
+        for (int x = 0; x < w; ++x) {
+            if (in != nullptr) {
+                if (in[x >> 3] == 0 && (x & 7) == 0) {
+                    x += 7;
+                    continue;
+                }
+                if (!MaskBit(in, x)) continue;
+            }
+            uint8_t *p = s + step * x;
+            p[0] = rgb ? cr : cb;
+            p[1] = cg;
+            p[2] = rgb ? cb : cr;
+        }
+    }
+    return 1;
+}
+
+// ---- Effects ----------------------------------------------------------------------
+
+template <class Params, class Runner>
+int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
+    if (IsEmpty()) {
+        m_lastResult = KSDLG_ERR_NO_BITMAP;
+        return 0;
+    }
+    try {
+        ks::Mask limit;
+        if (region != nullptr && !KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, limit)) {
+            m_lastResult = KSDLG_ERR_NO_BITMAP;
+            return 0;
+        }
+        const bool mark = params != nullptr && AfxIsValidAddress(params, sizeof(Params), FALSE) &&
+                          (params->uFlags & (EFFECT_MARK_REGION | EFFECT_MARK_COLORS)) ==
+                              (EFFECT_MARK_REGION | EFFECT_MARK_COLORS);
+        ks::Mask changed;
+        KsEffectRun run;
+        run.region = region != nullptr ? &limit : nullptr;
+        run.changed = mark ? &changed : nullptr;
+        m_lastResult = runner(KsPageOf(m_rec), params, run);
+        if (m_lastResult != 1) return 0;
+        if (mark) SetRegion(std::move(changed));
+        return 1;
+    } catch (const std::bad_alloc &) {
+        m_lastResult = -1;
+        return 0;
+    }
+}
+
+int CKsBitmap::SmoothBitmap(tagSMOOTH *params, HRGN region) { return RunEffect(params, region, &KsRunSmooth); }
+int CKsBitmap::LineRemoveBitmap(tagLINEREMOVE *params, HRGN region) { return RunEffect(params, region, &KsRunLineRemove); }
+int CKsBitmap::BorderRemoveBitmap(tagBORDERREMOVE *params, HRGN region) {
+    return RunEffect(params, region, &KsRunBorderRemove);
+}
+int CKsBitmap::InvertedTextBitmap(tagINVERTEDTEXT *params, HRGN region) {
+    return RunEffect(params, region, &KsRunInvertedText);
+}
+int CKsBitmap::DotRemoveBitmap(tagDOTREMOVE *params, HRGN region) { return RunEffect(params, region, &KsRunDotRemove); }
+int CKsBitmap::HolePunchRemoveBitmap(tagHOLEPUNCH *params, HRGN region) {
+    return RunEffect(params, region, &KsRunHolePunchRemove);
+}
+
+int CKsBitmap::RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lightness) {
+    if (IsEmpty()) {
+        m_lastResult = KSDLG_ERR_NO_BITMAP;
+        return 0;
+    }
+    m_lastResult = KsRemoveRedeye(&m_rec, newColor, threshold, lightness);
+    return m_lastResult == 1 ? 1 : 0;
+}

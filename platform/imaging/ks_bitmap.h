@@ -1,0 +1,110 @@
+// ks_bitmap.h - CKsBitmap: the dialogs' own copy of a caller's bitmap, with
+// a region, on which the preview runs each effect.
+//
+// The copy owns its record, pixels and palette; its region is a ks::Mask
+// at the bitmap's size (an HRGN is made only when GetRgnHandle hands one
+// out). The effect methods run the same code as the Ks* entry points
+// (ks_effects.h). Methods return non-zero on success and 0 on failure;
+// GetLastResult tells the processing code of the last effect method.
+//
+// Region combine modes (SetRgnColor, SetRgnHandle):
+//     0  intersect: region = region AND given (no region yet: the given)
+//     1  replace:   region = given
+//     2  union, 3  exclusive or, 4  difference (region minus given)
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "frame/dialog_records.h"
+#include "imaging/region.h"
+#include "processing/bit_image.h"
+
+class CPalette;
+
+class CKsBitmap {
+public:
+    CKsBitmap();
+    ~CKsBitmap();
+    CKsBitmap(const CKsBitmap &) = delete;
+    CKsBitmap &operator=(const CKsBitmap &) = delete;
+
+    // Copies `src`: the record (readable, allocated, not compressed, sizes
+    // and row distance sane, a depth of 1, 4, 8, 12, 16, 24 or 32), its
+    // pixels (nBytesPerLine x nHeight bytes readable) and its palette (when
+    // nColors > 0, readable). Rows are copied with memcpy into rows of this
+    // object; its memory is reused when the size allows. The region is
+    // cleared; the source's hRgn is not taken (the effect methods get a
+    // region of their own). 1 on success; 0 leaves this object empty.
+    int CopyFrom(const struct_VORX_Bitmap *src);
+    // A copy of another CKsBitmap (record, pixels, palette and region).
+    int CopyFrom(const CKsBitmap &src);
+    void Clear();
+
+    // The record describing this object's pixels (hRgn null); null fields
+    // when empty. Valid until the next change of this object.
+    const struct_VORX_Bitmap *Record() const { return &m_rec; }
+    struct_VORX_Bitmap *Record() { return &m_rec; }
+    bool IsEmpty() const { return m_pixels.empty(); }
+    int Width() const { return m_rec.nWidth; }
+    int Height() const { return m_rec.nHeight; }
+    int BitsPerPixel() const { return m_rec.nBitsPerPixel; }
+
+    int HasRgn() const { return m_hasRgn ? 1 : 0; }
+    const ks::Mask *Region() const { return m_hasRgn ? &m_region : nullptr; }
+    void SetRegion(ks::Mask mask);
+    void ClearRgn();
+
+    // Converts the pixels to `bitsPerPixel` (24 only: B, G, R bytes)
+    // showing the same picture: 1-bit set bits black and clear bits white,
+    // indexed pixels through their palette (8-bit without one: gray), 12-
+    // and 16-bit gray scaled to 8 bits, 32-bit without its fourth byte,
+    // R, G, B order turned into B, G, R. `method`, the palette and the last
+    // argument choose among ways of reducing colours, which a conversion
+    // to 24 bits never needs; they are accepted and ignored. The region is
+    // kept. 0 for another target depth or an empty bitmap.
+    int ColorRes(int bitsPerPixel, unsigned long method, CPalette *palette, unsigned options);
+
+    // *out receives a new HRGN of the region (shifted by the transform);
+    // the caller deletes it. 0 when there is no region or GDI fails.
+    int GetRgnHandle(_RGNXFORM *xform, HRGN *out);
+    // Combines the region with the pixels whose colour is exactly `color`
+    // (1-bit: 0x000000 the black pixels, 0xFFFFFF the white ones).
+    int SetRgnColor(COLORREF color, int combineMode);
+    // Combines the region with `region` (region coordinates shifted by the
+    // transform). 0 for a null or invalid handle.
+    int SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode);
+    // Paints the pixels inside the region (the whole bitmap when there is
+    // none) with `color`; 1-bit bitmaps take black for a dark colour and
+    // white for a light one. 0 for depths other than 1, 24 and 32.
+    int Fill(COLORREF color);
+
+    // The effects, limited to `region` (null: the whole bitmap). With bits
+    // 0x02 and 0x04 of the structure's uFlags both set, the pixels the
+    // effect changed become this bitmap's region.
+    int SmoothBitmap(tagSMOOTH *params, HRGN region);
+    int LineRemoveBitmap(tagLINEREMOVE *params, HRGN region);
+    int BorderRemoveBitmap(tagBORDERREMOVE *params, HRGN region);
+    int InvertedTextBitmap(tagINVERTEDTEXT *params, HRGN region);
+    int DotRemoveBitmap(tagDOTREMOVE *params, HRGN region);
+    int HolePunchRemoveBitmap(tagHOLEPUNCH *params, HRGN region);
+    int RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lightness);
+
+    // The result code (ks_effects.h) of the last effect method, 1 for none.
+    int GetLastResult() const { return m_lastResult; }
+
+private:
+    template <class Params, class Runner>
+    int RunEffect(Params *params, HRGN region, Runner runner);
+    void Adopt(int width, int height, int bpp, std::ptrdiff_t stride);
+    bool CombineRegion(ks::Mask &given, int mode);
+
+    struct_VORX_Bitmap m_rec{};
+    std::vector<uint8_t> m_pixels;
+    std::vector<RGBQUAD> m_palette;
+    ks::Mask m_region;
+    bool m_hasRgn = false;
+    int m_lastResult = 1;
+};

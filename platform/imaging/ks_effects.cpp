@@ -1,0 +1,219 @@
+// ks_effects.cpp - the Ks* entry points: checks at the public edge, then
+// the portable core.
+#include "ks_effects.h"
+
+#include <cstdint>
+#include <new>
+
+#include "imaging/region.h"
+#include "mfc/valid_address.h"
+#include "processing/dot_remove.h"
+#include "processing/effect_params.h"
+#include "processing/hole_punch.h"
+#include "processing/smooth.h"
+
+// The core's flag constants are the public header's.
+static_assert(ks::kUnitThousandths == UNIT_THOUSANDTHS, "unit flag");
+static_assert(ks::kMarkRegion == EFFECT_MARK_REGION && ks::kMarkColors == EFFECT_MARK_COLORS, "mark flags");
+static_assert(ks::kSmoothFavor == SMOOTH_FAVOR, "smooth favour");
+static_assert(ks::kLineRemoveEntire == LINE_REMOVE_ENTIRE && ks::kLineUseGap == LINE_USE_GAP &&
+                  ks::kLineUseVariance == LINE_USE_VARIANCE, "line flags");
+static_assert(ks::kLineHorizontal == LINE_REMOVE_HORIZONTAL && ks::kLineVertical == LINE_REMOVE_VERTICAL, "line type");
+static_assert(ks::kBorderUseVariance == BORDER_USE_VARIANCE, "border flag");
+static_assert(ks::kEdgeLeft == BORDER_EDGE_LEFT && ks::kEdgeRight == BORDER_EDGE_RIGHT &&
+                  ks::kEdgeTop == BORDER_EDGE_TOP && ks::kEdgeBottom == BORDER_EDGE_BOTTOM, "border edges");
+static_assert(ks::kDotUseSize == DOT_USE_SIZE && ks::kDotUseDiagonals == DOT_USE_DIAGONALS, "dot flags");
+static_assert(ks::kHoleCustomSize == HOLE_CUSTOM_SIZE && ks::kHoleCustomCount == HOLE_CUSTOM_COUNT &&
+                  ks::kHoleCustomLocation == HOLE_CUSTOM_LOCATION, "hole flags");
+static_assert(static_cast<unsigned>(ks::HoleLocation::kLeft) == HOLE_LOCATION_LEFT &&
+                  static_cast<unsigned>(ks::HoleLocation::kBottom) == HOLE_LOCATION_BOTTOM, "hole location");
+static_assert(ks::kBitmapAllocated == BITMAP_ALLOCATED && ks::kBitmapCompressed == BITMAP_COMPRESSED, "bitmap flags");
+static_assert(ks::kNoBitmap == KSDLG_ERR_NO_BITMAP && ks::kBadParams == KSDLG_ERR_INVALID &&
+                  ks::kCompressed == KSDLG_ERR_COMPRESSED, "result codes");
+
+namespace {
+
+// The caller's stdcall progress callback behind the core's plain one.
+struct ProgressBridge {
+    KSPROGRESSPROC fn;
+    void *user;
+    static int Call(int percent, void *self) {
+        auto *b = static_cast<ProgressBridge *>(self);
+        return b->fn(percent, b->user);
+    }
+};
+
+template <class Params>
+bool StructureOk(const Params *p) {
+    if (p == nullptr || !AfxIsValidAddress(p, sizeof(unsigned), FALSE)) return false;
+    return p->uStructSize == sizeof(Params) && AfxIsValidAddress(p, sizeof(Params), FALSE);
+}
+
+// Runs `core` with the run's region, changed mask and progress, turning an
+// exception into -1.
+template <class Core>
+int RunCore(const ks::PageRecord &page, const KsEffectRun &run, Core core) {
+    ProgressBridge bridge{run.progress, run.user};
+    ks::EffectContext ctx;
+    ctx.region = run.region;
+    ctx.changed = run.changed;
+    if (run.progress != nullptr) {
+        ctx.progress.fn = &ProgressBridge::Call;
+        ctx.progress.user = &bridge;
+    }
+    try {
+        return core(page, ctx);
+    } catch (const std::bad_alloc &) {
+        return ks::kOutOfMemory;
+    } catch (...) {
+        return ks::kOutOfMemory;
+    }
+}
+
+// The checks of the public entry points on the caller's bitmap, in the
+// documented order up to the structure; then pixels and region. On success
+// `page` and `region` are ready (region empty when the bitmap has none).
+template <class Params>
+int CheckCall(const struct_VORX_Bitmap *bitmap, const Params *params, ks::PageRecord &page, ks::Mask &region,
+              bool &hasRegion) {
+    if (bitmap == nullptr || !AfxIsValidAddress(bitmap, VORX_BITMAP_SIZE, FALSE)) return ks::kNoBitmap;
+    page = KsPageOf(*bitmap);
+    const int pageCheck = ks::CheckPage(page);
+    if (pageCheck != ks::kDone) return pageCheck;
+    if (!StructureOk(params)) return ks::kBadParams;
+    const uint64_t bytes = static_cast<uint64_t>(page.stride) * static_cast<uint64_t>(page.height);
+    if (bytes > UINT32_MAX || !AfxIsValidAddress(page.bits, static_cast<UINT_PTR>(bytes), TRUE)) return ks::kNoBitmap;
+    hasRegion = false;
+    if (bitmap->hRgn != nullptr) {
+        try {
+            if (!KsRegionToMask(bitmap->hRgn, page.width, page.height, region)) return ks::kNoBitmap;
+        } catch (...) {
+            return ks::kOutOfMemory;
+        }
+        hasRegion = true;
+    }
+    return ks::kDone;
+}
+
+template <class Params, class Runner>
+int EntryPoint(struct_VORX_Bitmap *bitmap, Params *params, KSPROGRESSPROC progress, void *user, Runner runner) {
+    ks::PageRecord page;
+    ks::Mask region;
+    bool hasRegion = false;
+    const int check = CheckCall(bitmap, params, page, region, hasRegion);
+    if (check != ks::kDone) return check;
+    KsEffectRun run;
+    run.region = hasRegion ? &region : nullptr;
+    run.progress = progress;
+    run.user = user;
+    return runner(page, params, run);
+}
+
+}  // namespace
+
+ks::PageRecord KsPageOf(const struct_VORX_Bitmap &b) {
+    ks::PageRecord p;
+    p.bits = static_cast<uint8_t *>(b.pBits);
+    p.stride = b.nBytesPerLine;
+    p.width = b.nWidth;
+    p.height = b.nHeight;
+    p.bitsPerPixel = b.nBitsPerPixel;
+    p.flags = b.uFlags;
+    p.xResolution = b.nXResolution;
+    p.yResolution = b.nYResolution;
+    return p;
+}
+
+// ---- Runners -------------------------------------------------------------------
+
+int KsRunSmooth(const ks::PageRecord &page, const tagSMOOTH *params, const KsEffectRun &run) {
+    if (!StructureOk(params)) return ks::kBadParams;
+    ks::SmoothParams p;
+    p.flags = params->uFlags;
+    p.length = params->nLength;
+    return RunCore(page, run, [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::Smooth(pg, p, ctx); });
+}
+
+int KsRunDotRemove(const ks::PageRecord &page, const tagDOTREMOVE *params, const KsEffectRun &run) {
+    if (!StructureOk(params)) return ks::kBadParams;
+    ks::DotRemoveParams p;
+    p.flags = params->uFlags;
+    p.minWidth = params->nMinWidth;
+    p.minHeight = params->nMinHeight;
+    p.maxWidth = params->nMaxWidth;
+    p.maxHeight = params->nMaxHeight;
+    return RunCore(page, run, [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::DotRemove(pg, p, ctx); });
+}
+
+int KsRunHolePunchRemove(const ks::PageRecord &page, const tagHOLEPUNCH *params, const KsEffectRun &run) {
+    if (!StructureOk(params)) return ks::kBadParams;
+    ks::HolePunchParams p;
+    p.flags = params->uFlags;
+    p.minCount = params->nMinHoleCount;
+    p.maxCount = params->nMaxHoleCount;
+    p.minWidth = params->nMinHoleWidth;
+    p.minHeight = params->nMinHoleHeight;
+    p.maxWidth = params->nMaxHoleWidth;
+    p.maxHeight = params->nMaxHoleHeight;
+    p.location = params->uLocation;
+    return RunCore(page, run,
+                   [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::HolePunchRemove(pg, p, ctx); });
+}
+
+// The line, border and inverted-text effects have no core in this build
+// yet: after the checks they leave the page as it was.
+int KsRunLineRemove(const ks::PageRecord &page, const tagLINEREMOVE *params, const KsEffectRun &) {
+    if (!StructureOk(params)) return ks::kBadParams;
+    const int pageCheck = ks::CheckPage(page);
+    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+}
+
+int KsRunBorderRemove(const ks::PageRecord &page, const tagBORDERREMOVE *params, const KsEffectRun &) {
+    if (!StructureOk(params)) return ks::kBadParams;
+    const int pageCheck = ks::CheckPage(page);
+    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+}
+
+int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params, const KsEffectRun &) {
+    if (!StructureOk(params)) return ks::kBadParams;
+    const int pageCheck = ks::CheckPage(page);
+    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+}
+
+// ---- Entry points ------------------------------------------------------------------
+
+int KsSmooth(struct_VORX_Bitmap *bitmap, tagSMOOTH *params, KSPROGRESSPROC progress, void *user) {
+    return EntryPoint(bitmap, params, progress, user, &KsRunSmooth);
+}
+
+int KsLineRemove(struct_VORX_Bitmap *bitmap, tagLINEREMOVE *params, KSPROGRESSPROC progress, void *user) {
+    return EntryPoint(bitmap, params, progress, user, &KsRunLineRemove);
+}
+
+int KsBorderRemove(struct_VORX_Bitmap *bitmap, tagBORDERREMOVE *params, KSPROGRESSPROC progress, void *user) {
+    return EntryPoint(bitmap, params, progress, user, &KsRunBorderRemove);
+}
+
+int KsInvertedText(struct_VORX_Bitmap *bitmap, tagINVERTEDTEXT *params, KSPROGRESSPROC progress, void *user) {
+    return EntryPoint(bitmap, params, progress, user, &KsRunInvertedText);
+}
+
+int KsDotRemove(struct_VORX_Bitmap *bitmap, tagDOTREMOVE *params, KSPROGRESSPROC progress, void *user) {
+    return EntryPoint(bitmap, params, progress, user, &KsRunDotRemove);
+}
+
+int KsHolePunchRemove(struct_VORX_Bitmap *bitmap, tagHOLEPUNCH *params, KSPROGRESSPROC progress, void *user) {
+    return EntryPoint(bitmap, params, progress, user, &KsRunHolePunchRemove);
+}
+
+int KsRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF, unsigned threshold, int lightness) {
+    if (bitmap == nullptr || !AfxIsValidAddress(bitmap, VORX_BITMAP_SIZE, FALSE)) return ks::kNoBitmap;
+    const ks::PageRecord page = KsPageOf(*bitmap);
+    if ((page.flags & ks::kBitmapAllocated) == 0) return ks::kNoBitmap;
+    if (page.flags & ks::kBitmapCompressed) return ks::kCompressed;
+    if (page.bits == nullptr || page.width < 1 || page.height < 1) return ks::kNoBitmap;
+    if (page.bitsPerPixel != 24 && page.bitsPerPixel != 32) return ks::kBadParams;
+    if (page.stride < static_cast<std::ptrdiff_t>(page.width) * (page.bitsPerPixel / 8)) return ks::kNoBitmap;
+    if (threshold > 255 || lightness < 0 || lightness > 500) return ks::kBadParams;
+    return KSERR_EFFECT_UNAVAILABLE;
+}
