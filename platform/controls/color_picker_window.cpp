@@ -1,0 +1,271 @@
+// color_picker_window.cpp - the colour picker's behaviour, as a subclass of
+// the template's owner-drawn BUTTON.
+//
+// The subclass is the whole button: it tracks the pressed state (mouse
+// capture, Space), draws the face, the colour swatch with its frame, the
+// focus rectangle and the disabled look in WM_PAINT and WM_PRINTCLIENT, so
+// the dialog never has to answer WM_DRAWITEM. A click (or Space, or
+// BM_CLICK) opens the system colour dialog; a colour chosen there - or given
+// with KSM_CHOOSECOLOR - raises KSN_CHOSEN. KSM_CP_SETCOLOR sets silently.
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <new>
+
+
+#include "controls/control_windows.h"
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x4B534350;  // 'KSCP'
+constexpr int kHelpButtonId = 0x040e;         // pshHelp of the common dialogs
+
+struct ColorPickerState {
+    COLORREF color = RGB(0, 0, 0);
+    KsPickerHelp help = {FALSE, nullptr, nullptr, 0};
+    COLORREF customColors[16];
+    bool pressed = false;      // drawn pushed in
+    bool mouseDown = false;    // the mouse holds the capture
+    bool spaceDown = false;
+    bool choosing = false;     // the colour dialog is open
+    HFONT font = nullptr;
+    HWND self = nullptr;
+
+    ColorPickerState() {
+        for (COLORREF &c : customColors) c = RGB(255, 255, 255);
+    }
+};
+
+void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+// A disabled swatch shows its colour washed out towards the face colour.
+COLORREF Washed(COLORREF c) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    auto mix = [](BYTE a, BYTE b) { return static_cast<BYTE>((a + 2 * b) / 3); };
+    return RGB(mix(GetRValue(c), GetRValue(face)), mix(GetGValue(c), GetGValue(face)),
+               mix(GetBValue(c), GetBValue(face)));
+}
+
+void Paint(HWND hwnd, HDC dc, const ColorPickerState &st) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    const bool focused = GetFocus() == hwnd;
+    UINT state = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
+    if (st.pressed) state |= DFCS_PUSHED;
+    if (!enabled) state |= DFCS_INACTIVE;
+    RECT face = rc;
+    DrawFrameControl(dc, &face, DFC_BUTTON, state);  // face, and `face` shrinks to the inside
+    RECT swatch = rc;
+    const int inset = 4 + (st.pressed ? 1 : 0);
+    InflateRect(&swatch, -inset, -inset);
+    if (st.pressed) OffsetRect(&swatch, 1, 1);
+    if (swatch.right > swatch.left + 2 && swatch.bottom > swatch.top + 2) {
+        HBRUSH frame = GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+        FrameRect(dc, &swatch, frame);
+        RECT inner = swatch;
+        InflateRect(&inner, -1, -1);
+        HBRUSH fill = CreateSolidBrush(enabled ? st.color : Washed(st.color));
+        if (fill) {
+            FillRect(dc, &inner, fill);
+            DeleteObject(fill);
+        }
+    }
+    if (focused && !(SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT focus = rc;
+        InflateRect(&focus, -3, -3);
+        if (st.pressed) OffsetRect(&focus, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+UINT_PTR CALLBACK ColorDialogHook(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        SetWindowLongPtrW(dlg, DWLP_USER, lp);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wp) == kHelpButtonId) {
+        const auto *cc = reinterpret_cast<const CHOOSECOLORW *>(GetWindowLongPtrW(dlg, DWLP_USER));
+        const auto *st = cc ? reinterpret_cast<const ColorPickerState *>(cc->lCustData) : nullptr;
+        if (st && st->help.callback)
+            st->help.callback(st->help.dialogNumber, GetDlgCtrlID(st->self), st->help.userData);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Runs the system colour dialog, owned by the picker's top-level window.
+void OpenColorDialog(HWND hwnd, ColorPickerState &st) {
+    if (st.choosing || !IsWindowEnabled(hwnd)) return;
+    st.choosing = true;
+    CHOOSECOLORW cc = {};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = GetAncestor(hwnd, GA_ROOT);
+    cc.rgbResult = st.color;
+    cc.lpCustColors = st.customColors;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
+    if (st.help.enabled) cc.Flags |= CC_SHOWHELP;
+    cc.lCustData = reinterpret_cast<LPARAM>(&st);
+    cc.lpfnHook = ColorDialogHook;
+    const BOOL chosen = ChooseColorW(&cc);
+    st.choosing = false;
+    if (!IsWindow(hwnd)) return;
+    if (chosen) {
+        st.color = cc.rgbResult;
+        Redraw(hwnd);
+        KsNotifyParent(hwnd, KSN_CHOSEN);
+    }
+}
+
+void SetPressed(HWND hwnd, ColorPickerState &st, bool pressed) {
+    if (st.pressed == pressed) return;
+    st.pressed = pressed;
+    Redraw(hwnd);
+}
+
+bool InClient(HWND hwnd, LPARAM lp) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    const POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    return PtInRect(&rc, p) != FALSE;
+}
+
+LRESULT CALLBACK ColorPickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref) {
+    auto *st = reinterpret_cast<ColorPickerState *>(ref);
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) Paint(hwnd, dc, *st);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(hwnd, reinterpret_cast<HDC>(wp), *st);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        st->mouseDown = true;
+        SetPressed(hwnd, *st, true);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (st->mouseDown) SetPressed(hwnd, *st, InClient(hwnd, lp));
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!st->mouseDown) return 0;
+        const bool click = InClient(hwnd, lp);
+        st->mouseDown = false;
+        SetPressed(hwnd, *st, false);
+        ReleaseCapture();
+        if (click) OpenColorDialog(hwnd, *st);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (st->mouseDown) {
+            st->mouseDown = false;
+            SetPressed(hwnd, *st, false);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wp == VK_SPACE) {
+            if (!(lp & 0x40000000)) {  // not an auto-repeat
+                st->spaceDown = true;
+                SetPressed(hwnd, *st, true);
+            }
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+        if (wp == VK_SPACE && st->spaceDown) {
+            st->spaceDown = false;
+            SetPressed(hwnd, *st, false);
+            OpenColorDialog(hwnd, *st);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wp == L' ') return 0;
+        break;
+    case BM_CLICK:
+        OpenColorDialog(hwnd, *st);
+        return 0;
+    case BM_GETSTATE:
+        return (st->pressed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+        SetPressed(hwnd, *st, wp != 0);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (msg == WM_KILLFOCUS) {
+            st->spaceDown = false;
+            if (st->mouseDown) ReleaseCapture();
+            SetPressed(hwnd, *st, false);
+        }
+        Redraw(hwnd);
+        // The button's own procedure would paint through WM_DRAWITEM: keep
+        // it out and let DefWindowProc do the rest (nothing).
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_ENABLE:
+        Redraw(hwnd);
+        return 0;
+    case WM_UPDATEUISTATE: {
+        const LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
+        Redraw(hwnd);
+        return r;
+    }
+    case WM_SETFONT:
+        st->font = reinterpret_cast<HFONT>(wp);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(st->font);
+    case KSM_CHOOSECOLOR:
+        st->color = static_cast<COLORREF>(wp);
+        Redraw(hwnd);
+        KsNotifyParent(hwnd, KSN_CHOSEN);
+        return 0;
+    case KSM_GETCOLOR:
+        return static_cast<LRESULT>(st->color);
+    case KSM_CP_SETCOLOR:
+        st->color = static_cast<COLORREF>(wp);
+        Redraw(hwnd);
+        return 0;
+    case KSM_CP_SETHELP:
+        if (lp) st->help = *reinterpret_cast<const KsPickerHelp *>(lp);
+        return 0;
+    case KSM_CP_SETHELPCONTEXT:
+        st->help.dialogNumber = static_cast<unsigned long>(wp);
+        return 0;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(hwnd, ColorPickerProc, id);
+        delete st;
+        return DefSubclassProc(hwnd, msg, wp, lp);
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+BOOL KsAttachColorPicker(HWND button) {
+    if (!button || !IsWindow(button)) return FALSE;
+    DWORD_PTR existing = 0;
+    if (GetWindowSubclass(button, ColorPickerProc, kSubclassId, &existing)) return TRUE;
+    auto *st = new (std::nothrow) ColorPickerState();
+    if (!st) return FALSE;
+    st->self = button;
+    st->font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+    if (!SetWindowSubclass(button, ColorPickerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(st))) {
+        delete st;
+        return FALSE;
+    }
+    InvalidateRect(button, nullptr, TRUE);
+    return TRUE;
+}
