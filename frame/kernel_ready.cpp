@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "controls/ks_messages.h"
 #include "mfc/module_state.h"
 
 int KsDlgKernelReady() {
@@ -13,6 +14,7 @@ int KsDlgKernelReady() {
     if (ready) return 1;
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
     if (!InitCommonControlsEx(&icc)) return 0;
+    if (!KsRegisterControlClasses(AfxGetInstanceHandle())) return 0;
     ready = true;
     return 1;
 }

@@ -1,0 +1,81 @@
+// effect_dlg.cpp - layout by the option flags and the modal state, shared by
+// all effect dialogs.
+#include "dialogs/common/effect_dlg.h"
+
+#include <commctrl.h>
+
+#include "framework/ks_general.h"
+
+BEGIN_MESSAGE_MAP(CKsEffectDlg, CKsBeforeAfterDlg)
+    ON_MESSAGE(KSM_GETREFRESHCOUNT, &CKsEffectDlg::OnGetRefreshCount)
+END_MESSAGE_MAP()
+
+CKsEffectDlg::CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap,
+                           unsigned dialogNumber, unsigned long passThrough)
+    : CKsBeforeAfterDlg(templateId, owner, bitmap, dialogNumber, passThrough, 1) {}
+
+void CKsEffectDlg::Refresh() {
+    ++m_nRefreshes;
+    DoUpdateValues();
+}
+
+LRESULT CKsEffectDlg::OnGetRefreshCount(WPARAM, LPARAM) { return m_nRefreshes; }
+
+void CKsEffectDlg::BeginModalState() { ::EnableWindow(m_hWnd, FALSE); }
+
+void CKsEffectDlg::EndModalState() { ::EnableWindow(m_hWnd, TRUE); }
+
+BOOL CKsEffectDlg::ApplyToolbarFlags() {
+    const auto has = [this](unsigned bits) { return (DlgFlags() & bits) != 0; };
+    const auto deleteAt = [this](int index) {
+        // An index with no button left is simply nothing to delete.
+        m_wndToolbar.SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index), 0);
+    };
+    if (!(has(DLG_TOOL_5) && (has(DLG_TOOL_3) || has(DLG_TOOL_4)))) deleteAt(5);
+    if (!has(DLG_TOOL_4)) deleteAt(4);
+    if (!has(DLG_TOOL_3)) deleteAt(3);
+    if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) deleteAt(2);
+    if (has(DLG_ZOOM_TOOLS)) return TRUE;
+    deleteAt(2);
+    deleteAt(1);
+    deleteAt(0);
+    if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) m_wndToolbar.ShowWindow(SW_HIDE);
+    return FALSE;
+}
+
+void CKsEffectDlg::ApplyDlgFlags(int beforeLabelId, int afterLabelId,
+                                 std::initializer_list<CKsColorPickerCtrl *> pickers) {
+    if (DlgFlags() & DLG_SHOW_PREVIEW) {
+        m_wndBefore.ShowWindow(SW_SHOW);
+        m_wndAfter.ShowWindow(SW_SHOW);
+        if (CWnd *label = GetDlgItem(beforeLabelId)) label->ShowWindow(SW_SHOW);
+        if (CWnd *label = GetDlgItem(afterLabelId)) label->ShowWindow(SW_SHOW);
+        SetZoomKeyEnabled(ApplyToolbarFlags());
+    } else {
+        EnableProcessing(FALSE);
+        m_wndToolbar.ShowWindow(SW_HIDE);
+        m_wndBefore.ShowWindow(SW_HIDE);
+        m_wndAfter.ShowWindow(SW_HIDE);
+        SetZoomKeyEnabled(FALSE);
+    }
+    if (DlgFlags() & DLG_CONTEXT_HELP) ModifyStyleEx(0, WS_EX_CONTEXTHELP, 0);
+    if (CWnd *help = GetDlgItem(9)) help->ShowWindow(GetHelpCallback() ? SW_SHOW : SW_HIDE);
+    for (CKsColorPickerCtrl *picker : pickers)
+        picker->SetHelp(static_cast<int>(DlgFlags() & DLG_CONTEXT_HELP), GetHelpCallback(),
+                        GetHelpCallBackUserData());
+}
+
+BOOL CKsEffectDlg::FinishInitDialog() {
+    CKsGeneral::AutoFitControls(m_hWnd, nullptr, nullptr, 0, 1, nullptr, 0, 0);
+    if (GetHelpCallback() == nullptr) ShiftOkCancelBtns(0);
+    CenterWindow();
+    return TRUE;
+}
+
+void CKsEffectDlg::SetSharedDialogStrings(int beforeLabelId, int afterLabelId) {
+    SetDlgItemText(afterLabelId, GetDlgString(4));
+    SetDlgItemText(beforeLabelId, GetDlgString(3));
+    SetDlgItemText(IDOK, GetDlgString(0));
+    SetDlgItemText(IDCANCEL, GetDlgString(1));
+    SetDlgItemText(9, GetDlgString(2));
+}

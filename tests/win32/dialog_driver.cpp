@@ -1,0 +1,116 @@
+// dialog_driver.cpp - the modal-dialog driver of the tests.
+#include "dialog_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "controls/ks_messages.h"
+
+namespace test {
+namespace {
+
+struct DriverState {
+    const std::function<void(HWND)> *drive = nullptr;
+    bool drove = false;
+    bool timedOut = false;
+    UINT_PTR pollTimer = 0;
+    UINT_PTR watchdog = 0;
+};
+DriverState *g_state = nullptr;
+
+BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
+    wchar_t cls[16];
+    if (IsWindowVisible(w) && IsWindowEnabled(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
+        *reinterpret_cast<HWND *>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND OpenDialog() {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog;
+}
+
+void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_state || g_state->drove) return;
+    HWND dialog = OpenDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, g_state->pollTimer);
+    g_state->drove = true;
+    (*g_state->drive)(dialog);
+}
+
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_state) return;
+    KillTimer(nullptr, g_state->watchdog);
+    g_state->timedOut = true;
+    if (HWND dialog = OpenDialog()) EndDialog(dialog, IDCANCEL);
+}
+
+LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+}  // namespace
+
+HWND HostWindow() {
+    static HWND host = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"CleandlgTestHost";
+        RegisterClassW(&wc);
+        HWND w = CreateWindowW(L"CleandlgTestHost", L"test host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+        ShowWindow(w, SW_SHOWNOACTIVATE);
+        return w;
+    }();
+    return host;
+}
+
+int RunModal(const std::function<int()> &call, const std::function<void(HWND)> &drive, bool *drove,
+             DWORD limitMs) {
+    DriverState state;
+    state.drive = &drive;
+    DriverState *outer = g_state;
+    g_state = &state;
+    state.pollTimer = SetTimer(nullptr, 0, 30, Poll);
+    state.watchdog = SetTimer(nullptr, 0, limitMs, Watchdog);
+    const int result = call();
+    KillTimer(nullptr, state.pollTimer);
+    KillTimer(nullptr, state.watchdog);
+    g_state = outer;
+    EXPECT_FALSE(state.timedOut) << "the dialog was still open after " << limitMs << " ms";
+    if (drove) *drove = state.drove;
+    return result;
+}
+
+void PressButton(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void ClickCheckBox(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void SelectComboItem(HWND dialog, int id, int index) {
+    HWND combo = GetDlgItem(dialog, id);
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+void ChooseValue(HWND dialog, int id, int value) {
+    SendMessageW(GetDlgItem(dialog, id), KSM_CHOOSEVALUE, static_cast<WPARAM>(value), 0);
+}
+
+void ChooseColor(HWND dialog, int id, COLORREF color) {
+    SendMessageW(GetDlgItem(dialog, id), KSM_CHOOSECOLOR, color, 0);
+}
+
+bool IsVisible(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::wstring ItemText(HWND dialog, int id) {
+    wchar_t text[256] = {};
+    GetDlgItemTextW(dialog, id, text, 256);
+    return text;
+}
+
+}  // namespace test

@@ -1,0 +1,36 @@
+// dialog_driver.h - driving a modal dialog of the library from a test.
+//
+// RunModal(call, drive) makes the call that opens the dialog; once a dialog
+// of this thread is up, a thread timer runs `drive` with its handle inside
+// the modal loop. `drive` sends the messages a user's actions send and ends
+// the dialog (PressButton(dialog, IDOK), ...). A watchdog cancels a dialog
+// still open after the time limit and fails the test, so a broken test
+// fails instead of hanging.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace test {
+
+// A plain top-level window to own the dialogs; made once per process.
+HWND HostWindow();
+
+// Runs `call` (which opens a dialog) and `drive` once the dialog shows.
+// Returns what `call` returned. `drove` tells whether `drive` ran.
+int RunModal(const std::function<int()> &call, const std::function<void(HWND)> &drive,
+             bool *drove = nullptr, DWORD limitMs = 20000);
+
+// The user's actions, as messages.
+void PressButton(HWND dialog, int id);              // BM_CLICK
+void ClickCheckBox(HWND dialog, int id);            // BM_CLICK on an auto check box
+void SelectComboItem(HWND dialog, int id, int index);  // CB_SETCURSEL + CBN_SELCHANGE
+void ChooseValue(HWND dialog, int id, int value);   // KSM_CHOOSEVALUE
+void ChooseColor(HWND dialog, int id, COLORREF color);  // KSM_CHOOSECOLOR
+
+bool IsVisible(HWND dialog, int id);
+std::wstring ItemText(HWND dialog, int id);
+
+}  // namespace test
