@@ -58,8 +58,9 @@ gtest_discover_tests(dll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
 
 # Unit tests of the Win32 layer, linked with its objects and resources.
 file(GLOB KS_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_unit/*.cpp)
+file(GLOB KS_UNIT_TEST_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_unit/*.rc)
 if(KS_UNIT_TESTS)
-  add_executable(win32_unit_tests ${KS_UNIT_TESTS} ${CMAKE_SOURCE_DIR}/resources/cleandlg.rc)
+  add_executable(win32_unit_tests ${KS_UNIT_TESTS} ${KS_UNIT_TEST_RC} ${CMAKE_SOURCE_DIR}/resources/cleandlg.rc)
   target_link_libraries(win32_unit_tests PRIVATE cleandlg_objs ks_processing gtest_main
     comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
   set_target_properties(win32_unit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -25,7 +25,7 @@ int KsDisplayGetRgn(const struct_VORX_Bitmap *bitmap, _RGNXFORM *xform, HRGN *ou
     if (!KsDisplayHasRgn(bitmap) || !KsReadRgnXform(xform, dx, dy)) return 0;
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
     if (copy == nullptr) return 0;
-    if (CombineRgn(copy, bitmap->hRgn, nullptr, RGN_COPY) == ERROR || (dx | dy) != 0 && OffsetRgn(copy, dx, dy) == ERROR) {
+    if (CombineRgn(copy, bitmap->hRgn, nullptr, RGN_COPY) == ERROR || ((dx | dy) != 0 && OffsetRgn(copy, dx, dy) == ERROR)) {
         DeleteObject(copy);
         return 0;
     }

@@ -74,7 +74,7 @@ BOOL CString::LoadString(HINSTANCE module, UINT id) {
     const wchar_t *text = nullptr;
     // With a zero buffer size LoadStringW hands out the read-only resource
     // text itself, which is not null-terminated.
-    const int n = LoadStringW(module, id, reinterpret_cast<LPWSTR>(&text), 0);
+    const int n = ::LoadStringW(module, id, reinterpret_cast<LPWSTR>(&text), 0);
     if (n <= 0 || text == nullptr) return FALSE;
     s_.assign(text, static_cast<size_t>(n));
     return TRUE;

@@ -108,9 +108,9 @@ LRESULT CALLBACK CDialog::MsgFilterProc(int code, WPARAM wp, LPARAM lp) {
     if (code == MSGF_DIALOGBOX && t_modalDialog != nullptr && t_modalDialog->m_hWnd != nullptr) {
         MSG *msg = reinterpret_cast<MSG *>(lp);
         HWND dlg = t_modalDialog->m_hWnd;
-        if (msg != nullptr && (msg->hwnd == dlg || IsChild(dlg, msg->hwnd))) {
+        if (msg != nullptr && (msg->hwnd == dlg || ::IsChild(dlg, msg->hwnd))) {
             try {
-                for (HWND h = msg->hwnd; h != nullptr; h = GetParent(h)) {
+                for (HWND h = msg->hwnd; h != nullptr; h = ::GetParent(h)) {
                     CWnd *w = CWnd::FromHandlePermanent(h);
                     if (w != nullptr && w->PreTranslateMessage(msg)) return 1;
                     if (h == dlg) break;

@@ -126,20 +126,21 @@ struct ChannelOrder {
 };
 ChannelOrder OrderOf(bool rgbOrder) { return rgbOrder ? ChannelOrder{2, 1, 0} : ChannelOrder{0, 1, 2}; }
 
-// Sums of one destination pixel's block: all pixels, and the marked ones.
+// Sums of one destination pixel's block: the gray pixels (one channel is
+// enough, the three are equal), and the marked ones per channel.
 struct ColorSums {
-    uint64_t b = 0, g = 0, r = 0, n = 0;
+    uint64_t gray = 0, n = 0;
     uint64_t mb = 0, mg = 0, mr = 0, mn = 0;
     void Add(uint32_t pb, uint32_t pg, uint32_t pr) {
-        b += pb;
-        g += pg;
-        r += pr;
         ++n;
-        const uint32_t marked = ((pb ^ pg) | (pg ^ pr)) != 0 ? 1u : 0u;
-        mb += pb * marked;
-        mg += pg * marked;
-        mr += pr * marked;
-        mn += marked;
+        if (((pb ^ pg) | (pg ^ pr)) == 0) {
+            gray += pb;
+        } else {
+            mb += pb;
+            mg += pg;
+            mr += pr;
+            ++mn;
+        }
     }
     void Put(uint8_t *p) const {
         if (mn) {
@@ -147,13 +148,36 @@ struct ColorSums {
             p[1] = RoundedMean(mg, mn);
             p[2] = RoundedMean(mr, mn);
         } else {
-            p[0] = RoundedMean(b, n);
-            p[1] = RoundedMean(g, n);
-            p[2] = RoundedMean(r, n);
+            p[0] = p[1] = p[2] = RoundedMean(gray, n);
         }
         p[3] = 0;
     }
 };
+
+// Sums of one source row's part of a span: 32 bits are enough for a row
+// (at most 255 * 16 million pixels); they are added into the block's
+// 64-bit sums once per row.
+struct RowSums {
+    uint32_t gray = 0, n = 0, mb = 0, mg = 0, mr = 0, mn = 0;
+};
+
+template <int kBpp>
+RowSums SumSpan(const uint8_t *p, const uint8_t *e, ChannelOrder o) {
+    RowSums s;
+    s.n = static_cast<uint32_t>((e - p) / kBpp);
+    for (; p < e; p += kBpp) {
+        const uint32_t pb = p[o.b], pg = p[o.g], pr = p[o.r];
+        if (((pb ^ pg) | (pg ^ pr)) == 0) {
+            s.gray += pb;
+        } else {
+            s.mb += pb;
+            s.mg += pg;
+            s.mr += pr;
+            ++s.mn;
+        }
+    }
+    return s;
+}
 
 void RenderColorFast(const uint8_t *src, std::ptrdiff_t srcStride, int bpp, bool rgbOrder, int sx,
                      int sy, int sw, int sh, uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh) {
@@ -172,10 +196,16 @@ void RenderColorFast(const uint8_t *src, std::ptrdiff_t srcStride, int bpp, bool
         for (int y = sy + ys.begin[rk]; y < sy + ys.end[rk]; ++y) {
             const uint8_t *row = src + static_cast<std::ptrdiff_t>(y) * srcStride;
             for (std::size_t j = 0; j < sums.size(); ++j) {
-                ColorSums &s = sums[j];
                 const uint8_t *p = row + static_cast<std::ptrdiff_t>(sx + xs.begin[j]) * bpp;
                 const uint8_t *e = row + static_cast<std::ptrdiff_t>(sx + xs.end[j]) * bpp;
-                for (; p < e; p += bpp) s.Add(p[o.b], p[o.g], p[o.r]);
+                const RowSums rs = bpp == 3 ? SumSpan<3>(p, e, o) : SumSpan<4>(p, e, o);
+                ColorSums &s = sums[j];
+                s.gray += rs.gray;
+                s.n += rs.n;
+                s.mb += rs.mb;
+                s.mg += rs.mg;
+                s.mr += rs.mr;
+                s.mn += rs.mn;
             }
         }
         for (std::size_t j = 0; j < sums.size(); ++j) sums[j].Put(out + 4 * j);

@@ -25,25 +25,29 @@ Mask CroppedRegion(const Mask &region, int w, int h) {
     return m;
 }
 
-// Runs passes on a current image, double-buffered.
+// Runs passes on a current image: in place for the word kernels,
+// double-buffered for the reference.
 class PassRunner {
 public:
     PassRunner(BitImage image, Kernel kernel) : cur_(std::move(image)), kernel_(kernel) {}
 
     void Run(const PassSpec &spec, bool columns, const Mask *region) {
-        next_ = cur_;
         switch (kernel_) {
-            case Kernel::kReference: ReferencePass(cur_, columns, spec, region, next_); break;
-            case Kernel::kWord32: WordRowPass<uint32_t>(cur_, spec, region, next_); break;
-            case Kernel::kWord64: WordRowPass<uint64_t>(cur_, spec, region, next_); break;
+            case Kernel::kReference:
+                next_ = cur_;
+                ReferencePass(cur_, columns, spec, region, next_);
+                std::swap(cur_, next_);
+                break;
+            case Kernel::kWord32: WordRowPass<uint32_t>(cur_, spec, region, boxes_); break;
+            case Kernel::kWord64: WordRowPass<uint64_t>(cur_, spec, region, boxes_); break;
         }
-        std::swap(cur_, next_);
     }
     void TransposeImage() { cur_ = Transpose(cur_); }
     BitImage &Image() { return cur_; }
 
 private:
-    BitImage cur_, next_;
+    BitImage cur_, next_;  // next_: the reference kernel's second buffer
+    std::vector<BoxLine> boxes_;
     Kernel kernel_;
 };
 

@@ -5,6 +5,8 @@
 // down in smooth.h.
 #pragma once
 
+#include <vector>
+
 #include "bit_image.h"
 
 namespace ks::smooth_detail {
@@ -28,12 +30,19 @@ inline int BodyMargin(int n) { return n < 4 ? 2 : (n + 1) / 2; }
 // `region` (null: all; same size as `in`) change.
 void ReferencePass(const BitImage &in, bool columns, const PassSpec &spec, const Mask *region, BitImage &out);
 
-// Word pass over the rows of `in`; same contract as ReferencePass with
-// columns false. Word is uint32_t or uint64_t.
-template <typename Word>
-void WordRowPass(const BitImage &in, const PassSpec &spec, const Mask *region, BitImage &out);
+// One line of a protrusion's box: pixels [a, b) of line y.
+struct BoxLine {
+    int y, a, b;
+};
 
-extern template void WordRowPass<uint32_t>(const BitImage &, const PassSpec &, const Mask *, BitImage &);
-extern template void WordRowPass<uint64_t>(const BitImage &, const PassSpec &, const Mask *, BitImage &);
+// Word pass over the rows of `image`, in place: finds every protrusion
+// first (their box lines go to `boxes`, a scratch list), then changes the
+// pixels, so the result equals ReferencePass with columns false. Word is
+// uint32_t or uint64_t.
+template <typename Word>
+void WordRowPass(BitImage &image, const PassSpec &spec, const Mask *region, std::vector<BoxLine> &boxes);
+
+extern template void WordRowPass<uint32_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
+extern template void WordRowPass<uint64_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
 
 }  // namespace ks::smooth_detail

@@ -7,6 +7,8 @@
 // the owned images this kernel runs on have rows padded to 8 bytes with the
 // pad bits zero, so whole words of either size may be read.
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "smooth.h"
 #include "smooth_kernels.h"
@@ -19,16 +21,22 @@ struct Bits {
     static constexpr int kBits = static_cast<int>(sizeof(Word) * 8);
     static constexpr Word kAll = static_cast<Word>(~Word(0));
 
-    static Word Load(const uint8_t *p) {
-        Word w = 0;
-        for (std::size_t i = 0; i < sizeof(Word); ++i) w = static_cast<Word>((w << 8) | p[i]);
+    static Word Swap(Word w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
         return w;
+#else
+        if constexpr (sizeof(Word) == 8) return static_cast<Word>(__builtin_bswap64(w));
+        else return static_cast<Word>(__builtin_bswap32(w));
+#endif
+    }
+    static Word Load(const uint8_t *p) {
+        Word w;
+        std::memcpy(&w, p, sizeof w);
+        return Swap(w);
     }
     static void Store(uint8_t *p, Word w) {
-        for (std::size_t i = sizeof(Word); i-- > 0;) {
-            p[i] = static_cast<uint8_t>(w);
-            w = static_cast<Word>(w >> 8);
-        }
+        w = Swap(w);
+        std::memcpy(p, &w, sizeof w);
     }
     static int LeadingZeros(Word w) {  // w != 0
         if constexpr (sizeof(Word) == 8) return __builtin_clzll(static_cast<unsigned long long>(w));
@@ -145,57 +153,94 @@ inline uint64_t Transpose8(uint64_t x) {
 }  // namespace
 
 template <typename Word>
-void WordRowPass(const BitImage &in, const PassSpec &spec, const Mask *region, BitImage &out) {
+void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::vector<BoxLine> &boxes) {
+    using B = Bits<Word>;
+    boxes.clear();
     const int w = in.Width(), h = in.Height();
+    const int words = (w + B::kBits - 1) / B::kBits;
     const bool c = spec.black;
     auto rowAt = [&](int y) {
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
+    // The pixels of colour c in word i of a line; a line outside the page is white.
+    auto colourAt = [c](const Row<Word> &r, int i) {
+        return r.p ? r.ColourAt(i, c) : (c ? Word(0) : B::kAll);
+    };
     for (int y = 0; y < h; ++y) {
         const Row<Word> row = rowAt(y);
         const Row<Word> body = rowAt(y - spec.outward);
-        int x = 0;
-        for (;;) {
-            const int a = row.FindNext(x, c);
-            if (a >= w) break;
-            const int b = row.FindNext(a, !c);
-            x = b;
-            if (a == 0 || b == w || b - a > spec.length) continue;
-            const int m = BodyMargin(b - a);
-            if (!body.All(a - m, b + m, c)) continue;
-            int depth = 0;
-            for (int d = 1; d <= spec.depth; ++d) {
-                const Row<Word> line = rowAt(y + spec.outward * d);
-                if (line.None(a - 1, b + 1, c)) {
-                    depth = d;
-                    break;
+        const Row<Word> outer = rowAt(y + spec.outward);
+        // Every protrusion [a, b) has at x = a - 1 a pixel that is not c in
+        // its own line and in the outer line (the flank or the seal), is c
+        // in the body (margin >= 2), and has c at x + 1. Those pixels are
+        // found a word at a time; only their runs are examined.
+        Word cur = row.ColourAt(0, c);
+        for (int i = 0; i < words; ++i) {
+            const Word next = i + 1 < words ? row.ColourAt(i + 1, c) : Word(0);
+            const Word right = static_cast<Word>((cur << 1) | (next >> (B::kBits - 1)));
+            Word starts = static_cast<Word>(~cur & right);
+            cur = next;
+            if (starts == 0) continue;
+            starts = static_cast<Word>(starts & colourAt(body, i) & ~colourAt(outer, i));
+            while (starts) {
+                const int lz = B::LeadingZeros(starts);
+                starts = static_cast<Word>(starts & ~(Word(1) << (B::kBits - 1 - lz)));
+                const int a = i * B::kBits + lz + 1;
+                if (a >= w) break;
+                const int b = row.FindNext(a, !c);
+                if (b == w || b - a > spec.length) continue;
+                const int m = BodyMargin(b - a);
+                if (!body.All(a - m, b + m, c)) continue;
+                int depth = 0;
+                for (int d = 1; d <= spec.depth; ++d) {
+                    const Row<Word> line = rowAt(y + spec.outward * d);
+                    if (line.None(a - 1, b + 1, c)) {
+                        depth = d;
+                        break;
+                    }
+                    if (d == spec.depth || line.Pixel(a - 1) == c || line.Pixel(b) == c) break;
                 }
-                if (d == spec.depth || line.Pixel(a - 1) == c || line.Pixel(b) == c) break;
+                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + spec.outward * k, a, b});
             }
-            for (int i = 0; i < depth; ++i) ClearBoxLine<Word>(in, region, out, y + spec.outward * i, a, b, c);
         }
     }
+    // Every protrusion was found in the pass's input; only now do pixels
+    // change. Overlapping boxes only ever turn c pixels into the other
+    // colour, so the order of the boxes does not matter.
+    for (const BoxLine &l : boxes) ClearBoxLine<Word>(in, region, in, l.y, l.a, l.b, c);
 }
 
-template void WordRowPass<uint32_t>(const BitImage &, const PassSpec &, const Mask *, BitImage &);
-template void WordRowPass<uint64_t>(const BitImage &, const PassSpec &, const Mask *, BitImage &);
+template void WordRowPass<uint32_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
+template void WordRowPass<uint64_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
 
 BitImage Transpose(const BitImage &in) {
     const int w = in.Width(), h = in.Height();
     BitImage out(h, w);
     const int byteCols = (w + 7) / 8, blockRows = (h + 7) / 8;
+    const std::vector<uint8_t> white(static_cast<std::size_t>(in.Stride()), 0);
     for (int by = 0; by < blockRows; ++by) {
-        const int rows = h - by * 8 < 8 ? h - by * 8 : 8;
         const uint8_t *src[8];
-        for (int i = 0; i < 8; ++i) src[i] = i < rows ? in.Row(by * 8 + i) : nullptr;
-        for (int bx = 0; bx < byteCols; ++bx) {
-            uint64_t x = 0;
-            for (int i = 0; i < 8; ++i) x = (x << 8) | (src[i] ? src[i][bx] : 0u);
-            if (x == 0) continue;  // out starts white
-            x = Transpose8(x);
-            const int cols = w - bx * 8 < 8 ? w - bx * 8 : 8;
-            for (int j = 0; j < cols; ++j)
-                out.Row(bx * 8 + j)[by] = static_cast<uint8_t>(x >> (56 - 8 * j));
+        for (int i = 0; i < 8; ++i) src[i] = by * 8 + i < h ? in.Row(by * 8 + i) : white.data();
+        // Eight rows of 64 pixels at a time; white stretches are skipped whole
+        // (rows are padded to 8 bytes, and the output starts white).
+        for (int g = 0; g < byteCols; g += 8) {
+            uint64_t any = 0;
+            for (int i = 0; i < 8; ++i) {
+                uint64_t v;
+                std::memcpy(&v, src[i] + g, sizeof v);
+                any |= v;
+            }
+            if (any == 0) continue;
+            const int end = g + 8 < byteCols ? g + 8 : byteCols;
+            for (int bx = g; bx < end; ++bx) {
+                uint64_t x = 0;
+                for (int i = 0; i < 8; ++i) x = (x << 8) | src[i][bx];
+                if (x == 0) continue;
+                x = Transpose8(x);
+                const int cols = w - bx * 8 < 8 ? w - bx * 8 : 8;
+                for (int j = 0; j < cols; ++j)
+                    out.Row(bx * 8 + j)[by] = static_cast<uint8_t>(x >> (56 - 8 * j));
+            }
         }
     }
     return out;

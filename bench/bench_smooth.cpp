@@ -1,0 +1,205 @@
+// bench_smooth.cpp - speed of the smoothing effect and of one whole preview
+// refresh, with Leptonica's 3x3 brick closing and opening on the same page
+// in the same run as the floor of a local edge operation.
+//
+// Pages: the 300-dpi magazine scan of the smoothing set, and a 600-dpi page
+// made from it by doubling every pixel. Run with --benchmark_repetitions=5
+// and read the medians.
+#include <benchmark/benchmark.h>
+#include <leptonica/allheaders.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "pages.h"
+#include "scale_view.h"
+#include "smooth.h"
+
+namespace {
+
+using ks::BitImage;
+
+const BitImage &Page(int scale) {
+    static BitImage pages[3];
+    BitImage &p = pages[scale];
+    if (p.Empty() && !ks::support::LoadDataPage("smoothing/8087_054.3B.tif", p, scale)) {
+        std::fprintf(stderr, "cannot load smoothing/8087_054.3B.tif\n");
+        std::exit(1);
+    }
+    return p;
+}
+
+ks::PageRecord RecordOf(BitImage &img) {
+    ks::PageRecord r;
+    r.bits = img.Row(0);
+    r.stride = img.Stride();
+    r.width = img.Width();
+    r.height = img.Height();
+    r.bitsPerPixel = 1;
+    r.flags = ks::kBitmapAllocated;
+    r.xResolution = r.yResolution = 300;
+    return r;
+}
+
+// Our page in a Leptonica PIX: 32-bit native words, leftmost pixel in the
+// word's top bit.
+PIX *ToPix(const BitImage &img) {
+    PIX *pix = pixCreate(img.Width(), img.Height(), 1);
+    l_uint32 *data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    for (int y = 0; y < img.Height(); ++y) {
+        const uint8_t *src = img.Row(y);
+        l_uint32 *line = data + y * wpl;
+        for (int i = 0; i < wpl; ++i)
+            line[i] = (l_uint32(src[4 * i]) << 24) | (l_uint32(src[4 * i + 1]) << 16) |
+                      (l_uint32(src[4 * i + 2]) << 8) | l_uint32(src[4 * i + 3]);
+    }
+    return pix;
+}
+
+void BM_Smooth(benchmark::State &state) {
+    const BitImage &page = Page(static_cast<int>(state.range(0)));
+    ks::SmoothParams params;
+    params.length = static_cast<int>(state.range(1));
+    params.flags = ks::kSmoothFavor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BitImage work = page;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ks::Smooth(RecordOf(work), params, ks::EffectContext{}));
+    }
+}
+BENCHMARK(BM_Smooth)->ArgNames({"scale", "length"})->Args({1, 2})->Args({2, 2})->Args({1, 1})->Args({1, 4})->Args({1, 8})->Unit(benchmark::kMillisecond);
+
+void BM_SmoothKernel(benchmark::State &state) {
+    const BitImage &page = Page(1);
+    const auto kernel = static_cast<ks::smooth_detail::Kernel>(state.range(0));
+    for (auto _ : state) {
+        BitImage out;
+        ks::smooth_detail::SmoothImage(page, nullptr, 2, true, kernel, {}, out);
+        benchmark::DoNotOptimize(out.Row(0));
+    }
+}
+// 0 reference, 1 32-bit words (the DLL's), 2 64-bit words.
+BENCHMARK(BM_SmoothKernel)->ArgName("kernel")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LeptCloseBrick3(benchmark::State &state) {
+    PIX *pix = ToPix(Page(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        PIX *out = pixCloseBrick(nullptr, pix, 3, 3);
+        benchmark::DoNotOptimize(out);
+        pixDestroy(&out);
+    }
+    pixDestroy(&pix);
+}
+BENCHMARK(BM_LeptCloseBrick3)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LeptOpenBrick3(benchmark::State &state) {
+    PIX *pix = ToPix(Page(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        PIX *out = pixOpenBrick(nullptr, pix, 3, 3);
+        benchmark::DoNotOptimize(out);
+        pixDestroy(&out);
+    }
+    pixDestroy(&pix);
+}
+BENCHMARK(BM_LeptOpenBrick3)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The preview's colour step: the page at 24 bits per pixel (B, G, R), the
+// changed pixels that are black now in `filled`, the ones white now in
+// `removed`. A table gives the 24 bytes of each byte of eight pixels.
+void ColourPreview(const BitImage &page, const ks::Mask &changed, uint32_t filled, uint32_t removed,
+                   std::vector<uint8_t> &bgr, std::ptrdiff_t stride) {
+    static uint8_t table[256][24];
+    static bool ready = false;
+    if (!ready) {
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k) std::memset(&table[v][3 * k], (v >> (7 - k)) & 1 ? 0 : 255, 3);
+        ready = true;
+    }
+    const int w = page.Width(), full = w / 8;
+    for (int y = 0; y < page.Height(); ++y) {
+        const uint8_t *src = page.Row(y), *chg = changed.Row(y);
+        uint8_t *dst = bgr.data() + y * stride;
+        for (int i = 0; i < full; ++i) std::memcpy(dst + 24 * i, table[src[i]], 24);
+        for (int x = full * 8; x < w; ++x) std::memset(dst + 3 * x, page.Get(x, y) ? 0 : 255, 3);
+        for (int i = 0; i < (w + 7) / 8; ++i) {
+            if (!chg[i]) continue;
+            for (int k = 0; k < 8; ++k) {
+                if (!((chg[i] >> (7 - k)) & 1)) continue;
+                const int x = 8 * i + k;
+                const uint32_t c = page.Get(x, y) ? filled : removed;  // COLORREF 0x00BBGGRR
+                uint8_t *p = dst + 3 * x;
+                p[0] = static_cast<uint8_t>(c >> 16), p[1] = static_cast<uint8_t>(c >> 8), p[2] = static_cast<uint8_t>(c);
+            }
+        }
+    }
+}
+
+struct Fit {
+    int w, h;
+};
+Fit ZoomToFit(const BitImage &page, int boxW, int boxH) {
+    const double s = std::min(static_cast<double>(boxW) / page.Width(), static_cast<double>(boxH) / page.Height());
+    return {static_cast<int>(page.Width() * s), static_cast<int>(page.Height() * s)};
+}
+
+void BM_RenderBitsFit(benchmark::State &state) {
+    const BitImage &page = Page(static_cast<int>(state.range(0)));
+    const Fit f = ZoomToFit(page, 300, 390);
+    std::vector<uint8_t> view(static_cast<std::size_t>(f.w * f.h * 4));
+    for (auto _ : state) {
+        ks::RenderBitsToBgrx(page.View(), 0, 0, page.Width(), page.Height(), view.data(), f.w * 4, f.w, f.h);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+BENCHMARK(BM_RenderBitsFit)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_RenderColorFit(benchmark::State &state) {
+    const BitImage &page = Page(1);
+    const std::ptrdiff_t stride = (page.Width() * 3 + 3) & ~3;
+    std::vector<uint8_t> bgr(static_cast<std::size_t>(stride * page.Height()));
+    ks::Mask none(page.Width(), page.Height());
+    ColourPreview(page, none, 0xFF0000, 0x0000FF, bgr, stride);
+    const Fit f = ZoomToFit(page, 300, 390);
+    std::vector<uint8_t> view(static_cast<std::size_t>(f.w * f.h * 4));
+    for (auto _ : state) {
+        ks::RenderColorToBgrx(bgr.data(), stride, 3, false, 0, 0, page.Width(), page.Height(), view.data(), f.w * 4, f.w, f.h);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+BENCHMARK(BM_RenderColorFit)->Unit(benchmark::kMillisecond);
+
+// One whole refresh of the "After" view with the modification display on,
+// and the "Before" view at the same zoom: copy the page, smooth it reporting
+// the changed pixels, make it 24-bit and colour the changed pixels, draw
+// both views at zoom to fit into about 300 x 390.
+void BM_PreviewRefresh(benchmark::State &state) {
+    const BitImage &page = Page(1);
+    const std::ptrdiff_t stride = (page.Width() * 3 + 3) & ~3;
+    std::vector<uint8_t> bgr(static_cast<std::size_t>(stride * page.Height()));
+    const Fit f = ZoomToFit(page, 300, 390);
+    std::vector<uint8_t> before(static_cast<std::size_t>(f.w * f.h * 4)), after(before.size());
+    ks::SmoothParams params;
+    params.length = 2;
+    params.flags = ks::kSmoothFavor | ks::kMarkRegion | ks::kMarkColors;
+    for (auto _ : state) {
+        BitImage preview = BitImage::CopyOf(page.View());
+        ks::Mask changed;
+        ks::EffectContext ctx;
+        ctx.changed = &changed;
+        ks::Smooth(RecordOf(preview), params, ctx);
+        ColourPreview(preview, changed, 0xFF0000, 0x0000FF, bgr, stride);
+        ks::RenderColorToBgrx(bgr.data(), stride, 3, false, 0, 0, page.Width(), page.Height(), after.data(), f.w * 4, f.w, f.h);
+        ks::RenderBitsToBgrx(page.View(), 0, 0, page.Width(), page.Height(), before.data(), f.w * 4, f.w, f.h);
+        benchmark::DoNotOptimize(after.data());
+        benchmark::DoNotOptimize(before.data());
+    }
+}
+BENCHMARK(BM_PreviewRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
