@@ -79,7 +79,7 @@ extern "C" {
 #define EFFECT_RESERVED_08  0x0008u /* refused by every dialog but smooth */
 #define EFFECT_PASS_10      0x0010u /* accepted and passed through */
 
-#define SMOOTH_FAVOR        0x0100u /* favour removing bumps over filling nicks */
+#define SMOOTH_FAVOR        0x0100u /* favour filling nicks over removing bumps */
 
 #define LINE_REMOVE_ENTIRE  0x0200u
 #define LINE_USE_GAP        0x0400u

@@ -14,6 +14,7 @@
 #include "frame/kernel_ready.h"
 #include "mfc/module_state.h"
 #include "mfc/valid_address.h"
+#include "mfc/wnd.h"
 
 namespace ks_frame {
 
@@ -40,8 +41,29 @@ int CheckCall(HWND owner, Record *record, bool documentDialog) {
     if (record->uStructSize != sizeof(Record)) return KSDLG_ERR_STRUCT_SIZE;
     if (const int code = CheckBitmapForFlags(record->uDlgFlags, record->pBitmap, documentDialog))
         return code;
-    if (owner == nullptr) return KSDLG_ERR_NO_DIALOG;  // no window object for it
+    if (CWnd::FromHandle(owner) == nullptr) return KSDLG_ERR_NO_DIALOG;
     return 0;
+}
+
+// Steps 7 to 11 for a document dialog class: build it on the stack, hand it
+// the help fields, load the record (a refusal returns the dialog's code,
+// -13), run it, and map the outcome.
+template <class Dialog, class Record>
+int RunDocumentDialog(HWND owner, Record *record) {
+    Dialog dialog(record->pBitmap, CWnd::FromHandle(owner), 0);
+    dialog.SetHelpCallback(record->pfnHelpCallback);
+    dialog.SetHelpCallBackUserData(record->pHelpCallBackUserData);
+    if (!dialog.LoadDlgInfo(record)) return dialog.GetLastErrorCode();
+    const INT_PTR result = dialog.DoModal();
+    return MapDocumentOutcome(result, dialog.GetLastErrorCode());
+}
+
+// A whole document export.
+template <class Dialog, class Record>
+int RunDocumentExport(HWND owner, Record *record) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (const int code = CheckCall(owner, record, true)) return code;
+    return RunDocumentDialog<Dialog>(owner, record);
 }
 
 }  // namespace ks_frame

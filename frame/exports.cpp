@@ -6,6 +6,7 @@
 // cannot be created does.
 #include <windows.h>
 
+#include "dialogs/smooth/smooth_dlg.h"
 #include "frame/export_frame.h"
 
 namespace {
@@ -27,7 +28,7 @@ int WINAPI K_DlgRemoveRedeye(HWND hWndOwner, REMOVEREDEYEDLGINFO *pInfo) {
 }
 
 int WINAPI K_DlgSmooth(HWND hWndOwner, SMOOTHDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CSmoothDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgLineRemove(HWND hWndOwner, LINEREMOVEDLGINFO *pInfo) {

@@ -14,7 +14,7 @@ ks_wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-KS_XVFB_PID=""
+KS_XVFB_PID=${KS_XVFB_PID:-}
 ks_start_xvfb() {
   if [ -n "${DISPLAY:-}" ] && [ "${KS_FORCE_XVFB:-0}" != 1 ] && xdpyinfo >/dev/null 2>&1; then
     return 0

@@ -9,7 +9,7 @@
 
 #include "controls/ks_color_picker_ctrl.h"
 #include "dialogs/common/dialog_messages.h"
-#include "framework/before_after_dlg.h"
+#include "framework/ks_before_after_dlg.h"
 
 class CKsEffectDlg : public CKsBeforeAfterDlg {
 public:
@@ -24,7 +24,6 @@ protected:
     // Rebuilds the "After" view for a change a handler took, and counts it.
     void Refresh();
     LRESULT OnGetRefreshCount(WPARAM, LPARAM);
-    DECLARE_MESSAGE_MAP()
 
     // The option flags as the caller's record holds them now.
     virtual unsigned DlgFlags() const = 0;
@@ -52,4 +51,6 @@ protected:
 
 private:
     int m_nRefreshes = 0;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -53,10 +53,10 @@ BOOL CSmoothDlg::OnInitDialog() {
     m_wndLength.SetValue(m_nLength);
 
     m_wndFavor.ResetContent();
-    const int bumps = m_wndFavor.AddString(GetDlgString(IDS_SMOOTH_FAVOR_BUMPS));
-    m_wndFavor.SetItemData(bumps, SMOOTH_FAVOR);
     const int nicks = m_wndFavor.AddString(GetDlgString(IDS_SMOOTH_FAVOR_NICKS));
-    m_wndFavor.SetItemData(nicks, 0);
+    m_wndFavor.SetItemData(nicks, SMOOTH_FAVOR);
+    const int bumps = m_wndFavor.AddString(GetDlgString(IDS_SMOOTH_FAVOR_BUMPS));
+    m_wndFavor.SetItemData(bumps, 0);
     m_wndFavor.SetCurSel((m_uFlags & SMOOTH_FAVOR) ? 0 : 1);
 
     m_wndBlackArea.SetRGB(m_crBlackArea);

@@ -3,6 +3,7 @@
 // modification display. K_DlgSmooth runs it.
 #pragma once
 
+#include "controls/ks_messages.h"
 #include "controls/ks_value_combo.h"
 #include "dialogs/common/document_dlg.h"
 #include "mfc/std_controls.h"

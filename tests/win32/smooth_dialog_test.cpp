@@ -3,6 +3,7 @@
 // out, what OK writes, what Cancel leaves, and when the preview refreshes.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <cstring>
