@@ -28,10 +28,10 @@
 namespace {
 
 constexpr int kMaxMarkers = 16;
-constexpr int kTrackHeight = 6;
+constexpr int kTrackHeight = 8;
 constexpr int kThumbHalf = 5;
 constexpr int kThumbAbove = 3;   // thumb top above the track
-constexpr int kThumbBelow = 9;   // thumb bottom below the track (the point)
+constexpr int kThumbBelow = 8;   // thumb bottom below the track
 constexpr int kTickLength = 4;
 
 struct SliderState {
