@@ -200,6 +200,36 @@ void BM_PreviewRefresh(benchmark::State &state) {
 }
 BENCHMARK(BM_PreviewRefresh)->Unit(benchmark::kMillisecond);
 
+// The shared commit step alone (page copy of the result, no region, with
+// changed pixels), to show its part of BM_Smooth.
+void BM_CommitResult(benchmark::State &state) {
+    const BitImage &page = Page(1);
+    BitImage result;
+    ks::smooth_detail::SmoothImage(page, nullptr, 2, true, ks::smooth_detail::NativeKernel(), {}, result);
+    ks::Mask changed;
+    ks::EffectContext ctx;
+    ctx.changed = &changed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BitImage work = page;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ks::CommitResult(work.View(), result, ctx));
+    }
+}
+BENCHMARK(BM_CommitResult)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    // Load (and convert) the pages, and run the effect a few times, before any timing.
+    for (int scale : {1, 2})
+        for (int i = 0; i < 5; ++i) {
+            BitImage work = Page(scale);
+            ks::Smooth(RecordOf(work), ks::SmoothParams{}, ks::EffectContext{});
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -58,7 +58,7 @@ void Paint(HWND hwnd, HDC dc, const ColorPickerState &st) {
     RECT face = rc;
     DrawFrameControl(dc, &face, DFC_BUTTON, state);  // face, and `face` shrinks to the inside
     RECT swatch = rc;
-    const int inset = 4 + (st.pressed ? 1 : 0);
+    const int inset = KsScaleForDpi(4) + (st.pressed ? 1 : 0);
     InflateRect(&swatch, -inset, -inset);
     if (st.pressed) OffsetRect(&swatch, 1, 1);
     if (swatch.right > swatch.left + 2 && swatch.bottom > swatch.top + 2) {
@@ -74,7 +74,8 @@ void Paint(HWND hwnd, HDC dc, const ColorPickerState &st) {
     }
     if (focused && !(SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
         RECT focus = rc;
-        InflateRect(&focus, -3, -3);
+        const int focusInset = KsScaleForDpi(3);
+        InflateRect(&focus, -focusInset, -focusInset);
         if (st.pressed) OffsetRect(&focus, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

@@ -56,6 +56,17 @@ BOOL KsUnregisterControlClasses(HINSTANCE instance) {
 
 HINSTANCE KsControlsInstance() { return g_controlsInstance; }
 
+int KsScaleForDpi(int pixels) {
+    static int dpi = 0;
+    if (!dpi) {
+        HDC screen = GetDC(nullptr);
+        dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) ReleaseDC(nullptr, screen);
+        if (dpi <= 0) dpi = 96;
+    }
+    return MulDiv(pixels, dpi, 96);
+}
+
 LRESULT KsNotifyParent(HWND control, UINT code) {
     HWND parent = GetParent(control);
     if (!parent) return 0;

@@ -127,6 +127,10 @@ LRESULT CALLBACK KsValueComboWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK KsImageViewerWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK KsSliderWndProc(HWND, UINT, WPARAM, LPARAM);
 
+// `pixels` at 96 dots per inch scaled to the system's DPI (the one helper
+// the controls use for their fixed sizes).
+int KsScaleForDpi(int pixels);
+
 // Sends WM_NOTIFY with `code` from `control` (idFrom its id) to its parent.
 LRESULT KsNotifyParent(HWND control, UINT code);
 

@@ -30,7 +30,9 @@ constexpr double kLadder[] = {0.02, 0.03,  0.05, 0.0625, 1.0 / 12, 0.1, 0.125, 1
                               0.5,  2.0 / 3, 0.75, 1.0,  1.5,  2.0, 3.0,   4.0,     6.0, 8.0,  12.0,   16.0};
 constexpr double kMinFactor = 0.001;
 constexpr double kMaxFactor = 32.0;
-constexpr int kLineStep = 20;  // pixels per scroll line
+constexpr int kLineStep96 = 20;  // pixels per scroll line at 96 DPI
+
+int LineStep() { return KsScaleForDpi(kLineStep96); }
 
 struct ViewerState {
     HWND self = nullptr;
@@ -344,10 +346,10 @@ void OnScroll(ViewerState &st, int bar, UINT code) {
     LONG pos = bar == SB_HORZ ? st.scroll.x : st.scroll.y;
     const LONG page = static_cast<LONG>(si.nPage);
     switch (code) {
-    case SB_LINEUP: pos -= kLineStep; break;
-    case SB_LINEDOWN: pos += kLineStep; break;
-    case SB_PAGEUP: pos -= std::max<LONG>(kLineStep, page - kLineStep); break;
-    case SB_PAGEDOWN: pos += std::max<LONG>(kLineStep, page - kLineStep); break;
+    case SB_LINEUP: pos -= LineStep(); break;
+    case SB_LINEDOWN: pos += LineStep(); break;
+    case SB_PAGEUP: pos -= std::max<LONG>(LineStep(), page - LineStep()); break;
+    case SB_PAGEDOWN: pos += std::max<LONG>(LineStep(), page - LineStep()); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: pos = si.nTrackPos; break;
     case SB_TOP: pos = 0; break;
@@ -404,14 +406,14 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         st.wheelRest += delta;
         const int notches = st.wheelRest / WHEEL_DELTA;
         st.wheelRest -= notches * WHEEL_DELTA;
-        const LONG by = -notches * 3 * kLineStep;
+        const LONG by = -notches * 3 * LineStep();
         if (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) ScrollTo(st, st.scroll.x + by, st.scroll.y);
         else ScrollTo(st, st.scroll.x, st.scroll.y + by);
         return 0;
     }
     case WM_MOUSEHWHEEL: {
         const int delta = static_cast<short>(HIWORD(wp));
-        ScrollTo(st, st.scroll.x + delta * 3 * kLineStep / WHEEL_DELTA, st.scroll.y);
+        ScrollTo(st, st.scroll.x + delta * 3 * LineStep() / WHEEL_DELTA, st.scroll.y);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -448,10 +450,10 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         return DLGC_WANTARROWS;
     case WM_KEYDOWN:
         switch (wp) {
-        case VK_LEFT: ScrollTo(st, st.scroll.x - kLineStep, st.scroll.y); return 0;
-        case VK_RIGHT: ScrollTo(st, st.scroll.x + kLineStep, st.scroll.y); return 0;
-        case VK_UP: ScrollTo(st, st.scroll.x, st.scroll.y - kLineStep); return 0;
-        case VK_DOWN: ScrollTo(st, st.scroll.x, st.scroll.y + kLineStep); return 0;
+        case VK_LEFT: ScrollTo(st, st.scroll.x - LineStep(), st.scroll.y); return 0;
+        case VK_RIGHT: ScrollTo(st, st.scroll.x + LineStep(), st.scroll.y); return 0;
+        case VK_UP: ScrollTo(st, st.scroll.x, st.scroll.y - LineStep()); return 0;
+        case VK_DOWN: ScrollTo(st, st.scroll.x, st.scroll.y + LineStep()); return 0;
         case VK_PRIOR: OnScroll(st, SB_VERT, SB_PAGEUP); return 0;
         case VK_NEXT: OnScroll(st, SB_VERT, SB_PAGEDOWN); return 0;
         case VK_HOME: ScrollTo(st, 0, 0); return 0;

@@ -28,10 +28,11 @@
 namespace {
 
 constexpr int kMaxMarkers = 16;
-constexpr int kTrackHeight = 6;
+// Sizes at 96 DPI, scaled with KsScaleForDpi.
+constexpr int kTrackHeight = 8;
 constexpr int kThumbHalf = 5;
 constexpr int kThumbAbove = 3;   // thumb top above the track
-constexpr int kThumbBelow = 9;   // thumb bottom below the track (the point)
+constexpr int kThumbBelow = 8;   // thumb bottom below the track
 constexpr int kTickLength = 4;
 
 struct SliderState {
@@ -70,6 +71,8 @@ struct Geometry {
     int trackTop = 0, trackBottom = 0;
     int thumbTop = 0, thumbBottom = 0;
     int ticksTop = 0;
+    int thumbHalf = kThumbHalf;
+    int tickLength = kTickLength;
 };
 
 int FontHeight(HWND hwnd, HFONT font) {
@@ -87,9 +90,11 @@ Geometry GeometryOf(const SliderState &st) {
     RECT rc;
     GetClientRect(st.self, &rc);
     Geometry g;
+    g.thumbHalf = KsScaleForDpi(kThumbHalf);
+    g.tickLength = KsScaleForDpi(kTickLength);
     const int fh = FontHeight(st.self, st.font);
     // Room at the ends for a thumb and half a value text.
-    const int margin = std::max(kThumbHalf + 2, (st.style & DISPLAY_VALUES) ? fh : 0);
+    const int margin = std::max(g.thumbHalf + 2, (st.style & DISPLAY_VALUES) ? fh : 0);
     g.left = rc.left + margin;
     g.right = std::max(g.left + 1, static_cast<int>(rc.right) - margin - 1);
     int y = 1;
@@ -98,10 +103,10 @@ Geometry GeometryOf(const SliderState &st) {
         g.valuesBottom = y + fh;
         y = g.valuesBottom;
     }
-    g.trackTop = y + kThumbAbove + 1;
-    g.trackBottom = g.trackTop + kTrackHeight;
-    g.thumbTop = g.trackTop - kThumbAbove;
-    g.thumbBottom = g.trackBottom + kThumbBelow;
+    g.trackTop = y + KsScaleForDpi(kThumbAbove) + 1;
+    g.trackBottom = g.trackTop + KsScaleForDpi(kTrackHeight);
+    g.thumbTop = g.trackTop - KsScaleForDpi(kThumbAbove);
+    g.thumbBottom = g.trackBottom + KsScaleForDpi(kThumbBelow);
     g.ticksTop = g.thumbBottom + 1;
     return g;
 }
@@ -181,7 +186,7 @@ int NearestMarker(const SliderState &st, const Geometry &g, int x) {
 
 bool HitsThumb(const SliderState &st, const Geometry &g, int i, POINT p) {
     const int x = XOf(st, g, st.markers[static_cast<size_t>(i)]);
-    return p.x >= x - kThumbHalf - 1 && p.x <= x + kThumbHalf + 1 && p.y >= g.thumbTop - 1 &&
+    return p.x >= x - g.thumbHalf - 1 && p.x <= x + g.thumbHalf + 1 && p.y >= g.thumbTop - 1 &&
            p.y <= g.thumbBottom + 1;
 }
 
@@ -270,7 +275,7 @@ void PaintTo(SliderState &st, HDC dc) {
             const bool last = v >= st.maxValue - step * 1e-6;
             const int x = XOf(st, g, last ? st.maxValue : v);
             MoveToEx(dc, x, g.ticksTop, nullptr);
-            LineTo(dc, x, g.ticksTop + kTickLength);
+            LineTo(dc, x, g.ticksTop + g.tickLength);
             if (last || st.Span() <= 0) break;
         }
         SelectObject(dc, oldPen);
@@ -280,11 +285,12 @@ void PaintTo(SliderState &st, HDC dc) {
     // Thumbs: a pentagon below the track, its point up into the track.
     for (int i = 0; i < st.Count(); ++i) {
         const int x = XOf(st, g, st.markers[static_cast<size_t>(i)]);
+        const int half = g.thumbHalf;
         POINT pts[5] = {{x, g.thumbTop},
-                        {x + kThumbHalf, g.thumbTop + kThumbHalf},
-                        {x + kThumbHalf, g.thumbBottom},
-                        {x - kThumbHalf, g.thumbBottom},
-                        {x - kThumbHalf, g.thumbTop + kThumbHalf}};
+                        {x + half, g.thumbTop + half},
+                        {x + half, g.thumbBottom},
+                        {x - half, g.thumbBottom},
+                        {x - half, g.thumbTop + half}};
         const bool active = i == st.dragMarker;
         HBRUSH face = GetSysColorBrush(active ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE);
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -296,7 +302,7 @@ void PaintTo(SliderState &st, HDC dc) {
         DeleteObject(pen);
         if (focused && i == st.focusMarker &&
             !(SendMessageW(st.self, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-            RECT fr = {x - kThumbHalf - 2, g.thumbTop - 2, x + kThumbHalf + 3, g.thumbBottom + 3};
+            RECT fr = {x - half - 2, g.thumbTop - 2, x + half + 3, g.thumbBottom + 3};
             SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             DrawFocusRect(dc, &fr);

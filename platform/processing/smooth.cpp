@@ -42,11 +42,14 @@ public:
             case Kernel::kWord64: WordRowPass<uint64_t>(cur_, spec, region, boxes_); break;
         }
     }
-    void TransposeImage() { cur_ = Transpose(cur_); }
+    void TransposeImage() {
+        TransposeInto(cur_, next_);
+        std::swap(cur_, next_);
+    }
     BitImage &Image() { return cur_; }
 
 private:
-    BitImage cur_, next_;  // next_: the reference kernel's second buffer
+    BitImage cur_, next_;  // next_: second buffer of the reference and the transpositions
     std::vector<BoxLine> boxes_;
     Kernel kernel_;
 };
@@ -55,7 +58,7 @@ private:
 
 Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64 : Kernel::kWord32; }
 
-bool SmoothImage(const BitImage &in, const Mask *region, int length, bool favorNicks, Kernel kernel,
+bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out) {
     const int w = in.Width(), h = in.Height();
     Mask rows, cols;
@@ -74,7 +77,7 @@ bool SmoothImage(const BitImage &in, const Mask *region, int length, bool favorN
     PassSpec spec;
     spec.length = length;
     spec.depth = length / 2 + 1;
-    PassRunner runner(in, kernel);
+    PassRunner runner(std::move(in), kernel);
     int done = 0;
     auto pass = [&](bool black, int outward, bool columns) {
         spec.black = black;
@@ -101,9 +104,8 @@ int Smooth(const PageRecord &page, const SmoothParams &params, const EffectConte
     if (params.length < kSmoothMinLength || params.length > kSmoothMaxLength) return kBadParams;
     if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
     try {
-        const BitImage in = BitImage::CopyOf(page.View());
         BitImage out;
-        if (!smooth_detail::SmoothImage(in, ctx.region, params.length, (params.flags & kSmoothFavor) != 0,
+        if (!smooth_detail::SmoothImage(BitImage::CopyOf(page.View()), ctx.region, params.length, (params.flags & kSmoothFavor) != 0,
                                         smooth_detail::NativeKernel(), ctx.progress, out))
             return kStopped;
         return CommitResult(page.View(), out, ctx);

@@ -61,15 +61,17 @@ enum class Kernel { kReference, kWord32, kWord64 };
 // The kernel the product uses: words of the platform's native width.
 Kernel NativeKernel();
 
-// Smooths `in` into `out` (resized) with the given kernel, changing only the
+// Smooths `in` (taken by value: move a scratch copy in) into `out` with the given kernel, changing only the
 // pixels inside `region` (null: all; else at least the page's size).
 // favorNicks as kSmoothFavor. Returns false when `progress` said stop.
 // Throws std::bad_alloc when memory runs out.
-bool SmoothImage(const BitImage &in, const Mask *region, int length, bool favorNicks, Kernel kernel,
+bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out);
 
-// Transposes a 1-bit image (out is in.Height() x in.Width()); exposed for tests.
+// Transposes a 1-bit image (out is in.Height() x in.Width()); exposed for
+// tests. TransposeInto reuses the memory `out` already holds.
 BitImage Transpose(const BitImage &in);
+void TransposeInto(const BitImage &in, BitImage &out);
 
 }  // namespace smooth_detail
 }  // namespace ks

@@ -163,17 +163,19 @@ void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::ve
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
     // The pixels of colour c in word i of a line; a line outside the page is white.
-    auto colourAt = [c](const Row<Word> &r, int i) {
-        return r.p ? r.ColourAt(i, c) : (c ? Word(0) : B::kAll);
+    auto colourAt = [c, words](const Row<Word> &r, int i) {
+        if (r.p == nullptr || i < 0 || i >= words) return c ? Word(0) : B::kAll;
+        return r.ColourAt(i, c);
     };
     for (int y = 0; y < h; ++y) {
         const Row<Word> row = rowAt(y);
         const Row<Word> body = rowAt(y - spec.outward);
         const Row<Word> outer = rowAt(y + spec.outward);
         // Every protrusion [a, b) has at x = a - 1 a pixel that is not c in
-        // its own line and in the outer line (the flank or the seal), is c
-        // in the body (margin >= 2), and has c at x + 1. Those pixels are
-        // found a word at a time; only their runs are examined.
+        // its own line and in the outer line (the flank or the seal), has c
+        // at x + 1, and has c in the body at x - 1, x and x + 1 (margin >= 2).
+        // Those pixels are found a word at a time; only their runs are
+        // examined.
         Word cur = row.ColourAt(0, c);
         for (int i = 0; i < words; ++i) {
             const Word next = i + 1 < words ? row.ColourAt(i + 1, c) : Word(0);
@@ -181,7 +183,12 @@ void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::ve
             Word starts = static_cast<Word>(~cur & right);
             cur = next;
             if (starts == 0) continue;
-            starts = static_cast<Word>(starts & colourAt(body, i) & ~colourAt(outer, i));
+            starts = static_cast<Word>(starts & ~colourAt(outer, i));
+            if (starts == 0) continue;
+            const Word bodyHere = colourAt(body, i);
+            const Word bodyLeft = static_cast<Word>((bodyHere >> 1) | (colourAt(body, i - 1) << (B::kBits - 1)));
+            const Word bodyRight = static_cast<Word>((bodyHere << 1) | (colourAt(body, i + 1) >> (B::kBits - 1)));
+            starts = static_cast<Word>(starts & bodyHere & bodyLeft & bodyRight);
             while (starts) {
                 const int lz = B::LeadingZeros(starts);
                 starts = static_cast<Word>(starts & ~(Word(1) << (B::kBits - 1 - lz)));
@@ -214,8 +221,14 @@ template void WordRowPass<uint32_t>(BitImage &, const PassSpec &, const Mask *, 
 template void WordRowPass<uint64_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
 
 BitImage Transpose(const BitImage &in) {
+    BitImage out;
+    TransposeInto(in, out);
+    return out;
+}
+
+void TransposeInto(const BitImage &in, BitImage &out) {
     const int w = in.Width(), h = in.Height();
-    BitImage out(h, w);
+    out.Reset(h, w);
     const int byteCols = (w + 7) / 8, blockRows = (h + 7) / 8;
     const std::vector<uint8_t> white(static_cast<std::size_t>(in.Stride()), 0);
     for (int by = 0; by < blockRows; ++by) {
@@ -243,7 +256,6 @@ BitImage Transpose(const BitImage &in) {
             }
         }
     }
-    return out;
 }
 
 }  // namespace ks::smooth_detail
