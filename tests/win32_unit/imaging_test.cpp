@@ -1,0 +1,217 @@
+// imaging_test.cpp - regions (mask <-> HRGN), CKsBitmap's copy, depth
+// conversion and region semantics as the modification display uses them,
+// and the display library's region query.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "imaging/display.h"
+#include "imaging/ks_bitmap.h"
+#include "imaging/region.h"
+#include "imaging_test_support.h"
+
+using imgtest::BitPage;
+
+namespace {
+
+ks::Mask MaskFrom(const std::vector<std::string> &rows) {
+    ks::Mask m(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = 0; x < m.Width(); ++x) m.Set(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#');
+    return m;
+}
+
+// The colour of pixel (x, y) of a 24-bit B, G, R bitmap.
+COLORREF Pixel24(const CKsBitmap &b, int x, int y) {
+    const auto *row = static_cast<const uint8_t *>(b.Record()->pBits) + y * b.Record()->nBytesPerLine;
+    return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+}
+
+TEST(Region, MaskRoundTripsThroughAnHrgn) {
+    std::mt19937 rng(7);
+    ks::Mask m(61, 37);
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = 0; x < m.Width(); ++x) m.Set(x, y, (rng() % 3) == 0 || (y > 10 && y < 20 && x > 5 && x < 50));
+    HRGN r = KsMaskToRegion(m);
+    ASSERT_NE(r, nullptr);
+    ks::Mask back;
+    ASSERT_TRUE(KsRegionToMask(r, m.Width(), m.Height(), back));
+    EXPECT_TRUE(back == m);
+    // With a shift: the region is moved, and reading it back with the same
+    // shift gives the mask again.
+    HRGN shifted = KsMaskToRegion(m, 100, -3);
+    RECT box;
+    GetRgnBox(shifted, &box);
+    EXPECT_GE(box.left, 100);
+    ASSERT_TRUE(KsRegionToMask(shifted, m.Width(), m.Height(), back, 100, -3));
+    EXPECT_TRUE(back == m);
+    DeleteObject(r);
+    DeleteObject(shifted);
+
+    ks::Mask empty(8, 8);
+    HRGN none = KsMaskToRegion(empty);
+    ASSERT_NE(none, nullptr);
+    RECT rc;
+    EXPECT_EQ(GetRgnBox(none, &rc), NULLREGION);
+    DeleteObject(none);
+    EXPECT_FALSE(KsRegionToMask(nullptr, 8, 8, back));
+}
+
+TEST(Region, LargeRegionOfManyRunsRoundTrips) {
+    // 1000 x 800 with runs of 4 pixels, every row shifted: about 100,000
+    // rectangles that cannot be merged into bands.
+    ks::Mask m(1000, 800);
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = (y % 8); x + 4 <= m.Width(); x += 8)
+            for (int k = 0; k < 4; ++k) m.Set(x + k, y, true);
+    HRGN r = KsMaskToRegion(m);
+    ASSERT_NE(r, nullptr);
+    ks::Mask back;
+    ASSERT_TRUE(KsRegionToMask(r, m.Width(), m.Height(), back));
+    EXPECT_TRUE(back == m);
+    DeleteObject(r);
+}
+
+TEST(KsBitmapCopy, RefusesUnreadableRecordsAndPixels) {
+    BitPage page(imgtest::BumpRows());
+    CKsBitmap b;
+    ASSERT_EQ(b.CopyFrom(&page.rec), 1);
+    EXPECT_EQ(b.Width(), page.rec.nWidth);
+    EXPECT_EQ(b.Record()->hRgn, nullptr);
+
+    EXPECT_EQ(b.CopyFrom(static_cast<const struct_VORX_Bitmap *>(nullptr)), 0);
+    EXPECT_TRUE(b.IsEmpty());
+
+    imgtest::ProtectedPages noAccess(4096, PAGE_NOACCESS);
+    struct_VORX_Bitmap rec = page.rec;
+    rec.pBits = noAccess.get();
+    EXPECT_EQ(b.CopyFrom(&rec), 0);
+    // Pixels that run past the end of the committed memory.
+    imgtest::ProtectedPages small(4096, PAGE_READWRITE);
+    rec.pBits = small.get() + 4096 - 8;
+    EXPECT_EQ(b.CopyFrom(&rec), 0);
+    // An unreadable record.
+    EXPECT_EQ(b.CopyFrom(reinterpret_cast<const struct_VORX_Bitmap *>(noAccess.get())), 0);
+    // A palette that cannot be read.
+    rec = page.rec;
+    rec.nColors = 2;
+    rec.pPalette = reinterpret_cast<RGBQUAD *>(noAccess.get());
+    EXPECT_EQ(b.CopyFrom(&rec), 0);
+    // Compressed, or not allocated.
+    rec = page.rec;
+    rec.uFlags |= BITMAP_COMPRESSED;
+    EXPECT_EQ(b.CopyFrom(&rec), 0);
+    rec.uFlags = 0;
+    EXPECT_EQ(b.CopyFrom(&rec), 0);
+}
+
+TEST(KsBitmapColorRes, OneBitBecomesBlackAndWhiteAt24Bits) {
+    BitPage page({"#..#.", ".##..", "....#"});
+    CKsBitmap b;
+    ASSERT_EQ(b.CopyFrom(&page.rec), 1);
+    ks::Mask region = MaskFrom({"#....", ".....", "....#"});
+    b.SetRegion(region);
+    ASSERT_EQ(b.ColorRes(24, 4, nullptr, 0), 1);
+    EXPECT_EQ(b.BitsPerPixel(), 24);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(Pixel24(b, x, y), page.Black(x, y) ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    ASSERT_TRUE(b.HasRgn());
+    EXPECT_TRUE(*b.Region() == region);  // the region is kept
+    EXPECT_EQ(b.ColorRes(8, 0, nullptr, 0), 0);
+}
+
+// The modification display's sequence on a preview whose region is the
+// changed pixels: changed pixels that are black take crWhiteArea, changed
+// pixels that are white take crBlackArea, nothing else changes.
+void PaintChanges(CKsBitmap &b, COLORREF whiteArea, COLORREF blackArea) {
+    ASSERT_EQ(b.ColorRes(24, 4, nullptr, 0), 1);
+    HRGN h = nullptr;
+    ASSERT_EQ(b.GetRgnHandle(nullptr, &h), 1);
+    ASSERT_EQ(b.SetRgnColor(0x000000, 1), 1);
+    ASSERT_EQ(b.SetRgnHandle(nullptr, h, 0), 1);
+    ASSERT_EQ(b.Fill(whiteArea), 1);
+    ASSERT_EQ(b.SetRgnColor(0xFFFFFF, 1), 1);
+    ASSERT_EQ(b.SetRgnHandle(nullptr, h, 0), 1);
+    ASSERT_EQ(b.Fill(blackArea), 1);
+    DeleteObject(h);
+}
+
+TEST(KsBitmapRegion, ModificationDisplaySequencePaintsExactlyTheChangedPixels) {
+    const std::vector<std::string> after = {"##..##", "#....#", "..##.."};
+    const std::vector<std::string> changed = {"#....#", ".#..#.", "..#..."};
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    struct Case {
+        COLORREF whiteArea;
+        const char *name;
+    } cases[] = {{red, "two colours"}, {RGB(255, 255, 255), "white area white: all in black-area colour"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BitPage page(after);
+        CKsBitmap b;
+        ASSERT_EQ(b.CopyFrom(&page.rec), 1);
+        b.SetRegion(MaskFrom(changed));
+        PaintChanges(b, c.whiteArea, blue);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                const bool black = after[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+                const bool chg = changed[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+                COLORREF want = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
+                if (chg) want = black ? c.whiteArea : blue;
+                if (chg && want == RGB(255, 255, 255)) want = blue;  // filled white, then selected as white
+                EXPECT_EQ(Pixel24(b, x, y), want) << "x=" << x << " y=" << y;
+            }
+        }
+    }
+}
+
+TEST(KsBitmapRegion, CombineModesAndFillWithoutRegion) {
+    BitPage page({"##..", "..##"});
+    CKsBitmap b;
+    ASSERT_EQ(b.CopyFrom(&page.rec), 1);
+    EXPECT_FALSE(b.HasRgn());
+    HRGN h = nullptr;
+    EXPECT_EQ(b.GetRgnHandle(nullptr, &h), 0);  // no region yet
+    ASSERT_EQ(b.SetRgnColor(0x000000, 1), 1);  // replace: the black pixels
+    EXPECT_TRUE(*b.Region() == MaskFrom({"##..", "..##"}));
+    HRGN left = CreateRectRgn(0, 0, 2, 2);
+    ASSERT_EQ(b.SetRgnHandle(nullptr, left, 0), 1);  // intersect
+    EXPECT_TRUE(*b.Region() == MaskFrom({"##..", "...."}));
+    ASSERT_EQ(b.SetRgnHandle(nullptr, left, 1), 1);  // replace
+    EXPECT_TRUE(*b.Region() == MaskFrom({"##..", "##.."}));
+    EXPECT_EQ(b.SetRgnHandle(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(b.SetRgnColor(0x000000, 9), 0);
+    DeleteObject(left);
+    // Fill on the 1-bit page: a light colour makes the region white.
+    ASSERT_EQ(b.Fill(RGB(250, 250, 0)), 1);
+    EXPECT_FALSE((static_cast<const uint8_t *>(b.Record()->pBits)[0] & 0xC0) != 0);
+    b.ClearRgn();
+    ASSERT_EQ(b.Fill(RGB(0, 0, 0)), 1);  // no region: everything
+    EXPECT_EQ(static_cast<const uint8_t *>(b.Record()->pBits)[0] & 0xF0, 0xF0);
+}
+
+TEST(Display, RegionQueryAndCopy) {
+    EXPECT_EQ(KsDisplayHasRgn(nullptr), 0);
+    HRGN out = reinterpret_cast<HRGN>(1);
+    EXPECT_EQ(KsDisplayGetRgn(nullptr, nullptr, &out), 0);
+    EXPECT_EQ(out, nullptr);
+    imgtest::ProtectedPages noAccess(4096, PAGE_NOACCESS);
+    EXPECT_EQ(KsDisplayHasRgn(reinterpret_cast<const struct_VORX_Bitmap *>(noAccess.get())), 0);
+
+    BitPage page({"....", "...."});
+    EXPECT_EQ(KsDisplayHasRgn(&page.rec), 0);
+    page.rec.hRgn = CreateRectRgn(1, 0, 3, 2);
+    EXPECT_EQ(KsDisplayHasRgn(&page.rec), 1);
+    ASSERT_EQ(KsDisplayGetRgn(&page.rec, nullptr, &out), 1);
+    EXPECT_NE(out, page.rec.hRgn);
+    EXPECT_TRUE(EqualRgn(out, page.rec.hRgn));
+    DeleteObject(out);
+    RGNXFORM shift{sizeof(RGNXFORM), 5, 0};
+    ASSERT_EQ(KsDisplayGetRgn(&page.rec, &shift, &out), 1);
+    RECT box;
+    GetRgnBox(out, &box);
+    EXPECT_EQ(box.left, 6);
+    DeleteObject(out);
+    DeleteObject(page.rec.hRgn);
+}
+
+}  // namespace
