@@ -31,15 +31,15 @@ class PassRunner {
 public:
     PassRunner(BitImage image, Kernel kernel) : cur_(std::move(image)), kernel_(kernel) {}
 
-    void Run(const PassSpec &spec, bool columns, const Mask *region) {
+    void Run(const PassSetup &setup, bool columns, const Mask *region) {
         switch (kernel_) {
             case Kernel::kReference:
                 next_ = cur_;
-                ReferencePass(cur_, columns, spec, region, next_);
+                ReferencePass(cur_, columns, setup, region, next_);
                 std::swap(cur_, next_);
                 break;
-            case Kernel::kWord32: WordRowPass<uint32_t>(cur_, spec, region, boxes_); break;
-            case Kernel::kWord64: WordRowPass<uint64_t>(cur_, spec, region, boxes_); break;
+            case Kernel::kWord32: WordRowPass<uint32_t>(cur_, setup, region, boxes_); break;
+            case Kernel::kWord64: WordRowPass<uint64_t>(cur_, setup, region, boxes_); break;
         }
     }
     void TransposeImage() {
@@ -74,15 +74,15 @@ bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, K
             colRegion = &rows;
         }
     }
-    PassSpec spec;
-    spec.length = length;
-    spec.depth = length / 2 + 1;
+    PassSetup setup;
+    setup.length = length;
+    setup.depth = length / 2 + 1;
     PassRunner runner(std::move(in), kernel);
     int done = 0;
     auto pass = [&](bool black, int outward, bool columns) {
-        spec.black = black;
-        spec.outward = outward;
-        runner.Run(spec, columns, columns ? colRegion : rowRegion);
+        setup.black = black;
+        setup.outward = outward;
+        runner.Run(setup, columns, columns ? colRegion : rowRegion);
         return progress.Report(++done * 11);
     };
     const bool first = !favorNicks;  // black first when bumps are favoured

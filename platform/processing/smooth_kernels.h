@@ -12,7 +12,7 @@
 namespace ks::smooth_detail {
 
 // One pass: the colour it treats, and the side the protrusions stick out to.
-struct PassSpec {
+struct PassSetup {
     int length = 2;       // greatest run length n
     int depth = 2;        // greatest box depth in lines, length / 2 + 1
     bool black = true;    // c: black (bumps) or white (nicks)
@@ -28,7 +28,7 @@ inline int BodyMargin(int n) { return n < 4 ? 2 : (n + 1) / 2; }
 // Reference pass over rows (columns false) or columns (true) of `in`, writing
 // the result into `out` (a copy of `in` on entry, same size); only pixels in
 // `region` (null: all; same size as `in`) change.
-void ReferencePass(const BitImage &in, bool columns, const PassSpec &spec, const Mask *region, BitImage &out);
+void ReferencePass(const BitImage &in, bool columns, const PassSetup &setup, const Mask *region, BitImage &out);
 
 // One line of a protrusion's box: pixels [a, b) of line y.
 struct BoxLine {
@@ -40,9 +40,9 @@ struct BoxLine {
 // pixels, so the result equals ReferencePass with columns false. Word is
 // uint32_t or uint64_t.
 template <typename Word>
-void WordRowPass(BitImage &image, const PassSpec &spec, const Mask *region, std::vector<BoxLine> &boxes);
+void WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes);
 
-extern template void WordRowPass<uint32_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
-extern template void WordRowPass<uint64_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
+extern template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+extern template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
 }  // namespace ks::smooth_detail

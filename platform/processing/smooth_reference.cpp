@@ -23,10 +23,10 @@ struct Lines {
 
 }  // namespace
 
-void ReferencePass(const BitImage &in, bool columns, const PassSpec &spec, const Mask *region, BitImage &out) {
+void ReferencePass(const BitImage &in, bool columns, const PassSetup &setup, const Mask *region, BitImage &out) {
     const Lines lines{in, columns};
     const int count = lines.Count(), len = lines.Length();
-    const bool c = spec.black;
+    const bool c = setup.black;
     auto is = [&](int u, int v) { return lines.Black(u, v) == c; };
     for (int v = 0; v < count; ++v) {
         int u = 0;
@@ -38,26 +38,26 @@ void ReferencePass(const BitImage &in, bool columns, const PassSpec &spec, const
             const int a = u;
             while (u < len && is(u, v)) ++u;
             const int b = u;
-            if (a == 0 || b == len || b - a > spec.length) continue;
+            if (a == 0 || b == len || b - a > setup.length) continue;
             // The body: the inner neighbouring line is c over [a - m, b + m).
-            const int vBody = v - spec.outward, m = BodyMargin(b - a);
+            const int vBody = v - setup.outward, m = BodyMargin(b - a);
             bool body = true;
             for (int x = a - m; x < b + m && body; ++x) body = is(x, vBody);
             if (!body) continue;
             // The box: find the seal within the depth, flanks clear before it.
             int depth = 0;
-            for (int d = 1; d <= spec.depth; ++d) {
-                const int vs = v + spec.outward * d;
+            for (int d = 1; d <= setup.depth; ++d) {
+                const int vs = v + setup.outward * d;
                 bool sealed = true;
                 for (int x = a - 1; x < b + 1 && sealed; ++x) sealed = !is(x, vs);
                 if (sealed) {
                     depth = d;
                     break;
                 }
-                if (d == spec.depth || is(a - 1, vs) || is(b, vs)) break;
+                if (d == setup.depth || is(a - 1, vs) || is(b, vs)) break;
             }
             for (int i = 0; i < depth; ++i) {
-                const int vb = v + spec.outward * i;
+                const int vb = v + setup.outward * i;
                 for (int x = a; x < b; ++x) {
                     const int px = columns ? vb : x, py = columns ? x : vb;
                     if (is(x, vb) && (region == nullptr || region->Get(px, py))) out.Set(px, py, !c);

@@ -153,12 +153,12 @@ inline uint64_t Transpose8(uint64_t x) {
 }  // namespace
 
 template <typename Word>
-void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::vector<BoxLine> &boxes) {
+void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
     using B = Bits<Word>;
     boxes.clear();
     const int w = in.Width(), h = in.Height();
     const int words = (w + B::kBits - 1) / B::kBits;
-    const bool c = spec.black;
+    const bool c = setup.black;
     auto rowAt = [&](int y) {
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
@@ -169,8 +169,8 @@ void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::ve
     };
     for (int y = 0; y < h; ++y) {
         const Row<Word> row = rowAt(y);
-        const Row<Word> body = rowAt(y - spec.outward);
-        const Row<Word> outer = rowAt(y + spec.outward);
+        const Row<Word> body = rowAt(y - setup.outward);
+        const Row<Word> outer = rowAt(y + setup.outward);
         // Every protrusion [a, b) has at x = a - 1 a pixel that is not c in
         // its own line and in the outer line (the flank or the seal), has c
         // at x + 1, and has c in the body at x - 1, x and x + 1 (margin >= 2).
@@ -195,19 +195,19 @@ void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::ve
                 const int a = i * B::kBits + lz + 1;
                 if (a >= w) break;
                 const int b = row.FindNext(a, !c);
-                if (b == w || b - a > spec.length) continue;
+                if (b == w || b - a > setup.length) continue;
                 const int m = BodyMargin(b - a);
                 if (!body.All(a - m, b + m, c)) continue;
                 int depth = 0;
-                for (int d = 1; d <= spec.depth; ++d) {
-                    const Row<Word> line = rowAt(y + spec.outward * d);
+                for (int d = 1; d <= setup.depth; ++d) {
+                    const Row<Word> line = rowAt(y + setup.outward * d);
                     if (line.None(a - 1, b + 1, c)) {
                         depth = d;
                         break;
                     }
-                    if (d == spec.depth || line.Pixel(a - 1) == c || line.Pixel(b) == c) break;
+                    if (d == setup.depth || line.Pixel(a - 1) == c || line.Pixel(b) == c) break;
                 }
-                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + spec.outward * k, a, b});
+                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + setup.outward * k, a, b});
             }
         }
     }
@@ -217,8 +217,8 @@ void WordRowPass(BitImage &in, const PassSpec &spec, const Mask *region, std::ve
     for (const BoxLine &l : boxes) ClearBoxLine<Word>(in, region, in, l.y, l.a, l.b, c);
 }
 
-template void WordRowPass<uint32_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
-template void WordRowPass<uint64_t>(BitImage &, const PassSpec &, const Mask *, std::vector<BoxLine> &);
+template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
 BitImage Transpose(const BitImage &in) {
     BitImage out;
