@@ -79,7 +79,16 @@ LRESULT KsNotifyParent(HWND control, UINT code) {
 
 HWND KsReplacePlaceholder(HWND placeholder, LPCWSTR className, DWORD style, DWORD exStyle,
                           BOOL keepEdge, void *createParam) {
-    if (!placeholder || !IsWindow(placeholder) || !g_controlsInstance) return nullptr;
+    if (!placeholder || !IsWindow(placeholder)) return nullptr;
+    if (!g_controlsInstance) {
+        // Not registered yet: register in the module that holds this code
+        // (the library, or a program linked with its objects).
+        HMODULE self = nullptr;
+        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                reinterpret_cast<LPCWSTR>(&KsRegisterControlClasses), &self) ||
+            !KsRegisterControlClasses(self))
+            return nullptr;
+    }
     HWND parent = GetParent(placeholder);
     if (!parent) return nullptr;
     RECT rc;

@@ -138,7 +138,8 @@ LRESULT KsNotifyParent(HWND control, UINT code);
 // of the dialog item `placeholder`: same rectangle, same parent, same id,
 // right after it in the tab order, visible, enabled when the placeholder
 // was, with a client edge when the placeholder had a sunken frame and
-// `keepEdge` is TRUE; it gets the parent's font. The
+// `keepEdge` is TRUE; it gets the parent's font. Registers the classes
+// (in the module of this code) when KsRegisterControlClasses has not run. The
 // placeholder is destroyed. Returns the new window or null (the placeholder
 // is then left as it was). `createParam` goes to CreateWindowEx.
 HWND KsReplacePlaceholder(HWND placeholder, LPCWSTR className, DWORD style, DWORD exStyle,
