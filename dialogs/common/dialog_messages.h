@@ -6,4 +6,4 @@
 
 // (0, 0): returns how many times the dialog has asked for the "After" view
 // to be rebuilt since it opened (one per change a handler took).
-#define KSM_GETREFRESHCOUNT (WM_USER + 0x240)
+#define KSM_GETREFRESHCOUNT (WM_USER + 0x260)

@@ -3,6 +3,7 @@
 #include "effect_common.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ks {
 
@@ -15,29 +16,51 @@ int CheckPage(const PageRecord &page) {
     return kDone;
 }
 
-int CommitResult(const BitView &page, const BitImage &result, const EffectContext &ctx) {
-    if (!ctx.progress.Report(100)) return kStopped;
-    const int w = page.width, h = page.height;
-    const std::size_t full = static_cast<std::size_t>(w / 8);
-    const int tail = w & 7;
-    const uint8_t tailMask = static_cast<uint8_t>(tail ? 0xFFu << (8 - tail) : 0);
-    if (ctx.changed) ctx.changed->Reset(w, h);
-    for (int y = 0; y < h; ++y) {
-        uint8_t *dst = page.Row(y);
-        const uint8_t *src = result.Row(y);
-        const uint8_t *in = ctx.region ? ctx.region->Row(y) : nullptr;
-        uint8_t *chg = ctx.changed ? ctx.changed->Row(y) : nullptr;
-        for (std::size_t i = 0; i <= full; ++i) {
-            uint8_t m = i < full ? 0xFF : tailMask;
-            if (m == 0) break;
-            if (in) m = static_cast<uint8_t>(m & in[i]);
-            const uint8_t diff = static_cast<uint8_t>((dst[i] ^ src[i]) & m);
-            if (diff) {
-                dst[i] = static_cast<uint8_t>(dst[i] ^ diff);
-                if (chg) chg[i] = diff;
-            }
-        }
+namespace {
+
+// One row: the bytes [0, n) in whole 8-byte steps where possible (the pages
+// of a caller need not be aligned, so loads and stores go through memcpy,
+// which compilers turn into plain moves), then byte by byte; `lastMask`
+// limits the final byte to the row's pixels.
+void CommitRow(uint8_t *dst, const uint8_t *src, const uint8_t *in, uint8_t *chg, std::size_t n,
+               uint8_t lastMask) {
+    std::size_t i = 0;
+    const std::size_t whole = lastMask == 0xFF ? n : n - 1;
+    for (; i + 8 <= whole; i += 8) {
+        uint64_t d, r, m = ~uint64_t{0};
+        std::memcpy(&d, dst + i, 8);
+        std::memcpy(&r, src + i, 8);
+        if (in) std::memcpy(&m, in + i, 8);
+        const uint64_t diff = (d ^ r) & m;
+        if (diff == 0) continue;
+        d ^= diff;
+        std::memcpy(dst + i, &d, 8);
+        if (chg) std::memcpy(chg + i, &diff, 8);
     }
+    for (; i < n; ++i) {
+        uint8_t m = i + 1 == n ? lastMask : 0xFF;
+        if (in) m = static_cast<uint8_t>(m & in[i]);
+        const uint8_t diff = static_cast<uint8_t>((dst[i] ^ src[i]) & m);
+        if (diff == 0) continue;
+        dst[i] = static_cast<uint8_t>(dst[i] ^ diff);
+        if (chg) chg[i] = diff;
+    }
+}
+
+}  // namespace
+
+int CommitResult(const BitView &page, const BitImage &result, const EffectContext &ctx) {
+    const int w = page.width, h = page.height;
+    if (result.Width() != w || result.Height() != h) return kBadParams;
+    if (ctx.region && (ctx.region->Width() != w || ctx.region->Height() != h)) return kBadParams;
+    if (!ctx.progress.Report(100)) return kStopped;
+    const std::size_t n = static_cast<std::size_t>((w + 7) / 8);
+    const int tail = w & 7;
+    const uint8_t lastMask = static_cast<uint8_t>(tail ? 0xFFu << (8 - tail) : 0xFFu);
+    if (ctx.changed) ctx.changed->Reset(w, h);
+    for (int y = 0; y < h; ++y)
+        CommitRow(page.Row(y), result.Row(y), ctx.region ? ctx.region->Row(y) : nullptr,
+                  ctx.changed ? ctx.changed->Row(y) : nullptr, n, lastMask);
     return kDone;
 }
 

@@ -68,7 +68,8 @@ struct EffectContext {
 // Writes `result` into `page` inside `region` (null: everywhere) and, when
 // `changed` is given, sets it to the pixels that differ. Calls the progress
 // callback once more before writing; returns kStopped (page untouched) when
-// it says stop, else kDone.
+// it says stop, kBadParams (page untouched) when the result or the region
+// is not of the page's size, else kDone.
 int CommitResult(const BitView &page, const BitImage &result, const EffectContext &ctx);
 
 // Thousandths of an inch to pixels at `dpi`, truncating, at least 1. A

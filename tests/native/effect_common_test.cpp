@@ -57,6 +57,40 @@ TEST(CommitResult, WritesOnlyInsideRegionAndReportsChanges) {
         }
 }
 
+TEST(CommitResult, WideRowsWithRegionMatchPixelByPixel) {
+    // Rows long enough for the 8-byte steps, odd widths for the last byte.
+    for (int w : {64, 77, 130}) {
+        BitImage page(w, 3), result(w, 3), region(w, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x) {
+                page.Set(x, y, (x * 7 + y) % 3 == 0);
+                result.Set(x, y, (x * 5 + y) % 4 == 0);
+                region.Set(x, y, (x / 9 + y) % 2 == 0);
+            }
+        const BitImage before = page;
+        Mask changed;
+        EffectContext ctx;
+        ctx.region = &region;
+        ctx.changed = &changed;
+        ASSERT_EQ(CommitResult(page.View(), result, ctx), kDone);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool want = region.Get(x, y) ? result.Get(x, y) : before.Get(x, y);
+                ASSERT_EQ(page.Get(x, y), want) << w << ": " << x << "," << y;
+                ASSERT_EQ(changed.Get(x, y), want != before.Get(x, y)) << w << ": " << x << "," << y;
+            }
+    }
+}
+
+TEST(CommitResult, RegionOfAnotherSizeIsRefused) {
+    BitImage page(16, 4), result(16, 4), small(8, 2);
+    result.Fill(true);
+    EffectContext ctx;
+    ctx.region = &small;
+    EXPECT_EQ(CommitResult(page.View(), result, ctx), kBadParams);
+    EXPECT_EQ(page, BitImage(16, 4));
+}
+
 TEST(CommitResult, StopLeavesPageUntouched) {
     BitImage page(9, 2), result(9, 2);
     result.Fill(true);

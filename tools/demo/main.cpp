@@ -245,7 +245,7 @@ HWND CreateHostWindow(HINSTANCE instance) {
     HMENU bar = CreateMenu();
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(effects), L"&Effects");
-    return CreateWindowW(L"CleandlgDemoHost", L"cleandlg demo host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 760,
+    return CreateWindowW(L"CleandlgDemoHost", L"cleandlg demo host", WS_OVERLAPPEDWINDOW, 0, 0, 820, 1000,
                          nullptr, bar, instance, nullptr);
 }
 
@@ -254,8 +254,26 @@ HWND CreateHostWindow(HINSTANCE instance) {
 struct AutoPress {
     UINT button;
     std::wstring shotBefore;  // picture of the screen just before the press
+    std::wstring shotZoomed;  // and one at actual size, over a text column
 };
-AutoPress g_press{IDCANCEL, L""};
+AutoPress g_press{IDCANCEL, L"", L""};
+
+// Lets the dialog and its views repaint for a while.
+void PumpMessages(DWORD ms) {
+    for (DWORD end = GetTickCount() + ms; GetTickCount() < end;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(20);
+    }
+}
+
+// The toolbar's "actual size" command, and the viewer's scroll message
+// (the library's own; the views move together).
+constexpr UINT kCmdActualSize = 21210;
+constexpr UINT kViewerSetScroll = WM_USER + 0x24B;
 
 BOOL CALLBACK FindVisibleDialog(HWND w, LPARAM out) {
     wchar_t cls[16];
@@ -271,7 +289,17 @@ void CALLBACK PressTimer(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
-    if (!g_press.shotBefore.empty()) SaveScreenBmp(g_press.shotBefore);
+    if (!g_press.shotBefore.empty()) {
+        PumpMessages(300);
+        SaveScreenBmp(g_press.shotBefore);
+    }
+    if (!g_press.shotZoomed.empty()) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kCmdActualSize, BN_CLICKED), 0);
+        POINT at = {250, 950};
+        SendDlgItemMessageW(dialog, 21204, kViewerSetScroll, 0, reinterpret_cast<LPARAM>(&at));
+        PumpMessages(400);
+        SaveScreenBmp(g_press.shotZoomed);
+    }
     SendMessageW(GetDlgItem(dialog, static_cast<int>(g_press.button)), BM_CLICK, 0, 0);
 }
 
@@ -280,7 +308,7 @@ int Report(HWND owner) {
     printf("page %dx%d, %d dpi\n", g_host.page.Bitmap()->nWidth, g_host.page.Bitmap()->nHeight,
            g_host.page.Bitmap()->nXResolution);
     for (int i = 0; i < 7; ++i) {
-        g_press = AutoPress{IDCANCEL, L""};
+        g_press = AutoPress{IDCANCEL, L"", L""};
         const UINT_PTR timer = SetTimer(nullptr, 0, 1500, PressTimer);
         const int result = CallEffect(i, owner, flags);
         KillTimer(nullptr, timer);  // the dialog may not have opened at all
@@ -291,17 +319,12 @@ int Report(HWND owner) {
 }
 
 int Shots(HWND owner, const std::wstring &dir) {
-    g_press = AutoPress{IDOK, dir + L"\\smooth-dialog.bmp"};
+    g_press = AutoPress{IDOK, dir + L"\\smooth-dialog.bmp", dir + L"\\smooth-dialog-actual-size.bmp"};
     SetTimer(nullptr, 0, 2500, PressTimer);
     RunFromMenu(owner, 1);
     printf("%ls\n", g_host.status.c_str());
     UpdateWindow(owner);
-    // Let the host repaint the processed page before the second picture.
-    for (DWORD end = GetTickCount() + 800; GetTickCount() < end;) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-        Sleep(20);
-    }
+    PumpMessages(800);  // the host repaints the processed page
     SaveScreenBmp(dir + L"\\smooth-after.bmp");
     return 0;
 }
