@@ -13,48 +13,63 @@ inline uint32_t Find(uint32_t *parent, uint32_t r) {
     return r;
 }
 
-// Joins the trees of a and b; the smaller index (the earlier run) is root.
-inline void Union(uint32_t *parent, uint32_t a, uint32_t b) {
-    a = Find(parent, a);
-    b = Find(parent, b);
-    if (a < b)
-        parent[b] = a;
-    else if (b < a)
-        parent[a] = b;
+// Builds the union-find forest over the runs in `parent` (one entry per
+// run): afterwards every non-root's parent precedes it in raster order and
+// every root is the earliest run of its component.
+void UniteRuns(const RunRows &rows, Connectivity connectivity, std::vector<uint32_t> &forest) {
+    const std::size_t n = rows.runs.size();
+    forest.resize(n);
+    uint32_t *parent = forest.data();
+    for (std::size_t r = 0; r < n; ++r) parent[r] = static_cast<uint32_t>(r);
+    const int reach = connectivity == Connectivity::kEight ? 1 : 0;
+    const RowRun *runs = rows.runs.data();
+    for (int y = 1; y < rows.height; ++y) {
+        uint32_t i = rows.RowBegin(y - 1), iEnd = rows.RowEnd(y - 1);
+        uint32_t j = rows.RowBegin(y), jEnd = rows.RowEnd(y);
+        // Root of the tree run j belongs to so far; j itself until it meets
+        // a run above. Most runs touch one run above and are simply hung
+        // under that run's root, without a second search.
+        uint32_t rootJ = j;
+        while (i < iEnd && j < jEnd) {
+            const RowRun &p = runs[i], &c = runs[j];
+            if (p.x0 <= c.x1 + reach && c.x0 <= p.x1 + reach) {
+                const uint32_t rootI = Find(parent, i);
+                if (rootJ == j) {
+                    parent[j] = rootI;  // rootI < j: parents precede children
+                    rootJ = rootI;
+                } else if (rootI != rootJ) {
+                    // Two trees meet at run j: the earlier root wins.
+                    if (rootI < rootJ) {
+                        parent[rootJ] = rootI;
+                        rootJ = rootI;
+                    } else {
+                        parent[rootI] = rootJ;
+                    }
+                }
+            }
+            // The run that ends first cannot touch any later run of the other
+            // row (those start at least two columns past its end).
+            if (p.x1 < c.x1) {
+                ++i;
+            } else {
+                if (c.x1 == p.x1) ++i;
+                ++j;
+                rootJ = j;
+            }
+        }
+    }
 }
 
 }  // namespace
 
 uint32_t LabelRuns(const RunRows &rows, Connectivity connectivity, std::vector<uint32_t> &labels) {
-    const std::size_t n = rows.runs.size();
-    labels.resize(n);
-    uint32_t *parent = labels.data();
-    for (std::size_t r = 0; r < n; ++r) parent[r] = static_cast<uint32_t>(r);
-    const int reach = connectivity == Connectivity::kEight ? 1 : 0;
-    const Run *runs = rows.runs.data();
-    for (int y = 1; y < rows.height; ++y) {
-        uint32_t i = rows.RowBegin(y - 1), iEnd = rows.RowEnd(y - 1);
-        uint32_t j = rows.RowBegin(y), jEnd = rows.RowEnd(y);
-        while (i < iEnd && j < jEnd) {
-            const Run &p = runs[i], &c = runs[j];
-            if (p.x0 <= c.x1 + reach && c.x0 <= p.x1 + reach) Union(parent, i, j);
-            // The run that ends first cannot touch any later run of the other
-            // row (those start at least two columns past its end).
-            if (p.x1 < c.x1)
-                ++i;
-            else if (c.x1 < p.x1)
-                ++j;
-            else {
-                ++i;
-                ++j;
-            }
-        }
-    }
+    UniteRuns(rows, connectivity, labels);
     // Roots are the earliest run of their tree and every parent precedes its
     // child, so one forward pass turns parents into component numbers in
     // place: when run r is reached, its parent already holds a number.
+    uint32_t *parent = labels.data();
     uint32_t count = 0;
-    for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t r = 0; r < labels.size(); ++r) {
         const uint32_t p = parent[r];
         parent[r] = p == r ? count++ : parent[p];
     }
@@ -68,24 +83,36 @@ ComponentSet FindComponents(const RunRows &rows, Connectivity connectivity,
     set.height = rows.height;
     set.connectivity = connectivity;
     std::vector<uint32_t> labels;
-    const uint32_t count = LabelRuns(rows, connectivity, labels);
-    set.components.resize(count);
-    // First sweep: sizes and run counts, with the box seeded by the first run.
-    for (std::size_t r = 0; r < rows.runs.size(); ++r) {
-        const Run &run = rows.runs[r];
-        Component &c = set.components[labels[r]];
-        if (c.runCount == 0) {
-            c.left = run.x0;
-            c.right = run.x1;
-            c.top = c.bottom = run.y;
-        } else {
+    UniteRuns(rows, connectivity, labels);
+    // One sweep numbers the components (as LabelRuns does) and gathers their
+    // boxes, sizes and run counts.
+    uint32_t *parent = labels.data();
+    std::vector<Component> &comps = set.components;
+    for (int y = 0; y < rows.height; ++y)
+        for (uint32_t r = rows.RowBegin(y), e = rows.RowEnd(y); r < e; ++r) {
+            const RowRun &run = rows.runs[r];
+            const uint32_t p = parent[r];
+            if (p == r) {
+                parent[r] = static_cast<uint32_t>(comps.size());
+                Component c;
+                c.left = run.x0;
+                c.right = run.x1;
+                c.top = c.bottom = y;
+                c.pixels = run.Length();
+                c.runCount = 1;
+                comps.push_back(c);
+                continue;
+            }
+            const uint32_t label = parent[p];
+            parent[r] = label;
+            Component &c = comps[label];
             if (run.x0 < c.left) c.left = run.x0;
             if (run.x1 > c.right) c.right = run.x1;
-            c.bottom = run.y;  // runs come in raster order
+            c.bottom = y;  // rows come in order
+            c.pixels += run.Length();
+            ++c.runCount;
         }
-        c.pixels += run.Length();
-        ++c.runCount;
-    }
+    const uint32_t count = static_cast<uint32_t>(comps.size());
     // Second sweep: group runs by component, keeping raster order within.
     uint32_t offset = 0;
     for (Component &c : set.components) {
@@ -95,7 +122,9 @@ ComponentSet FindComponents(const RunRows &rows, Connectivity connectivity,
     set.runs.resize(rows.runs.size());
     std::vector<uint32_t> fill(count);
     for (uint32_t k = 0; k < count; ++k) fill[k] = set.components[k].firstRun;
-    for (std::size_t r = 0; r < rows.runs.size(); ++r) set.runs[fill[labels[r]]++] = rows.runs[r];
+    for (int y = 0; y < rows.height; ++y)
+        for (uint32_t r = rows.RowBegin(y), e = rows.RowEnd(y); r < e; ++r)
+            set.runs[fill[labels[r]]++] = Run{y, rows.runs[r].x0, rows.runs[r].x1};
     if (runLabels) runLabels->swap(labels);
     return set;
 }

@@ -22,12 +22,12 @@ bool NearGlyph(const RunRows &rows, const std::vector<uint32_t> &labels,
                const std::vector<uint8_t> &isDot, const Component &c, int guard) {
     const int y0 = std::max(0, c.top - guard), y1 = std::min(rows.height - 1, c.bottom + guard);
     const int x0 = c.left - guard, x1 = c.right + guard;
-    const Run *runs = rows.runs.data();
+    const RowRun *runs = rows.runs.data();
     for (int y = y0; y <= y1; ++y) {
         // Runs of a row are sorted and disjoint: the first that may reach x0
         // is the first whose end is at or right of x0.
-        const Run *b = runs + rows.RowBegin(y), *e = runs + rows.RowEnd(y);
-        const Run *r = std::lower_bound(b, e, x0, [](const Run &run, int x) { return run.x1 < x; });
+        const RowRun *b = runs + rows.RowBegin(y), *e = runs + rows.RowEnd(y);
+        const RowRun *r = std::lower_bound(b, e, x0, [](const RowRun &run, int x) { return run.x1 < x; });
         for (; r != e && r->x0 <= x1; ++r)
             if (!isDot[labels[static_cast<std::size_t>(r - runs)]]) return true;
     }
@@ -69,17 +69,17 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             isDot[i] = w >= rule.minWidth && w <= rule.maxWidth && h >= rule.minHeight && h <= rule.maxHeight;
             any = any || isDot[i];
         }
-        BitImage result = BitImage::CopyOf(view);
-        if (any) {
-            const BitView out = result.View();
+        // The result is the list of runs that turn white; the page itself is
+        // written only by the commit, after the last progress call.
+        std::vector<Run> erase;
+        if (any)
             for (std::size_t i = 0; i < set.Size(); ++i) {
                 if (!isDot[i]) continue;
                 if (rule.guard > 0 && NearGlyph(rows, labels, isDot, set.components[i], rule.guard)) continue;
-                set.Paint(out, i, false);
+                erase.insert(erase.end(), set.RunsOf(i), set.RunsOf(i) + set.components[i].runCount);
             }
-        }
         if (!ctx.progress.Report(90)) return kStopped;
-        return CommitResult(view, result, ctx);
+        return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     }

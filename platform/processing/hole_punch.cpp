@@ -462,16 +462,16 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
         RunRows rows;
         if (!ExtractRuns(view, ctx.progress, 0, 50, rows)) return kStopped;
         const ComponentSet set = FindComponents(rows, Connectivity::kEight);
-        std::vector<Run>().swap(rows.runs);  // the grouped copy in `set` is all that is needed now
+        std::vector<RowRun>().swap(rows.runs);  // the grouped copy in `set` is all that is needed now
         if (!ctx.progress.Report(70)) return kStopped;
         std::vector<HoleFound> holes;
         std::vector<uint8_t> clear;
         Detect(view, set, Resolve(params, page.xResolution), holes, clear);
         if (!ctx.progress.Report(90)) return kStopped;
-        BitImage result = BitImage::CopyOf(view);
+        std::vector<Run> erase;
         for (std::size_t k = 0; k < set.Size(); ++k)
-            if (clear[k]) set.Paint(result.View(), k, false);
-        return CommitResult(view, result, ctx);
+            if (clear[k]) erase.insert(erase.end(), set.RunsOf(k), set.RunsOf(k) + set.components[k].runCount);
+        return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     }

@@ -30,10 +30,18 @@ struct Run {
     bool operator==(const Run &o) const { return y == o.y && x0 == o.x0 && x1 == o.x1; }
 };
 
+// A run within a known row (the row is implied by where it is stored).
+struct RowRun {
+    int x0 = 0;
+    int x1 = 0;
+    int Length() const { return x1 - x0 + 1; }
+    bool operator==(const RowRun &o) const { return x0 == o.x0 && x1 == o.x1; }
+};
+
 struct RunRows {
     int width = 0;
     int height = 0;
-    std::vector<Run> runs;             // raster order
+    std::vector<RowRun> runs;          // raster order
     std::vector<uint32_t> rowStart;    // height + 1 entries; runs of row y: [rowStart[y], rowStart[y+1])
 
     uint32_t RowBegin(int y) const { return rowStart[static_cast<std::size_t>(y)]; }
@@ -57,12 +65,24 @@ RunRows ExtractRuns(const BitView &page);
 bool ExtractRuns(const BitView &page, const Progress &progress, int fromPercent, int toPercent,
                  RunRows &out);
 
+// Number of runs in rows y0..y1-1 (word path; used to size RunRows::runs).
+std::size_t CountRuns(const BitView &page, int y0, int y1);
+
 // The two paths, for tests and benchmarks: they append the runs of one row.
-void AppendRowRunsScalar(const uint8_t *row, int width, int y, std::vector<Run> &out);
+void AppendRowRunsScalar(const uint8_t *row, int width, std::vector<RowRun> &out);
 template <class Word>
-void AppendRowRunsWord(const uint8_t *row, int width, int y, std::vector<Run> &out);
-extern template void AppendRowRunsWord<uint32_t>(const uint8_t *, int, int, std::vector<Run> &);
-extern template void AppendRowRunsWord<uint64_t>(const uint8_t *, int, int, std::vector<Run> &);
+void AppendRowRunsWord(const uint8_t *row, int width, std::vector<RowRun> &out);
+extern template void AppendRowRunsWord<uint32_t>(const uint8_t *, int, std::vector<RowRun> &);
+extern template void AppendRowRunsWord<uint64_t>(const uint8_t *, int, std::vector<RowRun> &);
+
+// The commit step of effects that only turn black pixels white: asks the
+// progress callback once more (kStopped, page untouched, when it says stop),
+// then clears the pixels of `runs` that lie inside ctx.region (all when
+// null) and, when ctx.changed is given, sets it to exactly the pixels that
+// turned white. Equivalent to CommitResult with a copy of the page that has
+// `runs` cleared, without the two passes over the whole page. Runs must lie
+// inside the page and may overlap.
+int CommitErasedRuns(const BitView &page, const std::vector<Run> &runs, const EffectContext &ctx);
 
 // Paints runs into `page` (black or white); no bounds checks beyond the
 // runs' own coordinates, which must lie inside the page.

@@ -74,6 +74,16 @@ struct WordBits {
         return n;
 #endif
     }
+    // Number of set bits (SWAR: no dependence on a popcount instruction,
+    // which the 32-bit target may lack).
+    static int PopCount(Word w) {
+        constexpr Word k1 = static_cast<Word>(0x5555555555555555ull), k2 = static_cast<Word>(0x3333333333333333ull),
+                       k4 = static_cast<Word>(0x0F0F0F0F0F0F0F0Full), kh = static_cast<Word>(0x0101010101010101ull);
+        w = static_cast<Word>(w - ((w >> 1) & k1));
+        w = static_cast<Word>((w & k2) + ((w >> 2) & k2));
+        w = static_cast<Word>((w + (w >> 4)) & k4);
+        return static_cast<int>(static_cast<Word>(w * kh) >> (kBits - 8));
+    }
     // The top `n` bits set (0 <= n <= kBits): the first n pixels of a word.
     static Word HighMask(int n) {
         return n <= 0 ? Word{0} : n >= kBits ? kAll : static_cast<Word>(kAll << (kBits - n));

@@ -64,13 +64,13 @@ TEST(Runs, WordPathsAgreeWithScalarOnAnyWidthAndAlignment) {
                     mem[i] = v;
                 }
                 const uint8_t *row = mem.data() + offset;
-                std::vector<ks::Run> ref, w32, w64;
-                AppendRowRunsScalar(row, width, 3, ref);
-                AppendRowRunsWord<uint32_t>(row, width, 3, w32);
-                AppendRowRunsWord<uint64_t>(row, width, 3, w64);
+                std::vector<RowRun> ref, w32, w64;
+                AppendRowRunsScalar(row, width, ref);
+                AppendRowRunsWord<uint32_t>(row, width, w32);
+                AppendRowRunsWord<uint64_t>(row, width, w64);
                 ASSERT_EQ(ref, w32) << "width " << width << " offset " << offset;
                 ASSERT_EQ(ref, w64) << "width " << width << " offset " << offset;
-                for (const ks::Run &r : ref) ASSERT_LT(r.x1, width);  // pad bits never become pixels
+                for (const RowRun &r : ref) ASSERT_LT(r.x1, width);  // pad bits never become pixels
             }
 }
 
@@ -81,8 +81,9 @@ TEST(Runs, FullRowsAndPadBitsAtEdges) {
     img.Row(1)[8] = 0xFF;
     const RunRows rr = ExtractRuns(img.View());
     ASSERT_EQ(rr.runs.size(), 2u);
-    EXPECT_EQ(rr.runs[0], (ks::Run{0, 0, 69}));
-    EXPECT_EQ(rr.runs[1], (ks::Run{1, 0, 69}));
+    EXPECT_EQ(rr.runs[0], (RowRun{0, 69}));
+    EXPECT_EQ(rr.RowBegin(1), 1u);
+    EXPECT_EQ(rr.runs[1], (RowRun{0, 69}));
 }
 
 TEST(Components, DiagonalNeighboursJoinOnlyInEightConnectivity) {
@@ -179,6 +180,36 @@ TEST(Components, ViewWithOddStrideIntoCallerMemory) {
     ASSERT_EQ(cs.Size(), 2u);
     EXPECT_EQ(cs.components[0].left, 12);
     EXPECT_EQ(cs.components[0].Height(), 2);
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(Runs, CommitErasedRunsEqualsCommitOfACleanedCopy) {
+    const BitImage page = test::RandomPage(83, 41, 0.5, 5);
+    const BitImage region = test::RandomPage(83, 41, 0.7, 6);
+    const RunRows rows = ExtractRuns(page.View());
+    std::vector<ks::Run> erase;
+    for (int y = 0; y < rows.height; ++y)
+        for (uint32_t r = rows.RowBegin(y); r < rows.RowEnd(y); r += 2) erase.push_back(ks::Run{y, rows.runs[r].x0, rows.runs[r].x1});
+    erase.push_back(ks::Run{2, 0, 82});  // overlapping runs, and white pixels in a run
+    BitImage cleaned = page;
+    PaintRuns(cleaned.View(), erase.data(), erase.size(), false);
+    for (const Mask *reg : {static_cast<const Mask *>(nullptr), &region}) {
+        BitImage viaCopy = page, viaRuns = page;
+        Mask changedCopy, changedRuns;
+        EffectContext ctx;
+        ctx.region = reg;
+        ctx.changed = &changedCopy;
+        ASSERT_EQ(CommitResult(viaCopy.View(), cleaned, ctx), kDone);
+        ctx.changed = &changedRuns;
+        ASSERT_EQ(CommitErasedRuns(viaRuns.View(), erase, ctx), kDone);
+        EXPECT_EQ(viaRuns, viaCopy);
+        EXPECT_EQ(changedRuns, changedCopy);
+    }
 }
 
 }  // namespace

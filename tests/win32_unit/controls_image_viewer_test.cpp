@@ -241,10 +241,14 @@ TEST_F(ViewerFixture, UnreadableBitmapsShowNothing) {
     EXPECT_EQ(PrintedPixel(before.m_hWnd, c.cx / 4, c.cy / 2), background);
 }
 
-// Not a timed assertion: reports how long a fit view of a full page takes.
-TEST_F(ViewerFixture, ReportsRenderTimeOfAFullPage) {
+// A full 300-dpi page shrunk to fit: both halves come out right. Also
+// reports how long the render took (a figure, not an assertion).
+TEST_F(ViewerFixture, FitsAFullPage) {
     TestBitmap big = TestBitmap::HalfBlack(2550, 3300);
     before.SetBitmap(&big.rec);
+    const SIZE c = Client(before);
+    EXPECT_EQ(PrintedPixel(before.m_hWnd, c.cx / 2 - c.cy / 8, c.cy / 2), RGB(0, 0, 0));
+    EXPECT_EQ(PrintedPixel(before.m_hWnd, c.cx / 2 + c.cy / 8, c.cy / 2), RGB(255, 255, 255));
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
         before.Refresh();
