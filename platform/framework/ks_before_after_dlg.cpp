@@ -250,9 +250,8 @@ int CKsBeforeAfterDlg::PreEndDialog(int mode) {
     if (mode != 1 || m_hWnd == nullptr) return 1;
     HWND focus = ::GetFocus();
     if (focus == nullptr || !::IsChild(m_hWnd, focus)) return 1;
-    const bool numericEdit = dynamic_cast<CKsEditCtrl *>(CWnd::FromHandlePermanent(focus)) != nullptr ||
-                             (IsEditWindow(focus) && ::SendMessageW(focus, KSM_EDIT_GETOPTIONS, 0, 0) != 0);
-    if (!numericEdit) return 1;
+    // Only the library's numeric edits verify their text.
+    if (!CKsEditCtrl::IsNumericEdit(focus)) return 1;
     const CString before = WindowText(focus);
     ::SendMessageW(focus, KSM_VERIFY, 0, 0);
     if (!::IsWindow(focus)) return 1;

@@ -1,6 +1,8 @@
 // wnd.cpp - CWnd binding, dispatch, reflection and the thin wrappers.
 #include "wnd.h"
 
+#include "module_state.h"
+
 #include <new>
 
 namespace {
@@ -169,7 +171,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR cls, LPCWSTR text, DWORD style, const
         HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
         created = ::CreateWindowExW(exStyle, cls, text, style, rc.left, rc.top, rc.right - rc.left,
                                     rc.bottom - rc.top, parent != nullptr ? parent->m_hWnd : nullptr, menu,
-                                    GetModuleHandleW(nullptr), param);
+                                    AfxGetInstanceHandle(), param);
     }
     if (created == nullptr) {
         // Creation failed after binding: WM_NCDESTROY has unbound already.
