@@ -230,6 +230,9 @@ bool CircleTest(const BitView &page, const ComponentSet &set, const HoleRule &ru
     };
     double r = 0;
     if (!FitCircle(pts, cand.cx, cand.cy, r)) return false;
+    // Far outside the size range already: no refit can bring it back (the
+    // refits move the radius by a fraction, not by a factor of two).
+    if (4 * r < std::min(rule.minW, rule.minH) || r > std::max(rule.maxW, rule.maxH)) return false;
     std::vector<std::pair<double, double>> env;
     for (int round = 0; round < 3; ++round) {
         std::pair<double, double> far[kSectors];

@@ -16,8 +16,9 @@
 //      outline goes round enough of it (the page edge counts as outline),
 //      the hole's width and height (the larger of the cluster's box and the
 //      circle's diameter) lie in the size range, and the middle of the
-//      circle is either almost all black (a solid hole) or almost all white
-//      (a ring): a letter, a circled digit or a word has neither;
+//      circle is either mostly black (a solid hole) or mostly white (a
+//      ring): a circled digit or a word has neither; and the surround (from
+//      1.25 to 1.75 radii) is clear paper, as the margin round a hole is;
 //   3. the holes of one edge must line up: the largest group whose centres
 //      lie at the same distance from the edge (within a third of a hole's
 //      size) with diameters within a third of each other and not
