@@ -25,6 +25,9 @@ enum Result : int {
     kCompressed = -1360,
 };
 
+// The resolution taken when a page has none (see ThousandthsToPixels).
+constexpr int kFallbackDpiValue = 300;
+
 // Bits of the caller's bitmap flags word.
 constexpr unsigned kBitmapAllocated = 0x0001u;
 constexpr unsigned kBitmapCompressed = 0x0200u;
@@ -44,6 +47,21 @@ struct PageRecord {
 
     BitView View() const { return BitView{bits, stride, width, height}; }
 };
+
+// The page record of an owned image: 1 bit per pixel, allocated, at `dpi`
+// both ways. For code that runs an effect on its own images (tests, tools,
+// benchmarks); the caller keeps `img` alive while the record is used.
+inline PageRecord PageRecordOf(BitImage &img, int dpi = kFallbackDpiValue) {
+    PageRecord p;
+    p.bits = img.Row(0);
+    p.stride = img.Stride();
+    p.width = img.Width();
+    p.height = img.Height();
+    p.bitsPerPixel = 1;
+    p.flags = kBitmapAllocated;
+    p.xResolution = p.yResolution = dpi;
+    return p;
+}
 
 // Checks a page for a 1-bit effect: kCompressed, kNoBitmap (allocated bit
 // clear, null pixels, width or height below 1, row distance too small),
@@ -76,6 +94,6 @@ int CommitResult(const BitView &page, const BitImage &result, const EffectContex
 // resolution of 0 or below is taken as 300 dpi, the common scan resolution,
 // so that a page without a resolution still gets sizes of sensible scale.
 int ThousandthsToPixels(int thousandths, int dpi);
-constexpr int kFallbackDpi = 300;
+constexpr int kFallbackDpi = kFallbackDpiValue;
 
 }  // namespace ks

@@ -22,17 +22,7 @@ inline void PrintTo(const BitImage &img, std::ostream *os) {
 
 namespace ks::test {
 
-inline PageRecord PageOf(BitImage &img, int dpi = 300) {
-    PageRecord p;
-    p.bits = img.Row(0);
-    p.stride = img.Stride();
-    p.width = img.Width();
-    p.height = img.Height();
-    p.bitsPerPixel = 1;
-    p.flags = kBitmapAllocated;
-    p.xResolution = p.yResolution = dpi;
-    return p;
-}
+inline PageRecord PageOf(BitImage &img, int dpi = 300) { return PageRecordOf(img, dpi); }
 
 inline void FillRect(BitImage &img, int x0, int y0, int w, int h, bool on = true) {
     for (int y = y0; y < y0 + h; ++y)

@@ -7,17 +7,7 @@
 namespace ks {
 namespace {
 
-PageRecord PageOf(BitImage &img) {
-    PageRecord p;
-    p.bits = img.Row(0);
-    p.stride = img.Stride();
-    p.width = img.Width();
-    p.height = img.Height();
-    p.bitsPerPixel = 1;
-    p.flags = kBitmapAllocated;
-    p.xResolution = p.yResolution = 300;
-    return p;
-}
+PageRecord PageOf(BitImage &img) { return PageRecordOf(img); }
 
 TEST(CheckPage, CodesInOrder) {
     BitImage img(10, 4);

@@ -42,17 +42,7 @@ BitImage FlipVertical(const BitImage &img) {
     return out;
 }
 
-PageRecord PageOf(BitImage &img) {
-    PageRecord p;
-    p.bits = img.Row(0);
-    p.stride = img.Stride();
-    p.width = img.Width();
-    p.height = img.Height();
-    p.bitsPerPixel = 1;
-    p.flags = kBitmapAllocated;
-    p.xResolution = p.yResolution = 300;
-    return p;
-}
+PageRecord PageOf(BitImage &img) { return PageRecordOf(img); }
 
 BitImage Smoothed(BitImage img, int length = 2, unsigned flags = kSmoothFavor) {
     SmoothParams params;

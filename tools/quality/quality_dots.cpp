@@ -25,17 +25,7 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) {
-    PageRecord r;
-    r.bits = img.Row(0);
-    r.stride = img.Stride();
-    r.width = img.Width();
-    r.height = img.Height();
-    r.bitsPerPixel = 1;
-    r.flags = kBitmapAllocated;
-    r.xResolution = r.yResolution = 300;
-    return r;
-}
+PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 bool InkWithin(const BitImage &img, int x0, int y0, int x1, int y1, int margin, const BitImage *ignore) {
     for (int y = std::max(0, y0 - margin); y <= std::min(img.Height() - 1, y1 + margin); ++y)

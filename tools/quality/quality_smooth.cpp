@@ -22,7 +22,7 @@
 #include "smooth.h"
 
 #if __has_include(<leptonica/allheaders.h>)
-#include <leptonica/allheaders.h>
+#include "lept_bridge.h"
 #define KS_HAVE_LEPT 1
 #endif
 
@@ -121,18 +121,7 @@ Topology Compare(const Labels &before, const Labels &after) {
 
 #ifdef KS_HAVE_LEPT
 int LeptCount(const BitImage &img) {
-    PIX *pix = pixCreate(img.Width(), img.Height(), 1);
-    l_uint32 *data = pixGetData(pix);
-    const int wpl = pixGetWpl(pix);
-    for (int y = 0; y < img.Height(); ++y) {
-        const uint8_t *src = img.Row(y);
-        l_uint32 *line = data + y * wpl;
-        for (int i = 0; i < wpl; ++i) {
-            l_uint32 v = 0;
-            for (int k = 0; k < 4; ++k) v = (v << 8) | src[i * 4 + k];
-            line[i] = v;
-        }
-    }
+    PIX *pix = ks::support::ToPix(img);
     l_int32 n = 0;
     pixCountConnComp(pix, 8, &n);
     pixDestroy(&pix);
