@@ -6,6 +6,8 @@
 // cannot be created does.
 #include <windows.h>
 
+#include "dialogs/border_removal/border_removal_dlg.h"
+#include "dialogs/line_removal/line_removal_dlg.h"
 #include "dialogs/smooth/smooth_dlg.h"
 #include "frame/export_frame.h"
 
@@ -32,11 +34,11 @@ int WINAPI K_DlgSmooth(HWND hWndOwner, SMOOTHDLGINFO *pInfo) {
 }
 
 int WINAPI K_DlgLineRemove(HWND hWndOwner, LINEREMOVEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CLineRemoveDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgBorderRemove(HWND hWndOwner, BORDERREMOVEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CBorderRemoveDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgInvertedText(HWND hWndOwner, INVERTEDTEXTDLGINFO *pInfo) {

@@ -1,0 +1,102 @@
+// units.h - CKsDimensionUnits: the measurement units of a document dialog
+// (pixels or thousandths of an inch) applied to its controls: the unit
+// combo, the resolution entry and text, and a table of dimension edits.
+//
+// A dialog with units owns one of these, built in its constructor with the
+// caller's bitmap and its working flags, and describes its dimension
+// fields once (SetFields): the edit, the working member, the lower bound,
+// the pixel limit and the pair partner. The arithmetic is unit_conversion.h.
+//
+// The dialog forwards its notifications:
+//     EN_CHANGE of a dimension edit     -> if (OnTyped(id)) refresh
+//     notification 1 of a dimension edit -> OnVerify(id)
+//     CBN_SELCHANGE of the unit combo    -> if (OnUnitChanged()) refresh
+//     notification 1 of the resolution entry -> OnResolutionChosen()
+// and calls, in OnInitDialog, FillUnitCombo, SetUpEdits, ShowAll and
+// InitResolution at its own places, and ShowResolutionControls with its
+// option flags.
+#pragma once
+
+#include <vector>
+
+#include "controls/ks_edit_ctrl.h"
+#include "controls/ks_value_combo.h"
+#include "dialogs/common/unit_conversion.h"
+#include "frame/dialog_records.h"
+#include "mfc/std_controls.h"
+
+class CKsDimensionUnits {
+public:
+    struct Field {
+        int id = 0;                       // the edit's control id
+        CKsEditCtrl *edit = nullptr;
+        int *working = nullptr;           // the dialog's working value, in the current unit
+        ks_units::DimensionRule rule;     // bounds and pair role
+        int partner = -1;                 // index of the pair partner in the table, or -1
+    };
+
+    struct Controls {
+        CWnd *dialog = nullptr;
+        CComboBox *unitCombo = nullptr;
+        CKsValueCombo *resolutionEntry = nullptr;
+        int resolutionTextId = 0;         // the static that shows "(x, y)"
+    };
+
+    // Reads the bitmap's validity and resolution once. `flags` is the
+    // dialog's working uFlags, whose UNIT_THOUSANDTHS bit is the unit.
+    CKsDimensionUnits(const struct_VORX_Bitmap *bitmap, unsigned &flags, const Controls &controls);
+    CKsDimensionUnits(const CKsDimensionUnits &) = delete;
+    CKsDimensionUnits &operator=(const CKsDimensionUnits &) = delete;
+
+    // Usable for units: the 164 bytes readable and the allocated bit set.
+    static bool IsBitmapValid(const struct_VORX_Bitmap *bitmap);
+
+    // The dimension fields, in the order they are converted and shown.
+    void SetFields(std::vector<Field> fields) { m_fields = std::move(fields); }
+
+    bool BitmapValid() const { return m_bBitmapValid; }
+    int Resolution() const { return m_nResolution; }
+    bool Thousandths() const { return (m_flags & UNIT_THOUSANDTHS) != 0; }
+    bool IsUpdating() const { return m_bUpdating != 0; }
+
+    // Load check of field `index`: within its bounds in the given unit.
+    bool InBounds(size_t index, int value, bool thousandths) const;
+
+    // ---- OnInitDialog ----
+    // Inches (item data 1) and pixels (item data 0); the current unit selected.
+    void FillUnitCombo(int inchesStringId, int pixelsStringId);
+    // Numeric, no minus, fractions with 3 digits, 8 characters, on every edit.
+    void SetUpEdits();
+    // Shows every dimension, with the guard up.
+    void ShowAll();
+    // The resolution text for a usable bitmap, else the entry's value.
+    void InitResolution();
+    // Shows the text and hides the entry for a usable bitmap, else the opposite.
+    void ShowResolutionControls();
+
+    // ---- Handlers ----
+    // EN_CHANGE of `id`: takes the value when it passes; true when taken.
+    bool OnTyped(int id);
+    // Notification 1 of `id`: shows the corrections (each raises EN_CHANGE).
+    void OnVerify(int id);
+    // CBN_SELCHANGE of the unit combo: true when the unit changed (the
+    // dimensions are converted and shown).
+    bool OnUnitChanged();
+    // Notification 1 of the resolution entry: takes a new resolution when
+    // the bitmap is not usable. Nothing is converted or refreshed.
+    void OnResolutionChosen();
+
+private:
+    Field *FindField(int id);
+    int PartnerValue(const Field &field) const;
+    int ReadEdit(const Field &field) const;
+    void Show(const Field &field, int value);
+
+    unsigned &m_flags;
+    Controls m_controls;
+    std::vector<Field> m_fields;
+    const struct_VORX_Bitmap *m_pBitmap;
+    bool m_bBitmapValid;
+    int m_nResolution;
+    int m_bUpdating = 0;
+};
