@@ -10,6 +10,8 @@
 //   demo.exe --shots DIR page.pbm     opens the smooth dialog, saves a
 //                                     picture of the screen with it open,
 //                                     presses OK, saves the processed page
+//   --flags N                         the dialogs' option flags (uDlgFlags)
+//                                     for the menu and --shots
 #include <windows.h>
 
 #include <cstdio>
@@ -340,6 +342,7 @@ int wmain(int argc, wchar_t **argv) {
         if (a == L"--report") report = true;
         else if (a == L"--shots" && i + 1 < argc) shotsDir = argv[++i];
         else if (a == L"--dpi" && i + 1 < argc) dpi = _wtoi(argv[++i]);
+        else if (a == L"--flags" && i + 1 < argc) g_host.dlgFlags = static_cast<unsigned>(wcstoul(argv[++i], nullptr, 0));
         else pagePath = a;
     }
     if (pagePath.empty() || !g_host.page.Load(pagePath, dpi)) {
