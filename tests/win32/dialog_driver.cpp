@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/ks_messages.h"
+#include "dialogs/common/dialog_messages.h"
 
 namespace test {
 namespace {
@@ -111,6 +112,53 @@ std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[256] = {};
     GetDlgItemTextW(dialog, id, text, 256);
     return text;
+}
+
+void TypeText(HWND dialog, int id, const wchar_t *text) {
+    SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void VerifyEdit(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), KSM_VERIFY, 0, 0); }
+
+int RefreshCount(HWND dialog) { return static_cast<int>(SendMessageW(dialog, KSM_GETREFRESHCOUNT, 0, 0)); }
+
+std::wstring ComboItemText(HWND dialog, int id, int index) {
+    wchar_t text[256] = {};
+    const LRESULT length = SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR || length >= 256) return L"";
+    SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+int CountPrintedPixels(HWND window, COLORREF color) {
+    RECT rc;
+    GetClientRect(window, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return 0;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int count = 0;
+    if (dib != nullptr) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+        GdiFlush();
+        const auto *p = static_cast<const BYTE *>(bits);
+        const size_t pixels = static_cast<size_t>(rc.right) * static_cast<size_t>(rc.bottom);
+        for (size_t i = 0; i < pixels; ++i, p += 4)
+            if (RGB(p[2], p[1], p[0]) == color) ++count;
+        SelectObject(mem, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return count;
 }
 
 }  // namespace test

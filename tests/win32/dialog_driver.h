@@ -33,4 +33,18 @@ void ChooseColor(HWND dialog, int id, COLORREF color);  // KSM_CHOOSECOLOR
 bool IsVisible(HWND dialog, int id);
 std::wstring ItemText(HWND dialog, int id);
 
+// Typing into an edit as the dialog sees it: WM_SETTEXT, which raises
+// EN_CHANGE.
+void TypeText(HWND dialog, int id, const wchar_t *text);
+// Asks a numeric edit to verify its text (KSM_VERIFY: notification 1, as
+// leaving the field does).
+void VerifyEdit(HWND dialog, int id);
+// Times the dialog rebuilt its "After" view (KSM_GETREFRESHCOUNT).
+int RefreshCount(HWND dialog);
+// The text of item `index` of a combo box.
+std::wstring ComboItemText(HWND dialog, int id, int index);
+// How many client pixels of `window`, as WM_PRINTCLIENT draws them, have
+// exactly `color`.
+int CountPrintedPixels(HWND window, COLORREF color);
+
 }  // namespace test
