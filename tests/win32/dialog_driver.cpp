@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "controls/ks_messages.h"
 #include "dialogs/common/dialog_messages.h"
 
@@ -159,6 +161,49 @@ int CountPrintedPixels(HWND window, COLORREF color) {
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return count;
+}
+
+void Pause(DWORD ms) {
+    for (const DWORD end = GetTickCount() + ms; GetTickCount() < end;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(20);
+    }
+}
+
+bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows) {
+    FILE *f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    // Header: "P4", width, height, separated by white space and comments.
+    const auto number = [f]() {
+        int c = std::fgetc(f);
+        while (c == '#' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (c == '#')
+                while (c != '\n' && c != EOF) c = std::fgetc(f);
+            c = std::fgetc(f);
+        }
+        int v = 0;
+        for (; c >= '0' && c <= '9'; c = std::fgetc(f)) v = v * 10 + (c - '0');
+        return v;  // the single white space after the height is consumed
+    };
+    const bool magic = std::fgetc(f) == 'P' && std::fgetc(f) == '4';
+    const int w = magic ? number() : 0;
+    const int h = magic ? number() : 0;
+    bool ok = w > 0 && h > 0;
+    if (ok) {
+        const size_t packed = (static_cast<size_t>(w) + 7) / 8;
+        const size_t stride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+        rows.assign(stride * static_cast<size_t>(h), 0);
+        for (int y = 0; ok && y < h; ++y)
+            ok = std::fread(rows.data() + stride * static_cast<size_t>(y), 1, packed, f) == packed;
+        width = w;
+        height = h;
+    }
+    std::fclose(f);
+    return ok;
 }
 
 }  // namespace test

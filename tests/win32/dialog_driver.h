@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -46,5 +47,12 @@ std::wstring ComboItemText(HWND dialog, int id, int index);
 // How many client pixels of `window`, as WM_PRINTCLIENT draws them, have
 // exactly `color`.
 int CountPrintedPixels(HWND window, COLORREF color);
+
+// Lets the dialog paint for `ms` milliseconds (for screenshots taken from
+// outside while a test pauses).
+void Pause(DWORD ms);
+// A binary PBM (P4) as 1-bit rows with a 4-byte row distance, set bits
+// black. False when the file cannot be read.
+bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows);
 
 }  // namespace test

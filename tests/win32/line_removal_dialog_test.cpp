@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -562,6 +563,47 @@ TEST(LineDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
             test::PressButton(d, IDCANCEL);
         });
     }
+}
+
+}  // namespace
+
+namespace {
+
+// For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
+// KS_SHOWCASE_PAGE (a binary PBM; the ruled test page without one), in
+// pixels for that long, then in inches for that long, then cancels.
+// Screenshots are taken from outside meanwhile.
+TEST(LineShowcase, ShowsTheDialogInPixelsAndInInches) {
+    const char *ms = std::getenv("KS_SHOWCASE_MS");
+    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
+    const DWORD pause = static_cast<DWORD>(std::atoi(ms));
+    Page page = RuledPage();
+    int width = 0, height = 0;
+    std::vector<unsigned char> rows;
+    if (const char *path = std::getenv("KS_SHOWCASE_PAGE"); path && test::ReadPbm(path, width, height, rows)) {
+        page = Page(width, height);
+        page.pixels = rows;
+        page.bitmap.pBits = page.pixels.data();
+    }
+    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
+    tagLINEREMOVE &line = records.line.LineRemove;
+    line.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS | LINE_USE_GAP;
+    line.nMinLineLength = 60;
+    line.nMaxLineWidth = 4;
+    line.nWallHeight = 8;
+    line.nMaxWallPercent = 30;
+    line.nGapLength = 4;
+    line.nVariance = 2;
+    records.line.crBlackArea = RGB(230, 0, 0);
+    records.line.bZoomToFit = 1;
+    test::RunModal([&] { return K_DlgLineRemove(test::HostWindow(), &records.line); },
+                   [&](HWND d) {
+                       test::Pause(pause);
+                       test::SelectComboItem(d, kUnit, kInches);
+                       test::Pause(pause);
+                       test::PressButton(d, IDCANCEL);
+                   },
+                   nullptr, 3 * pause + 20000);
 }
 
 }  // namespace
