@@ -23,8 +23,6 @@ using test::Page;
 using test::Records;
 
 constexpr int kAfter = 21204;
-// What the processing answers while the effect has no core (KSERR_EFFECT_UNAVAILABLE).
-constexpr int kNoCoreYet = -1;
 constexpr int kVariance = 3009, kNoise = 3010, kPercent = 3011, kLeft = 3012, kRight = 3013, kTop = 3014,
               kBottom = 3015, kShowMod = 3016, kPicker = 3017, kUseVariance = 3018;
 
@@ -289,9 +287,7 @@ TEST(BorderDialog, ProcessBitmapRemovesTheBordersFromTheCallersPixels) {
     Page page = BorderedPage();
     Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
     const int blackBefore = CountBlack(page);
-    const int result = RunBorder(records.border, [](HWND d) { test::PressButton(d, IDOK); });
-    if (result == kNoCoreYet) GTEST_SKIP() << "the border removal core is not in this build yet";
-    EXPECT_EQ(result, KSDLG_RESULT_OK);
+    EXPECT_EQ(RunBorder(records.border, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK);
     EXPECT_LT(CountBlack(page), blackBefore);
     EXPECT_FALSE(Black(page, 1, 32)) << "the left band is gone";
     EXPECT_TRUE(Black(page, 40, 30)) << "the text stays";
@@ -301,9 +297,7 @@ TEST(BorderDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
     Page processed = BorderedPage();
     {
         Records records(&processed.bitmap, DLG_PROCESS_BITMAP);
-        const int result = RunBorder(records.border, [](HWND d) { test::PressButton(d, IDOK); });
-        if (result == kNoCoreYet) GTEST_SKIP() << "the border removal core is not in this build yet";
-        ASSERT_EQ(result, KSDLG_RESULT_OK);
+        ASSERT_EQ(RunBorder(records.border, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK);
     }
     const Page original = BorderedPage();
     int removed = 0;
