@@ -269,6 +269,24 @@ TEST(LineUnits, TypingOutOfRangeIsNotTakenAndTheCorrectionShowsTheBound) {
     EXPECT_EQ(records.line.LineRemove.nWallHeight, 1);
 }
 
+TEST(LineUnits, OkWithAnUncorrectedSizeInTheFocusShowsTheCorrectionFirst) {
+    Page page;  // 64 x 48
+    Records records(&page.bitmap, DLG_SHOW_PREVIEW);
+    bool stayedOpen = false;
+    EXPECT_EQ(RunLine(records.line, [&](HWND d) {
+                  SetFocus(GetDlgItem(d, kMinLength));
+                  test::TypeText(d, kMinLength, L"5000");
+                  // OK as Enter on the dialog gives it: the focus stays in the edit.
+                  SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  stayedOpen = IsWindowVisible(d) != FALSE;
+                  EXPECT_EQ(test::ItemText(d, kMinLength), L"64") << "the user sees the value OK will take";
+                  SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+              }),
+              KSDLG_RESULT_OK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(records.line.LineRemove.nMinLineLength, 64);
+}
+
 TEST(LineUnits, UnitChangeConvertsEverySizeAndEqualSelectionDoesNothing) {
     struct Sizes { int length, wall, gap, variance; };
     struct Case { const char *what; std::vector<int> selections; Sizes expected; bool thousandths; };
@@ -570,7 +588,7 @@ TEST(LineDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
 namespace {
 
 // For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
-// KS_SHOWCASE_PAGE (a binary PBM; the ruled test page without one), in
+// KS_SHOWCASE_PAGE (a binary PBM; "-" for none; the ruled test page without it), in
 // pixels for that long, then in inches for that long, then cancels.
 // Screenshots are taken from outside meanwhile.
 TEST(LineShowcase, ShowsTheDialogInPixelsAndInInches) {
@@ -585,7 +603,11 @@ TEST(LineShowcase, ShowsTheDialogInPixelsAndInInches) {
         page.pixels = rows;
         page.bitmap.pBits = page.pixels.data();
     }
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
+    // KS_SHOWCASE_PAGE "-": no bitmap, so no views and the resolution entry.
+    const char *path = std::getenv("KS_SHOWCASE_PAGE");
+    const bool noBitmap = path && std::strcmp(path, "-") == 0;
+    Records records(noBitmap ? nullptr : &page.bitmap,
+                    noBitmap ? 0u : DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
     tagLINEREMOVE &line = records.line.LineRemove;
     line.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS | LINE_USE_GAP;
     line.nMinLineLength = 60;
