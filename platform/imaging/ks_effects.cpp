@@ -7,9 +7,11 @@
 
 #include "imaging/region.h"
 #include "mfc/valid_address.h"
+#include "processing/border_remove.h"
 #include "processing/dot_remove.h"
 #include "processing/effect_params.h"
 #include "processing/hole_punch.h"
+#include "processing/line_remove.h"
 #include "processing/smooth.h"
 
 // The core's flag constants are the public header's.
@@ -160,19 +162,34 @@ int KsRunHolePunchRemove(const ks::PageRecord &page, const tagHOLEPUNCH *params,
                    [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::HolePunchRemove(pg, p, ctx); });
 }
 
-// The line, border and inverted-text effects have no core in this build
-// yet: after the checks they leave the page as it was.
-int KsRunLineRemove(const ks::PageRecord &page, const tagLINEREMOVE *params, const KsEffectRun &) {
+int KsRunLineRemove(const ks::PageRecord &page, const tagLINEREMOVE *params, const KsEffectRun &run) {
     if (!StructureOk(params)) return ks::kBadParams;
-    const int pageCheck = ks::CheckPage(page);
-    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+    ks::LineRemoveParams p;
+    p.flags = params->uFlags;
+    p.minLineLength = params->nMinLineLength;
+    p.maxLineWidth = params->nMaxLineWidth;
+    p.wallHeight = params->nWallHeight;
+    p.maxWallPercent = params->nMaxWallPercent;
+    p.gapLength = params->nGapLength;
+    p.variance = params->nVariance;
+    p.removeType = params->uRemoveType;
+    return RunCore(page, run, [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::LineRemove(pg, p, ctx); });
 }
 
-int KsRunBorderRemove(const ks::PageRecord &page, const tagBORDERREMOVE *params, const KsEffectRun &) {
+int KsRunBorderRemove(const ks::PageRecord &page, const tagBORDERREMOVE *params, const KsEffectRun &run) {
     if (!StructureOk(params)) return ks::kBadParams;
-    const int pageCheck = ks::CheckPage(page);
-    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+    ks::BorderRemoveParams p;
+    p.flags = params->uFlags;
+    p.edges = params->uBorderToRemove;
+    p.borderPercent = params->nBorderPercent;
+    p.whiteNoiseLength = params->nWhiteNoiseLength;
+    p.variance = params->nVariance;
+    return RunCore(page, run,
+                   [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::BorderRemove(pg, p, ctx); });
 }
+
+// The inverted-text effect has no core in this build yet: after the checks
+// it leaves the page as it was.
 
 int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params, const KsEffectRun &) {
     if (!StructureOk(params)) return ks::kBadParams;

@@ -1,15 +1,13 @@
 // components.h - connected components of black pixels, built from runs.
 //
-// How it works: the page is read once into run-length rows (runs.h). Each
-// run is a node of a union-find forest; the runs of two neighbouring rows
-// that touch are joined while both rows are walked side by side. Two runs
-// of rows y-1 and y touch when their columns overlap (4-connectivity), or
-// overlap or meet at a corner (8-connectivity: one column apart). A union
-// always makes the earlier run (in raster order) the root, so one more walk
-// over the runs in raster order numbers the components in the order of
-// their first run: topmost first, leftmost first among those starting on
-// the same row. Memory is a few words per run and per component, never per
-// pixel, and the page is read only once.
+// How it works (run_labels.h): the page is read once, row by row, into
+// run-length rows (runs.h), and each row's runs are joined at once to the
+// runs of the row above that they touch: their columns overlap
+// (4-connectivity), or overlap or meet at a corner (8-connectivity: one
+// column apart). Components are numbered in the order of their first run:
+// topmost first, leftmost first among those starting on the same row.
+// Memory is a few words per run and per component, never per pixel; the
+// working arrays are kept for the next call.
 //
 // Who uses it: dot removal, hole-punch removal, and the later line, border
 // and inverted-text effects. Typical use:

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "components.h"
+#include "run_labels.h"
 #include "runs.h"
 
 namespace ks {
@@ -18,18 +19,17 @@ bool ValidSizes(const DotRemoveParams &p) {
 
 // True when some black pixel of a component that is not a dot lies within
 // `guard` pixels (Chebyshev distance) of the box of `c`.
-bool NearGlyph(const RunRows &rows, const std::vector<uint32_t> &labels,
-               const std::vector<uint8_t> &isDot, const Component &c, int guard) {
-    const int y0 = std::max(0, c.top - guard), y1 = std::min(rows.height - 1, c.bottom + guard);
+bool NearGlyph(const RunLabels &labels, const std::vector<uint8_t> &isDot, const Component &c, int guard) {
+    const int y0 = std::max(0, c.top - guard), y1 = std::min(labels.Height() - 1, c.bottom + guard);
     const int x0 = c.left - guard, x1 = c.right + guard;
-    const RowRun *runs = rows.runs.data();
+    const RowRun *runs = labels.Runs();
     for (int y = y0; y <= y1; ++y) {
         // Runs of a row are sorted and disjoint: the first that may reach x0
         // is the first whose end is at or right of x0.
-        const RowRun *b = runs + rows.RowBegin(y), *e = runs + rows.RowEnd(y);
+        const RowRun *b = runs + labels.RowBegin(y), *e = runs + labels.RowEnd(y);
         const RowRun *r = std::lower_bound(b, e, x0, [](const RowRun &run, int x) { return run.x1 < x; });
         for (; r != e && r->x0 <= x1; ++r)
-            if (!isDot[labels[static_cast<std::size_t>(r - runs)]]) return true;
+            if (!isDot[labels.LabelOf(static_cast<uint32_t>(r - runs))]) return true;
     }
     return false;
 }
@@ -55,16 +55,15 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
     const Connectivity conn = (params.flags & kDotUseDiagonals) ? Connectivity::kEight : Connectivity::kFour;
     try {
         const BitView view = page.View();
-        RunRows rows;
-        if (!ExtractRuns(view, ctx.progress, 0, 50, rows)) return kStopped;
-        std::vector<uint32_t> labels;
-        const ComponentSet set = FindComponents(rows, conn, &labels);
+        RunLabels labels;
+        if (!labels.Label(view, conn, ctx.progress, 0, 50)) return kStopped;
         if (!ctx.progress.Report(70)) return kStopped;
 
-        std::vector<uint8_t> isDot(set.Size(), 0);
+        const uint32_t count = labels.ComponentCount();
+        std::vector<uint8_t> isDot(count, 0);
         bool any = false;
-        for (std::size_t i = 0; i < set.Size(); ++i) {
-            const Component &c = set.components[i];
+        for (uint32_t i = 0; i < count; ++i) {
+            const Component &c = labels.Get(i);
             const int w = c.Width(), h = c.Height();
             isDot[i] = w >= rule.minWidth && w <= rule.maxWidth && h >= rule.minHeight && h <= rule.maxHeight;
             any = any || isDot[i];
@@ -72,12 +71,22 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         // The result is the list of runs that turn white; the page itself is
         // written only by the commit, after the last progress call.
         std::vector<Run> erase;
-        if (any)
-            for (std::size_t i = 0; i < set.Size(); ++i) {
+        if (any) {
+            std::vector<uint8_t> remove(count, 0);
+            std::size_t runCount = 0;
+            for (uint32_t i = 0; i < count; ++i) {
                 if (!isDot[i]) continue;
-                if (rule.guard > 0 && NearGlyph(rows, labels, isDot, set.components[i], rule.guard)) continue;
-                erase.insert(erase.end(), set.RunsOf(i), set.RunsOf(i) + set.components[i].runCount);
+                if (rule.guard > 0 && NearGlyph(labels, isDot, labels.Get(i), rule.guard)) continue;
+                remove[i] = 1;
+                runCount += labels.Get(i).runCount;
             }
+            erase.reserve(runCount);
+            const RowRun *runs = labels.Runs();
+            if (runCount > 0)
+                for (int y = 0; y < labels.Height(); ++y)
+                    for (uint32_t r = labels.RowBegin(y), e = labels.RowEnd(y); r < e; ++r)
+                        if (remove[labels.LabelOf(r)]) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+        }
         if (!ctx.progress.Report(90)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {

@@ -12,7 +12,9 @@
 #include <numeric>
 
 #include "components.h"
+#include "run_labels.h"
 #include "runs.h"
+#include "word_bits.h"
 
 namespace ks {
 namespace {
@@ -161,19 +163,28 @@ bool FitCircle(const std::vector<std::pair<double, double>> &pts, double &cx, do
 
 // Fits a circle to the outline of the cluster and applies the circle test.
 // Fills the circle of `cand` and returns true when the cluster is a hole.
-bool CircleTest(const BitView &page, const ComponentSet &set, const HoleRule &rule, Candidate &cand) {
+// `member` has one zero entry per component; it is used as scratch and left
+// zero again.
+bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
+                Candidate &cand) {
     const Box &b = cand.box;
     const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
     // The cluster's own pixels in a byte-per-pixel crop with a white frame.
     const int cw = w + 2, ch = h + 2;
     std::vector<uint8_t> crop(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
-    for (uint32_t k : cand.pieces) {
-        const Run *runs = set.RunsOf(k);
-        for (uint32_t i = 0; i < set.components[k].runCount; ++i)
-            for (int x = runs[i].x0; x <= runs[i].x1; ++x)
-                crop[static_cast<std::size_t>(runs[i].y - b.top + 1) * static_cast<std::size_t>(cw) +
-                     static_cast<std::size_t>(x - b.left + 1)] = 1;
+    // The runs of the cluster's pieces all lie inside its box: those of the
+    // box's rows that belong to a piece.
+    for (uint32_t k : cand.pieces) member[k] = 1;
+    const RowRun *runs = labels.Runs();
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), b.left,
+                                           [](const RowRun &run, int x) { return run.x1 < x; });
+        uint8_t *line = crop.data() + static_cast<std::size_t>(y - b.top + 1) * static_cast<std::size_t>(cw);
+        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= b.right; ++r)
+            if (member[labels.LabelOf(static_cast<uint32_t>(r - runs))])
+                std::fill(line + (r->x0 - b.left + 1), line + (r->x1 - b.left + 2), uint8_t{1});
     }
+    for (uint32_t k : cand.pieces) member[k] = 0;
     auto at = [&](int x, int y) -> bool {  // crop coordinates; off-page counts as black
         const int px = x - 1 + b.left, py = y - 1 + b.top;
         if (px < 0 || py < 0 || px >= page.width || py >= page.height) return true;
@@ -303,20 +314,20 @@ bool CircleTest(const BitView &page, const ComponentSet &set, const HoleRule &ru
 }
 
 // Clusters of pieces near one edge that pass the circle test.
-std::vector<Candidate> CandidatesOf(const BitView &page, const ComponentSet &set, const HoleRule &rule,
-                                    const EdgeFrame &frame) {
+std::vector<Candidate> CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member,
+                                    const HoleRule &rule, const EdgeFrame &frame) {
     const int minDim = std::min(rule.minW, rule.minH), maxDim = std::max(rule.maxW, rule.maxH);
     const int pieceMax = maxDim + maxDim / 8;
     const int64_t dust = std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
     std::vector<uint32_t> pieces;
-    for (uint32_t i = 0; i < set.Size(); ++i) {
-        const Component &c = set.components[i];
+    for (uint32_t i = 0; i < labels.ComponentCount(); ++i) {
+        const Component &c = labels.Get(i);
         if (c.Width() > pieceMax || c.Height() > pieceMax || c.pixels < dust) continue;
-        if (frame.NearDepth(BoxOf(c)) > rule.band) continue;
+        if (frame.NearDepth(BoxOf(c)) > rule.band || labels.MayBeCut(c)) continue;
         pieces.push_back(i);
     }
     std::sort(pieces.begin(), pieces.end(), [&](uint32_t a, uint32_t b) {
-        return frame.AlongStart(BoxOf(set.components[a])) < frame.AlongStart(BoxOf(set.components[b]));
+        return frame.AlongStart(BoxOf(labels.Get(a))) < frame.AlongStart(BoxOf(labels.Get(b)));
     });
     // Union-find over pieces whose boxes come within `gap` of each other.
     const int gap = std::max(2, static_cast<int>(maxDim * kClusterGapOfMax));
@@ -327,9 +338,9 @@ std::vector<Candidate> CandidatesOf(const BitView &page, const ComponentSet &set
         return a;
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Box bi = BoxOf(set.components[pieces[i]]);
+        const Box bi = BoxOf(labels.Get(pieces[i]));
         for (std::size_t j = i + 1; j < pieces.size(); ++j) {
-            const Box bj = BoxOf(set.components[pieces[j]]);
+            const Box bj = BoxOf(labels.Get(pieces[j]));
             if (frame.AlongStart(bj) > frame.AlongEnd(bi) + gap) break;
             if (frame.DepthStart(bj) > frame.DepthEnd(bi) + gap || frame.DepthStart(bi) > frame.DepthEnd(bj) + gap)
                 continue;
@@ -344,10 +355,10 @@ std::vector<Candidate> CandidatesOf(const BitView &page, const ComponentSet &set
         if (clusterOf[root] == SIZE_MAX) {
             clusterOf[root] = clusters.size();
             clusters.emplace_back();
-            clusters.back().box = BoxOf(set.components[pieces[i]]);
+            clusters.back().box = BoxOf(labels.Get(pieces[i]));
         }
         Candidate &cl = clusters[clusterOf[root]];
-        const Box bx = BoxOf(set.components[pieces[i]]);
+        const Box bx = BoxOf(labels.Get(pieces[i]));
         cl.pieces.push_back(pieces[i]);
         cl.box = Box{std::min(cl.box.left, bx.left), std::min(cl.box.top, bx.top), std::max(cl.box.right, bx.right),
                      std::max(cl.box.bottom, bx.bottom)};
@@ -357,7 +368,7 @@ std::vector<Candidate> CandidatesOf(const BitView &page, const ComponentSet &set
         const int w = cl.box.right - cl.box.left + 1, h = cl.box.bottom - cl.box.top + 1;
         if (w > rule.maxW + rule.maxW / 10 + 1 || h > rule.maxH + rule.maxH / 10 + 1) continue;
         if (std::max(w, h) * 2 < minDim) continue;
-        if (!CircleTest(page, set, rule, cl)) continue;
+        if (!CircleTest(page, labels, member, rule, cl)) continue;
         cl.depth = frame.Depth(cl.cx, cl.cy);
         cl.along = frame.Along(cl.cx, cl.cy);
         if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
@@ -396,13 +407,14 @@ std::vector<std::size_t> AlignedGroup(const std::vector<Candidate> &cands, const
 }
 
 // Finds the holes and the components to clear.
-void Detect(const BitView &page, const ComponentSet &set, const HoleRule &rule, std::vector<HoleFound> &holes,
+void Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, std::vector<HoleFound> &holes,
             std::vector<uint8_t> &clear) {
-    clear.assign(set.Size(), 0);
+    clear.assign(labels.ComponentCount(), 0);
+    std::vector<uint8_t> member(labels.ComponentCount(), 0);
     for (unsigned e = 1; e <= 4; ++e) {
         if (!rule.edges[e]) continue;
         const EdgeFrame frame{static_cast<HoleLocation>(e), page.width, page.height};
-        std::vector<Candidate> cands = CandidatesOf(page, set, rule, frame);
+        std::vector<Candidate> cands = CandidatesOf(page, labels, member, rule, frame);
         // A cluster taken by an earlier edge (near a corner) is not offered again.
         cands.erase(std::remove_if(cands.begin(), cands.end(),
                                    [&](const Candidate &c) {
@@ -419,9 +431,9 @@ void Detect(const BitView &page, const ComponentSet &set, const HoleRule &rule, 
             for (uint32_t k : c.pieces) clear[k] = 1;
             // Small pieces wholly inside the hole (dust, bits of a broken ring).
             const double reach = c.r * 1.15 + 1;
-            for (uint32_t k = 0; k < set.Size(); ++k) {
-                const Component &p = set.components[k];
-                if (clear[k] || p.left < c.cx - reach || p.right > c.cx + reach || p.top < c.cy - reach ||
+            for (uint32_t k = 0; k < labels.ComponentCount(); ++k) {
+                const Component &p = labels.Get(k);
+                if (clear[k] || labels.MayBeCut(p) || p.left < c.cx - reach || p.right > c.cx + reach || p.top < c.cy - reach ||
                     p.bottom > c.cy + reach)
                     continue;
                 const double dx = std::max(std::fabs(p.left - c.cx), std::fabs(p.right + 1 - c.cx));
@@ -440,15 +452,43 @@ void Detect(const BitView &page, const ComponentSet &set, const HoleRule &rule, 
 
 }  // namespace
 
+namespace {
+
+// Labels what Detect needs: the components in the bands of the edges
+// searched, deep enough that every component that could be a piece of a
+// hole, or lie inside one, is found whole (its box stays at least a pixel
+// clear of the bands' inner side); components reaching that side are never
+// used (RunLabels::MayBeCut). The scalar reference path labels the whole
+// page.
+bool LabelForHoles(const BitView &page, const HoleRule &rule, const Progress &progress, int fromPercent,
+                   int toPercent, RunLabels &labels) {
+    const int maxDim = std::max(rule.maxW, rule.maxH);
+    const int pieceMax = maxDim + maxDim / 8;
+    // Pieces start within the band and are at most pieceMax deep; what lies
+    // inside a hole is within 1.15 radii + 1 of a centre in the band.
+    const int depth = rule.band + std::max(pieceMax, maxDim) + 3;
+    EdgeBands bands;
+    bands.left = rule.edges[static_cast<unsigned>(HoleLocation::kLeft)] ? depth : 0;
+    bands.right = rule.edges[static_cast<unsigned>(HoleLocation::kRight)] ? depth : 0;
+    bands.top = rule.edges[static_cast<unsigned>(HoleLocation::kTop)] ? depth : 0;
+    bands.bottom = rule.edges[static_cast<unsigned>(HoleLocation::kBottom)] ? depth : 0;
+    return labels.Label(page, Connectivity::kEight, progress, fromPercent, toPercent,
+                        UseWordKernels() ? &bands : nullptr);
+}
+
+}  // namespace
+
 int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out) {
     out.clear();
     const int check = CheckPage(page);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
     try {
-        const ComponentSet set = FindComponents(page.View(), Connectivity::kEight);
+        const HoleRule rule = Resolve(params, page.xResolution);
+        RunLabels labels;
+        LabelForHoles(page.View(), rule, Progress{}, 0, 0, labels);
         std::vector<uint8_t> clear;
-        Detect(page.View(), set, Resolve(params, page.xResolution), out, clear);
+        Detect(page.View(), labels, rule, out, clear);
         return kDone;
     } catch (const std::bad_alloc &) {
         out.clear();
@@ -462,18 +502,21 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
     if (!ValidParams(params)) return kBadParams;
     try {
         const BitView view = page.View();
-        RunRows rows;
-        if (!ExtractRuns(view, ctx.progress, 0, 50, rows)) return kStopped;
-        const ComponentSet set = FindComponents(rows, Connectivity::kEight);
-        std::vector<RowRun>().swap(rows.runs);  // the grouped copy in `set` is all that is needed now
+        const HoleRule rule = Resolve(params, page.xResolution);
+        RunLabels labels;
+        if (!LabelForHoles(view, rule, ctx.progress, 0, 50, labels)) return kStopped;
         if (!ctx.progress.Report(70)) return kStopped;
         std::vector<HoleFound> holes;
         std::vector<uint8_t> clear;
-        Detect(view, set, Resolve(params, page.xResolution), holes, clear);
+        Detect(view, labels, rule, holes, clear);
         if (!ctx.progress.Report(90)) return kStopped;
         std::vector<Run> erase;
-        for (std::size_t k = 0; k < set.Size(); ++k)
-            if (clear[k]) erase.insert(erase.end(), set.RunsOf(k), set.RunsOf(k) + set.components[k].runCount);
+        if (!holes.empty()) {
+            const RowRun *runs = labels.Runs();
+            for (int y = 0; y < labels.Height(); ++y)
+                for (uint32_t r = labels.RowBegin(y), e = labels.RowEnd(y); r < e; ++r)
+                    if (clear[labels.LabelOf(r)]) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+        }
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;

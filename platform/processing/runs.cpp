@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "word_bits.h"
 
@@ -25,46 +26,67 @@ void AppendRowRunsScalar(const uint8_t *row, int width, std::vector<RowRun> &out
     }
 }
 
+uint32_t RowRunsScalar(const uint8_t *row, int from, int to, RowRun *out) {
+    uint32_t n = 0;
+    int x = from;
+    while (x < to) {
+        while (x < to && !((row[x >> 3] >> (7 - (x & 7))) & 1u)) ++x;
+        if (x >= to) break;
+        const int start = x;
+        while (x < to && ((row[x >> 3] >> (7 - (x & 7))) & 1u)) ++x;
+        out[n++] = RowRun{start, x - 1};
+    }
+    return n;
+}
+
 template <class Word>
-void AppendRowRunsWord(const uint8_t *row, int width, std::vector<RowRun> &out) {
+uint32_t RowRunsWord(const uint8_t *row, int width, int from, int to, RowRun *out) {
     using WB = WordBits<Word>;
+    static_assert(sizeof(RowRun) == 2 * sizeof(int), "RowRun is x0 then x1, two ints");
+    if (from >= to) return 0;
+    constexpr Word kTop = static_cast<Word>(Word{1} << (WB::kBits - 1));
     const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
-    const int words = (width + WB::kBits - 1) / WB::kBits;
-    bool inRun = false;
-    int start = 0;
-    for (int i = 0; i < words; ++i) {
+    const int first = from / WB::kBits, last = (to - 1) / WB::kBits;
+    // The ends are written in turn, x0 of a run, then its x1, as the two
+    // ints of each RowRun; k counts them, so k odd means inside a run.
+    unsigned char *ends = reinterpret_cast<unsigned char *>(out);
+    uint32_t k = 0;
+    Word before = 0;  // the pixel left of the word, in the top bit
+    for (int i = first; i <= last; ++i) {
         const std::size_t off = static_cast<std::size_t>(i) * sizeof(Word);
+        Word w = off + sizeof(Word) <= rowBytes ? WB::Load(row + off) : WB::LoadPartial(row + off, rowBytes - off);
         const int pos = i * WB::kBits;
-        const int valid = width - pos < WB::kBits ? width - pos : WB::kBits;
-        Word w = off + sizeof(Word) <= rowBytes ? WB::Load(row + off)
-                                                : WB::LoadPartial(row + off, rowBytes - off);
-        const Word validMask = WB::HighMask(valid);
-        w = static_cast<Word>(w & validMask);
-        // Whole white words outside a run, and whole black words inside one,
-        // change nothing: the common case on a page.
-        if (!inRun && w == 0) continue;
-        if (inRun && w == validMask && valid == WB::kBits) continue;
-        int b = 0;
-        for (;;) {
-            if (!inRun) {
-                const Word m = static_cast<Word>(w << b);
-                if (m == 0) break;
-                b += WB::LeadingZeros(m);
-                start = pos + b;
-                inRun = true;
-            } else {
-                const Word m = static_cast<Word>(static_cast<Word>(~w) << b);
-                if (m == 0) break;
-                b += WB::LeadingZeros(m);
-                // Bits past `valid` are cleared, so a run ends at the page edge
-                // at the latest.
-                out.push_back(RowRun{start, pos + b - 1});
-                inRun = false;
-            }
-            if (b >= WB::kBits) break;
+        if (i == first) w = static_cast<Word>(w & (WB::kAll >> (from - pos)));
+        if (i == last) w = static_cast<Word>(w & WB::HighMask(to - pos));
+        // Set where a pixel differs from its left neighbour: a run starts
+        // there, or the run before ended one pixel to the left.
+        Word change = static_cast<Word>(w ^ static_cast<Word>((w >> 1) | before));
+        before = static_cast<Word>(w << (WB::kBits - 1));
+        while (change != 0) {
+            const int b = WB::LeadingZeros(change);
+            change = static_cast<Word>(change ^ (kTop >> b));
+            const int x = pos + b - static_cast<int>(k & 1u);
+            std::memcpy(ends + sizeof(int) * k, &x, sizeof x);
+            ++k;
         }
     }
-    if (inRun) out.push_back(RowRun{start, width - 1});
+    if (k & 1u) {  // a run reaching `to` ends at its last pixel
+        const int x = to - 1;
+        std::memcpy(ends + sizeof(int) * k, &x, sizeof x);
+        ++k;
+    }
+    return k / 2;
+}
+
+template uint32_t RowRunsWord<uint32_t>(const uint8_t *, int, int, int, RowRun *);
+template uint32_t RowRunsWord<uint64_t>(const uint8_t *, int, int, int, RowRun *);
+
+template <class Word>
+void AppendRowRunsWord(const uint8_t *row, int width, std::vector<RowRun> &out) {
+    if (width <= 0) return;
+    const std::size_t old = out.size();
+    out.resize(old + static_cast<std::size_t>(width) / 2 + 1);
+    out.resize(old + RowRunsWord<Word>(row, width, 0, width, out.data() + old));
 }
 
 template void AppendRowRunsWord<uint32_t>(const uint8_t *, int, std::vector<RowRun> &);
@@ -106,16 +128,14 @@ void BeginRunRows(const BitView &page, RunRows &out) {
 
 void AppendRunRows(const BitView &page, int y0, int y1, RunRows &out) {
     const bool word = UseWordKernels();
-    // A row holds at most (width + 1) / 2 runs; keeping that much room ahead
-    // means push_back never reallocates inside a row's loop.
-    const std::size_t rowMax = static_cast<std::size_t>(page.width) / 2 + 1;
+    const int w = page.width;
+    // One row's runs go to a small buffer that stays in the cache, then to
+    // the end of the array in one copy.
+    std::vector<RowRun> rowRuns(static_cast<std::size_t>(w > 0 ? w : 0) / 2 + 1);
     for (int y = y0; y < y1; ++y) {
-        if (out.runs.capacity() - out.runs.size() < rowMax)
-            out.runs.reserve(std::max(out.runs.capacity() * 2, out.runs.size() + rowMax));
-        if (word)
-            AppendRowRunsWord<NativeWord>(page.Row(y), page.width, out.runs);
-        else
-            AppendRowRunsScalar(page.Row(y), page.width, out.runs);
+        const uint32_t n = word ? RowRunsWord<NativeWord>(page.Row(y), w, 0, w, rowRuns.data())
+                                : RowRunsScalar(page.Row(y), 0, w, rowRuns.data());
+        out.runs.insert(out.runs.end(), rowRuns.begin(), rowRuns.begin() + n);
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
     }
 }

@@ -75,6 +75,19 @@ void AppendRowRunsWord(const uint8_t *row, int width, std::vector<RowRun> &out);
 extern template void AppendRowRunsWord<uint32_t>(const uint8_t *, int, std::vector<RowRun> &);
 extern template void AppendRowRunsWord<uint64_t>(const uint8_t *, int, std::vector<RowRun> &);
 
+// The row kernels under both: the runs of pixels from..to-1 of a row whose
+// pixels are 0..width-1 (0 <= from < to <= width), written to `out`, which
+// has room for (to - from) / 2 + 1 runs; returns how many. Pixels outside
+// [from, to) count as white, so a run crossing either end is cut there.
+// The word path reads only the bytes of pixels 0..width-1; it finds the
+// ends of runs as the changes between neighbouring pixels, a word at a
+// time, with one count of leading zeros per run end.
+uint32_t RowRunsScalar(const uint8_t *row, int from, int to, RowRun *out);
+template <class Word>
+uint32_t RowRunsWord(const uint8_t *row, int width, int from, int to, RowRun *out);
+extern template uint32_t RowRunsWord<uint32_t>(const uint8_t *, int, int, int, RowRun *);
+extern template uint32_t RowRunsWord<uint64_t>(const uint8_t *, int, int, int, RowRun *);
+
 // The commit step of effects that only turn black pixels white: asks the
 // progress callback once more (kStopped, page untouched, when it says stop),
 // then clears the pixels of `runs` that lie inside ctx.region (all when

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "controls/ks_messages.h"
+#include "dialogs/common/dialog_messages.h"
 
 namespace test {
 namespace {
@@ -111,6 +114,96 @@ std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[256] = {};
     GetDlgItemTextW(dialog, id, text, 256);
     return text;
+}
+
+void TypeText(HWND dialog, int id, const wchar_t *text) {
+    SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void VerifyEdit(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), KSM_VERIFY, 0, 0); }
+
+int RefreshCount(HWND dialog) { return static_cast<int>(SendMessageW(dialog, KSM_GETREFRESHCOUNT, 0, 0)); }
+
+std::wstring ComboItemText(HWND dialog, int id, int index) {
+    wchar_t text[256] = {};
+    const LRESULT length = SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR || length >= 256) return L"";
+    SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+int CountPrintedPixels(HWND window, COLORREF color) {
+    RECT rc;
+    GetClientRect(window, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return 0;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int count = 0;
+    if (dib != nullptr) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+        GdiFlush();
+        const auto *p = static_cast<const BYTE *>(bits);
+        const size_t pixels = static_cast<size_t>(rc.right) * static_cast<size_t>(rc.bottom);
+        for (size_t i = 0; i < pixels; ++i, p += 4)
+            if (RGB(p[2], p[1], p[0]) == color) ++count;
+        SelectObject(mem, old);
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+void Pause(DWORD ms) {
+    for (const DWORD end = GetTickCount() + ms; GetTickCount() < end;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(20);
+    }
+}
+
+bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows) {
+    FILE *f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    // Header: "P4", width, height, separated by white space and comments.
+    const auto number = [f]() {
+        int c = std::fgetc(f);
+        while (c == '#' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (c == '#')
+                while (c != '\n' && c != EOF) c = std::fgetc(f);
+            c = std::fgetc(f);
+        }
+        int v = 0;
+        for (; c >= '0' && c <= '9'; c = std::fgetc(f)) v = v * 10 + (c - '0');
+        return v;  // the single white space after the height is consumed
+    };
+    const bool magic = std::fgetc(f) == 'P' && std::fgetc(f) == '4';
+    const int w = magic ? number() : 0;
+    const int h = magic ? number() : 0;
+    bool ok = w > 0 && h > 0;
+    if (ok) {
+        const size_t packed = (static_cast<size_t>(w) + 7) / 8;
+        const size_t stride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+        rows.assign(stride * static_cast<size_t>(h), 0);
+        for (int y = 0; ok && y < h; ++y)
+            ok = std::fread(rows.data() + stride * static_cast<size_t>(y), 1, packed, f) == packed;
+        width = w;
+        height = h;
+    }
+    std::fclose(f);
+    return ok;
 }
 
 }  // namespace test

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -32,5 +33,26 @@ void ChooseColor(HWND dialog, int id, COLORREF color);  // KSM_CHOOSECOLOR
 
 bool IsVisible(HWND dialog, int id);
 std::wstring ItemText(HWND dialog, int id);
+
+// Typing into an edit as the dialog sees it: WM_SETTEXT, which raises
+// EN_CHANGE.
+void TypeText(HWND dialog, int id, const wchar_t *text);
+// Asks a numeric edit to verify its text (KSM_VERIFY: notification 1, as
+// leaving the field does).
+void VerifyEdit(HWND dialog, int id);
+// Times the dialog rebuilt its "After" view (KSM_GETREFRESHCOUNT).
+int RefreshCount(HWND dialog);
+// The text of item `index` of a combo box.
+std::wstring ComboItemText(HWND dialog, int id, int index);
+// How many client pixels of `window`, as WM_PRINTCLIENT draws them, have
+// exactly `color`.
+int CountPrintedPixels(HWND window, COLORREF color);
+
+// Lets the dialog paint for `ms` milliseconds (for screenshots taken from
+// outside while a test pauses).
+void Pause(DWORD ms);
+// A binary PBM (P4) as 1-bit rows with a 4-byte row distance, set bits
+// black. False when the file cannot be read.
+bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows);
 
 }  // namespace test

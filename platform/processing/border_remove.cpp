@@ -1,0 +1,172 @@
+// border_remove.cpp - validation, the depth of the band in each line of an
+// edge, the inner edge followed along each piece, and the removal (the
+// rules are in border_remove.h).
+//
+// The cost follows the bands, not the page: each line is read from the
+// edge inward only until the band ends, and only the band's pixels are
+// written.
+#include "border_remove.h"
+
+#include <algorithm>
+#include <new>
+
+#include "word_bits.h"
+
+namespace ks {
+namespace {
+
+bool ValidParams(const BorderRemoveParams &p) {
+    return p.borderPercent >= 1 && p.borderPercent <= 100 && p.whiteNoiseLength >= 0 && p.whiteNoiseLength <= 10 &&
+           p.variance >= 0 && p.variance <= 10;
+}
+
+// One edge seen as lines that start at the edge: pixel `d` of line `i` is
+// the d-th pixel inward from the edge.
+struct EdgeLines {
+    BitView page;
+    unsigned edge;
+
+    bool Rows() const { return edge == kEdgeLeft || edge == kEdgeRight; }
+    int Count() const { return Rows() ? page.height : page.width; }
+    int Across() const { return Rows() ? page.width : page.height; }
+    bool Black(int i, int d) const {
+        switch (edge) {
+        case kEdgeLeft: return page.Get(d, i);
+        case kEdgeRight: return page.Get(page.width - 1 - d, i);
+        case kEdgeTop: return page.Get(i, d);
+        default: return page.Get(i, page.height - 1 - d);
+        }
+    }
+};
+
+// Depth of the black stretch from the edge of line i, bridging white gaps
+// of up to `noise` pixels, looking no further than `limit` pixels in.
+int RawDepth(const EdgeLines &lines, int i, int limit, int noise) {
+    int d = 0, end = 0;
+    while (d < limit) {
+        if (lines.Black(i, d)) {
+            end = ++d;
+            continue;
+        }
+        const int gapStart = d;
+        while (d < limit && !lines.Black(i, d) && d - gapStart <= noise) ++d;
+        if (d >= limit || d - gapStart > noise) break;
+    }
+    return end;
+}
+
+// One pass of the inner edge along raw[from..to) in steps of `step` (+1 or
+// -1), starting at `start`; writes the depth kept and whether the line was
+// taken for content.
+void FollowEdge(const std::vector<int> &raw, int from, int to, int step, int start, int variance,
+                std::vector<int> &depth, std::vector<uint8_t> &content) {
+    int edge = start;
+    for (int i = from; i != to; i += step) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const int r = raw[k];
+        if (r > edge + variance) {
+            depth[k] = edge;
+            content[k] = 1;
+        } else {
+            if (r >= edge - variance) edge = r;
+            depth[k] = r;
+            content[k] = 0;
+        }
+    }
+}
+
+std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
+    const EdgeLines lines{page, edge};
+    const int n = lines.Count();
+    const int limit = static_cast<int>(static_cast<int64_t>(lines.Across()) * params.borderPercent / 100);
+    const int variance = (params.flags & kBorderUseVariance) ? params.variance : 0;
+    std::vector<int> raw(static_cast<std::size_t>(n), 0), depth(raw.size(), 0), back(raw.size(), 0);
+    if (limit < 1) return depth;
+    for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, params.whiteNoiseLength);
+
+    std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
+    std::vector<int> sorted;
+    int i = 0;
+    while (i < n) {
+        if (raw[static_cast<std::size_t>(i)] == 0) {
+            ++i;
+            continue;
+        }
+        const int a = i;
+        while (i < n && raw[static_cast<std::size_t>(i)] > 0) ++i;
+        const int b = i;  // piece: lines a..b-1
+        sorted.assign(raw.begin() + a, raw.begin() + b);
+        std::nth_element(sorted.begin(), sorted.begin() + (b - a) / 4, sorted.end());
+        const int usual = sorted[static_cast<std::size_t>((b - a) / 4)];
+        if (static_cast<int64_t>(b - a) < static_cast<int64_t>(kBorderMinAspect) * usual) continue;
+        FollowEdge(raw, a, b, +1, usual, variance, depth, contentFwd);
+        FollowEdge(raw, b - 1, a - 1, -1, usual, variance, back, contentBack);
+        for (int k = a; k < b; ++k) {
+            const std::size_t s = static_cast<std::size_t>(k);
+            depth[s] = (contentFwd[s] && contentBack[s]) ? std::min(depth[s], back[s]) : raw[s];
+        }
+    }
+    return depth;
+}
+
+// Clears the band of one edge in `out`.
+void ClearBand(BitImage &out, unsigned edge, const std::vector<int> &depth) {
+    const int w = out.Width(), h = out.Height();
+    if (edge == kEdgeLeft || edge == kEdgeRight) {
+        for (int y = 0; y < h; ++y) {
+            const int d = depth[static_cast<std::size_t>(y)];
+            if (d <= 0) continue;
+            if (edge == kEdgeLeft) FillSpan(out.Row(y), 0, d - 1, false);
+            else FillSpan(out.Row(y), w - d, w - 1, false);
+        }
+        return;
+    }
+    // Top and bottom: row by row, the columns whose band reaches the row.
+    const int deepest = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
+    for (int d = 0; d < deepest; ++d) {
+        uint8_t *row = out.Row(edge == kEdgeTop ? d : h - 1 - d);
+        int x = 0;
+        while (x < w) {
+            if (depth[static_cast<std::size_t>(x)] <= d) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < w && depth[static_cast<std::size_t>(x)] > d) ++x;
+            FillSpan(row, x0, x - 1, false);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
+    return Depths(page, params, edge);
+}
+
+int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx) {
+    const int check = CheckPage(page);
+    if (check != kDone) return check;
+    if (!ValidParams(params)) return kBadParams;
+    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
+    try {
+        const BitView view = page.View();
+        const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
+        std::vector<int> depths[4];
+        int done = 0;
+        for (int e = 0; e < 4; ++e) {
+            if (!(params.edges & edges[e])) continue;
+            depths[e] = Depths(view, params, edges[e]);
+            if (!ctx.progress.Report(++done * 20)) return kStopped;
+        }
+        BitImage result = BitImage::CopyOf(view);
+        for (int e = 0; e < 4; ++e)
+            if (!depths[e].empty()) ClearBand(result, edges[e], depths[e]);
+        if (!ctx.progress.Report(90)) return kStopped;
+        return CommitResult(view, result, ctx);
+    } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    }
+}
+
+}  // namespace ks

@@ -1,0 +1,66 @@
+// border_remove.h - removal of the dark bands a scanner leaves along the
+// edges of 1-bit pages.
+//
+// Each chosen edge is treated on its own, line by line: the rows of the
+// page for the left and right edges, its columns for the top and bottom.
+// docs/effects/borders.md tells the whole story with pictures; the rules:
+//
+//   Reach. In each line the band is the black stretch that starts at the
+//   edge and goes inward; white gaps of up to whiteNoiseLength pixels
+//   (also right at the edge) do not end it, a longer one does. It never
+//   reaches further in than borderPercent percent of the page's size
+//   across that edge (its width for left and right), rounded down.
+//   Pieces. Consecutive lines where the band is at least 1 pixel deep form
+//   a piece of the edge. A piece shorter along the edge than four times
+//   its usual depth (the depth that a quarter of its lines do not reach)
+//   is not a border but content close to the edge (a letter, a heading,
+//   a rule ending at the edge), and stays.
+//   Inner edge. Along a piece the band's inner edge is followed from the
+//   usual depth, once in each direction. A line whose depth differs from
+//   the edge followed so far by at most the variance (kBorderUseVariance;
+//   0 without it) moves the edge there. A line reaching deeper than that
+//   is content touching the band (a photo, a heading, text): there the
+//   band ends at the edge followed so far, and what lies beyond it stays.
+//   A shallower line (a white notch) ends the band at its own depth and
+//   leaves the edge followed where it was. A line counts as content only
+//   when both directions say so, and then the band ends at the nearer of
+//   their two edges.
+//   Removal. Everything between the page edge and the band's end becomes
+//   white.
+//
+// Flags (BorderRemoveParams::flags, the bits of tagBORDERREMOVE):
+//   kMarkRegion/kMarkColors   (0x02/0x04) the caller wants ctx.changed; the
+//                             effect fills it whenever it is given;
+//   0x10                      means nothing to the effect;
+//   kBorderUseVariance (0x800) the inner edge may move by `variance` pixels
+//                             from one line to the next.
+// Edges (BorderRemoveParams::edges): kEdgeLeft 1, kEdgeRight 2, kEdgeTop 4,
+// kEdgeBottom 8, any combination; other bits are ignored.
+#pragma once
+
+#include <vector>
+
+#include "effect_common.h"
+#include "effect_params.h"
+
+namespace ks {
+
+// Removes the borders of `page` (1 bit per pixel) inside ctx.region.
+// Returns kDone, the CheckPage codes, kBadParams (borderPercent outside
+// 1..100, whiteNoiseLength or variance outside 0..10, checked whatever the
+// flags say; a region smaller than the page), kStopped or kOutOfMemory (page
+// unchanged in both). Bands are found on the whole page and all edges are
+// judged on the page as it came in; only pixels inside the region change.
+int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx);
+
+// How deep the band that goes is in each line of one edge (0: none), lines
+// counted from the top (left and right edges) or from the left (top and
+// bottom); for tools, tests and the documentation. `edge` is one of the
+// kEdge bits; params must be valid.
+std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &params, unsigned edge);
+
+// A piece of an edge is a border only when it is at least this many times
+// longer along the edge than its usual depth.
+constexpr int kBorderMinAspect = 4;
+
+}  // namespace ks

@@ -1,0 +1,280 @@
+// run_labels.cpp - one-pass extraction and labelling of runs, the label
+// forest, lazy compaction, grouping, and the spare buffer set.
+#include "run_labels.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "word_bits.h"
+
+namespace ks {
+
+struct RunLabels::Buffers {
+    // Each vector only grows; its size is the room in use, not the count.
+    std::vector<RowRun> runs;
+    std::vector<uint32_t> rowStart;
+    std::vector<uint32_t> prov;      // provisional label of each run
+    std::vector<uint32_t> parent;    // label forest; parent[l] <= l
+    std::vector<Component> stats;    // per provisional label
+    std::vector<uint32_t> finalOf;   // provisional label -> component number
+    std::vector<Component> components;
+    uint32_t labelCount = 0;
+};
+
+namespace {
+
+// The one spare buffer set of the process (see run_labels.h).
+struct SpareBuffers {
+    std::atomic<RunLabels::Buffers *> slot{nullptr};
+    ~SpareBuffers() { delete slot.exchange(nullptr); }
+};
+SpareBuffers g_spare;
+
+// Makes `v` hold at least `n` elements, keeping its contents; grows by half
+// again so that a page a little larger than the last does not reallocate
+// row after row.
+template <class T>
+T *Room(std::vector<T> &v, std::size_t n) {
+    if (v.size() < n) v.resize(std::max(n, v.size() + v.size() / 2));
+    return v.data();
+}
+
+inline uint32_t Find(uint32_t *parent, uint32_t a) {
+    while (parent[a] != a) {
+        parent[a] = parent[parent[a]];
+        a = parent[a];
+    }
+    return a;
+}
+
+// Labels the `nc` runs of row y (`cur`, labels into `curLab`) against the
+// `np` runs of the row above. Reach 1 joins runs that meet at a corner
+// (8-connectivity), reach 0 only overlapping ones.
+template <int Reach>
+void LabelRow(RunLabels::Buffers &b, int y, const RowRun *prev, const uint32_t *prevLab, uint32_t np,
+              const RowRun *cur, uint32_t *curLab, uint32_t nc) {
+    uint32_t *parent = b.parent.data();
+    Component *stats = b.stats.data();
+    uint32_t i = 0;
+    for (uint32_t j = 0; j < nc; ++j) {
+        const int x0 = cur[j].x0, x1 = cur[j].x1;
+        // Runs above that end left of this run's reach touch no later run.
+        while (i < np && prev[i].x1 + Reach < x0) ++i;
+        uint32_t label;
+        if (i < np && prev[i].x0 <= x1 + Reach) {
+            label = Find(parent, prevLab[i]);
+            uint32_t k = i + 1;
+            for (; k < np && prev[k].x0 <= x1 + Reach; ++k) {
+                const uint32_t other = Find(parent, prevLab[k]);
+                if (other == label) continue;
+                // Two sets meet at this run: the smaller label stays root.
+                if (other < label) {
+                    parent[label] = other;
+                    label = other;
+                } else {
+                    parent[other] = label;
+                }
+            }
+            i = k - 1;  // the last run above it may reach the next run too
+            Component &s = stats[label];
+            if (x0 < s.left) s.left = x0;
+            if (x1 > s.right) s.right = x1;
+            s.bottom = y;
+            s.pixels += x1 - x0 + 1;
+            ++s.runCount;
+        } else {
+            label = b.labelCount++;
+            parent[label] = label;
+            Component &s = stats[label];
+            s.left = x0;
+            s.right = x1;
+            s.top = s.bottom = y;
+            s.pixels = x1 - x0 + 1;
+            s.firstRun = 0;
+            s.runCount = 1;
+        }
+        curLab[j] = label;
+    }
+}
+
+void LabelRowAs(Connectivity connectivity, RunLabels::Buffers &b, int y, const RowRun *prev, const uint32_t *prevLab,
+                uint32_t np, const RowRun *cur, uint32_t *curLab, uint32_t nc) {
+    if (connectivity == Connectivity::kEight)
+        LabelRow<1>(b, y, prev, prevLab, np, cur, curLab, nc);
+    else
+        LabelRow<0>(b, y, prev, prevLab, np, cur, curLab, nc);
+}
+
+// Runs of pixels [from, to) of one row into `out`, by the chosen path.
+uint32_t SegmentRuns(bool word, const uint8_t *row, int width, int from, int to, RowRun *out) {
+    return word ? RowRunsWord<NativeWord>(row, width, from, to, out) : RowRunsScalar(row, from, to, out);
+}
+
+}  // namespace
+
+RunLabels::RunLabels() : buf_(g_spare.slot.exchange(nullptr)) {
+    if (buf_ == nullptr) buf_ = new Buffers;
+}
+
+RunLabels::~RunLabels() { delete g_spare.slot.exchange(buf_); }
+
+void ReleaseLabelBuffers() { delete g_spare.slot.exchange(nullptr); }
+
+void RunLabels::Start(int width, int height, Connectivity connectivity) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    connectivity_ = connectivity;
+    buf_->labelCount = 0;
+    cut_ = false;
+}
+
+void RunLabels::Finish() {
+    // Roots are numbered in label order; every other label takes its
+    // parent's number (parents are smaller labels, numbered already) and
+    // adds its statistics to that component.
+    Buffers &b = *buf_;
+    const uint32_t n = b.labelCount;
+    uint32_t *finalOf = Room(b.finalOf, std::max<uint32_t>(n, 1));
+    const uint32_t *parent = b.parent.data();
+    const Component *stats = b.stats.data();
+    std::vector<Component> &comps = b.components;
+    comps.clear();
+    for (uint32_t l = 0; l < n; ++l) {
+        const uint32_t p = parent[l];
+        if (p == l) {
+            finalOf[l] = static_cast<uint32_t>(comps.size());
+            comps.push_back(stats[l]);
+            continue;
+        }
+        const uint32_t f = finalOf[p];
+        finalOf[l] = f;
+        Component &c = comps[f];
+        const Component &s = stats[l];
+        c.left = std::min(c.left, s.left);
+        c.right = std::max(c.right, s.right);
+        c.top = std::min(c.top, s.top);
+        c.bottom = std::max(c.bottom, s.bottom);
+        c.pixels += s.pixels;
+        c.runCount += s.runCount;
+    }
+    prov_ = b.prov.data();
+    finalOf_ = finalOf;
+    components_ = &comps;
+}
+
+bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
+                      int toPercent, const EdgeBands *bands) {
+    Start(page.width, page.height, connectivity);
+    Buffers &b = *buf_;
+    const int w = width_, h = height_;
+    uint32_t *rowStart = Room(b.rowStart, static_cast<std::size_t>(h) + 1);
+    rowStart[0] = 0;
+    // Columns labelled on rows between the top and bottom bands: [0, left)
+    // and [right, w); all of every row when the bands cover the page.
+    int left = w, right = w, top = h, bottom = h;
+    if (bands != nullptr) {
+        left = std::clamp(bands->left, 0, w);
+        right = w - std::clamp(bands->right, 0, w);
+        top = std::clamp(bands->top, 0, h);
+        bottom = h - std::clamp(bands->bottom, 0, h);
+        if (left >= right || top >= bottom) {
+            left = right = w;
+            top = bottom = h;
+        } else {
+            cut_ = true;
+            cutLeft_ = left - 1;
+            cutRight_ = right;
+            cutTop_ = top - 1;
+            cutBottom_ = bottom;
+        }
+    }
+    const bool word = UseWordKernels();
+    const std::size_t rowMax = static_cast<std::size_t>(w) / 2 + 2;  // runs of one row, at most
+    uint32_t n = 0, prevBegin = 0;
+    constexpr int kBand = 512;
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+        const int pct = fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y0 / h);
+        if (!progress.Report(pct)) return false;
+        const int yEnd = std::min(h, y0 + kBand);
+        for (int y = y0; y < yEnd; ++y) {
+            RowRun *runs = Room(b.runs, n + rowMax);
+            uint32_t *prov = Room(b.prov, n + rowMax);
+            Room(b.parent, b.labelCount + rowMax);
+            Room(b.stats, b.labelCount + rowMax);
+            const uint8_t *row = page.Row(y);
+            uint32_t nc;
+            if (y < top || y >= bottom) {
+                nc = SegmentRuns(word, row, w, 0, w, runs + n);
+            } else {
+                nc = left > 0 ? SegmentRuns(word, row, w, 0, left, runs + n) : 0;
+                if (right < w) nc += SegmentRuns(word, row, w, right, w, runs + n + nc);
+            }
+            LabelRowAs(connectivity, b, y, runs + prevBegin, prov + prevBegin, n - prevBegin, runs + n, prov + n, nc);
+            prevBegin = n;
+            n += nc;
+            rowStart[y + 1] = n;
+        }
+    }
+    runs_ = b.runs.data();
+    rowStart_ = rowStart;
+    Finish();
+    return true;
+}
+
+void RunLabels::Label(const RunRows &rows, Connectivity connectivity) {
+    Start(rows.width, rows.height, connectivity);
+    Buffers &b = *buf_;
+    const uint32_t total = rows.rowStart.empty() ? 0 : rows.rowStart.back();
+    uint32_t *prov = Room(b.prov, std::max<uint32_t>(total, 1));
+    Room(b.parent, std::max<uint32_t>(total, 1));
+    Room(b.stats, std::max<uint32_t>(total, 1));
+    const RowRun *runs = rows.runs.data();
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t begin = rows.RowBegin(y), end = rows.RowEnd(y);
+        const uint32_t prevBegin = y > 0 ? rows.RowBegin(y - 1) : begin;
+        LabelRowAs(connectivity, b, y, runs + prevBegin, prov + prevBegin, begin - prevBegin, runs + begin, prov + begin,
+                   end - begin);
+    }
+    runs_ = runs;
+    if (rows.rowStart.empty()) {
+        // A RunRows never begun: no rows, no runs.
+        uint32_t *rowStart = Room(b.rowStart, 1);
+        rowStart[0] = 0;
+        height_ = 0;
+        rowStart_ = rowStart;
+    } else {
+        rowStart_ = rows.rowStart.data();
+    }
+    Finish();
+}
+
+void RunLabels::LabelsTo(std::vector<uint32_t> &labels) const {
+    const uint32_t n = RunCount();
+    labels.resize(n);
+    for (uint32_t r = 0; r < n; ++r) labels[r] = LabelOf(r);
+}
+
+void RunLabels::GroupInto(ComponentSet &set) const {
+    set.width = width_;
+    set.height = height_;
+    set.connectivity = connectivity_;
+    set.components.assign(components_->begin(), components_->end());
+    uint32_t offset = 0;
+    for (Component &c : set.components) {
+        c.firstRun = offset;
+        offset += c.runCount;
+    }
+    // Runs go to their component's slice in raster order; `next` is the
+    // next free place of each slice (the spare label forest is big enough:
+    // there are never more components than labels).
+    std::vector<uint32_t> &nextOf = buf_->parent;
+    uint32_t *next = nextOf.data();
+    for (std::size_t k = 0; k < set.components.size(); ++k) next[k] = set.components[k].firstRun;
+    set.runs.resize(RunCount());
+    Run *out = set.runs.data();
+    for (int y = 0; y < height_; ++y)
+        for (uint32_t r = RowBegin(y), e = RowEnd(y); r < e; ++r)
+            out[next[LabelOf(r)]++] = Run{y, runs_[r].x0, runs_[r].x1};
+}
+
+}  // namespace ks

@@ -1,0 +1,190 @@
+// Tests of border removal: each edge bit alone, the percent limit, white
+// noise inside the band, variance on a ragged inner edge, content touching
+// the band, content close to an edge, region, stop and parameters.
+#include <gtest/gtest.h>
+
+#include "border_remove.h"
+#include "core_fixtures.h"
+
+namespace ks {
+namespace {
+
+using test::FillRect;
+using test::PageOf;
+
+BorderRemoveParams Border(unsigned edges, int percent = 30, int noise = 0, int variance = 0) {
+    BorderRemoveParams p;
+    p.edges = edges;
+    p.borderPercent = percent;
+    p.whiteNoiseLength = noise;
+    p.flags = variance > 0 ? kBorderUseVariance : 0;
+    p.variance = variance;
+    return p;
+}
+
+int Apply(BitImage &img, const BorderRemoveParams &p, const EffectContext &ctx = EffectContext{}) {
+    PageRecord page = PageOf(img);
+    return BorderRemove(page, p, ctx);
+}
+
+// A 100 x 80 page with a 10-px band along every edge and a block of text
+// in the middle.
+BitImage FramedPage() {
+    BitImage img(100, 80);
+    FillRect(img, 0, 0, 10, 80);
+    FillRect(img, 90, 0, 10, 80);
+    FillRect(img, 0, 0, 100, 10);
+    FillRect(img, 0, 70, 100, 10);
+    FillRect(img, 30, 30, 40, 20);
+    return img;
+}
+
+TEST(BorderRemove, EachEdgeBitRemovesItsOwnBand) {
+    struct Case { unsigned edge; int x, y, w, h; };
+    const Case cases[] = {{kEdgeLeft, 0, 0, 10, 80}, {kEdgeRight, 90, 0, 10, 80},
+                          {kEdgeTop, 0, 0, 100, 10}, {kEdgeBottom, 0, 70, 100, 10}};
+    for (const Case &c : cases) {
+        BitImage img = FramedPage();
+        ASSERT_EQ(Apply(img, Border(c.edge | 0x30)), kDone);  // bits above the four are ignored
+        BitImage expected = FramedPage();
+        FillRect(expected, c.x, c.y, c.w, c.h, false);
+        EXPECT_EQ(img, expected) << c.edge;
+    }
+    BitImage none = FramedPage();
+    ASSERT_EQ(Apply(none, Border(0x30)), kDone);
+    EXPECT_EQ(none, FramedPage());
+    BitImage all = FramedPage();
+    ASSERT_EQ(Apply(all, Border(0xF)), kDone);
+    BitImage text(100, 80);
+    FillRect(text, 30, 30, 40, 20);
+    EXPECT_EQ(all, text);
+}
+
+TEST(BorderRemove, PercentLimitsHowFarInTheBandGoes) {
+    // Left band 30 px deep on a 100-px wide page: 20 % reaches 20 px.
+    BitImage img(100, 200);
+    FillRect(img, 0, 0, 30, 200);
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 20)), kDone);
+    BitImage expected(100, 200);
+    FillRect(expected, 20, 0, 10, 200);
+    EXPECT_EQ(img, expected);
+}
+
+TEST(BorderRemove, WhiteNoiseUpToTheLengthDoesNotEndTheBand) {
+    // A 3-px white streak inside the band, 5 px from the edge, and a white
+    // strip of 3 px at the very edge of the right band.
+    BitImage img(100, 200);
+    FillRect(img, 0, 0, 20, 200);
+    FillRect(img, 5, 0, 3, 200, false);
+    FillRect(img, 80, 0, 17, 200);
+    struct Case { int noise; int leftKept; int rightKept; };
+    const Case cases[] = {{2, 12, 17}, {3, 0, 0}};
+    for (const Case &c : cases) {
+        BitImage work = img;
+        ASSERT_EQ(Apply(work, Border(kEdgeLeft | kEdgeRight, 30, c.noise)), kDone);
+        int left = 0, right = 0;
+        for (int x = 0; x < 50; ++x) left += work.Get(x, 100);
+        for (int x = 50; x < 100; ++x) right += work.Get(x, 100);
+        EXPECT_EQ(left, c.leftKept) << c.noise;
+        EXPECT_EQ(right, c.rightKept) << c.noise;
+    }
+}
+
+// A left band whose inner edge wanders 2 px up and down from row to row.
+BitImage RaggedBand() {
+    BitImage img(200, 300);
+    for (int y = 0; y < 300; ++y) FillRect(img, 0, y, 20 + ((y / 3) % 2) * 2, 1);
+    return img;
+}
+
+TEST(BorderRemove, VarianceFollowsARaggedInnerEdge) {
+    BitImage straight = RaggedBand();
+    ASSERT_EQ(Apply(straight, Border(kEdgeLeft)), kDone);
+    int left = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 200; ++x) left += straight.Get(x, y);
+    EXPECT_GT(left, 0);  // without variance the band is straight: the bumps stay
+    for (int y = 0; y < 300; ++y) EXPECT_FALSE(straight.Get(19, y));
+
+    BitImage ragged = RaggedBand();
+    ASSERT_EQ(Apply(ragged, Border(kEdgeLeft, 30, 0, 2)), kDone);
+    EXPECT_EQ(ragged, BitImage(200, 300));
+}
+
+TEST(BorderRemove, ContentTouchingTheBandStays) {
+    // A photo and a heading touching a ragged 20-px left band.
+    BitImage img = RaggedBand();
+    FillRect(img, 20, 40, 40, 60);   // photo, flush with the band
+    FillRect(img, 22, 150, 30, 12);  // heading touching it
+    BitImage expected(200, 300);
+    FillRect(expected, 22, 40, 38, 60);
+    FillRect(expected, 22, 150, 30, 12);
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 0, 2)), kDone);
+    // The band ends where the rows next to the content end it (20 or 22):
+    // nothing right of column 22 goes.
+    for (int y = 0; y < 300; ++y)
+        for (int x = 22; x < 200; ++x) ASSERT_EQ(img.Get(x, y), expected.Get(x, y)) << x << "," << y;
+}
+
+TEST(BorderRemove, ContentCloseToAnEdgeIsNotABorder) {
+    // A letter and a rule reaching the left edge, with no band: pieces too
+    // short along the edge for their depth.
+    BitImage img(200, 300);
+    FillRect(img, 0, 50, 25, 30);  // a letter 30 tall, 25 deep
+    FillRect(img, 0, 150, 80, 3);  // a rule ending at the edge
+    const BitImage before = img;
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 50, 0, 3)), kDone);
+    EXPECT_EQ(img, before);
+}
+
+TEST(BorderRemove, OnlyPixelsInsideTheRegionChange) {
+    BitImage img = FramedPage();
+    Mask region(100, 80), changed;
+    FillRect(region, 0, 0, 100, 40);
+    EffectContext ctx;
+    ctx.region = &region;
+    ctx.changed = &changed;
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft), ctx), kDone);
+    BitImage expected = FramedPage();
+    FillRect(expected, 0, 0, 10, 40, false);
+    EXPECT_EQ(img, expected);
+    Mask removed(100, 80);
+    FillRect(removed, 0, 0, 10, 40);
+    EXPECT_EQ(changed, removed);
+}
+
+TEST(BorderRemove, StopLeavesThePageAsItWas) {
+    BitImage img = FramedPage();
+    for (int stopAt : {1, 3, 5, 6}) {
+        struct Counter { int calls, stopAt; } counter{0, stopAt};
+        EffectContext ctx;
+        ctx.progress.fn = [](int, void *user) {
+            auto *c = static_cast<Counter *>(user);
+            return ++c->calls >= c->stopAt ? 0 : 1;
+        };
+        ctx.progress.user = &counter;
+        EXPECT_EQ(Apply(img, Border(0xF), ctx), kStopped) << stopAt;
+        EXPECT_EQ(img, FramedPage());
+    }
+}
+
+TEST(BorderRemove, RejectsParametersOutOfRange) {
+    BitImage img = FramedPage();
+    const BorderRemoveParams bad[] = {Border(0xF, 0), Border(0xF, 101), Border(0xF, 10, -1), Border(0xF, 10, 11)};
+    for (const BorderRemoveParams &p : bad) EXPECT_EQ(Apply(img, p), kBadParams);
+    BorderRemoveParams v = Border(0xF);
+    v.variance = 11;  // checked with the flag clear too
+    EXPECT_EQ(Apply(img, v), kBadParams);
+    v.variance = -1;
+    EXPECT_EQ(Apply(img, v), kBadParams);
+    EXPECT_EQ(img, FramedPage());
+    Mask small(50, 80);
+    EffectContext ctx;
+    ctx.region = &small;
+    EXPECT_EQ(Apply(img, Border(0xF), ctx), kBadParams);
+    EXPECT_EQ(Apply(img, Border(0xF, 1, 0, 0)), kDone);
+    EXPECT_EQ(Apply(img, Border(0xF, 100, 10, 10)), kDone);
+}
+
+}  // namespace
+}  // namespace ks

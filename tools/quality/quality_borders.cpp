@@ -1,0 +1,253 @@
+// quality_borders.cpp - border removal on real scans with dark borders, and
+// on a real text page with bands of known pixels drawn along its edges.
+//
+// Part 1, added borders: the 300-dpi text page gets bands along one to
+// four edges (straight, ragged, skewed, speckled with white noise, one
+// reaching into the text so that it touches it), and border removal runs
+// at the settings of the scenario. Printed per scenario:
+//   * added border pixels (band pixels that were white on the page) and
+//     the fraction removed;
+//   * page content removed: page pixels that became white outside the
+//     drawn band (what the effect took beyond the border), and the page
+//     pixels the band itself covers (lost with it by construction).
+// Part 2, real scans: pixels removed per page and edge setting, with
+// pictures.
+//
+// Usage: quality_borders [picture folder]   (pictures only when given)
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "border_remove.h"
+#include "pages.h"
+
+using namespace ks;
+
+namespace {
+
+PageRecord RecordOf(BitImage &img) {
+    PageRecord r;
+    r.bits = img.Row(0);
+    r.stride = img.Stride();
+    r.width = img.Width();
+    r.height = img.Height();
+    r.bitsPerPixel = 1;
+    r.flags = kBitmapAllocated;
+    r.xResolution = r.yResolution = 300;
+    return r;
+}
+
+long long CountAndNot(const BitImage &a, const BitImage &b, const BitImage *c = nullptr, bool cSet = false) {
+    long long n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) {
+            uint8_t v = static_cast<uint8_t>(a.Row(y)[i] & ~b.Row(y)[i]);
+            if (c) v = static_cast<uint8_t>(cSet ? v & c->Row(y)[i] : v & ~c->Row(y)[i]);
+            n += __builtin_popcount(v);
+        }
+    return n;
+}
+
+BitImage Downscale(const BitImage &img, int f) {
+    BitImage out(img.Width() / f, img.Height() / f);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            int n = 0;
+            for (int j = 0; j < f; ++j)
+                for (int i = 0; i < f; ++i) n += img.Get(x * f + i, y * f + j);
+            out.Set(x, y, 2 * n >= f * f);
+        }
+    return out;
+}
+
+// A band along one edge: depth of the band in each line.
+struct BandSpec {
+    unsigned edges;
+    int depth;        // mean depth in pixels
+    int ragged;       // the inner edge takes a random step of up to this per line
+    int skew;         // the depth grows by this much from one end of the edge to the other
+    int noise;        // white specks of up to this size inside the band (0: none)
+    bool touch;       // left edge: the band's inner edge reaches the text column
+};
+
+// Where the text column nearest the left edge begins: the column that
+// only a twentieth of the rows with ink in the first 400 px start left of.
+int TextLeft(const BitImage &img) {
+    std::vector<int> first;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < 400 && x < img.Width(); ++x)
+            if (img.Get(x, y)) {
+                first.push_back(x);
+                break;
+            }
+    if (first.empty()) return 0;
+    std::nth_element(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(first.size() / 20), first.end());
+    return first[first.size() / 20];
+}
+
+void DrawBands(BitImage &img, BitImage &band, const BandSpec &s, std::mt19937 &rng) {
+    const int w = img.Width(), h = img.Height();
+    const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
+    const int textLeft = s.touch ? TextLeft(img) : 0;
+    for (unsigned edge : edges) {
+        if (!(s.edges & edge)) continue;
+        const bool rows = edge == kEdgeLeft || edge == kEdgeRight;
+        const int n = rows ? h : w;
+        std::uniform_int_distribution<int> step(-s.ragged, s.ragged);
+        int wander = 0;
+        for (int i = 0; i < n; ++i) {
+            wander = std::clamp(wander + step(rng), -2 * s.ragged, 2 * s.ragged);
+            int d = s.depth + wander + s.skew * i / n;
+            if (s.touch && edge == kEdgeLeft) d = textLeft + 1 + wander;  // overlaps the text's first pixels
+            for (int k = 0; k < d; ++k) {
+                const int x = edge == kEdgeLeft ? k : edge == kEdgeRight ? w - 1 - k : i;
+                const int y = edge == kEdgeTop ? k : edge == kEdgeBottom ? h - 1 - k : i;
+                img.Set(x, y, true);
+                band.Set(x, y, true);
+            }
+        }
+    }
+    if (s.noise > 0) {
+        std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), sz(1, s.noise);
+        for (int k = 0; k < 4000; ++k) {
+            const int x0 = px(rng), y0 = py(rng), sx = sz(rng), sy = sz(rng);
+            if (!band.Get(x0, y0)) continue;
+            for (int y = y0; y < y0 + sy && y < h; ++y)
+                for (int x = x0; x < x0 + sx && x < w; ++x)
+                    if (band.Get(x, y)) img.Set(x, y, false);
+        }
+    }
+}
+
+struct Scenario {
+    const char *name;
+    BandSpec band;
+    BorderRemoveParams params;
+};
+
+BorderRemoveParams Params(unsigned edges, int percent, int noise, int variance) {
+    BorderRemoveParams p;
+    p.edges = edges;
+    p.borderPercent = percent;
+    p.whiteNoiseLength = noise;
+    p.flags = variance > 0 ? kBorderUseVariance : 0;
+    p.variance = variance;
+    return p;
+}
+
+void AddedBorders(const char *file, const std::string &pictures) {
+    BitImage page;
+    if (!support::LoadDataPage(file, page)) {
+        std::printf("%s: not available\n", file);
+        return;
+    }
+    const Scenario scenarios[] = {
+        {"left, straight 60 px", {kEdgeLeft, 60, 0, 0, 0, false}, Params(kEdgeLeft, 10, 0, 0)},
+        {"right, ragged", {kEdgeRight, 60, 2, 0, 0, false}, Params(kEdgeRight, 10, 0, 4)},
+        {"top and bottom, white noise", {kEdgeTop | kEdgeBottom, 70, 1, 0, 4, false},
+         Params(kEdgeTop | kEdgeBottom, 10, 4, 2)},
+        {"left, skewed 30 to 90 px", {kEdgeLeft, 30, 1, 60, 0, false}, Params(kEdgeLeft, 10, 0, 2)},
+        {"all four, ragged and noisy", {0xF, 50, 2, 0, 3, false}, Params(0xF, 10, 3, 4)},
+        {"left, touching the text column", {kEdgeLeft, 0, 1, 0, 0, true}, Params(kEdgeLeft, 10, 0, 2)},
+    };
+    std::printf("%s: %dx%d\n\n", file, page.Width(), page.Height());
+    std::printf("| bands | settings (edges, %%, noise, variance) | added border px | removed | content removed beyond the band | the page's own border px | content under the band |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    int index = 0;
+    for (const Scenario &s : scenarios) {
+        std::mt19937 rng(4242 + static_cast<unsigned>(index));
+        BitImage bordered = page, band(page.Width(), page.Height());
+        DrawBands(bordered, band, s.band, rng);
+        BitImage after = bordered;
+        PageRecord rec = RecordOf(after);
+        if (BorderRemove(rec, s.params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
+        // Added: black in the bordered page, white on the page.
+        const long long added = CountAndNot(bordered, page);
+        long long addedLeft = 0;
+        for (int y = 0; y < page.Height(); ++y)
+            for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
+                addedLeft += __builtin_popcount(static_cast<uint8_t>(bordered.Row(y)[i] & ~page.Row(y)[i] & after.Row(y)[i]));
+        const long long under = CountAndNot(page, after, &band, true);
+        // What the same settings take from the page without the bands: its
+        // own dark marks along the edges (a scanned bar along the right
+        // edge of this page), which are not counted as content.
+        BitImage alone = page;
+        PageRecord aloneRec = RecordOf(alone);
+        BorderRemove(aloneRec, s.params, EffectContext{});
+        const long long own = CountAndNot(page, alone);
+        long long beyond = 0;
+        for (int y = 0; y < page.Height(); ++y)
+            for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
+                beyond += __builtin_popcount(
+                    static_cast<uint8_t>(page.Row(y)[i] & ~after.Row(y)[i] & ~band.Row(y)[i] & alone.Row(y)[i]));
+        const BorderRemoveParams &p = s.params;
+        std::printf("| %s | 0x%X, %d, %d, %d | %lld | %.2f %% | %lld | %lld | %lld |\n", s.name, p.edges, p.borderPercent,
+                    p.whiteNoiseLength, p.variance, added,
+                    100.0 * static_cast<double>(added - addedLeft) / static_cast<double>(added), beyond, own, under);
+        if (!pictures.empty() && (index == 4 || index == 5)) {
+            BitImage removed(page.Width(), page.Height());
+            for (int y = 0; y < page.Height(); ++y)
+                for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
+                    removed.Row(y)[i] = static_cast<uint8_t>(bordered.Row(y)[i] & ~after.Row(y)[i]);
+            const std::string base = pictures + "/borders_feyn_" + std::to_string(index);
+            const BitImage small = Downscale(bordered, 4), smallRemoved = Downscale(removed, 4);
+            support::WriteDiffPicture(base + "_removed.png", small, &smallRemoved, nullptr);
+            support::WriteDiffPicture(base + "_after.png", Downscale(after, 4), nullptr, nullptr);
+        }
+        ++index;
+    }
+    std::printf("\n");
+}
+
+void RealScans(const std::string &pictures) {
+    struct Real {
+        const char *file, *name;
+        BorderRemoveParams params;
+    };
+    const Real pages[] = {
+        {"borders/8071_093.3B.tif", "8071_rb", Params(kEdgeRight | kEdgeBottom, 15, 10, 3)},
+        {"borders/8071_093.3B.tif", "8071_all", Params(0xF, 15, 10, 3)},
+        {"borders/8071_093.3B.tif", "8071_all_noise3", Params(0xF, 15, 3, 3)},
+        {"borders/pageseg1.tif", "pageseg1_all", Params(0xF, 10, 3, 3)},
+        {"borders/binding-example.45.jpg", "binding_all", Params(0xF, 20, 5, 5)},
+        {"borders/boston_cooking_a.jpg", "boston_all", Params(0xF, 20, 5, 5)},
+    };
+    std::printf("| page | settings (edges, %%, noise, variance) | px removed | of the page's black px |\n");
+    std::printf("|---|---|---|---|\n");
+    for (const Real &r : pages) {
+        BitImage page;
+        if (!support::LoadDataPage(r.file, page)) {
+            std::printf("| %s | not available |\n", r.file);
+            continue;
+        }
+        BitImage after = page;
+        PageRecord rec = RecordOf(after);
+        Mask changed;
+        EffectContext ctx;
+        ctx.changed = &changed;
+        BorderRemove(rec, r.params, ctx);
+        const long long removed = CountAndNot(page, after);
+        const long long black = CountAndNot(page, BitImage(page.Width(), page.Height()));
+        std::printf("| %s | 0x%X, %d, %d, %d | %lld | %.1f %% |\n", r.file, r.params.edges, r.params.borderPercent,
+                    r.params.whiteNoiseLength, r.params.variance, removed,
+                    100.0 * static_cast<double>(removed) / static_cast<double>(black));
+        if (!pictures.empty()) {
+            const int f = page.Width() > 2000 ? 4 : 1;
+            const BitImage small = Downscale(page, f), smallChanged = Downscale(changed, f);
+            support::WriteDiffPicture(pictures + "/borders_" + r.name + "_removed.png", small, &smallChanged, nullptr);
+            support::WriteDiffPicture(pictures + "/borders_" + r.name + "_after.png", Downscale(after, f), nullptr,
+                                      nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const std::string pictures = argc > 1 ? argv[1] : "";
+    AddedBorders("dots/feyn.tif", pictures);
+    RealScans(pictures);
+    return 0;
+}

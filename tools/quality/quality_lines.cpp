@@ -1,0 +1,317 @@
+// quality_lines.cpp - line removal on real forms and scores, and on real
+// text pages with rules of known pixels drawn over them.
+//
+// Part 1, added rules: a clean 300-dpi text page gets rules drawn across
+// it (through text lines, broken by gaps, slightly skewed, roughened like a
+// scan, vertical through the text), and line removal runs at the settings
+// of the scenario. Printed per scenario:
+//   * added line pixels (rule pixels that were white on the page) and the
+//     fraction of them the effect removed;
+//   * text pixels lost: page pixels that became white, and how many of them
+//     the effect also takes from the page without rules (the page's own
+//     lines, such as fraction bars, which it is right to remove);
+//   * glyphs cut: 8-connected components of the page whose surviving pixels
+//     fall apart into several pieces (a stroke cut by the removal), and
+//     glyphs that vanished; again with the page-alone figures beside them.
+// Part 2, real pages: pixels removed, and glyphs cut by the removal, for
+// the forms, tables and the music page of the data folder.
+//
+// Usage: quality_lines [picture folder]   (pictures only when given)
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "components.h"
+#include "line_remove.h"
+#include "pages.h"
+
+using namespace ks;
+
+namespace {
+
+PageRecord RecordOf(BitImage &img) {
+    PageRecord r;
+    r.bits = img.Row(0);
+    r.stride = img.Stride();
+    r.width = img.Width();
+    r.height = img.Height();
+    r.bitsPerPixel = 1;
+    r.flags = kBitmapAllocated;
+    r.xResolution = r.yResolution = 300;
+    return r;
+}
+
+BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
+    w = std::min(w, img.Width() - x0);
+    h = std::min(h, img.Height() - y0);
+    BitImage c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.Set(x, y, img.Get(x0 + x, y0 + y));
+    return c;
+}
+
+BitImage AndNot(const BitImage &a, const BitImage &b) {
+    BitImage r(a.Width(), a.Height());
+    for (int y = 0; y < a.Height(); ++y)
+        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) r.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & ~b.Row(y)[i]);
+    return r;
+}
+
+BitImage And(const BitImage &a, const BitImage &b) {
+    BitImage r(a.Width(), a.Height());
+    for (int y = 0; y < a.Height(); ++y)
+        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) r.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & b.Row(y)[i]);
+    return r;
+}
+
+long long Count(const BitImage &img) {
+    long long n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (std::ptrdiff_t i = 0; i < img.Stride(); ++i) n += __builtin_popcount(img.Row(y)[i]);
+    return n;
+}
+
+// Glyphs of `page` whose pixels left in `after` form several 8-connected
+// pieces (cut), and glyphs with no pixel left (vanished).
+struct Cuts {
+    int cut = 0, vanished = 0;
+};
+
+Cuts CountCuts(const BitImage &page, const BitImage &after) {
+    const RunRows rows = ExtractRuns(page.View());
+    std::vector<uint32_t> labels;
+    const ComponentSet glyphs = FindComponents(rows, Connectivity::kEight, &labels);
+    const ComponentSet pieces = FindComponents(And(page, after).View(), Connectivity::kEight);
+    std::vector<int> count(glyphs.Size(), 0);
+    for (std::size_t i = 0; i < pieces.Size(); ++i) {
+        const Run &r = pieces.RunsOf(i)[0];
+        const RowRun *b = rows.runs.data() + rows.RowBegin(r.y), *e = rows.runs.data() + rows.RowEnd(r.y);
+        const RowRun *g = std::lower_bound(b, e, r.x0, [](const RowRun &run, int x) { return run.x1 < x; });
+        ++count[labels[static_cast<std::size_t>(g - rows.runs.data())]];
+    }
+    Cuts c;
+    if (getenv("KS_DEBUG_CUTS"))
+        for (std::size_t i = 0; i < count.size(); ++i)
+            if (count[i] != 1 && c.cut + c.vanished < 40)
+                fprintf(stderr, "glyph %zu box %d,%d..%d,%d pieces %d\n", i, glyphs.components[i].left, glyphs.components[i].top,
+                        glyphs.components[i].right, glyphs.components[i].bottom, count[i]);
+    for (int n : count) {
+        c.cut += n > 1;
+        c.vanished += n == 0;
+    }
+    return c;
+}
+
+BitImage Apply(const BitImage &page, const LineRemoveParams &p) {
+    BitImage work = page;
+    PageRecord rec = RecordOf(work);
+    if (LineRemove(rec, p, EffectContext{}) != kDone) std::fprintf(stderr, "line removal failed\n");
+    return work;
+}
+
+// A rule drawn over the page; `rng` roughens its edges when rough.
+struct RuleSpec {
+    bool vertical = false;
+    int thickness = 3;
+    int stepEvery = 0;     // 1-px step in position every this many pixels (0: straight)
+    int dashOn = 0, dashOff = 0;  // broken rule: dashOn pixels, then dashOff white
+    bool rough = false;
+    int place = 0;  // horizontal rules: 0 every 290 rows, 1 through the middle of text lines, 2 under them
+};
+
+// Text lines of the left column (x 120..1180) of a page: rows whose ink
+// reaches half of the line's densest row form its core (the x-height band).
+struct TextLine {
+    int coreTop, coreBottom;
+};
+
+std::vector<TextLine> FindTextLines(const BitImage &page) {
+    std::vector<int> ink(static_cast<std::size_t>(page.Height()), 0);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 120; x < 1180 && x < page.Width(); ++x) ink[static_cast<std::size_t>(y)] += page.Get(x, y);
+    std::vector<TextLine> lines;
+    int y = 0;
+    while (y < page.Height()) {
+        if (ink[static_cast<std::size_t>(y)] < 20) { ++y; continue; }
+        const int top = y;
+        int peak = 0;
+        while (y < page.Height() && ink[static_cast<std::size_t>(y)] >= 20) peak = std::max(peak, ink[static_cast<std::size_t>(y++)]);
+        int a = top, b = y - 1;
+        while (a < b && ink[static_cast<std::size_t>(a)] * 2 < peak) ++a;
+        while (b > a && ink[static_cast<std::size_t>(b)] * 2 < peak) --b;
+        if (y - top >= 15 && y - top <= 60) lines.push_back({a, b});
+    }
+    return lines;
+}
+
+void DrawRule(BitImage &img, BitImage &ruleMask, int at, int from, int to, const RuleSpec &s, std::mt19937 &rng) {
+    std::bernoulli_distribution bump(0.25);
+    for (int t = from; t < to; ++t) {
+        if (s.dashOn > 0 && (t - from) % (s.dashOn + s.dashOff) >= s.dashOn) continue;
+        const int offset = s.stepEvery > 0 ? (t - from) / s.stepEvery : 0;
+        int a = at + offset, b = at + offset + s.thickness - 1;
+        if (s.rough) {
+            a -= bump(rng) ? 1 : 0;
+            b += bump(rng) ? 1 : 0;
+        }
+        for (int k = a; k <= b; ++k) {
+            const int x = s.vertical ? k : t, y = s.vertical ? t : k;
+            if (x < 0 || y < 0 || x >= img.Width() || y >= img.Height()) continue;
+            img.Set(x, y, true);
+            ruleMask.Set(x, y, true);
+        }
+    }
+}
+
+struct Scenario {
+    const char *name;
+    RuleSpec rule;
+    LineRemoveParams params;
+};
+
+LineRemoveParams Sensible(unsigned type, unsigned extraFlags = 0) {
+    LineRemoveParams p;
+    p.flags = extraFlags;
+    p.removeType = type;
+    p.minLineLength = 150;  // half an inch
+    p.maxLineWidth = 6;
+    p.wallHeight = 3;
+    p.maxWallPercent = 45;
+    p.gapLength = 8;
+    p.variance = 1;
+    return p;
+}
+
+void AddedRules(const char *file, const std::string &pictures) {
+    BitImage scan;
+    if (!support::LoadDataPage(file, scan)) {
+        std::printf("%s: not available\n", file);
+        return;
+    }
+    const Scenario scenarios[] = {
+        {"straight, through text", RuleSpec{}, Sensible(kLineHorizontal)},
+        {"broken by 6-px gaps", RuleSpec{false, 3, 0, 80, 6, false}, Sensible(kLineHorizontal, kLineUseGap)},
+        {"skewed 1 px per 120", RuleSpec{false, 3, 120, 0, 0, false}, Sensible(kLineHorizontal, kLineUseVariance)},
+        {"rough edges", RuleSpec{false, 3, 0, 0, 0, true}, Sensible(kLineHorizontal)},
+        {"skewed, gaps, rough", RuleSpec{false, 3, 150, 90, 5, true},
+         Sensible(kLineHorizontal, kLineUseGap | kLineUseVariance)},
+        {"through the middle of text lines", RuleSpec{false, 3, 0, 0, 0, false, 1}, Sensible(kLineHorizontal)},
+        {"underlines touching the text", RuleSpec{false, 3, 0, 0, 0, false, 2}, Sensible(kLineHorizontal)},
+        {"vertical, through text", RuleSpec{true, 3, 0, 0, 0, false}, Sensible(kLineVertical)},
+        {"vertical, skewed, gaps", RuleSpec{true, 3, 200, 120, 5, false},
+         Sensible(kLineVertical, kLineUseGap | kLineUseVariance)},
+    };
+    std::printf("%s: %dx%d\n\n", file, scan.Width(), scan.Height());
+    std::printf("| rules | page's own line px | added line px | removed | text px lost | glyphs cut | glyphs vanished |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    int index = 0;
+    for (const Scenario &s : scenarios) {
+        std::mt19937 rng(777 + static_cast<unsigned>(index));
+        // The page's own lines (a rule in the heading, a scanned gutter
+        // line) go first, at the same settings: what is left is text.
+        const BitImage page = Apply(scan, s.params);
+        const long long own = Count(AndNot(scan, page));
+        BitImage ruled = page, rule(page.Width(), page.Height());
+        if (s.rule.vertical) {
+            for (int x = 300; x + 200 < page.Width(); x += 410) DrawRule(ruled, rule, x, 150, page.Height() - 150, s.rule, rng);
+        } else if (s.rule.place == 0) {
+            for (int y = 330; y + 200 < page.Height(); y += 290) DrawRule(ruled, rule, y, 120, page.Width() - 120, s.rule, rng);
+        } else {
+            const std::vector<TextLine> lines = FindTextLines(page);
+            for (std::size_t i = 0; i < lines.size(); i += 2) {
+                const TextLine &l = lines[i];
+                const int y = s.rule.place == 1 ? (l.coreTop + l.coreBottom) / 2 - 1 : l.coreBottom + 1;
+                DrawRule(ruled, rule, y, 110, 1190, s.rule, rng);
+            }
+        }
+        const BitImage added = AndNot(rule, page);
+        const BitImage after = Apply(ruled, s.params);
+        const long long addedPx = Count(added), addedLeft = Count(And(added, after));
+        const long long lost = Count(AndNot(page, after));
+        const Cuts c = CountCuts(page, after);
+        std::printf("| %s | %lld | %lld | %.2f %% | %lld | %d | %d |\n", s.name, own, addedPx,
+                    100.0 * static_cast<double>(addedPx - addedLeft) / static_cast<double>(addedPx), lost, c.cut,
+                    c.vanished);
+        if (getenv("KS_DEBUG_PICTURES")) {
+            const BitImage removed = AndNot(ruled, after), left = And(added, after);
+            support::WriteDiffPicture(pictures + "/debug_" + std::to_string(index) + ".png", after, &left, &removed);
+        }
+        if (!pictures.empty() && (index == 0 || index == 4 || index == 5 || index == 6 || index == 7)) {
+            const BitImage removed = AndNot(ruled, after);
+            const int cx = s.rule.vertical ? 200 : s.rule.place ? 110 : 560, cy = s.rule.place ? 1640 : 560;
+            const std::string base = pictures + "/lines_feyn_" + std::to_string(index);
+            support::WriteDiffPicture(base + "_before.png", Crop(ruled, cx, cy, 700, 420), nullptr, nullptr);
+            const BitImage removedCrop = Crop(removed, cx, cy, 700, 420);
+            support::WriteDiffPicture(base + "_removed.png", Crop(ruled, cx, cy, 700, 420), &removedCrop, nullptr);
+            support::WriteDiffPicture(base + "_after.png", Crop(after, cx, cy, 700, 420), nullptr, nullptr);
+        }
+        ++index;
+    }
+    std::printf("\n");
+}
+
+struct RealPage {
+    const char *file, *name;
+    LineRemoveParams params;
+    int cx, cy, cw, ch;  // crop for the pictures
+};
+
+void RealPages(const std::string &pictures) {
+    auto rule = [](unsigned type, int length, int width, int wall, int percent, unsigned flags, int gap, int variance) {
+        LineRemoveParams p;
+        p.removeType = type;
+        p.minLineLength = length;
+        p.maxLineWidth = width;
+        p.wallHeight = wall;
+        p.maxWallPercent = percent;
+        p.flags = flags;
+        p.gapLength = gap;
+        p.variance = variance;
+        return p;
+    };
+    const unsigned gv = kLineUseGap | kLineUseVariance;
+    const RealPage pages[] = {
+        {"lines/form1.tif", "form1_h", rule(kLineHorizontal, 60, 6, 3, 40, gv, 3, 1), 0, 0, 390, 516},
+        {"lines/form1.tif", "form1_v", rule(kLineVertical, 60, 6, 3, 40, gv, 3, 1), 0, 0, 390, 516},
+        {"lines/form2.tif", "form2_h", rule(kLineHorizontal, 60, 6, 3, 40, gv, 3, 1), 0, 0, 394, 510},
+        {"lines/table.15.tif", "table15_h", rule(kLineHorizontal, 100, 5, 3, 40, gv, 3, 1), 0, 0, 600, 500},
+        {"lines/table.15.tif", "table15_v", rule(kLineVertical, 100, 5, 3, 40, gv, 3, 1), 0, 0, 600, 500},
+        {"lines/tel_3.tif", "tel3_h", rule(kLineHorizontal, 100, 5, 3, 40, gv, 3, 1), 0, 0, 600, 500},
+        {"lines/ortiz-02.tif", "ortiz_h", rule(kLineHorizontal, 150, 6, 4, 40, gv, 4, 1), 200, 300, 900, 500},
+        {"lines/ortiz-02.tif", "ortiz_v", rule(kLineVertical, 150, 6, 4, 40, gv, 4, 1), 200, 300, 900, 500},
+    };
+    std::printf("| page | lines | settings (length, width, wall, %%, gap, variance) | px removed | glyphs cut | glyphs vanished |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const RealPage &rp : pages) {
+        BitImage page;
+        if (!support::LoadDataPage(rp.file, page)) {
+            std::printf("| %s | not available |\n", rp.file);
+            continue;
+        }
+        const BitImage after = Apply(page, rp.params);
+        const BitImage removed = AndNot(page, after);
+        const Cuts c = CountCuts(page, after);
+        const LineRemoveParams &p = rp.params;
+        std::printf("| %s | %s | %d, %d, %d, %d, %d, %d | %lld | %d | %d |\n", rp.file,
+                    p.removeType == kLineVertical ? "vertical" : "horizontal", p.minLineLength, p.maxLineWidth,
+                    p.wallHeight, p.maxWallPercent, p.gapLength, p.variance, Count(removed), c.cut, c.vanished);
+        if (!pictures.empty()) {
+            const std::string base = pictures + "/lines_" + rp.name;
+            const BitImage crop = Crop(page, rp.cx, rp.cy, rp.cw, rp.ch), rem = Crop(removed, rp.cx, rp.cy, rp.cw, rp.ch);
+            support::WriteDiffPicture(base + "_removed.png", crop, &rem, nullptr);
+            support::WriteDiffPicture(base + "_after.png", Crop(after, rp.cx, rp.cy, rp.cw, rp.ch), nullptr, nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const std::string pictures = argc > 1 ? argv[1] : "";
+    AddedRules("dots/feyn.tif", pictures);
+    RealPages(pictures);
+    return 0;
+}
