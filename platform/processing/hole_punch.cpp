@@ -17,6 +17,147 @@
 #include "word_bits.h"
 
 namespace ks {
+
+namespace hole_detail {
+
+namespace {
+
+// Black pixels among pixels x0..x1 (inclusive) of a row.
+int CountBlack(const uint8_t *row, int x0, int x1) {
+    const int b0 = x0 >> 3, b1 = x1 >> 3;
+    int n = 0;
+    for (int i = b0; i <= b1; ++i) {
+        unsigned m = 0xFFu;
+        if (i == b0) m &= 0xFFu >> (x0 & 7);
+        if (i == b1) m &= 0xFFu << (7 - (x1 & 7));
+        n += WordBits<uint32_t>::PopCount(static_cast<uint32_t>(row[i] & m));
+    }
+    return n;
+}
+
+// The x for which `in` holds, given that they form one stretch holding
+// `seed`, with `in` failing everywhere past the first failure on either
+// side; `guess0`, `guess1` are near the ends and only save steps.
+template <class In>
+void Stretch(const In &in, int seed, int guess0, int guess1, int &x0, int &x1) {
+    int l = std::min(guess0, seed);
+    if (in(l)) {
+        while (in(l - 1)) --l;
+    } else {
+        while (!in(l)) ++l;
+    }
+    int r = std::max(guess1, seed);
+    if (in(r)) {
+        while (in(r + 1)) ++r;
+    } else {
+        while (!in(r)) --r;
+    }
+    x0 = l;
+    x1 = r;
+}
+
+}  // namespace
+
+double RingBlackShare(const BitView &page, double cx, double cy, double r, double from, double to, bool spans) {
+    int black = 0, total = 0;
+    const double ro = to * r, ri2 = from * r * from * r;
+    const int y0 = static_cast<int>(std::floor(cy - ro)), y1 = static_cast<int>(std::ceil(cy + ro));
+    const int x0 = static_cast<int>(std::floor(cx - ro)), x1 = static_cast<int>(std::ceil(cx + ro));
+    if (!spans) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (x < 0 || y < 0 || x >= page.width || y >= page.height) continue;
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d2 = dx * dx + dy * dy;
+                if (d2 > ro * ro || d2 < ri2) continue;
+                ++total;
+                black += page.Get(x, y) ? 1 : 0;
+            }
+        return total ? static_cast<double>(black) / total : -1.0;
+    }
+    // Row by row, the pixels counted are a stretch (distance at most ro)
+    // less a stretch inside it (distance below the inner radius): the
+    // rounded squared distance falls, then rises along a row, so each test
+    // holds on one stretch around the pixel nearest the centre, whose ends
+    // are found from estimates with the very test of the reference.
+    const double ro2 = ro * ro;
+    const int xa = std::max(x0, 0), xb = std::min(x1, page.width - 1);
+    const int nearest = static_cast<int>(std::floor(cx - 0.5));
+    for (int y = std::max(y0, 0); y <= std::min(y1, page.height - 1) && xa <= xb; ++y) {
+        const double dy = y + 0.5 - cy, dy2 = dy * dy;
+        auto d2 = [&](int x) {
+            const double dx = x + 0.5 - cx;
+            return dx * dx + dy2;
+        };
+        // The smallest distance is at one of these (an off-by-one in
+        // `nearest` from rounding is covered).
+        int seed = nearest - 1;
+        for (int x = nearest; x <= nearest + 2; ++x)
+            if (d2(x) < d2(seed)) seed = x;
+        auto outer = [&](int x) { return !(d2(x) > ro2); };
+        if (!outer(seed)) continue;
+        const double half = std::sqrt(std::max(0.0, ro2 - dy2));
+        int o0, o1;
+        Stretch(outer, seed, static_cast<int>(std::floor(cx - 0.5 - half)), static_cast<int>(std::ceil(cx - 0.5 + half)),
+                o0, o1);
+        o0 = std::max(o0, xa);
+        o1 = std::min(o1, xb);
+        if (o0 > o1) continue;
+        const uint8_t *row = page.Row(y);
+        total += o1 - o0 + 1;
+        black += CountBlack(row, o0, o1);
+        auto inner = [&](int x) { return d2(x) < ri2; };
+        if (!inner(seed)) continue;
+        const double ih = std::sqrt(std::max(0.0, ri2 - dy2));
+        int i0, i1;
+        Stretch(inner, seed, static_cast<int>(std::floor(cx - 0.5 - ih)), static_cast<int>(std::ceil(cx - 0.5 + ih)), i0,
+                i1);
+        i0 = std::max(i0, o0);
+        i1 = std::min(i1, o1);
+        if (i0 > i1) continue;
+        total -= i1 - i0 + 1;
+        black -= CountBlack(row, i0, i1);
+    }
+    return total ? static_cast<double>(black) / total : -1.0;
+}
+
+int SectorOf(double dx, double dy, bool fast) {
+    constexpr double kPiHere = 3.14159265358979323846;
+    auto reference = [&] {
+        const double ang = std::atan2(dy, dx);
+        // ang + pi >= 0, so truncation is the floor.
+        return std::clamp(static_cast<int>((ang + kPiHere) / (2 * kPiHere) * kSectorCount), 0, kSectorCount - 1);
+    };
+    if (!fast) return reference();
+    const double ax = std::fabs(dx), ay = std::fabs(dy);
+    const double hi = std::max(ax, ay), lo = std::min(ax, ay);
+    if (!(hi > 0 && hi < 1e300)) return reference();  // zero, huge or not a number
+    // atan(lo / hi) in [0, pi/4]: above tan 15 degrees, shifted down by 30
+    // degrees; then the series z - z^3/3 + ... - z^15/15, whose remainder
+    // is below 2e-11 for |z| <= tan 15 degrees.
+    constexpr double kTan15 = 0.26794919243112270, kSqrt3 = 1.7320508075688772;
+    double z = lo / hi, base = 0;
+    if (z > kTan15) {
+        z = (z * kSqrt3 - 1) / (z + kSqrt3);
+        base = kPiHere / 6;
+    }
+    const double z2 = z * z;
+    const double series =
+        1 - z2 * (1.0 / 3 - z2 * (1.0 / 5 - z2 * (1.0 / 7 - z2 * (1.0 / 9 - z2 * (1.0 / 11 - z2 * (1.0 / 13 - z2 / 15))))));
+    double ang = base + z * series;
+    if (ay > ax) ang = kPiHere / 2 - ang;
+    if (dx < 0) ang = kPiHere - ang;
+    if (dy < 0) ang = -ang;
+    // Off from the reference by far less than 1e-9 sectors: only a value
+    // this close to a sector's edge needs the exact angle.
+    const double u = (ang + kPiHere) / (2 * kPiHere) * kSectorCount;
+    constexpr double kMargin = 1e-6;
+    if (!(u - kMargin >= 0 && u + kMargin < kSectorCount)) return reference();
+    const int sector = static_cast<int>(u - kMargin);
+    return sector == static_cast<int>(u + kMargin) ? sector : reference();
+}
+
+}  // namespace hole_detail
+
 namespace {
 
 struct HoleRule {
@@ -161,38 +302,74 @@ bool FitCircle(const std::vector<std::pair<double, double>> &pts, double &cx, do
     return true;
 }
 
-// Fits a circle to the outline of the cluster and applies the circle test.
-// Fills the circle of `cand` and returns true when the cluster is a hole.
-// `member` has one zero entry per component; it is used as scratch and left
-// zero again.
-bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
-                Candidate &cand) {
-    const Box &b = cand.box;
-    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-    // The cluster's own pixels in a byte-per-pixel crop with a white frame.
-    const int cw = w + 2, ch = h + 2;
-    std::vector<uint8_t> crop(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
-    // The runs of the cluster's pieces all lie inside its box: those of the
-    // box's rows that belong to a piece.
-    for (uint32_t k : cand.pieces) member[k] = 1;
-    const RowRun *runs = labels.Runs();
-    for (int y = b.top; y <= b.bottom; ++y) {
-        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), b.left,
-                                           [](const RowRun &run, int x) { return run.x1 < x; });
-        uint8_t *line = crop.data() + static_cast<std::size_t>(y - b.top + 1) * static_cast<std::size_t>(cw);
-        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= b.right; ++r)
-            if (member[labels.LabelOf(static_cast<uint32_t>(r - runs))])
-                std::fill(line + (r->x0 - b.left + 1), line + (r->x1 - b.left + 2), uint8_t{1});
+// The crop of a cluster: 1 = the cluster's pixels, 0 = white, with a white
+// frame one pixel wide round the box `b`.
+//
+// White pixels that the frame cannot reach through white 4-neighbours are
+// holes of the shape (the white middle of a closed ring, gashes of a solid
+// blob): they become part of it, so that only the outer outline remains.
+// Span by span (a scanline fill from the frame, which is all white and
+// connected); FillEnclosedAndOutlineScalar is the pixel-by-pixel reference.
+void FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch) {
+    constexpr uint8_t kOutside = 2;
+    uint8_t *px = crop.data();
+    const std::size_t stride = static_cast<std::size_t>(cw);
+    std::vector<std::pair<int, int>> seeds{{0, 0}};
+    while (!seeds.empty()) {
+        const auto [x, y] = seeds.back();
+        seeds.pop_back();
+        uint8_t *row = px + static_cast<std::size_t>(y) * stride;
+        if (row[x] != 0) continue;
+        int l = x, r = x;
+        while (l > 0 && row[l - 1] == 0) --l;
+        while (r + 1 < cw && row[r + 1] == 0) ++r;
+        std::fill(row + l, row + r + 1, kOutside);
+        // Every white stretch of the rows above and below that touches the
+        // span is reached from its first pixel.
+        for (const int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= ch) continue;
+            const uint8_t *next = px + static_cast<std::size_t>(ny) * stride;
+            for (int i = l; i <= r; ++i)
+                if (next[i] == 0 && (i == l || next[i - 1] != 0)) seeds.emplace_back(i, ny);
+        }
     }
-    for (uint32_t k : cand.pieces) member[k] = 0;
+    for (uint8_t &v : crop) v = v == kOutside ? 0 : 1;
+}
+
+// Outline points of the filled crop: shape pixels with a white 4-neighbour
+// on the page (off the page counts as black), in raster order, as pixel
+// centres in page coordinates.
+void OutlineOf(std::vector<uint8_t> &crop, const Box &b, const BitView &page,
+               std::vector<std::pair<double, double>> &pts) {
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1, cw = w + 2, ch = h + 2;
+    const std::size_t stride = static_cast<std::size_t>(cw);
+    uint8_t *px = crop.data();
+    // The frame lies off the page where the box touches the page's edge:
+    // black there, so that the page edge makes no outline.
+    if (b.top == 0) std::fill(px, px + stride, uint8_t{1});
+    if (b.bottom == page.height - 1) std::fill(px + static_cast<std::size_t>(ch - 1) * stride, px + crop.size(), uint8_t{1});
+    for (int y = 0; y < ch; ++y) {
+        if (b.left == 0) px[static_cast<std::size_t>(y) * stride] = 1;
+        if (b.right == page.width - 1) px[static_cast<std::size_t>(y) * stride + stride - 1] = 1;
+    }
+    for (int y = 1; y <= h; ++y) {
+        const uint8_t *row = px + static_cast<std::size_t>(y) * stride;
+        const uint8_t *up = row - stride, *down = row + stride;
+        for (int x = 1; x <= w; ++x)
+            if (row[x] && !(row[x - 1] && row[x + 1] && up[x] && down[x]))
+                pts.emplace_back(x - 1 + b.left + 0.5, y - 1 + b.top + 0.5);
+    }
+}
+
+// The reference for the two above, pixel by pixel.
+void FillEnclosedAndOutlineScalar(std::vector<uint8_t> &crop, const Box &b, const BitView &page,
+                                  std::vector<std::pair<double, double>> &pts) {
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1, cw = w + 2, ch = h + 2;
     auto at = [&](int x, int y) -> bool {  // crop coordinates; off-page counts as black
         const int px = x - 1 + b.left, py = y - 1 + b.top;
         if (px < 0 || py < 0 || px >= page.width || py >= page.height) return true;
         return crop[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] != 0;
     };
-    // White pixels not reachable from the crop's frame are holes of the
-    // shape (the white middle of a closed ring, gashes of a solid blob):
-    // filled, so that only the outer outline remains.
     {
         std::vector<uint8_t> outside(crop.size(), 0);
         std::vector<std::size_t> stack;
@@ -221,23 +398,54 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
         }
         for (std::size_t i = 0; i < crop.size(); ++i) crop[i] = outside[i] ? 0 : 1;
     }
-    // Outline points: black pixels with a white 4-neighbour on the page.
-    std::vector<std::pair<double, double>> pts;
     for (int y = 1; y <= h; ++y)
         for (int x = 1; x <= w; ++x)
             if (crop[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] &&
                 (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1)))
                 pts.emplace_back(x - 1 + b.left + 0.5, y - 1 + b.top + 0.5);
+}
+
+// Fits a circle to the outline of the cluster and applies the circle test.
+// Fills the circle of `cand` and returns true when the cluster is a hole.
+// `member` has one zero entry per component; it is used as scratch and left
+// zero again.
+bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
+                Candidate &cand) {
+    const Box &b = cand.box;
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    // The cluster's own pixels in a byte-per-pixel crop with a white frame.
+    const int cw = w + 2, ch = h + 2;
+    std::vector<uint8_t> crop(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
+    // The runs of the cluster's pieces all lie inside its box: those of the
+    // box's rows that belong to a piece.
+    for (uint32_t k : cand.pieces) member[k] = 1;
+    const RowRun *runs = labels.Runs();
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), b.left,
+                                           [](const RowRun &run, int x) { return run.x1 < x; });
+        uint8_t *line = crop.data() + static_cast<std::size_t>(y - b.top + 1) * static_cast<std::size_t>(cw);
+        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= b.right; ++r)
+            if (member[labels.LabelOf(static_cast<uint32_t>(r - runs))])
+                std::fill(line + (r->x0 - b.left + 1), line + (r->x1 - b.left + 2), uint8_t{1});
+    }
+    for (uint32_t k : cand.pieces) member[k] = 0;
+    std::vector<std::pair<double, double>> pts;
+    if (UseWordKernels()) {
+        FillEnclosedSpans(crop, cw, ch);
+        OutlineOf(crop, b, page, pts);
+    } else {
+        FillEnclosedAndOutlineScalar(crop, b, page, pts);
+    }
     if (pts.size() < 12) return false;
     // The rim of a hole is its outer outline. Fit to all outline points,
     // then repeatedly to the envelope: the farthest outline point in each
     // 5-degree sector around the last centre, leaving out envelope points
     // well inside the circle (the bottom of a gash, the inner edge of a
     // crescent).
-    constexpr int kSectors = 72;
+    constexpr int kSectors = hole_detail::kSectorCount;
+    const bool fastSectors = UseWordKernels();
     auto sectorOf = [&](double x, double y, double ccx, double ccy) {
-        const double ang = std::atan2(y - ccy, x - ccx);
-        return std::clamp(static_cast<int>(std::floor((ang + kPi) / (2 * kPi) * kSectors)), 0, kSectors - 1);
+        return hole_detail::SectorOf(x - ccx, y - ccy, fastSectors);
     };
     double r = 0;
     if (!FitCircle(pts, cand.cx, cand.cy, r)) return false;
@@ -291,26 +499,14 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
     }
     if ((kSectors - longestGap) * 5 < kMinCoverDegrees) return false;
 
-    // The middle (within kInnerRadius of the radius) and the surround (a ring
-    // from kSurroundFrom to kSurroundTo radii): fractions of black page pixels.
-    auto blackFraction = [&](double from, double to) {
-        int black = 0, total = 0;
-        const double ro = to * r, ri2 = from * r * from * r;
-        for (int y = static_cast<int>(std::floor(cand.cy - ro)); y <= static_cast<int>(std::ceil(cand.cy + ro)); ++y)
-            for (int x = static_cast<int>(std::floor(cand.cx - ro)); x <= static_cast<int>(std::ceil(cand.cx + ro)); ++x) {
-                if (x < 0 || y < 0 || x >= page.width || y >= page.height) continue;
-                const double dx = x + 0.5 - cand.cx, dy = y + 0.5 - cand.cy, d2 = dx * dx + dy * dy;
-                if (d2 > ro * ro || d2 < ri2) continue;
-                ++total;
-                black += page.Get(x, y) ? 1 : 0;
-            }
-        return total ? static_cast<double>(black) / total : -1.0;
-    };
-    const double inside = blackFraction(0, kInnerRadius);
-    const double surround = blackFraction(kSurroundFrom, kSurroundTo);
-    if (inside < 0) return false;
-    if (surround > kMaxSurround) return false;
-    return inside >= kSolidInside || inside <= kRingInside;
+    // The middle (within kInnerRadius of the radius) is mostly black or
+    // mostly white, and the surround (a ring from kSurroundFrom to
+    // kSurroundTo radii) is clear: fractions of black page pixels. The
+    // middle is the cheaper count and decides more often, so it goes first.
+    const bool spans = UseWordKernels();
+    const double inside = hole_detail::RingBlackShare(page, cand.cx, cand.cy, r, 0, kInnerRadius, spans);
+    if (inside < 0 || (inside < kSolidInside && inside > kRingInside)) return false;
+    return hole_detail::RingBlackShare(page, cand.cx, cand.cy, r, kSurroundFrom, kSurroundTo, spans) <= kMaxSurround;
 }
 
 // Clusters of pieces near one edge that pass the circle test.
@@ -366,7 +562,8 @@ std::vector<Candidate> CandidatesOf(const BitView &page, const RunLabels &labels
     std::vector<Candidate> out;
     for (Candidate &cl : clusters) {
         const int w = cl.box.right - cl.box.left + 1, h = cl.box.bottom - cl.box.top + 1;
-        if (w > rule.maxW + rule.maxW / 10 + 1 || h > rule.maxH + rule.maxH / 10 + 1) continue;
+        // The hole is at least as wide and high as the cluster's box.
+        if (w > rule.maxW || h > rule.maxH) continue;
         if (std::max(w, h) * 2 < minDim) continue;
         if (!CircleTest(page, labels, member, rule, cl)) continue;
         cl.depth = frame.Depth(cl.cx, cl.cy);

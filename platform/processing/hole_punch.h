@@ -65,6 +65,21 @@ struct HoleFound {
 // Returns kDone or an error code as above; `out` receives the holes.
 int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out);
 
+// A part of the circle test, open to tests: the share of black among the
+// page pixels whose centres lie from `from` * r to `to` * r (both
+// inclusive) from (cx, cy), or -1 when no such pixel is on the page. With
+// `spans` whole stretches of a row are counted at once; without, pixel by
+// pixel (the reference). Both give the same value, to the last bit.
+namespace hole_detail {
+double RingBlackShare(const BitView &page, double cx, double cy, double r, double from, double to, bool spans);
+// The 5-degree sector (0..71, counted from -180 degrees) of the direction
+// (dx, dy): fast, from a short series with the exact angle only for
+// directions within a hair of a sector's edge, or always from atan2 (the
+// reference). Both give the same sector.
+constexpr int kSectorCount = 72;
+int SectorOf(double dx, double dy, bool fast);
+}  // namespace hole_detail
+
 // Defaults, thousandths of an inch.
 constexpr int kDefaultHoleMinThousandths = 200;
 constexpr int kDefaultHoleMaxThousandths = 450;
