@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <new>
 
+#include "runs.h"
 #include "word_bits.h"
 
 namespace ks {
@@ -55,6 +56,56 @@ int RawDepth(const EdgeLines &lines, int i, int limit, int noise) {
     return end;
 }
 
+// RawDepth for every column of the top or bottom edge at once, 64 columns
+// to a word: a bit-sliced counter per column holds the white pixels seen
+// since its last black one, and a column is done when it reaches
+// noise + 1. Only columns still in their band are looked at, so the rows
+// read are those of the deepest band of each word's columns.
+std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise) {
+    using Bits = WordBits<uint64_t>;
+    const int w = page.width;
+    const std::size_t rowBytes = page.RowBytes();
+    std::vector<int> end(static_cast<std::size_t>(w), 0);
+    const uint64_t done = static_cast<uint64_t>(noise + 1);
+    for (int x0 = 0; x0 < w; x0 += 64) {
+        const std::size_t byte = static_cast<std::size_t>(x0 / 8);
+        uint64_t alive = Bits::HighMask(std::min(64, w - x0));
+        uint64_t c[4] = {0, 0, 0, 0};
+        auto settle = [&](uint64_t bits, int at, bool counted) {
+            while (bits) {
+                const int j = Bits::LeadingZeros(bits);
+                const uint64_t bit = uint64_t{1} << (63 - j);
+                int count = 0;
+                if (counted)
+                    for (int i = 0; i < 4; ++i) count |= ((c[i] & bit) ? 1 : 0) << i;
+                end[static_cast<std::size_t>(x0 + j)] = at - count;
+                bits &= ~bit;
+            }
+        };
+        for (int d = 0; d < limit && alive; ++d) {
+            const uint8_t *row = page.Row(top ? d : page.height - 1 - d) + byte;
+            const uint64_t pix = byte + 8 <= rowBytes ? Bits::Load(row) : Bits::LoadPartial(row, rowBytes - byte);
+            const uint64_t black = pix & alive;
+            uint64_t carry = ~pix & alive;
+            for (uint64_t &ci : c) {
+                ci &= ~black;
+                const uint64_t t = ci & carry;
+                ci ^= carry;
+                carry = t;
+            }
+            uint64_t died = alive;
+            for (int i = 0; i < 4; ++i) died &= ((done >> i) & 1) ? c[i] : ~c[i];
+            // The gap that ended them started noise pixels before this one.
+            settle(died, d - noise, false);
+            alive &= ~died;
+        }
+        // Still in their band at the limit: it ends before their trailing
+        // white pixels.
+        settle(alive, limit, true);
+    }
+    return end;
+}
+
 // One pass of the inner edge along raw[from..to) in steps of `step` (+1 or
 // -1), starting at `start`; writes the depth kept and whether the line was
 // taken for content.
@@ -82,7 +133,11 @@ std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, u
     const int variance = (params.flags & kBorderUseVariance) ? params.variance : 0;
     std::vector<int> raw(static_cast<std::size_t>(n), 0), depth(raw.size(), 0), back(raw.size(), 0);
     if (limit < 1) return depth;
-    for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, params.whiteNoiseLength);
+    if (lines.Rows()) {
+        for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, params.whiteNoiseLength);
+    } else {
+        raw = ColumnDepths(page, edge == kEdgeTop, limit, params.whiteNoiseLength);
+    }
 
     std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
     std::vector<int> sorted;
@@ -109,22 +164,20 @@ std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, u
     return depth;
 }
 
-// Clears the band of one edge in `out`.
-void ClearBand(BitImage &out, unsigned edge, const std::vector<int> &depth) {
-    const int w = out.Width(), h = out.Height();
+// The band of one edge as runs to erase.
+void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out) {
     if (edge == kEdgeLeft || edge == kEdgeRight) {
         for (int y = 0; y < h; ++y) {
             const int d = depth[static_cast<std::size_t>(y)];
             if (d <= 0) continue;
-            if (edge == kEdgeLeft) FillSpan(out.Row(y), 0, d - 1, false);
-            else FillSpan(out.Row(y), w - d, w - 1, false);
+            out.push_back(edge == kEdgeLeft ? Run{y, 0, d - 1} : Run{y, w - d, w - 1});
         }
         return;
     }
     // Top and bottom: row by row, the columns whose band reaches the row.
     const int deepest = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
     for (int d = 0; d < deepest; ++d) {
-        uint8_t *row = out.Row(edge == kEdgeTop ? d : h - 1 - d);
+        const int y = edge == kEdgeTop ? d : h - 1 - d;
         int x = 0;
         while (x < w) {
             if (depth[static_cast<std::size_t>(x)] <= d) {
@@ -133,7 +186,7 @@ void ClearBand(BitImage &out, unsigned edge, const std::vector<int> &depth) {
             }
             const int x0 = x;
             while (x < w && depth[static_cast<std::size_t>(x)] > d) ++x;
-            FillSpan(row, x0, x - 1, false);
+            out.push_back(Run{y, x0, x - 1});
         }
     }
 }
@@ -159,11 +212,11 @@ int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const
             depths[e] = Depths(view, params, edges[e]);
             if (!ctx.progress.Report(++done * 20)) return kStopped;
         }
-        BitImage result = BitImage::CopyOf(view);
+        std::vector<Run> erase;
         for (int e = 0; e < 4; ++e)
-            if (!depths[e].empty()) ClearBand(result, edges[e], depths[e]);
+            if (!depths[e].empty()) BandRuns(page.width, page.height, edges[e], depths[e], erase);
         if (!ctx.progress.Report(90)) return kStopped;
-        return CommitResult(view, result, ctx);
+        return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     }

@@ -137,6 +137,34 @@ TEST(BorderRemove, ContentCloseToAnEdgeIsNotABorder) {
     EXPECT_EQ(img, before);
 }
 
+BitImage Transposed(const BitImage &img) {
+    BitImage t(img.Height(), img.Width());
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) t.Set(y, x, img.Get(x, y));
+    return t;
+}
+
+TEST(BorderRemove, ColumnEdgesMatchRowEdgesOnTheTransposedPage) {
+    // The top and bottom edges are read 64 columns at a time, the left and
+    // right ones line by line: on a transposed page they must agree, with
+    // ragged, speckled bands and noise, at every white-noise length.
+    BitImage img = test::RandomPage(150, 221, 0.03, 5);
+    for (int x = 0; x < 150; ++x) {
+        FillRect(img, x, 0, 1, 12 + (x * 7) % 9);
+        FillRect(img, x, 221 - 15 - (x * 5) % 7, 1, 15 + (x * 5) % 7);
+    }
+    BitImage speckles = test::RandomPage(150, 221, 0.15, 6);
+    for (int y = 0; y < 221; ++y)
+        for (int x = 0; x < 150; ++x)
+            if (speckles.Get(x, y)) img.Set(x, y, false);
+    const BitImage t = Transposed(img);
+    for (int noise : {0, 1, 3, 10}) {
+        const BorderRemoveParams p = Border(0xF, 40, noise, 2);
+        EXPECT_EQ(BorderDepths(img.View(), p, kEdgeTop), BorderDepths(t.View(), p, kEdgeLeft)) << noise;
+        EXPECT_EQ(BorderDepths(img.View(), p, kEdgeBottom), BorderDepths(t.View(), p, kEdgeRight)) << noise;
+    }
+}
+
 TEST(BorderRemove, OnlyPixelsInsideTheRegionChange) {
     BitImage img = FramedPage();
     Mask region(100, 80), changed;
