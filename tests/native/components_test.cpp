@@ -1,12 +1,15 @@
 // Tests of run extraction and connected components: the scalar and word
-// paths agree, components paint back to the page, and labels agree with a
-// plain flood fill in 4- and 8-connectivity.
+// paths agree (whole rows and parts of rows), components paint back to the
+// page, labels agree with a plain flood fill in 4- and 8-connectivity by
+// every entry point, reused buffers leave nothing behind, and labelling
+// edge bands equals labelling the page with its middle made white.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "components.h"
 #include "core_fixtures.h"
+#include "run_labels.h"
 #include "runs.h"
 #include "word_bits.h"
 
@@ -166,6 +169,149 @@ TEST(Components, ScalarAndWordPathsGiveTheSameSet) {
     }
     ASSERT_EQ(a.Size(), b.Size());
     EXPECT_EQ(a.runs, b.runs);
+}
+
+TEST(Runs, RowPartsAgreeWithScalarForAnyEnds) {
+    // Parts [from, to) of rows of several widths, at unaligned offsets: the
+    // word kernels cut runs at both ends exactly as the scalar one.
+    std::mt19937 rng(11);
+    for (int width : {1, 7, 31, 32, 33, 63, 64, 65, 130, 200})
+        for (int offset : {0, 3})
+            for (double density : {0.1, 0.5, 0.9}) {
+                const std::size_t bytes = static_cast<std::size_t>((width + 7) / 8);
+                std::vector<uint8_t> mem(bytes + static_cast<std::size_t>(offset));
+                std::bernoulli_distribution bit(density);
+                for (uint8_t &v : mem)
+                    for (int b = 0; b < 8; ++b) v = static_cast<uint8_t>((v << 1) | (bit(rng) ? 1 : 0));
+                const uint8_t *row = mem.data() + offset;
+                std::vector<RowRun> ref(static_cast<std::size_t>(width) / 2 + 1), w32(ref.size()), w64(ref.size());
+                for (int from = 0; from < width; from += 1 + width / 9)
+                    for (int to = from + 1; to <= width; to += 1 + width / 7) {
+                        const uint32_t n = RowRunsScalar(row, from, to, ref.data());
+                        ASSERT_EQ(RowRunsWord<uint32_t>(row, width, from, to, w32.data()), n);
+                        ASSERT_EQ(RowRunsWord<uint64_t>(row, width, from, to, w64.data()), n);
+                        for (uint32_t i = 0; i < n; ++i) {
+                            ASSERT_EQ(ref[i], w32[i]) << width << " [" << from << "," << to << ")";
+                            ASSERT_EQ(ref[i], w64[i]) << width << " [" << from << "," << to << ")";
+                            ASSERT_TRUE(ref[i].x0 >= from && ref[i].x1 < to);
+                        }
+                    }
+            }
+}
+
+// The components of `set` as (box, pixels, run count) and the label of each
+// of its runs, for comparing sets made by different routes.
+void ExpectSameSets(const ComponentSet &a, const ComponentSet &b) {
+    ASSERT_EQ(a.Size(), b.Size());
+    for (std::size_t i = 0; i < a.Size(); ++i) {
+        const Component &p = a.components[i], &q = b.components[i];
+        ASSERT_TRUE(p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom &&
+                    p.pixels == q.pixels && p.runCount == q.runCount && p.firstRun == q.firstRun)
+            << "component " << i;
+    }
+    EXPECT_EQ(a.runs, b.runs);
+}
+
+TEST(Components, EveryEntryPointGivesTheSameComponentsAndLabels) {
+    for (Connectivity conn : {Connectivity::kFour, Connectivity::kEight})
+        for (double density : {0.2, 0.5, 0.8}) {
+            const BitImage img = RandomPage(301, 87, density, 40);
+            const ComponentSet fromPage = FindComponents(img.View(), conn);
+            const RunRows rows = ExtractRuns(img.View());
+            std::vector<uint32_t> setLabels, runLabels;
+            const ComponentSet fromRows = FindComponents(rows, conn, &setLabels);
+            ExpectSameSets(fromPage, fromRows);
+            EXPECT_EQ(LabelRuns(rows, conn, runLabels), fromPage.Size());
+            EXPECT_EQ(runLabels, setLabels);
+            // Each run carries the number of the component that owns it.
+            ASSERT_EQ(runLabels.size(), rows.runs.size());
+            for (int y = 0; y < rows.height; ++y)
+                for (uint32_t r = rows.RowBegin(y); r < rows.RowEnd(y); ++r) {
+                    const Component &c = fromPage.components[runLabels[r]];
+                    ASSERT_TRUE(y >= c.top && y <= c.bottom && rows.runs[r].x0 >= c.left && rows.runs[r].x1 <= c.right);
+                }
+        }
+}
+
+TEST(Components, ReusedBuffersLeaveNothingOfTheLastPage) {
+    // A big busy page, then small and empty ones, then the big one again,
+    // also while another labelling holds buffers of its own: each result
+    // equals a first call's.
+    const BitImage big = RandomPage(400, 300, 0.5, 3), small = RandomPage(37, 5, 0.5, 4), empty(50, 50);
+    ReleaseLabelBuffers();
+    const ComponentSet bigFresh = FindComponents(big.View(), Connectivity::kEight);
+    ReleaseLabelBuffers();
+    const ComponentSet smallFresh = FindComponents(small.View(), Connectivity::kEight);
+    ExpectSameSets(FindComponents(big.View(), Connectivity::kEight), bigFresh);
+    ExpectSameSets(FindComponents(small.View(), Connectivity::kEight), smallFresh);
+    EXPECT_EQ(FindComponents(empty.View(), Connectivity::kEight).Size(), 0u);
+    {
+        RunLabels held;
+        held.Label(small.View(), Connectivity::kEight);
+        ExpectSameSets(FindComponents(big.View(), Connectivity::kEight), bigFresh);
+        ComponentSet heldSet;
+        held.GroupInto(heldSet);
+        ExpectSameSets(heldSet, smallFresh);
+    }
+    ExpectSameSets(FindComponents(big.View(), Connectivity::kEight), bigFresh);
+}
+
+TEST(Components, EdgeBandsEqualThePageWithItsMiddleWhite) {
+    struct Case { int w, h; EdgeBands bands; };
+    const Case cases[] = {
+        {200, 150, {30, 30, 30, 30}}, {200, 150, {45, 0, 0, 0}},  {200, 150, {0, 20, 0, 60}},
+        {131, 97, {1, 64, 63, 1}},    {120, 80, {70, 70, 10, 10}},  // left and right meet: whole page
+    };
+    uint32_t seed = 70;
+    for (const Case &k : cases)
+        for (bool word : {false, true}) {
+            test::WordKernelScope scope(word);
+            const BitImage img = RandomPage(k.w, k.h, 0.45, seed++);
+            const EdgeBands &b = k.bands;
+            const bool whole = b.left + b.right >= k.w || b.top + b.bottom >= k.h;
+            BitImage framed = img;
+            if (!whole)
+                for (int y = b.top; y < k.h - b.bottom; ++y)
+                    for (int x = b.left; x < k.w - b.right; ++x) framed.Set(x, y, false);
+            RunLabels labels;
+            ASSERT_TRUE(labels.Label(img.View(), Connectivity::kEight, Progress{}, 0, 0, &b));
+            ComponentSet banded;
+            labels.GroupInto(banded);
+            const ComponentSet expected = FindComponents(framed.View(), Connectivity::kEight);
+            ExpectSameSets(banded, expected);
+            // Components said to be whole are components of the full page.
+            const ComponentSet full = FindComponents(img.View(), Connectivity::kEight);
+            std::size_t trusted = 0;
+            for (uint32_t i = 0; i < labels.ComponentCount(); ++i) {
+                const Component &c = labels.Get(i);
+                if (labels.MayBeCut(c)) {
+                    EXPECT_FALSE(whole);
+                    continue;
+                }
+                ++trusted;
+                bool found = false;
+                for (const Component &f : full.components)
+                    found = found || (f.left == c.left && f.top == c.top && f.right == c.right &&
+                                      f.bottom == c.bottom && f.pixels == c.pixels);
+                EXPECT_TRUE(found) << "component " << i;
+            }
+            EXPECT_GT(trusted, 0u);
+        }
+}
+
+TEST(Components, LabellingStopsWhenProgressSaysSo) {
+    const BitImage img = RandomPage(64, 1200, 0.3, 8);  // three bands of rows
+    std::vector<int> seen;
+    Progress progress;
+    progress.user = &seen;
+    progress.fn = [](int percent, void *user) {
+        auto &s = *static_cast<std::vector<int> *>(user);
+        s.push_back(percent);
+        return s.size() < 2 ? 1 : 0;
+    };
+    RunLabels labels;
+    EXPECT_FALSE(labels.Label(img.View(), Connectivity::kFour, progress, 10, 40));
+    EXPECT_EQ(seen, (std::vector<int>{10, 22}));
 }
 
 TEST(Components, ViewWithOddStrideIntoCallerMemory) {

@@ -1,8 +1,10 @@
 // Tests of dot removal: inclusive size bounds, 4- against 8-connectivity,
 // the default range and its guard near glyphs, units, region limits,
-// changed pixels, stop and out-of-range parameters.
+// changed pixels, stop and out-of-range parameters, and random pages against
+// painting out the components of the grouped set.
 #include <gtest/gtest.h>
 
+#include "components.h"
 #include "core_fixtures.h"
 #include "dot_remove.h"
 #include "pages.h"
@@ -169,6 +171,38 @@ TEST(DotRemove, ScalarAndWordPathsAgreeOnARealPage) {
         EXPECT_EQ(a, b);
         EXPECT_FALSE(a == page);  // the page has specks of its own
     }
+}
+
+TEST(DotRemove, RemovesExactlyTheComponentsInRangeOfARandomPage) {
+    // The effect finds dots by run labels; the grouped component set is an
+    // independent route to the same answer: paint out its components in
+    // range, inside the region, and compare pages and changed pixels.
+    const BitImage region = test::RandomPage(211, 143, 0.8, 31);
+    for (Connectivity conn : {Connectivity::kFour, Connectivity::kEight})
+        for (double density : {0.05, 0.3, 0.55}) {
+            const BitImage page = test::RandomPage(211, 143, density, 32);
+            const ComponentSet cs = FindComponents(page.View(), conn);
+            BitImage expected = page;
+            for (std::size_t i = 0; i < cs.Size(); ++i) {
+                const Component &c = cs.components[i];
+                if (c.Width() < 2 || c.Width() > 4 || c.Height() < 1 || c.Height() > 3) continue;
+                for (uint32_t r = 0; r < c.runCount; ++r)
+                    for (int x = cs.RunsOf(i)[r].x0; x <= cs.RunsOf(i)[r].x1; ++x)
+                        if (region.Get(x, cs.RunsOf(i)[r].y)) expected.Set(x, cs.RunsOf(i)[r].y, false);
+            }
+            BitImage img = page;
+            Mask changed;
+            EffectContext ctx;
+            ctx.region = &region;
+            ctx.changed = &changed;
+            const unsigned diagonals = conn == Connectivity::kEight ? kDotUseDiagonals : 0u;
+            ASSERT_EQ(Apply(img, Sizes(2, 1, 4, 3, diagonals), ctx), kDone);
+            EXPECT_EQ(img, expected) << density;
+            for (int y = 0; y < page.Height(); ++y)
+                for (int x = 0; x < page.Width(); ++x)
+                    ASSERT_EQ(changed.Get(x, y), page.Get(x, y) != img.Get(x, y));
+            EXPECT_FALSE(img == page) << density;
+        }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Tests of hole-punch removal: holes on each edge (solid, ring, cut by the
 // page edge), the location, size and count ranges, text that must survive,
-// region limits, parameter checks, and the two real scans.
+// region limits, parameter checks, the two real scans, and the fast paths
+// (edge bands, span fill, ring counts, sectors) against the reference.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 #include "core_fixtures.h"
 #include "hole_punch.h"
@@ -13,6 +17,7 @@ namespace {
 using test::FillRect;
 using test::FillRing;
 using test::PageOf;
+using test::RandomPage;
 
 constexpr int kW = 1275, kH = 1650;  // a letter page at 150 dpi
 constexpr int kDpi = 150;
@@ -235,6 +240,133 @@ TEST(HolePunch, FindsTheHolesOfTheRealScans) {
             EXPECT_LT(h.radius, 56) << c.file;
         }
     }
+}
+
+// Runs FindHolePunches and HolePunchRemove on the fast paths and on the
+// reference (scalar kernels, whole page, pixel-by-pixel counts, atan2) and
+// demands the same holes, to the last bit of the fitted circles, and the
+// same page afterwards. Returns the number of holes found.
+std::size_t ExpectFastPathsMatchReference(const BitImage &img, const HolePunchParams &p, int dpi, const char *what) {
+    std::vector<HoleFound> found[2];
+    BitImage after[2] = {img, img};
+    for (int word = 0; word < 2; ++word) {
+        test::WordKernelScope scope(word == 1);
+        BitImage copy = img;
+        PageRecord page = PageOf(copy, dpi);
+        EXPECT_EQ(FindHolePunches(page, p, found[word]), kDone) << what;
+        PageRecord out = PageOf(after[word], dpi);
+        EXPECT_EQ(HolePunchRemove(out, p, EffectContext{}), kDone) << what;
+    }
+    EXPECT_EQ(found[0].size(), found[1].size()) << what;
+    if (found[0].size() != found[1].size()) return 0;
+    for (std::size_t i = 0; i < found[0].size(); ++i) {
+        const HoleFound &a = found[0][i], &b = found[1][i];
+        EXPECT_EQ(a.edge, b.edge) << what;
+        EXPECT_EQ(a.cx, b.cx) << what;
+        EXPECT_EQ(a.cy, b.cy) << what;
+        EXPECT_EQ(a.radius, b.radius) << what;
+        EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) << what;
+    }
+    EXPECT_EQ(after[0], after[1]) << what;
+    return found[1].size();
+}
+
+TEST(HolePunch, FastPathsFindWhatTheReferenceFinds) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> jitter(-3, 3);
+    for (unsigned e = 1; e <= 4; ++e) {
+        const HoleLocation edge = static_cast<HoleLocation>(e);
+        // Text reaching across the inner side of the bands, holes of three
+        // styles with jittered centres, dust, a hole tied by a thin stroke
+        // to the text, and a disc in the corner.
+        BitImage img = TextPage();
+        const auto centres = HoleCentres(edge, 4);
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const double x = centres[i].first + jitter(rng), y = centres[i].second + jitter(rng);
+            if (i == 1)
+                FillRing(img, x, y, kR, kR - 4);
+            else
+                FillRing(img, x, y, kR + jitter(rng) / 2);
+            if (i == 3) {  // a stroke from the centre to the middle of the page
+                const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+                if (e <= 2)
+                    FillRect(img, std::min(cx, kW / 2), cy, std::abs(kW / 2 - cx), 2);
+                else
+                    FillRect(img, cx, std::min(cy, kH / 2), 2, std::abs(kH / 2 - cy));
+            }
+        }
+        FillRing(img, 30, 30, 22);
+        const BitImage speckled = RandomPage(kW, kH, 0.0005, 100 + e);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (speckled.Get(x, y)) img.Set(x, y, true);
+        EXPECT_GE(ExpectFastPathsMatchReference(img, HolePunchParams{}, kDpi, "all edges"), 2u) << "edge " << e;
+        HolePunchParams here;
+        here.flags = kHoleCustomLocation;
+        here.location = e;
+        EXPECT_GE(ExpectFastPathsMatchReference(img, here, kDpi, "one edge"), 2u) << "edge " << e;
+    }
+}
+
+TEST(HolePunch, FastPathsFindHolesAsDeepAsTheBandReaches) {
+    // Centres just inside the band's depth (1 inch): the holes reach past
+    // it, and must still be labelled whole.
+    BitImage img = TextPage();
+    for (const auto &c : HoleCentres(HoleLocation::kLeft, 3)) FillRing(img, kDpi - 5, c.second, kR);
+    EXPECT_EQ(ExpectFastPathsMatchReference(img, HolePunchParams{}, kDpi, "deep holes"), 3u);
+}
+
+TEST(HolePunch, FastPathsMatchTheReferenceOnTheRealScans) {
+    for (const char *file : {"holes/notesB1_1bpp_derived.tif", "holes/notesB2_1bpp_derived.tif"}) {
+        BitImage img;
+        if (!support::LoadDataPage(file, img)) GTEST_SKIP() << "data page not available";
+        EXPECT_EQ(ExpectFastPathsMatchReference(img, HolePunchParams{}, 300, file), 3u);
+    }
+}
+
+TEST(HolePunch, RingSharesMatchThePixelByPixelCount) {
+    // Random circles, centres on, near and off the page, radii from under a
+    // pixel to past the page, centres on whole and half pixels (ties of
+    // distance), for the middle and the surround rings.
+    const BitImage page = RandomPage(173, 121, 0.3, 5);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> pos(-40, 210), radius(0.3, 90);
+    for (int i = 0; i < 1000; ++i) {
+        double cx = pos(rng), cy = pos(rng);
+        if (i % 3 == 0) {
+            cx = std::round(cx * 2) / 2;
+            cy = std::round(cy * 2) / 2;
+        }
+        const double r = i % 5 == 0 ? std::round(radius(rng)) : radius(rng);
+        for (auto [from, to] : {std::pair<double, double>{0, 0.5}, {1.25, 1.75}, {0, 1}}) {
+            const double fast = hole_detail::RingBlackShare(page.View(), cx, cy, r, from, to, true);
+            const double ref = hole_detail::RingBlackShare(page.View(), cx, cy, r, from, to, false);
+            ASSERT_EQ(fast, ref) << cx << "," << cy << " r " << r << " " << from << ".." << to;
+        }
+    }
+}
+
+TEST(HolePunch, SectorsMatchAtan2EvenOnSectorEdges) {
+    std::vector<std::pair<double, double>> dirs = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {-1, -0.0}, {-0.0, -1},
+                                                   {1e-300, 1}, {3, 3}, {-2.5, 2.5}};
+    // Directions on each sector's edge, and a hair to either side.
+    constexpr double kPi = 3.14159265358979323846;
+    for (int k = 0; k <= hole_detail::kSectorCount; ++k) {
+        const double ang = -kPi + k * 2 * kPi / hole_detail::kSectorCount;
+        for (double scale : {0.5, 37.25, 1e4}) {
+            const double dx = scale * std::cos(ang), dy = scale * std::sin(ang);
+            dirs.push_back({dx, dy});
+            dirs.push_back({std::nextafter(dx, 1e9), dy});
+            dirs.push_back({dx, std::nextafter(dy, -1e9)});
+        }
+    }
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<double> coord(-300, 300);
+    for (int i = 0; i < 100000; ++i) dirs.push_back({coord(rng), coord(rng)});
+    // Outline points are pixel centres less a fitted centre.
+    for (int y = -60; y <= 60; ++y)
+        for (int x = -60; x <= 60; ++x) dirs.push_back({x + 0.5 - 0.3713, y + 0.5 - 0.0029});
+    for (auto [dx, dy] : dirs) ASSERT_EQ(hole_detail::SectorOf(dx, dy, true), hole_detail::SectorOf(dx, dy, false)) << dx << "," << dy;
 }
 
 }  // namespace
