@@ -107,6 +107,7 @@ class Tracker {
 public:
     Tracker(const RunRows &rows, const LineRule &rule) : rows_(rows), rule_(rule) {
         taken_.assign(rows.runs.size(), 0);
+        journal_.reserve(rows.runs.size() + 64);
     }
 
     // Follows all chains; false when the progress callback said stop.
@@ -118,7 +119,7 @@ public:
             if ((y + 1) % band == 0 && !progress.Report(fromPercent + (toPercent - fromPercent) * (y + 1) / h))
                 return false;
         }
-        for (const Track &t : active_) Finish(t);
+        for (uint32_t slot : active_) Finish(pool_[slot]);
         active_.clear();
         return true;
     }
@@ -153,18 +154,24 @@ private:
     void Row(int y) {
         const RowRun *runs = rows_.runs.data();
         const RowRun *b = runs + rows_.RowBegin(y), *e = runs + rows_.RowEnd(y);
-        next_.clear();
-        for (Track &t : active_) {
+        // Open chains stay in their pool slots; only their slot numbers
+        // move when a chain ends, oldest first as they started.
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < active_.size(); ++k) {
+            const uint32_t slot = active_[k];
+            Track &t = pool_[slot];
             const Step step = Follow(t, y, runs, b, e);
             if (step == Step::kTaken) {
                 t.gapRun = 0;
                 if (t.lastBody == y) t.gapsAtBody = t.gaps;
             } else if (step == Step::kEnd || ++t.gapRun > rule_.gap) {
                 Finish(t);
+                freeSlots_.push_back(slot);
                 continue;
             }
-            next_.push_back(t);
+            active_[kept++] = slot;
         }
+        active_.resize(kept);
         for (const RowRun *r = b; r != e; ++r) {
             const std::size_t ri = static_cast<std::size_t>(r - runs);
             if (taken_[ri] || r->Length() > rule_.maxWidth) continue;
@@ -172,10 +179,17 @@ private:
             const uint32_t id = static_cast<uint32_t>(status_.size());
             status_.push_back(kOpen);
             endRow_.push_back(y);
-            next_.push_back(Track{id, y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false});
+            const Track fresh{id, y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false};
+            if (freeSlots_.empty()) {
+                active_.push_back(static_cast<uint32_t>(pool_.size()));
+                pool_.push_back(fresh);
+            } else {
+                active_.push_back(freeSlots_.back());
+                pool_[freeSlots_.back()] = fresh;
+                freeSlots_.pop_back();
+            }
             journal_.push_back(Entry{id, y, r->x0, r->x1});
         }
-        active_.swap(next_);
         MaybeCompact();
     }
 
@@ -287,7 +301,9 @@ private:
     const RunRows &rows_;
     const LineRule rule_;
     std::vector<uint8_t> taken_;   // per run: held by a chain as a line or thick cross-section
-    std::vector<Track> active_, next_;
+    std::vector<Track> pool_;         // chains, open or free
+    std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
+    std::vector<uint32_t> freeSlots_;
     std::vector<uint8_t> status_;  // per chain
     std::vector<int> endRow_;      // per chain: last body row
     std::vector<Entry> journal_;

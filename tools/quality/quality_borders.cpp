@@ -243,10 +243,62 @@ void RealScans(const std::string &pictures) {
     }
 }
 
+BitImage Enlarge(const BitImage &img, int f) {
+    BitImage out(img.Width() * f, img.Height() * f);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) out.Set(x, y, img.Get(x / f, y / f));
+    return out;
+}
+
+void Rect(BitImage &img, int x0, int y0, int w, int h, bool on = true) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) img.Set(x, y, on);
+}
+
+// Small figures of the rules (left edge), 5x enlarged, removed pixels red.
+void RuleFigures(const std::string &pictures) {
+    BitImage ragged(60, 60);
+    for (int y = 0; y < 60; ++y) Rect(ragged, 0, y, 10 + ((y / 3) % 3), 1);
+    BitImage touching = ragged;
+    Rect(touching, 11, 10, 16, 14);  // a photo flush with the band
+    Rect(touching, 12, 36, 14, 5);   // a heading touching it
+    BitImage noisy(60, 60);
+    Rect(noisy, 0, 0, 14, 60);
+    for (int y = 0; y < 60; y += 7) Rect(noisy, 4 + y % 5, y, 2, 2, false);
+    Rect(noisy, 6, 30, 4, 3, false);
+    BitImage close(60, 60);
+    Rect(close, 0, 8, 12, 14);  // a letter at the edge
+    Rect(close, 0, 40, 40, 2);  // a rule ending at the edge
+    struct Figure {
+        const char *name;
+        const BitImage *page;
+        BorderRemoveParams params;
+    };
+    const Figure figures[] = {
+        {"ragged_straight", &ragged, Params(kEdgeLeft, 50, 0, 0)},
+        {"ragged_variance", &ragged, Params(kEdgeLeft, 50, 0, 2)},
+        {"touching", &touching, Params(kEdgeLeft, 50, 0, 2)},
+        {"noise_1", &noisy, Params(kEdgeLeft, 50, 1, 0)},
+        {"noise_4", &noisy, Params(kEdgeLeft, 50, 4, 0)},
+        {"close", &close, Params(kEdgeLeft, 50, 0, 2)},
+    };
+    for (const Figure &f : figures) {
+        BitImage after = *f.page;
+        PageRecord rec = RecordOf(after);
+        BorderRemove(rec, f.params, EffectContext{});
+        BitImage removed(after.Width(), after.Height());
+        for (int y = 0; y < after.Height(); ++y)
+            for (int x = 0; x < after.Width(); ++x) removed.Set(x, y, f.page->Get(x, y) && !after.Get(x, y));
+        const BitImage big = Enlarge(*f.page, 5), bigRemoved = Enlarge(removed, 5);
+        support::WriteDiffPicture(pictures + "/borders_rule_" + f.name + ".png", big, &bigRemoved, nullptr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     const std::string pictures = argc > 1 ? argv[1] : "";
+    if (!pictures.empty()) RuleFigures(pictures);
     AddedBorders("dots/feyn.tif", pictures);
     RealScans(pictures);
     return 0;

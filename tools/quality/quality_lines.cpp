@@ -18,7 +18,6 @@
 //
 // Usage: quality_lines [picture folder]   (pictures only when given)
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -93,11 +92,6 @@ Cuts CountCuts(const BitImage &page, const BitImage &after) {
         ++count[labels[static_cast<std::size_t>(g - rows.runs.data())]];
     }
     Cuts c;
-    if (getenv("KS_DEBUG_CUTS"))
-        for (std::size_t i = 0; i < count.size(); ++i)
-            if (count[i] != 1 && c.cut + c.vanished < 40)
-                fprintf(stderr, "glyph %zu box %d,%d..%d,%d pieces %d\n", i, glyphs.components[i].left, glyphs.components[i].top,
-                        glyphs.components[i].right, glyphs.components[i].bottom, count[i]);
     for (int n : count) {
         c.cut += n > 1;
         c.vanished += n == 0;
@@ -235,10 +229,6 @@ void AddedRules(const char *file, const std::string &pictures) {
         std::printf("| %s | %lld | %lld | %.2f %% | %lld | %d | %d |\n", s.name, own, addedPx,
                     100.0 * static_cast<double>(addedPx - addedLeft) / static_cast<double>(addedPx), lost, c.cut,
                     c.vanished);
-        if (getenv("KS_DEBUG_PICTURES")) {
-            const BitImage removed = AndNot(ruled, after), left = And(added, after);
-            support::WriteDiffPicture(pictures + "/debug_" + std::to_string(index) + ".png", after, &left, &removed);
-        }
         if (!pictures.empty() && (index == 0 || index == 4 || index == 5 || index == 6 || index == 7)) {
             const BitImage removed = AndNot(ruled, after);
             const int cx = s.rule.vertical ? 200 : s.rule.place ? 110 : 560, cy = s.rule.place ? 1640 : 560;
@@ -307,10 +297,63 @@ void RealPages(const std::string &pictures) {
     }
 }
 
+BitImage Enlarge(const BitImage &img, int f) {
+    BitImage out(img.Width() * f, img.Height() * f);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) out.Set(x, y, img.Get(x / f, y / f));
+    return out;
+}
+
+void Rect(BitImage &img, int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) img.Set(x, y, true);
+}
+
+// Small figures of the rules, 6x enlarged, removed pixels red.
+void RuleFigures(const std::string &pictures) {
+    struct Figure {
+        const char *name;
+        void (*draw)(BitImage &);
+        LineRemoveParams params;
+    };
+    auto params = [](int wall, unsigned flags, int gap, int variance) {
+        LineRemoveParams p;
+        p.minLineLength = 40;
+        p.maxLineWidth = 4;
+        p.wallHeight = wall;
+        p.maxWallPercent = 45;
+        p.flags = flags;
+        p.gapLength = gap;
+        p.variance = variance;
+        return p;
+    };
+    const Figure figures[] = {
+        {"walls", [](BitImage &img) { Rect(img, 4, 12, 72, 3); Rect(img, 20, 2, 3, 24); Rect(img, 44, 4, 4, 9); Rect(img, 60, 10, 5, 2); },
+         params(3, 0, 0, 0)},
+        {"walls_entire", [](BitImage &img) { Rect(img, 4, 12, 72, 3); Rect(img, 20, 2, 3, 24); Rect(img, 44, 4, 4, 9); Rect(img, 60, 10, 5, 2); },
+         params(3, kLineRemoveEntire, 0, 0)},
+        {"gaps", [](BitImage &img) { Rect(img, 4, 8, 30, 2); Rect(img, 38, 8, 36, 2); Rect(img, 4, 20, 20, 2); Rect(img, 22, 14, 3, 8); Rect(img, 28, 14, 3, 8); Rect(img, 28, 20, 30, 2); },
+         params(3, kLineUseGap, 4, 0)},
+        {"variance", [](BitImage &img) { for (int x = 4; x < 76; ++x) Rect(img, x, 6 + (x - 4) / 12, 1, 1); for (int x = 4; x < 76; ++x) Rect(img, x, 20 + (x - 4) / 36, 1, 1); },
+         params(3, kLineUseVariance, 0, 1)},
+        {"percent", [](BitImage &img) { Rect(img, 4, 12, 72, 2); for (int x = 6; x < 72; x += 9) Rect(img, x, 4, 5, 18); },
+         params(3, 0, 0, 0)},
+    };
+    for (const Figure &f : figures) {
+        BitImage img(80, 28);
+        f.draw(img);
+        const BitImage after = Apply(img, f.params);
+        const BitImage removed = AndNot(img, after);
+        const BitImage big = Enlarge(img, 6), bigRemoved = Enlarge(removed, 6);
+        support::WriteDiffPicture(pictures + "/lines_rule_" + f.name + ".png", big, &bigRemoved, nullptr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     const std::string pictures = argc > 1 ? argv[1] : "";
+    if (!pictures.empty()) RuleFigures(pictures);
     AddedRules("dots/feyn.tif", pictures);
     RealPages(pictures);
     return 0;
