@@ -92,6 +92,7 @@ struct Track {
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
     int sumLo, sumHi, inBlock;  // line cross-sections toward the next band
     bool lastWasWall;
+    uint32_t hint;      // index within its row of the run last looked at
 };
 
 // A run taken by a chain that becomes white when the chain is a line:
@@ -179,7 +180,8 @@ private:
             const uint32_t id = static_cast<uint32_t>(status_.size());
             status_.push_back(kOpen);
             endRow_.push_back(y);
-            const Track fresh{id, y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false};
+            const Track fresh{id, y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false,
+                              static_cast<uint32_t>(r - b)};
             if (freeSlots_.empty()) {
                 active_.push_back(static_cast<uint32_t>(pool_.size()));
                 pool_.push_back(fresh);
@@ -204,7 +206,13 @@ private:
         const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo - v : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi + v : t.anchorHi;
-        const RowRun *r = std::lower_bound(b, e, wlo, [](const RowRun &run, int x) { return run.x1 < x; });
+        // The first run that may reach the window: neighbouring rows hold
+        // their runs in nearly the same order, so walking from where the
+        // chain looked last is a step or two where a search would be six.
+        const RowRun *r = b + std::min<std::ptrdiff_t>(t.hint, e - b);
+        while (r != e && r->x1 < wlo) ++r;
+        while (r != b && (r - 1)->x1 >= wlo) --r;
+        t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
         Kind bestKind = Kind::kLine;
         int bestOverlap = -1;

@@ -129,10 +129,10 @@ std::vector<TextLine> FindTextLines(const BitImage &page) {
     std::vector<TextLine> lines;
     int y = 0;
     while (y < page.Height()) {
-        if (ink[static_cast<std::size_t>(y)] < 20) { ++y; continue; }
+        if (ink[static_cast<std::size_t>(y)] < 6) { ++y; continue; }
         const int top = y;
         int peak = 0;
-        while (y < page.Height() && ink[static_cast<std::size_t>(y)] >= 20) peak = std::max(peak, ink[static_cast<std::size_t>(y++)]);
+        while (y < page.Height() && ink[static_cast<std::size_t>(y)] >= 6) peak = std::max(peak, ink[static_cast<std::size_t>(y++)]);
         int a = top, b = y - 1;
         while (a < b && ink[static_cast<std::size_t>(a)] * 2 < peak) ++a;
         while (b > a && ink[static_cast<std::size_t>(b)] * 2 < peak) --b;
