@@ -76,3 +76,13 @@ target_link_libraries(demo PRIVATE cleandlg_import comctl32 comdlg32 gdi32 user3
 target_compile_definitions(demo PRIVATE UNICODE _UNICODE NOMINMAX)
 target_link_options(demo PRIVATE -municode)
 set_target_properties(demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Speed of one preview refresh in the real DLL (a measuring program, not a test).
+add_executable(bench_preview_refresh ${CMAKE_SOURCE_DIR}/bench/win32/preview_refresh.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+target_include_directories(bench_preview_refresh PRIVATE ${CMAKE_SOURCE_DIR}/tools/demo)
+add_dependencies(bench_preview_refresh cleandlg)
+target_link_libraries(bench_preview_refresh PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(bench_preview_refresh PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(bench_preview_refresh PRIVATE -municode)
+set_target_properties(bench_preview_refresh PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

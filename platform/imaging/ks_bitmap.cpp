@@ -24,6 +24,36 @@ std::ptrdiff_t StrideFor(int width, int bpp) {
 
 inline bool MaskBit(const uint8_t *row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
 
+// The 24 bytes (8 pixels, B, G, R) that one byte of a 1-bit row becomes.
+struct ByteTo24 {
+    uint8_t bgr[256][24];
+    ByteTo24() {
+        for (int v = 0; v < 256; ++v)
+            for (int b = 0; b < 8; ++b) {
+                const uint8_t level = (v >> (7 - b)) & 1 ? 0 : 255;  // set bit: black
+                bgr[v][3 * b] = bgr[v][3 * b + 1] = bgr[v][3 * b + 2] = level;
+            }
+    }
+};
+const ByteTo24 &ExpandTable() {
+    static const ByteTo24 table;
+    return table;
+}
+
+// Expands a 1-bit page into 24-bit rows, a byte (8 pixels) at a time.
+void ExpandBitsTo24(const uint8_t *src, std::ptrdiff_t srcStride, uint8_t *dst, std::ptrdiff_t dstStride, int w,
+                    int h) {
+    const ByteTo24 &t = ExpandTable();
+    const std::size_t whole = static_cast<std::size_t>(w / 8);
+    const int rest = w & 7;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *s = src + static_cast<std::ptrdiff_t>(y) * srcStride;
+        uint8_t *d = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
+        for (std::size_t i = 0; i < whole; ++i) std::memcpy(d + 24 * i, t.bgr[s[i]], 24);
+        if (rest) std::memcpy(d + 24 * whole, t.bgr[s[whole]], static_cast<std::size_t>(3 * rest));
+    }
+}
+
 }  // namespace
 
 CKsBitmap::CKsBitmap() { Clear(); }
@@ -105,7 +135,7 @@ int CKsBitmap::CopyFrom(const CKsBitmap &src) {
         return 0;
     }
     try {
-        m_pixels = src.m_pixels;
+        m_pixels = src.m_pixels;  // keeps this buffer's memory when it is large enough
         m_palette = src.m_palette;
         m_region = src.m_region;
     } catch (const std::bad_alloc &) {
@@ -136,6 +166,23 @@ int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
     if (bpp == 24 && m_rec.uColorOrder == VORX_COLOR_ORDER_BGR) return 1;
     const std::ptrdiff_t srcStride = m_rec.nBytesPerLine;
     const std::ptrdiff_t dstStride = StrideFor(w, 24);
+    if (bpp == 1) {
+        // The preview's common case, on every refresh with the modification
+        // display on: set the 1-bit pixels aside and expand them into the
+        // pixel buffer, both of which keep their memory between refreshes.
+        try {
+            m_scratch.assign(m_pixels.begin(), m_pixels.end());
+            m_pixels.resize(static_cast<std::size_t>(dstStride) * static_cast<std::size_t>(h));
+        } catch (const std::bad_alloc &) {
+            return 0;
+        }
+        ExpandBitsTo24(m_scratch.data(), srcStride, m_pixels.data(), dstStride, w, h);
+        m_palette.clear();
+        m_rec.uColorOrder = VORX_COLOR_ORDER_BGR;
+        m_rec.nPixelKind = VORX_PIXEL_KIND_COLOR;
+        Adopt(w, h, 24, dstStride);
+        return 1;
+    }
     std::vector<uint8_t> out;
     try {
         out.resize(static_cast<std::size_t>(dstStride) * static_cast<std::size_t>(h));
@@ -260,10 +307,41 @@ int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
             const int step = bpp / 8;
             const bool rgb = m_rec.uColorOrder == VORX_COLOR_ORDER_RGB;
             const uint8_t b0 = rgb ? cr : cb, b2 = rgb ? cb : cr;
+            // Eight pixels of the colour: a 24-bit group that equals it
+            // whole sets a mask byte in one comparison (most of a page is
+            // one colour).
+            uint8_t group[24];
+            for (int i = 0; i < 8; ++i) {
+                group[3 * i] = b0;
+                group[3 * i + 1] = cg;
+                group[3 * i + 2] = b2;
+            }
+            uint64_t g0, g1, g2;
+            std::memcpy(&g0, group, 8);
+            std::memcpy(&g1, group + 8, 8);
+            std::memcpy(&g2, group + 16, 8);
+            const auto sameGroup = [g0, g1, g2](const uint8_t *p) {
+                uint64_t a, b, c;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + 8, 8);
+                std::memcpy(&c, p + 16, 8);
+                return ((a ^ g0) | (b ^ g1) | (c ^ g2)) == 0;
+            };
+            const int grouped = step == 3 ? w & ~7 : 0;
             for (int y = 0; y < h; ++y) {
                 const uint8_t *s = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride;
                 uint8_t *d = mask.Row(y);
-                for (int x = 0; x < w; ++x, s += step) {
+                int x = 0;
+                for (; x < grouped; x += 8, s += 24) {
+                    if (sameGroup(s)) {
+                        d[x >> 3] = 0xFF;
+                        continue;
+                    }
+                    for (int i = 0; i < 8; ++i)
+                        if (s[3 * i] == b0 && s[3 * i + 1] == cg && s[3 * i + 2] == b2)
+                            d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80u >> i));
+                }
+                for (; x < w; ++x, s += step) {
                     if (s[0] == b0 && s[1] == cg && s[2] == b2) d[x >> 3] = static_cast<uint8_t>(d[x >> 3] | (0x80u >> (x & 7)));
                 }
             }

@@ -103,6 +103,9 @@ private:
 
     struct_VORX_Bitmap m_rec{};
     std::vector<uint8_t> m_pixels;
+    // The 1-bit pixels while ColorRes expands them; kept so that its memory
+    // is reused by the next refresh instead of being asked for again.
+    std::vector<uint8_t> m_scratch;
     std::vector<RGBQUAD> m_palette;
     ks::Mask m_region;
     bool m_hasRgn = false;

@@ -6,7 +6,10 @@
 // unions the rectangles of ExtCreateRegion one by one, which is quadratic
 // in their number, so a region is built from rows of runs (rows with the
 // same runs merged into one band) in chunks of kRegionChunkRects
-// rectangles, and the chunks are merged pairwise with CombineRgn.
+// rectangles, and the chunks are merged pairwise with CombineRgn. Small
+// chunks keep the quadratic part small while the merges grow only with the
+// logarithm of their count: for the changed pixels of a 300-dpi page
+// (tens of thousands of runs) 256 took 8 ms under Wine, 2000 took 50 ms.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +25,7 @@ typedef struct _RGNXFORM {
     int nOffsetY;
 } RGNXFORM;
 
-constexpr int kRegionChunkRects = 2000;
+constexpr int kRegionChunkRects = 256;
 
 // A new region of the set pixels of `mask`, shifted by (dx, dy); an empty
 // mask gives an empty region. Null when GDI runs out of resources. The
