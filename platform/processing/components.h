@@ -7,7 +7,9 @@
 // column apart). Components are numbered in the order of their first run:
 // topmost first, leftmost first among those starting on the same row.
 // Memory is a few words per run and per component, never per pixel; the
-// working arrays are kept for the next call.
+// working arrays are kept for the next call (ReleaseLabelBuffers in
+// run_labels.h frees them). Effects that need only boxes and a number per
+// run use RunLabels directly and skip grouping the runs.
 //
 // Who uses it: dot removal, hole-punch removal, and the later line, border
 // and inverted-text effects. Typical use:

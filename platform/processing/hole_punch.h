@@ -26,6 +26,11 @@
 //      range its holes become white, together with any small piece lying
 //      wholly inside one of them; otherwise that edge is left alone.
 //
+// Only the bands of the edges searched are labelled (deep enough that every
+// component that could be part of a hole is found whole); with
+// SetUseWordKernels(false) the whole page is, and the circle test counts
+// pixel by pixel: the reference that the fast paths must match exactly.
+//
 // Flags (HolePunchParams::flags, the bits of tagHOLEPUNCH):
 //   kUnitThousandths (0x01)    sizes in thousandths of an inch, converted with
 //                              the page's horizontal resolution (0 = 300 dpi);
