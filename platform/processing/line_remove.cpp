@@ -34,39 +34,68 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
     return ThousandthsToPixels(value, dpi);
 }
 
-// Transposes the 8x8 pixel block held in `x` (row 0 in the top byte, the
-// leftmost pixel in each byte's top bit).
-inline uint64_t Transpose8x8(uint64_t x) {
-    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-    x = x ^ t ^ (t << 7);
-    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-    x = x ^ t ^ (t << 14);
-    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-    return x ^ t ^ (t << 28);
-}
-
-// The page transposed: pixel (x, y) of `in` is pixel (y, x) of the result.
-// Reads only the bytes each row needs; pad bits of `in` land in rows past
-// the result's height, which are never written.
-BitImage TransposeView(const BitView &in) {
-    BitImage out(in.height, in.width);
-    const int rowBytes = static_cast<int>(in.RowBytes());
-    for (int y0 = 0; y0 < in.height; y0 += 8) {
-        const int rows = std::min(8, in.height - y0);
-        const uint8_t *src[8];
-        for (int i = 0; i < 8; ++i) src[i] = i < rows ? in.Row(y0 + i) : nullptr;
-        const int outByte = y0 >> 3;
-        for (int bx = 0; bx < rowBytes; ++bx) {
-            uint64_t x = 0;
-            for (int i = 0; i < 8; ++i) x = (x << 8) | (src[i] ? src[i][bx] : 0u);
-            if (x == 0) continue;
-            x = Transpose8x8(x);
-            const int outRows = std::min(8, in.width - 8 * bx);
-            for (int i = 0; i < outRows; ++i)
-                out.Row(8 * bx + i)[outByte] = static_cast<uint8_t>(x >> (56 - 8 * i));
+// The vertical runs of every column of `page`, as the run rows of the page
+// transposed (working row x is page column x; a run's x0..x1 are page
+// rows), without building the transposed page: the page is read a word of
+// columns at a time, and a run starts or ends wherever a pixel differs from
+// the one above it. The first pass counts the runs of each column, the
+// second writes them in place. Reports fromPercent after the first pass and
+// toPercent at the end; false when the progress callback says stop.
+bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, int toPercent, RunRows &out) {
+    using WB = WordBits<NativeWord>;
+    const int w = page.width, h = page.height;
+    const int words = (w + WB::kBits - 1) / WB::kBits;
+    const std::size_t rowBytes = page.RowBytes();
+    const NativeWord lastMask = WB::HighMask(w - (words - 1) * WB::kBits);
+    auto load = [&](const uint8_t *row, int i) {
+        const std::size_t off = static_cast<std::size_t>(i) * WB::kBytes;
+        NativeWord v = off + WB::kBytes <= rowBytes ? WB::Load(row + off) : WB::LoadPartial(row + off, rowBytes - off);
+        return i == words - 1 ? static_cast<NativeWord>(v & lastMask) : v;
+    };
+    constexpr NativeWord kTop = static_cast<NativeWord>(NativeWord{1} << (WB::kBits - 1));
+    std::vector<NativeWord> prev(static_cast<std::size_t>(words), 0);
+    std::vector<uint32_t> start(static_cast<std::size_t>(w) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t *row = page.Row(y);
+        for (int i = 0; i < words; ++i) {
+            const NativeWord cur = load(row, i);
+            NativeWord starts = static_cast<NativeWord>(cur & ~prev[static_cast<std::size_t>(i)]);
+            prev[static_cast<std::size_t>(i)] = cur;
+            while (starts) {
+                const int b = WB::LeadingZeros(starts);
+                ++start[static_cast<std::size_t>(i * WB::kBits + b) + 1];
+                starts = static_cast<NativeWord>(starts & ~(kTop >> b));
+            }
         }
     }
-    return out;
+    if (!progress.Report(fromPercent)) return false;
+    for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
+    out.width = h;
+    out.height = w;
+    out.runs.assign(start.back(), RowRun{});
+    out.rowStart = start;
+    std::vector<uint32_t> &next = start;  // where each column's next run goes
+    std::vector<int> opened(static_cast<std::size_t>(w), 0);
+    std::fill(prev.begin(), prev.end(), NativeWord{0});
+    for (int y = 0; y <= h; ++y) {
+        const uint8_t *row = y < h ? page.Row(y) : nullptr;
+        for (int i = 0; i < words; ++i) {
+            const NativeWord cur = row ? load(row, i) : NativeWord{0};
+            NativeWord changes = static_cast<NativeWord>(cur ^ prev[static_cast<std::size_t>(i)]);
+            prev[static_cast<std::size_t>(i)] = cur;
+            while (changes) {
+                const int b = WB::LeadingZeros(changes);
+                const NativeWord bit = kTop >> b;
+                changes = static_cast<NativeWord>(changes & ~bit);
+                const std::size_t x = static_cast<std::size_t>(i * WB::kBits + b);
+                if (cur & bit)
+                    opened[x] = y;
+                else
+                    out.runs[next[x]++] = RowRun{opened[x], y - 1};
+            }
+        }
+    }
+    return progress.Report(toPercent);
 }
 
 // What a cross-section is to the chain that takes it (see line_remove.h).
@@ -95,20 +124,26 @@ struct Track {
     uint32_t hint;      // index within its row of the run last looked at
 };
 
-// A run taken by a chain that becomes white when the chain is a line:
-// columns x0..x1 of working row y.
+// A clipped piece of a run (a bump, or the band under a wall) that becomes
+// white when the chain is a line: columns x0..x1 of working row y. Runs a
+// chain takes whole are not journaled: the run's owner says it all.
 struct Entry {
     uint32_t track;
     int y, x0, x1;
 };
+
+// owner_ values: 0 free, else the chain's id + 1; kClippedOwner marks a run
+// held whole by the chain (so no other chain takes it) whose white part is
+// in the journal.
+constexpr uint32_t kClippedOwner = 0x80000000u;
 
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2 };
 
 class Tracker {
 public:
     Tracker(const RunRows &rows, const LineRule &rule) : rows_(rows), rule_(rule) {
-        taken_.assign(rows.runs.size(), 0);
-        journal_.reserve(rows.runs.size() + 64);
+        owner_.assign(rows.runs.size(), 0);
+        journal_.reserve(1024);
     }
 
     // Follows all chains; false when the progress callback said stop.
@@ -125,11 +160,20 @@ public:
         return true;
     }
 
-    // Calls paint(y, x0, x1) for every run of every accepted line.
+    // Calls paint(y, x0, x1) for every run of every accepted line, row by
+    // row (y never decreases).
     template <class Paint>
     void PaintLines(Paint paint) const {
-        for (const Entry &e : journal_)
-            if (status_[e.track] == kAccepted && e.y <= endRow_[e.track]) paint(e.y, e.x0, e.x1);
+        const RowRun *runs = rows_.runs.data();
+        auto j = journal_.begin();
+        for (int y = 0; y < rows_.height; ++y) {
+            for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
+                const uint32_t o = owner_[ri];
+                if (o != 0 && !(o & kClippedOwner) && status_[o - 1] == kAccepted) paint(y, runs[ri].x0, runs[ri].x1);
+            }
+            for (; j != journal_.end() && j->y == y; ++j)
+                if (status_[j->track] == kAccepted && j->y <= endRow_[j->track]) paint(j->y, j->x0, j->x1);
+        }
     }
 
 private:
@@ -175,9 +219,9 @@ private:
         active_.resize(kept);
         for (const RowRun *r = b; r != e; ++r) {
             const std::size_t ri = static_cast<std::size_t>(r - runs);
-            if (taken_[ri] || r->Length() > rule_.maxWidth) continue;
-            taken_[ri] = 1;
+            if (owner_[ri] || r->Length() > rule_.maxWidth) continue;
             const uint32_t id = static_cast<uint32_t>(status_.size());
+            owner_[ri] = id + 1;
             status_.push_back(kOpen);
             endRow_.push_back(y);
             const Track fresh{id, y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false,
@@ -190,7 +234,6 @@ private:
                 pool_[freeSlots_.back()] = fresh;
                 freeSlots_.pop_back();
             }
-            journal_.push_back(Entry{id, y, r->x0, r->x1});
         }
         MaybeCompact();
     }
@@ -220,7 +263,7 @@ private:
             const Kind k = Classify(*r, t);
             // A run another chain holds as its line stays with that chain;
             // walls are shared (one stroke may cross several lines).
-            if (!IsWall(k) && taken_[static_cast<std::size_t>(r - runs)]) continue;
+            if (!IsWall(k) && owner_[static_cast<std::size_t>(r - runs)]) continue;
             const int overlap = std::min(r->x1, whi) - std::max(r->x0, wlo);
             if (overlap > bestOverlap) {
                 best = r;
@@ -279,10 +322,15 @@ private:
             if (x0 <= x1) journal_.push_back(Entry{t.id, y, x0, x1});
             return Step::kTaken;
         }
-        taken_[static_cast<std::size_t>(best - runs)] = 1;
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        journal_.push_back(Entry{t.id, y, x0, x1});
+        uint32_t &owner = owner_[static_cast<std::size_t>(best - runs)];
+        if (x0 == best->x0 && x1 == best->x1) {
+            owner = t.id + 1;
+        } else {
+            owner = (t.id + 1) | kClippedOwner;
+            journal_.push_back(Entry{t.id, y, x0, x1});
+        }
         return Step::kTaken;
     }
 
@@ -299,7 +347,7 @@ private:
     // doubled since the last time, so its memory follows the open chains
     // and the lines, not every stroke of the page.
     void MaybeCompact() {
-        if (journal_.size() < 65536 || journal_.size() < 2 * keptAfterCompact_) return;
+        if (journal_.size() < 4096 || journal_.size() < 2 * keptAfterCompact_) return;
         journal_.erase(std::remove_if(journal_.begin(), journal_.end(),
                                       [this](const Entry &en) { return status_[en.track] == kRejected; }),
                        journal_.end());
@@ -308,7 +356,7 @@ private:
 
     const RunRows &rows_;
     const LineRule rule_;
-    std::vector<uint8_t> taken_;   // per run: held by a chain as a line or thick cross-section
+    std::vector<uint32_t> owner_;  // per run: the chain holding it as a line, thick or bump cross-section
     std::vector<Track> pool_;         // chains, open or free
     std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
     std::vector<uint32_t> freeSlots_;
@@ -316,6 +364,37 @@ private:
     std::vector<int> endRow_;      // per chain: last body row
     std::vector<Entry> journal_;
     std::size_t keptAfterCompact_ = 0;
+};
+
+// Joins vertical pieces, given in order of their column, into the row runs
+// they make up: each page row keeps the run it has open, which grows while
+// the next column adds to it and is written out when a column skips it.
+class ColumnsToRows {
+public:
+    ColumnsToRows(int height, std::vector<Run> &out)
+        : start_(static_cast<std::size_t>(height), 0), end_(static_cast<std::size_t>(height), -2), out_(out) {}
+
+    // Pixels y0..y1 of column x; x never decreases between calls.
+    void Add(int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y) {
+            int &end = end_[static_cast<std::size_t>(y)];
+            if (end >= x - 1) {
+                end = x;  // grows (or the column was already added)
+                continue;
+            }
+            int &start = start_[static_cast<std::size_t>(y)];
+            if (end >= 0) out_.push_back(Run{y, start, end});
+            start = end = x;
+        }
+    }
+    void Flush() {
+        for (std::size_t y = 0; y < end_.size(); ++y)
+            if (end_[y] >= 0) out_.push_back(Run{static_cast<int>(y), start_[y], end_[y]});
+    }
+
+private:
+    std::vector<int> start_, end_;
+    std::vector<Run> &out_;
 };
 
 }  // namespace
@@ -343,32 +422,29 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
     const LineRule rule = ResolveLineRule(params, page.xResolution);
     try {
         const BitView view = page.View();
-        BitImage transposed;
-        if (!rule.vertical) {
-            transposed = TransposeView(view);
-            if (!ctx.progress.Report(10)) return kStopped;
-        }
-        const BitView work = rule.vertical ? view : transposed.View();
+        // The cross-sections: row runs for vertical lines, column runs for
+        // horizontal ones.
         RunRows rows;
-        if (!ExtractRuns(work, ctx.progress, 10, 35, rows)) return kStopped;
-        transposed = BitImage();  // the runs hold all the tracker needs
+        if (!(rule.vertical ? ExtractRuns(view, ctx.progress, 10, 35, rows)
+                            : ColumnRuns(view, ctx.progress, 10, 35, rows)))
+            return kStopped;
 
         Tracker tracker(rows, rule);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
 
-        BitImage result = BitImage::CopyOf(view);
+        std::vector<Run> erased;
         if (rule.vertical) {
-            tracker.PaintLines([&result](int y, int x0, int x1) { FillSpan(result.Row(y), x0, x1, false); });
+            tracker.PaintLines([&erased](int y, int x0, int x1) { erased.push_back(Run{y, x0, x1}); });
         } else {
-            // Working row y is page column y; its columns x0..x1 are page rows.
-            tracker.PaintLines([&result](int y, int x0, int x1) {
-                const int byte = y >> 3;
-                const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
-                for (int r = x0; r <= x1; ++r) result.Row(r)[byte] &= keep;
-            });
+            // Working row y is page column y; its columns x0..x1 are page
+            // rows. The pieces come column by column, so each page row's
+            // pixels are joined into row runs as they arrive.
+            ColumnsToRows joiner(page.height, erased);
+            tracker.PaintLines([&joiner](int y, int x0, int x1) { joiner.Add(y, x0, x1); });
+            joiner.Flush();
         }
         if (!ctx.progress.Report(95)) return kStopped;
-        return CommitResult(view, result, ctx);
+        return CommitErasedRuns(view, erased, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     }
