@@ -99,7 +99,7 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
 }
 
 // What a cross-section is to the chain that takes it (see line_remove.h).
-enum class Kind : uint8_t { kLine, kThick, kBump, kWall, kTouchLow, kTouchHigh };
+enum class Kind : uint8_t { kLine, kThick, kBump, kAttached, kWall, kTouchLow, kTouchHigh };
 
 // How far a cross-section may stick out of the band and still be the line's
 // own roughness (a scanned rule's edges wander by a pixel).
@@ -108,6 +108,9 @@ constexpr int kRoughness = 1;
 // cross-sections, so it settles on the rule's rows and a stroke's curve
 // sitting on the rule does not drag it along.
 constexpr int kBandBlock = 8;
+// How far along the line the ink just outside the band is followed to find
+// the stroke it belongs to (see Tracker::AttachedStroke).
+constexpr int kAttachReach = 16;
 
 // A chain of cross-sections still open.
 struct Track {
@@ -141,7 +144,8 @@ enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2 };
 
 class Tracker {
 public:
-    Tracker(const RunRows &rows, const LineRule &rule) : rows_(rows), rule_(rule) {
+    Tracker(const RunRows &rows, const LineRule &rule, const BitView &page)
+        : rows_(rows), rule_(rule), page_(page) {
         owner_.assign(rows.runs.size(), 0);
         journal_.reserve(1024);
     }
@@ -180,6 +184,44 @@ private:
     int Variance() const { return rule_.useVariance ? rule_.variance : 0; }
 
     static bool IsWall(Kind k) { return k == Kind::kWall || k == Kind::kTouchLow || k == Kind::kTouchHigh; }
+
+    // Pixel (x, y) of the working image: x along a working row (across the
+    // line), y the working row (along it).
+    bool Ink(int x, int y) const { return rule_.vertical ? page_.Get(x, y) : page_.Get(y, x); }
+
+    // Whether the black pixel at `x` (just outside the band and its
+    // roughness, on the side `dir` points to) of working row y is part of a
+    // stretch of black along the line, at x, in which some working row has
+    // ink from x through reachEnd: a stroke reaching wallHeight beyond the
+    // band. The stretch is looked at up to kAttachReach rows either way.
+    bool AttachedStroke(int y, int x, int reachEnd, int dir) const {
+        if ((reachEnd - x) * dir < 0 || x < 0 || x >= rows_.width || reachEnd < 0 || reachEnd >= rows_.width)
+            return false;
+        auto reaches = [&](int row) {
+            for (int k = x + dir; k != reachEnd + dir; k += dir)
+                if (!Ink(k, row)) return false;
+            return true;
+        };
+        for (int row = y; row >= 0 && row > y - kAttachReach && Ink(x, row); --row)
+            if (reaches(row)) return true;
+        for (int row = y + 1; row < rows_.height && row < y + kAttachReach && Ink(x, row); ++row)
+            if (reaches(row)) return true;
+        return false;
+    }
+
+    // A stroke meeting the rule at a shallow angle (a letter's arc lying
+    // along it) sticks out by less than wallHeight in the columns where it
+    // joins the band; its pixels stay there when the ink just outside the
+    // band belongs to a stroke that reaches wallHeight beyond the band
+    // nearby. The band's own roughness is left out on both counts: the ink
+    // must lie beyond it, and reach wallHeight beyond the band (widened by
+    // the variance), as a wall does. Only bumps can be attached: a line
+    // cross-section has white just outside the band's roughness.
+    bool Attached(const RowRun &r, const Track &t, int y) const {
+        const int v = Variance();
+        return (r.x0 < t.lo - v - kRoughness && AttachedStroke(y, t.lo - v - kRoughness - 1, t.lo - v - rule_.wallHeight, -1)) ||
+               (r.x1 > t.hi + v + kRoughness && AttachedStroke(y, t.hi + v + kRoughness + 1, t.hi + v + rule_.wallHeight, +1));
+    }
 
     Kind Classify(const RowRun &r, const Track &t) const {
         const int v = Variance();
@@ -273,6 +315,7 @@ private:
         }
         if (best == nullptr) return Step::kGap;
         if (t.gapRun > 0 && t.lastWasWall && IsWall(bestKind)) return Step::kEnd;
+        if (bestKind == Kind::kBump && Attached(*best, t, y)) bestKind = Kind::kAttached;
         t.lastWasWall = IsWall(bestKind);
         t.gaps += t.gapRun;
         int x0 = best->x0, x1 = best->x1;
@@ -294,6 +337,16 @@ private:
             break;
         case Kind::kThick:
             ++t.thickRows;
+            break;
+        case Kind::kAttached:
+            // Part of the line for its length and the band, but its pixels
+            // are the stroke's: only remove-entire clears the band's rows.
+            if (rule_.entire) {
+                x0 = std::max(x0, t.lo);
+                x1 = std::min(x1, t.hi);
+            } else {
+                x1 = x0 - 1;
+            }
             break;
         case Kind::kBump: {
             // Not a wall, so the band goes; what sticks out beyond the
@@ -329,7 +382,7 @@ private:
             owner = t.id + 1;
         } else {
             owner = (t.id + 1) | kClippedOwner;
-            journal_.push_back(Entry{t.id, y, x0, x1});
+            if (x0 <= x1) journal_.push_back(Entry{t.id, y, x0, x1});
         }
         return Step::kTaken;
     }
@@ -356,6 +409,7 @@ private:
 
     const RunRows &rows_;
     const LineRule rule_;
+    const BitView page_;
     std::vector<uint32_t> owner_;  // per run: the chain holding it as a line, thick or bump cross-section
     std::vector<Track> pool_;         // chains, open or free
     std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
@@ -429,7 +483,7 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
                             : ColumnRuns(view, ctx.progress, 10, 35, rows)))
             return kStopped;
 
-        Tracker tracker(rows, rule);
+        Tracker tracker(rows, rule, view);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
 
         std::vector<Run> erased;

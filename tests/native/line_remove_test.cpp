@@ -1,7 +1,8 @@
 // Tests of line removal: direction, the length and width bounds, gap
-// bridging, variance, walls and touching strokes, the wall percentage,
+// bridging, variance, walls, touching strokes and strokes joining at a
+// shallow angle, a rough rule alone, the wall percentage,
 // remove-entire, units, region, stop, parameters, and agreement of the
-// horizontal path (which works on a transposed copy) with the vertical one.
+// horizontal path (which reads the page's column runs) with the vertical one.
 #include <gtest/gtest.h>
 
 #include "core_fixtures.h"
@@ -173,6 +174,46 @@ TEST(LineRemove, StrokeEndingOnTheRuleKeepsTheRowItEndsOn) {
     BitImage expected(120, 50);
     FillRect(expected, 50, 5, 4, 16);
     EXPECT_EQ(img, expected);
+}
+
+TEST(LineRemove, StrokeJoiningTheRuleAtAShallowAngleKeepsTheRuleUnderIt) {
+    // A stem from below ends on the rule (rows 20..22); its shoulder runs
+    // off to the right two rows under the rule, too low to be a wall by
+    // itself. The shoulder's columns keep the rule's pixels (the letter is
+    // not cut off its stem); the stem keeps the row it ends on.
+    BitImage img(120, 50);
+    FillRect(img, 10, 20, 100, 3);
+    FillRect(img, 50, 23, 4, 17);  // stem
+    FillRect(img, 54, 23, 7, 2);   // shoulder
+    ASSERT_EQ(Apply(img, Rule()), kDone);
+    BitImage expected(120, 50);
+    FillRect(expected, 50, 22, 4, 18);
+    FillRect(expected, 54, 20, 7, 5);
+    EXPECT_EQ(img, expected);
+    // With remove-entire the band's rows go there too; the shoulder stays.
+    BitImage entire(120, 50);
+    FillRect(entire, 10, 20, 100, 3);
+    FillRect(entire, 50, 23, 4, 17);
+    FillRect(entire, 54, 23, 7, 2);
+    ASSERT_EQ(Apply(entire, Rule(kLineHorizontal, 50, 5, 3, 40, kLineRemoveEntire)), kDone);
+    EXPECT_FALSE(entire.Get(56, 21));
+    EXPECT_TRUE(entire.Get(56, 23));
+    EXPECT_TRUE(entire.Get(56, 24));
+}
+
+TEST(LineRemove, RoughRuleWithNoInkAroundGoesWhole) {
+    // 1-px roughness on both edges and a 2-px bump that belongs to no
+    // stroke: nothing is attached, so the whole rule goes, roughness
+    // included; only the bump's row beyond the roughness stays.
+    BitImage img(140, 40);
+    FillRect(img, 10, 20, 120, 3);
+    for (int x = 12; x < 128; x += 7) FillRect(img, x, 19, 2, 1);
+    for (int x = 15; x < 128; x += 5) FillRect(img, x, 23, 1, 1);
+    FillRect(img, 70, 23, 6, 2);
+    ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 4)), kDone);
+    BitImage left(140, 40);
+    FillRect(left, 70, 24, 6, 1);  // the bump beyond the band's roughness stays
+    EXPECT_EQ(img, left);
 }
 
 TEST(LineRemove, WallPercentageLetsACandidateStayWhole) {
