@@ -108,8 +108,8 @@ constexpr int kRoughness = 1;
 // cross-sections, so it settles on the rule's rows and a stroke's curve
 // sitting on the rule does not drag it along.
 constexpr int kBandBlock = 8;
-// How far along the line the ink just outside the band is followed to find
-// the stroke it belongs to (see Tracker::AttachedStroke).
+// How far along the line, either way, the ink just outside the band is
+// followed to find the stroke it belongs to (see Tracker::Attached).
 constexpr int kAttachReach = 16;
 
 // A chain of cross-sections still open.
@@ -125,6 +125,12 @@ struct Track {
     int sumLo, sumHi, inBlock;  // line cross-sections toward the next band
     bool lastWasWall;
     uint32_t hint;      // index within its row of the run last looked at
+    // Per side, the last row an attachment was looked for and what was
+    // found (see Tracker::Attached).
+    struct AttachScan {
+        int row, at, next;  // next: first row ahead not looked at yet
+        bool found, ended;  // ended: the stretch of ink ends before `next`
+    } attach[2];
 };
 
 // A clipped piece of a run (a bump, or the band under a wall) that becomes
@@ -189,24 +195,11 @@ private:
     // line), y the working row (along it).
     bool Ink(int x, int y) const { return rule_.vertical ? page_.Get(x, y) : page_.Get(y, x); }
 
-    // Whether the black pixel at `x` (just outside the band and its
-    // roughness, on the side `dir` points to) of working row y is part of a
-    // stretch of black along the line, at x, in which some working row has
-    // ink from x through reachEnd: a stroke reaching wallHeight beyond the
-    // band. The stretch is looked at up to kAttachReach rows either way.
-    bool AttachedStroke(int y, int x, int reachEnd, int dir) const {
-        if ((reachEnd - x) * dir < 0 || x < 0 || x >= rows_.width || reachEnd < 0 || reachEnd >= rows_.width)
-            return false;
-        auto reaches = [&](int row) {
-            for (int k = x + dir; k != reachEnd + dir; k += dir)
-                if (!Ink(k, row)) return false;
-            return true;
-        };
-        for (int row = y; row >= 0 && row > y - kAttachReach && Ink(x, row); --row)
-            if (reaches(row)) return true;
-        for (int row = y + 1; row < rows_.height && row < y + kAttachReach && Ink(x, row); ++row)
-            if (reaches(row)) return true;
-        return false;
+    // Whether working row `row` has ink from x + dir through reachEnd.
+    bool Reaches(int row, int x, int reachEnd, int dir) const {
+        for (int k = x + dir; k != reachEnd + dir; k += dir)
+            if (!Ink(k, row)) return false;
+        return true;
     }
 
     // A stroke meeting the rule at a shallow angle (a letter's arc lying
@@ -216,11 +209,41 @@ private:
     // nearby. The band's own roughness is left out on both counts: the ink
     // must lie beyond it, and reach wallHeight beyond the band (widened by
     // the variance), as a wall does. Only bumps can be attached: a line
-    // cross-section has white just outside the band's roughness.
-    bool Attached(const RowRun &r, const Track &t, int y) const {
+    // cross-section has white just outside the band's roughness. The ink
+    // is followed along the line up to kAttachReach rows either way.
+    // Consecutive rows of a chain meet the same stretch of ink: a stroke
+    // found stays found while the stretch goes on, and a stretch without
+    // one is only looked at further ahead, so each stretch is walked once.
+    bool Attached(const RowRun &r, Track &t, int y) const {
         const int v = Variance();
-        return (r.x0 < t.lo - v - kRoughness && AttachedStroke(y, t.lo - v - kRoughness - 1, t.lo - v - rule_.wallHeight, -1)) ||
-               (r.x1 > t.hi + v + kRoughness && AttachedStroke(y, t.hi + v + kRoughness + 1, t.hi + v + rule_.wallHeight, +1));
+        auto side = [&](Track::AttachScan &a, int at, int reachEnd, int dir) {
+            if (a.row == y - 1 && a.at == at) {
+                a.row = y;
+                if (a.found || a.ended) return a.found;
+                const int limit = std::min(rows_.height, y + kAttachReach);
+                for (; a.next < limit; ++a.next) {
+                    if (!Ink(at, a.next)) {
+                        a.ended = true;
+                        return false;
+                    }
+                    if (Reaches(a.next, at, reachEnd, dir)) return a.found = true;
+                }
+                return false;
+            }
+            a = Track::AttachScan{y, at, y, false, false};
+            if ((reachEnd - at) * dir < 0 || at < 0 || at >= rows_.width || reachEnd < 0 || reachEnd >= rows_.width)
+                return (a.ended = true, false);
+            for (int row = y; row >= 0 && row > y - kAttachReach && Ink(at, row); --row)
+                if (Reaches(row, at, reachEnd, dir)) return a.found = true;
+            const int limit = std::min(rows_.height, y + kAttachReach);
+            for (a.next = y + 1; a.next < limit; ++a.next) {
+                if (!Ink(at, a.next)) return (a.ended = true, false);
+                if (Reaches(a.next, at, reachEnd, dir)) return a.found = true;
+            }
+            return false;
+        };
+        return (r.x0 < t.lo - v - kRoughness && side(t.attach[0], t.lo - v - kRoughness - 1, t.lo - v - rule_.wallHeight, -1)) ||
+               (r.x1 > t.hi + v + kRoughness && side(t.attach[1], t.hi + v + kRoughness + 1, t.hi + v + rule_.wallHeight, +1));
     }
 
     Kind Classify(const RowRun &r, const Track &t) const {
@@ -266,8 +289,8 @@ private:
             owner_[ri] = id + 1;
             status_.push_back(kOpen);
             endRow_.push_back(y);
-            const Track fresh{id, y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false,
-                              static_cast<uint32_t>(r - b)};
+            const Track fresh{id,    y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false,
+                              static_cast<uint32_t>(r - b), {{-2, 0, 0, false, false}, {-2, 0, 0, false, false}}};
             if (freeSlots_.empty()) {
                 active_.push_back(static_cast<uint32_t>(pool_.size()));
                 pool_.push_back(fresh);
