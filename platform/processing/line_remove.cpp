@@ -2,14 +2,14 @@
 // lines it accepts (the rules are in line_remove.h).
 //
 // The tracker always follows lines down the rows of a working image, whose
-// row runs are the lines' cross-sections: for vertical lines that is the
-// page itself, for horizontal lines the page transposed (a row of the
-// working image is a column of the page). One pass over the rows keeps the
-// chains that are still open, oldest first; each finds its cross-section in
-// the row's sorted runs by binary search, so the cost grows with the number
-// of runs, not of pixels. What a chain takes is written to a journal, and
-// the journal entries of the chains judged to be lines are painted white in
-// a copy of the page at the end.
+// row runs are the lines' cross-sections: for vertical lines the page's row
+// runs, for horizontal lines its column runs, read straight from the page
+// (working row x is page column x; no transposed copy is made). One pass
+// over the rows keeps the chains that are still open, oldest first; each
+// walks from the run it looked at last to its cross-section, so the cost
+// grows with the number of runs, not of pixels. A run a chain takes whole
+// is marked with the chain's number; clipped pieces go to a journal. The
+// runs of the chains judged to be lines are committed as erased row runs.
 #include "line_remove.h"
 
 #include <algorithm>

@@ -22,9 +22,13 @@
 //   Kinds. The band is the rows of the chain's last line cross-section,
 //   widened by the variance as above. A run that sticks out of the band by
 //   wallHeight pixels or more (above or below) is a wall: a stroke crossing
-//   or touching the line. Any other run at most maxLineWidth tall is a line
-//   cross-section (and becomes the new band); a taller one that sticks out
-//   less than wallHeight is a thick cross-section (roughness of the line).
+//   or touching the line. One that sticks out by 2 to wallHeight - 1 is a
+//   bump, attached when the ink just beyond the band's 1-px roughness lies
+//   in a stretch of black along the line (up to 32 columns either way) in
+//   which some column reaches wallHeight beyond the band: a stroke joining
+//   the line at a shallow angle. Any other run at most maxLineWidth tall is
+//   a line cross-section (and becomes the new band); a taller one is a
+//   thick cross-section (roughness of the line).
 //   Gaps. A column with no run in the window is a gap. Without kLineUseGap
 //   the chain ends at its first gap; with it, at the first gap longer than
 //   gapLength columns.
@@ -35,9 +39,11 @@
 //   walls are at most maxWallPercent percent of its span. Anything else
 //   stays whole.
 //   Removal. A line's line and thick cross-sections become white, whole
-//   (roughness included). Its walls stay, so the character crossing it is
-//   not cut; with kLineRemoveEntire the rows of the band are cleared in the
-//   walls too (the crossings go, the strokes above and below stay).
+//   (roughness included); of a bump, the band and its roughness. Its walls
+//   and attached bumps stay, so the character crossing or joining it is not
+//   cut (a stroke that only touches it keeps the line's row it ends on);
+//   with kLineRemoveEntire the rows of the band are cleared in the walls
+//   and attached bumps too (the crossings go, the strokes beside stay).
 //
 // Flags (LineRemoveParams::flags, the bits of tagLINEREMOVE):
 //   kUnitThousandths (0x01)   minLineLength, wallHeight, gapLength and
