@@ -8,7 +8,7 @@
 // and the 300-dpi scan with a thick border of the borders set, and 600-dpi
 // pages made from both by doubling every pixel. Our functions run on a
 // fresh copy each iteration (the copy is not timed) and include their whole
-// contract: checks, the result copy and the commit. Run with
+// contract: checks, the work and the commit into the page. Run with
 // --benchmark_repetitions=5 and read the medians.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
