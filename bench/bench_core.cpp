@@ -11,12 +11,12 @@
 // on one core (taskset -c N). Before timing, the dot-removal results of both
 // sides are compared and a mismatch is reported on stderr.
 #include <benchmark/benchmark.h>
-#include <leptonica/allheaders.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "lept_bridge.h"
 #include "components.h"
 #include "dot_remove.h"
 #include "hole_punch.h"
@@ -27,40 +27,9 @@ namespace {
 
 using namespace ks;
 
-// Leptonica keeps 32-bit words in host order with the leftmost pixel in the
-// most significant bit; our rows are bytes, leftmost pixel in the top bit.
-PIX *ToPix(const BitImage &img) {
-    PIX *pix = pixCreate(img.Width(), img.Height(), 1);
-    l_uint32 *data = pixGetData(pix);
-    const int wpl = pixGetWpl(pix);
-    const std::size_t rowBytes = static_cast<std::size_t>((img.Width() + 7) / 8);
-    for (int y = 0; y < img.Height(); ++y) {
-        const uint8_t *src = img.Row(y);
-        l_uint32 *dst = data + static_cast<std::ptrdiff_t>(y) * wpl;
-        for (int i = 0; i < wpl; ++i) {
-            l_uint32 w = 0;
-            for (std::size_t b = 0; b < 4; ++b) {
-                const std::size_t k = static_cast<std::size_t>(i) * 4 + b;
-                w = (w << 8) | (k < rowBytes ? src[k] : 0u);
-            }
-            dst[i] = w;
-        }
-    }
-    return pix;
-}
+using support::FromPix;
+using support::ToPix;
 
-BitImage FromPix(PIX *pix) {
-    BitImage img(static_cast<int>(pixGetWidth(pix)), static_cast<int>(pixGetHeight(pix)));
-    const l_uint32 *data = pixGetData(pix);
-    const int wpl = pixGetWpl(pix);
-    const std::size_t rowBytes = static_cast<std::size_t>((img.Width() + 7) / 8);
-    for (int y = 0; y < img.Height(); ++y)
-        for (std::size_t k = 0; k < rowBytes; ++k)
-            img.Row(y)[k] = static_cast<uint8_t>(data[static_cast<std::ptrdiff_t>(y) * wpl + static_cast<std::ptrdiff_t>(k / 4)] >>
-                                                 (24 - 8 * (k % 4)));
-    img.ClearPadBits();
-    return img;
-}
 
 struct Page {
     BitImage img;
@@ -84,17 +53,7 @@ Page &GetPage(int scale) {
     return p;
 }
 
-PageRecord RecordOf(BitImage &img, int dpi) {
-    PageRecord r;
-    r.bits = img.Row(0);
-    r.stride = img.Stride();
-    r.width = img.Width();
-    r.height = img.Height();
-    r.bitsPerPixel = 1;
-    r.flags = kBitmapAllocated;
-    r.xResolution = r.yResolution = dpi;
-    return r;
-}
+PageRecord RecordOf(BitImage &img, int dpi) { return PageRecordOf(img, dpi); }
 
 DotRemoveParams Dots5x5() {
     DotRemoveParams p;

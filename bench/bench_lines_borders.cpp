@@ -11,11 +11,11 @@
 // contract: checks, the work and the commit into the page. Run with
 // --benchmark_repetitions=5 and read the medians.
 #include <benchmark/benchmark.h>
-#include <leptonica/allheaders.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "lept_bridge.h"
 #include "border_remove.h"
 #include "line_remove.h"
 #include "pages.h"
@@ -37,33 +37,9 @@ const BitImage &Page(const char *file, int scale) {
     return p;
 }
 
-ks::PageRecord RecordOf(BitImage &img) {
-    ks::PageRecord r;
-    r.bits = img.Row(0);
-    r.stride = img.Stride();
-    r.width = img.Width();
-    r.height = img.Height();
-    r.bitsPerPixel = 1;
-    r.flags = ks::kBitmapAllocated;
-    r.xResolution = r.yResolution = 300;
-    return r;
-}
+ks::PageRecord RecordOf(BitImage &img) { return ks::PageRecordOf(img); }
 
-// Our page in a Leptonica PIX: 32-bit native words, leftmost pixel in the
-// word's top bit.
-PIX *ToPix(const BitImage &img) {
-    PIX *pix = pixCreate(img.Width(), img.Height(), 1);
-    l_uint32 *data = pixGetData(pix);
-    const int wpl = pixGetWpl(pix);
-    for (int y = 0; y < img.Height(); ++y) {
-        const uint8_t *src = img.Row(y);
-        l_uint32 *line = data + y * wpl;
-        for (int i = 0; i < wpl; ++i)
-            line[i] = (l_uint32(src[4 * i]) << 24) | (l_uint32(src[4 * i + 1]) << 16) |
-                      (l_uint32(src[4 * i + 2]) << 8) | l_uint32(src[4 * i + 3]);
-    }
-    return pix;
-}
+using ks::support::ToPix;
 
 // Settings a user would pick for the music page at 300 dpi (1/2 inch least
 // length), scaled with the page.

@@ -6,13 +6,13 @@
 // made from it by doubling every pixel. Run with --benchmark_repetitions=5
 // and read the medians.
 #include <benchmark/benchmark.h>
-#include "lept_bridge.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "lept_bridge.h"
 #include "pages.h"
 #include "scale_view.h"
 #include "smooth.h"

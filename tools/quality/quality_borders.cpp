@@ -27,17 +27,7 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) {
-    PageRecord r;
-    r.bits = img.Row(0);
-    r.stride = img.Stride();
-    r.width = img.Width();
-    r.height = img.Height();
-    r.bitsPerPixel = 1;
-    r.flags = kBitmapAllocated;
-    r.xResolution = r.yResolution = 300;
-    return r;
-}
+PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 long long CountAndNot(const BitImage &a, const BitImage &b, const BitImage *c = nullptr, bool cSet = false) {
     long long n = 0;

@@ -31,17 +31,7 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) {
-    PageRecord r;
-    r.bits = img.Row(0);
-    r.stride = img.Stride();
-    r.width = img.Width();
-    r.height = img.Height();
-    r.bitsPerPixel = 1;
-    r.flags = kBitmapAllocated;
-    r.xResolution = r.yResolution = 300;
-    return r;
-}
+PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
     w = std::min(w, img.Width() - x0);
