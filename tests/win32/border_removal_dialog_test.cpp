@@ -339,13 +339,7 @@ TEST(BorderShowcase, ShowsTheDialog) {
     if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
     const DWORD pause = static_cast<DWORD>(std::atoi(ms));
     Page page = BorderedPage();
-    int width = 0, height = 0;
-    std::vector<unsigned char> rows;
-    if (const char *path = std::getenv("KS_SHOWCASE_PAGE"); path && test::ReadPbm(path, width, height, rows)) {
-        page = Page(width, height);
-        page.pixels = rows;
-        page.bitmap.pBits = page.pixels.data();
-    }
+    test::LoadShowcasePage(page);
     Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
     tagBORDERREMOVE &border = records.border.BorderRemove;
     border.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS | BORDER_USE_VARIANCE;

@@ -1,11 +1,14 @@
 // dialog_driver.cpp - the modal-dialog driver of the tests.
 #include "dialog_driver.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "controls/ks_messages.h"
+#include "test_records.h"
 #include "dialogs/common/dialog_messages.h"
 
 namespace test {
@@ -204,6 +207,17 @@ bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned cha
     }
     std::fclose(f);
     return ok;
+}
+
+bool LoadShowcasePage(Page &page) {
+    const char *path = std::getenv("KS_SHOWCASE_PAGE");
+    int width = 0, height = 0;
+    std::vector<unsigned char> rows;
+    if (!path || !ReadPbm(path, width, height, rows)) return false;
+    page = Page(width, height);
+    page.pixels = rows;
+    page.bitmap.pBits = page.pixels.data();
+    return true;
 }
 
 }  // namespace test

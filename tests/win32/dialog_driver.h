@@ -55,4 +55,9 @@ void Pause(DWORD ms);
 // black. False when the file cannot be read.
 bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows);
 
+struct Page;
+// For the showcase runs: replaces `page` by the binary PBM that
+// KS_SHOWCASE_PAGE names; false (page unchanged) when there is none.
+bool LoadShowcasePage(Page &page);
+
 }  // namespace test

@@ -596,13 +596,7 @@ TEST(LineShowcase, ShowsTheDialogInPixelsAndInInches) {
     if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
     const DWORD pause = static_cast<DWORD>(std::atoi(ms));
     Page page = RuledPage();
-    int width = 0, height = 0;
-    std::vector<unsigned char> rows;
-    if (const char *path = std::getenv("KS_SHOWCASE_PAGE"); path && test::ReadPbm(path, width, height, rows)) {
-        page = Page(width, height);
-        page.pixels = rows;
-        page.bitmap.pBits = page.pixels.data();
-    }
+    test::LoadShowcasePage(page);
     // KS_SHOWCASE_PAGE "-": no bitmap, so no views and the resolution entry.
     const char *path = std::getenv("KS_SHOWCASE_PAGE");
     const bool noBitmap = path && std::strcmp(path, "-") == 0;
