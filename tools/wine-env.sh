@@ -14,14 +14,14 @@ ks_wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-KS_XVFB_PID=${KS_XVFB_PID:-}
+KS_XVFB_PID=""
 ks_start_xvfb() {
   if [ -n "${DISPLAY:-}" ] && [ "${KS_FORCE_XVFB:-0}" != 1 ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
   local fdfile; fdfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 9>&- &
-  KS_XVFB_PID=$!
+  export KS_XVFB_PID=$!  # run-demo.sh: nobody is looking at this display
   local i
   for i in $(seq 1 100); do
     [ -s "$fdfile" ] && break
