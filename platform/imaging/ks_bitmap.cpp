@@ -130,11 +130,13 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
 
 int CKsBitmap::CopyFrom(const CKsBitmap &src) {
     if (&src == this) return 1;
+    src.MaterializeRegion();
     if (src.IsEmpty()) {
         Clear();
         return 0;
     }
     try {
+        m_colorPending = false;
         m_pixels = src.m_pixels;  // keeps this buffer's memory when it is large enough
         m_palette = src.m_palette;
         m_region = src.m_region;
@@ -149,11 +151,13 @@ int CKsBitmap::CopyFrom(const CKsBitmap &src) {
 }
 
 void CKsBitmap::SetRegion(ks::Mask mask) {
+    m_colorPending = false;
     m_region = std::move(mask);
     m_hasRgn = true;
 }
 
 void CKsBitmap::ClearRgn() {
+    m_colorPending = false;
     m_region = ks::Mask();
     m_hasRgn = false;
 }
@@ -162,6 +166,7 @@ void CKsBitmap::ClearRgn() {
 
 int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
     if (bitsPerPixel != 24 || IsEmpty()) return 0;
+    MaterializeRegion();  // the pixels change
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     if (bpp == 24 && m_rec.uColorOrder == VORX_COLOR_ORDER_BGR) return 1;
     const std::ptrdiff_t srcStride = m_rec.nBytesPerLine;
@@ -275,6 +280,7 @@ int CKsBitmap::GetRgnHandle(_RGNXFORM *xform, HRGN *out) {
     if (out == nullptr) return 0;
     *out = nullptr;
     int dx = 0, dy = 0;
+    MaterializeRegion();
     if (!m_hasRgn || !KsReadRgnXform(xform, dx, dy)) return 0;
     try {
         *out = KsMaskToRegion(m_region, dx, dy);
@@ -284,12 +290,12 @@ int CKsBitmap::GetRgnHandle(_RGNXFORM *xform, HRGN *out) {
     return *out != nullptr ? 1 : 0;
 }
 
-int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
-    if (IsEmpty() || combineMode < 0 || combineMode > 4) return 0;
+bool CKsBitmap::SelectColor(COLORREF color, ks::Mask &out) const {
+    if (IsEmpty()) return false;
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
     try {
-        ks::Mask mask(w, h);
+        ks::Mask mask(w, h);  // reuses nothing: `out` is swapped in at the end
         const std::ptrdiff_t stride = m_rec.nBytesPerLine;
         if (bpp == 1) {
             const bool black = (color & 0xFFFFFFu) == 0;
@@ -358,11 +364,58 @@ int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
                 }
             }
         } else {
-            return 0;
+            return false;
         }
-        return CombineRegion(mask, combineMode) ? 1 : 0;
+        out = std::move(mask);
+        return true;
     } catch (const std::bad_alloc &) {
-        return 0;
+        return false;
+    }
+}
+
+void CKsBitmap::MaterializeRegion() const {
+    if (!m_colorPending) return;
+    m_colorPending = false;
+    if (!SelectColor(m_pendingColor, m_region)) {
+        m_region = ks::Mask();
+        m_hasRgn = false;
+    }
+}
+
+int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
+    if (IsEmpty() || combineMode < 0 || combineMode > 4) return 0;
+    const int bpp = m_rec.nBitsPerPixel;
+    if (combineMode == 1 && (bpp == 24 || bpp == 32)) {
+        m_colorPending = true;  // see m_region
+        m_pendingColor = color;
+        m_hasRgn = true;
+        return 1;
+    }
+    MaterializeRegion();
+    ks::Mask mask;
+    if (!SelectColor(color, mask)) return 0;
+    return CombineRegion(mask, combineMode) ? 1 : 0;
+}
+
+// Clears the bits of `mask` whose pixels are not of `color` (24 or 32 bits).
+void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const {
+    const int w = m_rec.nWidth, h = m_rec.nHeight, step = m_rec.nBitsPerPixel / 8;
+    const bool rgb = m_rec.uColorOrder == VORX_COLOR_ORDER_RGB;
+    const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
+    const uint8_t b0 = rgb ? cr : cb, b2 = rgb ? cb : cr;
+    const std::size_t bytes = static_cast<std::size_t>((w + 7) / 8);
+    for (int y = 0; y < h; ++y) {
+        uint8_t *m = mask.Row(y);
+        const uint8_t *row = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * m_rec.nBytesPerLine;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            if (m[i] == 0) continue;
+            for (int b = 0; b < 8; ++b) {
+                const uint8_t bit = static_cast<uint8_t>(0x80u >> b);
+                if (!(m[i] & bit)) continue;
+                const uint8_t *p = row + static_cast<std::ptrdiff_t>(step) * static_cast<std::ptrdiff_t>(i * 8 + static_cast<std::size_t>(b));
+                if (p[0] != b0 || p[1] != cg || p[2] != b2) m[i] = static_cast<uint8_t>(m[i] & ~bit);
+            }
+        }
     }
 }
 
@@ -372,6 +425,14 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
     try {
         ks::Mask mask;
         if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
+        if (m_colorPending && combineMode == 0) {
+            // The colour selection, intersected: test only the given pixels.
+            KeepPixelsOfColor(mask, m_pendingColor);
+            m_colorPending = false;
+            SetRegion(std::move(mask));
+            return 1;
+        }
+        MaterializeRegion();
         return CombineRegion(mask, combineMode) ? 1 : 0;
     } catch (const std::bad_alloc &) {
         return 0;
@@ -380,6 +441,7 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
 
 int CKsBitmap::Fill(COLORREF color) {
     if (IsEmpty()) return 0;
+    MaterializeRegion();
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     if (bpp != 1 && bpp != 24 && bpp != 32) return 0;
     const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
@@ -420,6 +482,7 @@ int CKsBitmap::Fill(COLORREF color) {
 
 template <class Params, class Runner>
 int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
+    MaterializeRegion();  // the pixels change
     if (IsEmpty()) {
         m_lastResult = KSDLG_ERR_NO_BITMAP;
         return 0;

@@ -46,14 +46,22 @@ public:
     // The record describing this object's pixels (hRgn null); null fields
     // when empty. Valid until the next change of this object.
     const struct_VORX_Bitmap *Record() const { return &m_rec; }
-    struct_VORX_Bitmap *Record() { return &m_rec; }
+    // The writable record: its pixels may change, so a deferred colour
+    // selection is made a mask first.
+    struct_VORX_Bitmap *Record() {
+        MaterializeRegion();
+        return &m_rec;
+    }
     bool IsEmpty() const { return m_pixels.empty(); }
     int Width() const { return m_rec.nWidth; }
     int Height() const { return m_rec.nHeight; }
     int BitsPerPixel() const { return m_rec.nBitsPerPixel; }
 
     int HasRgn() const { return m_hasRgn ? 1 : 0; }
-    const ks::Mask *Region() const { return m_hasRgn ? &m_region : nullptr; }
+    const ks::Mask *Region() const {
+        MaterializeRegion();
+        return m_hasRgn ? &m_region : nullptr;
+    }
     void SetRegion(ks::Mask mask);
     void ClearRgn();
 
@@ -100,6 +108,14 @@ private:
     int RunEffect(Params *params, HRGN region, Runner runner);
     void Adopt(int width, int height, int bpp, std::ptrdiff_t stride);
     bool CombineRegion(ks::Mask &given, int mode);
+    // The pixels of `color` as a mask (24/32 bits compare colours, 1 bit
+    // black or white, 8 bits through the palette). False when the depth has
+    // no colour selection or memory runs out.
+    bool SelectColor(COLORREF color, ks::Mask &out) const;
+    // Turns a deferred colour selection into the region's mask.
+    void MaterializeRegion() const;
+    // Clears the bits of `mask` whose pixels are not of `color` (24/32 bits).
+    void KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const;
 
     struct_VORX_Bitmap m_rec{};
     std::vector<uint8_t> m_pixels;
@@ -107,7 +123,15 @@ private:
     // is reused by the next refresh instead of being asked for again.
     std::vector<uint8_t> m_scratch;
     std::vector<RGBQUAD> m_palette;
-    ks::Mask m_region;
-    bool m_hasRgn = false;
+    // The region. A colour selection that replaces it (SetRgnColor mode 1) is
+    // only noted: the intersection that follows it in the modification
+    // display (SetRgnHandle mode 0) then tests the colour at the given
+    // region's pixels alone instead of at every pixel of the page. Anything
+    // else that reads the region, or changes the pixels, makes it a mask
+    // first, so the meaning is exactly that of the immediate selection.
+    mutable ks::Mask m_region;
+    mutable bool m_hasRgn = false;
+    mutable bool m_colorPending = false;
+    COLORREF m_pendingColor = 0;
     int m_lastResult = 1;
 };

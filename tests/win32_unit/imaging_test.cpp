@@ -189,6 +189,62 @@ TEST(KsBitmapRegion, CombineModesAndFillWithoutRegion) {
     EXPECT_EQ(static_cast<const uint8_t *>(b.Record()->pBits)[0] & 0xF0, 0xF0);
 }
 
+TEST(KsBitmapRegion, ColourSelectionMeansTheSameWhenReadLaterOrOtherwiseCombined) {
+    // At 24 bits the replacing colour selection is evaluated lazily; every
+    // way of using it must see the pixels as they were when it was made.
+    const std::vector<std::string> rows = {"##..#", "..##.", "#...#"};
+    const ks::Mask black = MaskFrom(rows);
+    auto colourPage = [&](CKsBitmap &b, BitPage &page) {
+        ASSERT_EQ(b.CopyFrom(&page.rec), 1);
+        ASSERT_EQ(b.ColorRes(24, 4, nullptr, 0), 1);
+    };
+    {
+        SCOPED_TRACE("read back");
+        BitPage page(rows);
+        CKsBitmap b;
+        colourPage(b, page);
+        ASSERT_EQ(b.SetRgnColor(RGB(0, 0, 0), 1), 1);
+        EXPECT_TRUE(b.HasRgn());
+        EXPECT_TRUE(*b.Region() == black);
+    }
+    {
+        SCOPED_TRACE("pixels filled after the selection");
+        BitPage page(rows);
+        CKsBitmap b;
+        colourPage(b, page);
+        ASSERT_EQ(b.SetRgnColor(RGB(0, 0, 0), 1), 1);
+        ASSERT_EQ(b.Fill(RGB(10, 20, 30)), 1);  // paints the selection
+        EXPECT_TRUE(*b.Region() == black);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(Pixel24(b, x, y), page.Black(x, y) ? RGB(10, 20, 30) : RGB(255, 255, 255));
+        ASSERT_EQ(b.SetRgnColor(RGB(10, 20, 30), 1), 1);  // the new colour is selected
+        EXPECT_TRUE(*b.Region() == black);
+    }
+    {
+        SCOPED_TRACE("union and intersection with a handle");
+        BitPage page(rows);
+        CKsBitmap b;
+        colourPage(b, page);
+        HRGN left = CreateRectRgn(0, 0, 2, 3);
+        ASSERT_EQ(b.SetRgnColor(RGB(0, 0, 0), 1), 1);
+        ASSERT_EQ(b.SetRgnHandle(nullptr, left, 2), 1);  // union
+        EXPECT_TRUE(*b.Region() == MaskFrom({"##..#", "####.", "##..#"}));
+        ASSERT_EQ(b.SetRgnColor(RGB(0, 0, 0), 1), 1);
+        ASSERT_EQ(b.SetRgnHandle(nullptr, left, 0), 1);  // intersection, tested at the handle's pixels
+        EXPECT_TRUE(*b.Region() == MaskFrom({"##...", ".....", "#...."}));
+        HRGN out = nullptr;
+        ASSERT_EQ(b.SetRgnColor(RGB(255, 255, 255), 1), 1);
+        ASSERT_EQ(b.GetRgnHandle(nullptr, &out), 1);  // a handle of the white pixels
+        CKsBitmap check;
+        colourPage(check, page);
+        ASSERT_EQ(check.SetRgnHandle(nullptr, out, 1), 1);
+        EXPECT_TRUE(*check.Region() == MaskFrom({"..##.", "##..#", ".###."}));
+        DeleteObject(out);
+        DeleteObject(left);
+    }
+}
+
 TEST(Display, RegionQueryAndCopy) {
     EXPECT_EQ(KsDisplayHasRgn(nullptr), 0);
     HRGN out = reinterpret_cast<HRGN>(1);
