@@ -18,10 +18,13 @@ namespace {
 
 constexpr UINT kChooseValue = WM_USER + 0x200;  // the value combo acts as a user would
 constexpr int kLengthEntry = 12006;
+constexpr int kAfterView = 21204;
+constexpr UINT kViewRenderTime = WM_USER + 0x24E;  // the viewer: ms its last render took (double*)
 
 struct Run {
     int count = 30;
     std::vector<double> ms;
+    std::vector<double> renderMs;  // of which drawing the "After" view
 } g_run;
 
 BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
@@ -47,6 +50,9 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
         UpdateWindow(dialog);  // the views paint now, inside the measured time
         QueryPerformanceCounter(&t1);
         g_run.ms.push_back(1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart));
+        double render = 0;
+        SendDlgItemMessageW(dialog, kAfterView, kViewRenderTime, 0, reinterpret_cast<LPARAM>(&render));
+        g_run.renderMs.push_back(render);
     }
     SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
 }
@@ -94,5 +100,7 @@ int wmain(int argc, wchar_t **argv) {
            marks ? "on" : "off");
     printf("refresh: median %.1f ms, min %.1f ms, max %.1f ms\n", sorted[sorted.size() / 2], sorted.front(),
            sorted.back());
+    std::sort(g_run.renderMs.begin(), g_run.renderMs.end());
+    printf("of which drawing the After view: median %.1f ms\n", g_run.renderMs[g_run.renderMs.size() / 2]);
     return 0;
 }

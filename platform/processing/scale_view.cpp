@@ -165,8 +165,8 @@ template <int kBpp>
 RowSums SumSpan(const uint8_t *p, const uint8_t *e, ChannelOrder o) {
     RowSums s;
     s.n = static_cast<uint32_t>((e - p) / kBpp);
-    for (; p < e; p += kBpp) {
-        const uint32_t pb = p[o.b], pg = p[o.g], pr = p[o.r];
+    const auto add = [&s, o](const uint8_t *q) {
+        const uint32_t pb = q[o.b], pg = q[o.g], pr = q[o.r];
         if (((pb ^ pg) | (pg ^ pr)) == 0) {
             s.gray += pb;
         } else {
@@ -175,7 +175,24 @@ RowSums SumSpan(const uint8_t *p, const uint8_t *e, ChannelOrder o) {
             s.mr += pr;
             ++s.mn;
         }
+    };
+    if (kBpp == 3) {
+        // A page coloured by the modification display is mostly plain white
+        // and black: eight such pixels (24 bytes) at a time add 8 x 255 or
+        // nothing to the gray sum, exactly as one by one would.
+        for (; e - p >= 24; p += 24) {
+            uint64_t a, b, c;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 8, 8);
+            std::memcpy(&c, p + 16, 8);
+            if ((a & b & c) == ~uint64_t{0}) {
+                s.gray += 8 * 255;
+            } else if ((a | b | c) != 0) {
+                for (int k = 0; k < 8; ++k) add(p + 3 * k);
+            }
+        }
     }
+    for (; p < e; p += kBpp) add(p);
     return s;
 }
 

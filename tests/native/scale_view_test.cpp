@@ -146,6 +146,34 @@ TEST(ScaleViewAgreement, FastPathsMatchTheReferences) {
     }
 }
 
+TEST(ScaleViewAgreement, TwoTonePagesWithMarksMatchTheReference) {
+    // Long white and black stretches with a few painted pixels, the way the
+    // modification display leaves a page: the 8-pixel steps of the fast
+    // path meet whole white, whole black and mixed groups.
+    std::mt19937 rng(11);
+    const int w = 203, h = 61;
+    for (int bpp : {3, 4}) {
+        const std::ptrdiff_t stride = w * bpp + 1;
+        std::vector<uint8_t> page(static_cast<std::size_t>(stride * h), 255);
+        for (int y = 0; y < h; ++y) {
+            uint8_t level = 255;
+            for (int x = 0; x < w; ++x) {
+                if (rng() % 23 == 0) level = static_cast<uint8_t>(255 - level);
+                uint8_t *p = &page[static_cast<std::size_t>(y * stride + x * bpp)];
+                p[0] = p[1] = p[2] = level;
+                if (rng() % 97 == 0) { p[0] = 0; p[1] = 90; p[2] = 255; }
+            }
+        }
+        for (int dw : {25, 50, 203}) {
+            const int dh = dw * h / w + 1;
+            Bgrx fast(dw, dh), ref(dw, dh);
+            RenderColorToBgrx(page.data(), stride, bpp, false, 0, 0, w, h, fast.Data(), fast.Stride(), dw, dh);
+            RenderColorToBgrxReference(page.data(), stride, bpp, false, 0, 0, w, h, ref.Data(), ref.Stride(), dw, dh);
+            EXPECT_EQ(fast.px, ref.px) << bpp << " bytes, to " << dw;
+        }
+    }
+}
+
 TEST(ScaleViewAgreement, ReferenceAveragesAreExact) {
     // The reference itself against a direct count, on a uniform 3x shrink.
     std::mt19937 rng(11);
