@@ -13,6 +13,7 @@
 #include "line_remove.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -474,6 +475,36 @@ private:
     std::vector<Run> &out_;
 };
 
+// The run rows and the erased runs of one call, kept for the next: the
+// preview calls the effect on every change, and fresh memory for a page's
+// runs costs more than reading them. The process keeps one spare set,
+// taken and given back atomically, so calls on several threads each get
+// their own and nothing is freed by a thread's exit.
+struct LineBuffers {
+    RunRows rows;
+    std::vector<Run> erased;
+};
+struct SpareLineBuffers {
+    std::atomic<LineBuffers *> slot{nullptr};
+    ~SpareLineBuffers() { delete slot.exchange(nullptr); }
+};
+SpareLineBuffers g_spareLineBuffers;
+
+class LineBuffersLease {
+public:
+    LineBuffersLease() : buffers_(g_spareLineBuffers.slot.exchange(nullptr)) {
+        if (buffers_ == nullptr) buffers_ = new LineBuffers;
+        buffers_->erased.clear();
+    }
+    ~LineBuffersLease() { delete g_spareLineBuffers.slot.exchange(buffers_); }
+    LineBuffersLease(const LineBuffersLease &) = delete;
+    LineBuffersLease &operator=(const LineBuffersLease &) = delete;
+    LineBuffers &Get() { return *buffers_; }
+
+private:
+    LineBuffers *buffers_;
+};
+
 }  // namespace
 
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
@@ -499,9 +530,10 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
     const LineRule rule = ResolveLineRule(params, page.xResolution);
     try {
         const BitView view = page.View();
+        LineBuffersLease lease;
         // The cross-sections: row runs for vertical lines, column runs for
         // horizontal ones.
-        RunRows rows;
+        RunRows &rows = lease.Get().rows;
         if (!(rule.vertical ? ExtractRuns(view, ctx.progress, 10, 35, rows)
                             : ColumnRuns(view, ctx.progress, 10, 35, rows)))
             return kStopped;
@@ -509,7 +541,7 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         Tracker tracker(rows, rule, view);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
 
-        std::vector<Run> erased;
+        std::vector<Run> &erased = lease.Get().erased;
         if (rule.vertical) {
             tracker.PaintLines([&erased](int y, int x0, int x1) { erased.push_back(Run{y, x0, x1}); });
         } else {
