@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <new>
+
 #include "controls/ks_messages.h"
 #include "frame/dialog_records.h"
 
@@ -152,4 +154,28 @@ T *KsWindowState(HWND hwnd) {
 }
 inline void KsSetWindowState(HWND hwnd, void *state) {
     SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
+}
+
+// The window procedure of a registered control that keeps a State (with a
+// member `self`) from WM_NCCREATE to WM_NCDESTROY: the state is made at
+// WM_NCCREATE (without memory the creation fails) and every message from
+// WM_NCCREATE to WM_NCDESTROY goes to handle(State*, hwnd, msg, wp, lp);
+// the state is freed once WM_NCDESTROY has been handled. Messages before
+// WM_NCCREATE get the default procedure.
+template <class State, class Handler>
+LRESULT KsControlWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, Handler handle) {
+    State *st = KsWindowState<State>(hwnd);
+    if (msg == WM_NCCREATE) {
+        st = new (std::nothrow) State();
+        if (!st) return FALSE;
+        st->self = hwnd;
+        KsSetWindowState(hwnd, st);
+    }
+    if (!st) return DefWindowProcW(hwnd, msg, wp, lp);
+    const LRESULT result = handle(st, hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        KsSetWindowState(hwnd, nullptr);
+        delete st;
+    }
+    return result;
 }

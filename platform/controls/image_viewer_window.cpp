@@ -539,6 +539,9 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     case KSM_VIEW_GETRENDERTIME:
         if (lp) *reinterpret_cast<double *>(lp) = st.lastRenderMs;
         return 0;
+    case WM_NCDESTROY:
+        if (st.partner && IsWindow(st.partner)) SendMessageW(st.partner, KSM_VIEW_SETPARTNER, 0, 1);
+        break;
     default:
         break;
     }
@@ -548,20 +551,7 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
 }  // namespace
 
 LRESULT CALLBACK KsImageViewerWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto *st = KsWindowState<ViewerState>(hwnd);
-    if (msg == WM_NCCREATE) {
-        st = new (std::nothrow) ViewerState();
-        if (!st) return FALSE;
-        st->self = hwnd;
-        KsSetWindowState(hwnd, st);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (!st) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        if (st->partner && IsWindow(st->partner)) SendMessageW(st->partner, KSM_VIEW_SETPARTNER, 0, 1);
-        KsSetWindowState(hwnd, nullptr);
-        delete st;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return HandleMessage(*st, hwnd, msg, wp, lp);
+    return KsControlWndProc<ViewerState>(hwnd, msg, wp, lp, [](ViewerState *st, HWND w, UINT m, WPARAM p, LPARAM q) {
+        return HandleMessage(*st, w, m, p, q);
+    });
 }

@@ -523,19 +523,7 @@ LRESULT HandleMessage(SliderState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
 }  // namespace
 
 LRESULT CALLBACK KsSliderWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto *st = KsWindowState<SliderState>(hwnd);
-    if (msg == WM_NCCREATE) {
-        st = new (std::nothrow) SliderState();
-        if (!st) return FALSE;
-        st->self = hwnd;
-        KsSetWindowState(hwnd, st);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (!st) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        KsSetWindowState(hwnd, nullptr);
-        delete st;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return HandleMessage(*st, hwnd, msg, wp, lp);
+    return KsControlWndProc<SliderState>(hwnd, msg, wp, lp, [](SliderState *st, HWND w, UINT m, WPARAM p, LPARAM q) {
+        return HandleMessage(*st, w, m, p, q);
+    });
 }

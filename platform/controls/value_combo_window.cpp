@@ -279,26 +279,13 @@ void OnComboCommand(ValueComboState &st, UINT code) {
     }
 }
 
-}  // namespace
-
-LRESULT CALLBACK KsValueComboWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto *st = KsWindowState<ValueComboState>(hwnd);
-    if (msg == WM_NCCREATE) {
-        st = new (std::nothrow) ValueComboState();
-        if (!st) return FALSE;
-        st->self = hwnd;
-        KsSetWindowState(hwnd, st);
-        SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (!st) return DefWindowProcW(hwnd, msg, wp, lp);
+LRESULT HandleMessage(ValueComboState *st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_NCCREATE:
+        SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+        break;
     case WM_CREATE:
         return OnCreate(hwnd, *st);
-    case WM_NCDESTROY:
-        KsSetWindowState(hwnd, nullptr);
-        delete st;
-        return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_SIZE:
         if (st->combo) {
             RECT rc;
@@ -361,4 +348,10 @@ LRESULT CALLBACK KsValueComboWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
         break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+LRESULT CALLBACK KsValueComboWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return KsControlWndProc<ValueComboState>(hwnd, msg, wp, lp, HandleMessage);
 }
