@@ -43,7 +43,8 @@ public:
         }
     }
     void TransposeImage() {
-        TransposeInto(cur_, next_);
+        if (kernel_ == Kernel::kWord32) TransposeInto<uint32_t>(cur_, next_);
+        else TransposeInto<uint64_t>(cur_, next_);
         std::swap(cur_, next_);
     }
     BitImage &Image() { return cur_; }

@@ -36,6 +36,7 @@
 
 #include "effect_common.h"
 #include "effect_params.h"
+#include "word_bits.h"
 
 namespace ks {
 
@@ -68,10 +69,15 @@ Kernel NativeKernel();
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out);
 
-// Transposes a 1-bit image (out is in.Height() x in.Width()); exposed for
-// tests. TransposeInto reuses the memory `out` already holds.
-BitImage Transpose(const BitImage &in);
+// Transposes a 1-bit image (out is in.Height() x in.Width()) in blocks of
+// Word x Word pixels (uint32_t or uint64_t; all-white blocks are skipped);
+// exposed for tests. TransposeInto reuses the memory `out` already holds;
+// Transpose uses the native word.
+template <typename Word>
 void TransposeInto(const BitImage &in, BitImage &out);
+extern template void TransposeInto<uint32_t>(const BitImage &, BitImage &);
+extern template void TransposeInto<uint64_t>(const BitImage &, BitImage &);
+BitImage Transpose(const BitImage &in);
 
 }  // namespace smooth_detail
 }  // namespace ks

@@ -138,16 +138,33 @@ void ClearBoxLine(const BitImage &in, const Mask *region, BitImage &out, int y, 
     }
 }
 
-// 8x8 bit block transposition of a 64-bit value holding eight rows of
-// eight pixels, row 0 in the top byte, leftmost pixel in each byte's top bit.
-inline uint64_t Transpose8(uint64_t x) {
-    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-    x = x ^ t ^ (t << 7);
-    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-    x = x ^ t ^ (t << 14);
-    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-    x = x ^ t ^ (t << 28);
-    return x;
+// The start test of WordRowPass over one line, a word at a time with no
+// branch but the one on a hit: calls examine(i, starts) for each word i
+// whose `starts` (pixels x that are not c, in the line and in the outer
+// line, with c at x + 1 and c in the body at x - 1, x and x + 1) is not
+// zero. Black: c is black (set bits), else white. `row`, `body` and
+// `outer` hold `words` words each; pixels beyond them are white.
+template <typename Word, bool Black, typename Examine>
+inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words, Examine &examine) {
+    using B = Bits<Word>;
+    constexpr int K = B::kBits;
+    constexpr Word flip = Black ? Word(0) : B::kAll;
+    auto at = [](const uint8_t *p, int i) {
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    Word rCur = at(row, 0), bPrev = flip, bCur = at(body, 0);
+    auto step = [&](int i, Word rNext, Word bNext) {
+        const Word right = static_cast<Word>((rCur << 1) | (rNext >> (K - 1)));
+        const Word bodyLeft = static_cast<Word>((bCur >> 1) | (bPrev << (K - 1)));
+        const Word bodyRight = static_cast<Word>((bCur << 1) | (bNext >> (K - 1)));
+        const Word starts = static_cast<Word>(~rCur & right & ~at(outer, i) & bCur & bodyLeft & bodyRight);
+        rCur = rNext;
+        bPrev = bCur;
+        bCur = bNext;
+        if (starts != 0) examine(i, starts);
+    };
+    for (int i = 0; i + 1 < words; ++i) step(i, at(row, i + 1), at(body, i + 1));
+    step(words - 1, flip, flip);
 }
 
 }  // namespace
@@ -155,17 +172,23 @@ inline uint64_t Transpose8(uint64_t x) {
 template <typename Word>
 void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
     using B = Bits<Word>;
+    constexpr int K = B::kBits;
     boxes.clear();
     const int w = in.Width(), h = in.Height();
-    const int words = (w + B::kBits - 1) / B::kBits;
+    const int words = (w + K - 1) / K;
     const bool c = setup.black;
+    // Loaded words are xor-ed with `flip` so that set bits are pixels of
+    // colour c; a line or word outside the page is white, which is `flip`.
+    const Word flip = c ? Word(0) : B::kAll;
+    // The end filter below looks for the run's end in the next word at most.
+    const bool endFilter = setup.length <= K - 2;
+    const std::vector<uint8_t> zeros(static_cast<std::size_t>(words + 1) * sizeof(Word), 0);
     auto rowAt = [&](int y) {
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
-    // The pixels of colour c in word i of a line; a line outside the page is white.
-    auto colourAt = [c, words](const Row<Word> &r, int i) {
-        if (r.p == nullptr || i < 0 || i >= words) return c ? Word(0) : B::kAll;
-        return r.ColourAt(i, c);
+    auto load = [&](const uint8_t *p, int i) -> Word {
+        if (p == nullptr || i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     for (int y = 0; y < h; ++y) {
         const Row<Word> row = rowAt(y);
@@ -174,26 +197,31 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
         // Every protrusion [a, b) has at x = a - 1 a pixel that is not c in
         // its own line and in the outer line (the flank or the seal), has c
         // at x + 1, and has c in the body at x - 1, x and x + 1 (margin >= 2).
-        // Those pixels are found a word at a time; only their runs are
-        // examined.
-        Word cur = row.ColourAt(0, c);
-        for (int i = 0; i < words; ++i) {
-            const Word next = i + 1 < words ? row.ColourAt(i + 1, c) : Word(0);
-            const Word right = static_cast<Word>((cur << 1) | (next >> (B::kBits - 1)));
-            Word starts = static_cast<Word>(~cur & right);
-            cur = next;
-            if (starts == 0) continue;
-            starts = static_cast<Word>(starts & ~colourAt(outer, i));
-            if (starts == 0) continue;
-            const Word bodyHere = colourAt(body, i);
-            const Word bodyLeft = static_cast<Word>((bodyHere >> 1) | (colourAt(body, i - 1) << (B::kBits - 1)));
-            const Word bodyRight = static_cast<Word>((bodyHere << 1) | (colourAt(body, i + 1) >> (B::kBits - 1)));
-            starts = static_cast<Word>(starts & bodyHere & bodyLeft & bodyRight);
+        // Its end b (not c) is likewise not c in the outer line, follows a c
+        // pixel, and has c in the body at b - 1, b and b + 1; and b lies in
+        // [x + 2, x + length + 1]. These tests run a word at a time without
+        // branches; only the runs that pass them all are examined.
+        auto endsAt = [&](int i) -> Word {  // the pixels that may end a protrusion
+            const Word r = load(row.p, i), rl = load(row.p, i - 1);
+            const Word b0 = load(body.p, i), bl = load(body.p, i - 1), br = load(body.p, i + 1);
+            const Word left = static_cast<Word>((r >> 1) | (rl << (K - 1)));
+            return static_cast<Word>(~r & left & ~load(outer.p, i) & b0 & ((b0 >> 1) | (bl << (K - 1))) &
+                                     ((b0 << 1) | (br >> (K - 1))));
+        };
+        // Lines outside the page read as the zero (white) line.
+        const uint8_t *rp = row.p, *bp = body.p ? body.p : zeros.data(), *op = outer.p ? outer.p : zeros.data();
+        auto examine = [&](int i, Word starts) {
+            if (endFilter) {
+                const Word e0 = endsAt(i), e1 = endsAt(i + 1);
+                Word reach = 0;
+                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | (e0 << k) | (e1 >> (K - k)));
+                starts = static_cast<Word>(starts & reach);
+            }
             while (starts) {
                 const int lz = B::LeadingZeros(starts);
-                starts = static_cast<Word>(starts & ~(Word(1) << (B::kBits - 1 - lz)));
-                const int a = i * B::kBits + lz + 1;
-                if (a >= w) break;
+                starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
+                const int a = i * K + lz + 1;
+                if (a >= w) return;
                 const int b = row.FindNext(a, !c);
                 if (b == w || b - a > setup.length) continue;
                 const int m = BodyMargin(b - a);
@@ -209,7 +237,9 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
                 }
                 for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + setup.outward * k, a, b});
             }
-        }
+        };
+        if (c) ScanStarts<Word, true>(rp, bp, op, words, examine);
+        else ScanStarts<Word, false>(rp, bp, op, words, examine);
     }
     // Every protrusion was found in the pass's input; only now do pixels
     // change. Overlapping boxes only ever turn c pixels into the other
@@ -220,42 +250,60 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
 template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
-BitImage Transpose(const BitImage &in) {
-    BitImage out;
-    TransposeInto(in, out);
-    return out;
-}
+namespace {
 
-void TransposeInto(const BitImage &in, BitImage &out) {
-    const int w = in.Width(), h = in.Height();
-    out.Reset(h, w);
-    const int byteCols = (w + 7) / 8, blockRows = (h + 7) / 8;
-    const std::vector<uint8_t> white(static_cast<std::size_t>(in.Stride()), 0);
-    for (int by = 0; by < blockRows; ++by) {
-        const uint8_t *src[8];
-        for (int i = 0; i < 8; ++i) src[i] = by * 8 + i < h ? in.Row(by * 8 + i) : white.data();
-        // Eight rows of 64 pixels at a time; white stretches are skipped whole
-        // (rows are padded to 8 bytes, and the output starts white).
-        for (int g = 0; g < byteCols; g += 8) {
-            uint64_t any = 0;
-            for (int i = 0; i < 8; ++i) {
-                uint64_t v;
-                std::memcpy(&v, src[i] + g, sizeof v);
-                any |= v;
-            }
-            if (any == 0) continue;
-            const int end = g + 8 < byteCols ? g + 8 : byteCols;
-            for (int bx = g; bx < end; ++bx) {
-                uint64_t x = 0;
-                for (int i = 0; i < 8; ++i) x = (x << 8) | src[i][bx];
-                if (x == 0) continue;
-                x = Transpose8(x);
-                const int cols = w - bx * 8 < 8 ? w - bx * 8 : 8;
-                for (int j = 0; j < cols; ++j)
-                    out.Row(bx * 8 + j)[by] = static_cast<uint8_t>(x >> (56 - 8 * j));
-            }
+// Transposes the K x K bit matrix a[0..K) in place, row r in a[r], column
+// 0 in the top bit: exchanges blocks of K/2, then K/4, ... along the
+// diagonal (each step one shift, one mask and two exclusive ors per pair of
+// rows).
+template <typename Word>
+inline void TransposeBlock(Word *a) {
+    constexpr int K = Bits<Word>::kBits;
+    Word m = static_cast<Word>(Bits<Word>::kAll >> (K / 2));
+    for (int j = K / 2; j != 0; j >>= 1, m = static_cast<Word>(m ^ (m << j))) {
+        for (int k = 0; k < K; k = ((k | j) + 1) & ~j) {
+            const Word t = static_cast<Word>((a[k] ^ (a[k | j] >> j)) & m);
+            a[k] = static_cast<Word>(a[k] ^ t);
+            a[k | j] = static_cast<Word>(a[k | j] ^ (t << j));
         }
     }
+}
+
+}  // namespace
+
+template <typename Word>
+void TransposeInto(const BitImage &in, BitImage &out) {
+    using B = Bits<Word>;
+    constexpr int K = B::kBits;
+    const int w = in.Width(), h = in.Height();
+    out.Reset(h, w);
+    // Rows of both images are padded to 8 bytes, so whole words of either
+    // size lie inside every row; the pad bits are zero and stay so.
+    const int colWords = (w + K - 1) / K, rowBlocks = (h + K - 1) / K;
+    Word block[K];
+    for (int by = 0; by < rowBlocks; ++by) {
+        const int rows = h - by * K < K ? h - by * K : K;
+        for (int bx = 0; bx < colWords; ++bx) {
+            const std::size_t off = static_cast<std::size_t>(bx) * sizeof(Word);
+            Word any = 0;
+            for (int r = 0; r < rows; ++r) any = static_cast<Word>(any | (block[r] = B::Load(in.Row(by * K + r) + off)));
+            if (any == 0) continue;  // white: the output starts white
+            for (int r = rows; r < K; ++r) block[r] = 0;
+            TransposeBlock(block);
+            const int cols = w - bx * K < K ? w - bx * K : K;
+            const std::size_t outOff = static_cast<std::size_t>(by) * sizeof(Word);
+            for (int j = 0; j < cols; ++j) B::Store(out.Row(bx * K + j) + outOff, block[j]);
+        }
+    }
+}
+
+template void TransposeInto<uint32_t>(const BitImage &, BitImage &);
+template void TransposeInto<uint64_t>(const BitImage &, BitImage &);
+
+BitImage Transpose(const BitImage &in) {
+    BitImage out;
+    TransposeInto<NativeWord>(in, out);
+    return out;
 }
 
 }  // namespace ks::smooth_detail

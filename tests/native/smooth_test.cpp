@@ -202,16 +202,22 @@ TEST(SmoothContract, StopLeavesThePageUnchanged) {
 
 TEST(SmoothKernels, TransposeMatchesThePixels) {
     std::mt19937 rng(3);
-    for (auto [w, h] : {std::pair{1, 1}, {7, 9}, {8, 8}, {13, 70}, {130, 17}}) {
+    for (auto [w, h] : {std::pair{1, 1}, {7, 9}, {8, 8}, {13, 70}, {130, 17}, {64, 64}, {65, 33}, {200, 131}}) {
         BitImage img(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) img.Set(x, y, rng() & 1);
+        BitImage t32, t64, back;
+        smooth_detail::TransposeInto<uint32_t>(img, t32);
+        smooth_detail::TransposeInto<uint64_t>(img, t64);
+        EXPECT_EQ(t32, t64);
         const BitImage t = smooth_detail::Transpose(img);
         ASSERT_EQ(t.Width(), h);
         ASSERT_EQ(t.Height(), w);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) ASSERT_EQ(t.Get(y, x), img.Get(x, y));
         EXPECT_EQ(smooth_detail::Transpose(t), img);  // pad bits stay zero
+        smooth_detail::TransposeInto<uint32_t>(t32, back);
+        EXPECT_EQ(back, img);
     }
 }
 
@@ -240,7 +246,7 @@ TEST(SmoothKernels, WordKernelsMatchTheReference) {
         Mask region(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) region.Set(x, y, (x / 16 + y / 11) % 3 != 0);
-        for (int length : {1, 2, 3, 5, 8, 40})
+        for (int length : {1, 2, 3, 5, 8, 30, 31, 40, 62, 63})
             for (bool favor : {false, true})
                 for (const Mask *r : {static_cast<const Mask *>(nullptr), static_cast<const Mask *>(&region)}) {
                     BitImage ref, w32, w64;
