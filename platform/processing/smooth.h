@@ -36,7 +36,6 @@
 
 #include "effect_common.h"
 #include "effect_params.h"
-#include "word_bits.h"
 
 namespace ks {
 
@@ -54,8 +53,7 @@ int Smooth(const PageRecord &page, const SmoothParams &params, const EffectConte
 namespace smooth_detail {
 
 // The kernels that compute a smoothing. The word kernels find runs and test
-// ranges a machine word at a time and work on transposed copies for the
-// columns; the reference kernel tests each pixel with plain loops. All give
+// ranges a machine word at a time, over rows and columns alike; the reference kernel tests each pixel with plain loops. All give
 // the same result bit for bit; the tests hold them to that.
 enum class Kernel { kReference, kWord32, kWord64 };
 
@@ -69,15 +67,6 @@ Kernel NativeKernel();
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out);
 
-// Transposes a 1-bit image (out is in.Height() x in.Width()) in blocks of
-// Word x Word pixels (uint32_t or uint64_t; all-white blocks are skipped);
-// exposed for tests. TransposeInto reuses the memory `out` already holds;
-// Transpose uses the native word.
-template <typename Word>
-void TransposeInto(const BitImage &in, BitImage &out);
-extern template void TransposeInto<uint32_t>(const BitImage &, BitImage &);
-extern template void TransposeInto<uint64_t>(const BitImage &, BitImage &);
-BitImage Transpose(const BitImage &in);
 
 }  // namespace smooth_detail
 }  // namespace ks

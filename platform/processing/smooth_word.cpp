@@ -1,6 +1,6 @@
 // smooth_word.cpp - the word kernel of the smoothing effect: run finding and
-// range tests a machine word at a time over the rows of a page, and the
-// 8x8-block transposition that lets the same row pass treat the columns.
+// range tests a machine word at a time, over the rows of a page and over its
+// columns (a word then holds neighbouring columns), in place on one copy.
 //
 // Words are read from the byte rows most significant byte first, so that the
 // leftmost pixel is the word's top bit whatever the machine's byte order;
@@ -250,60 +250,129 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
 template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
-namespace {
-
-// Transposes the K x K bit matrix a[0..K) in place, row r in a[r], column
-// 0 in the top bit: exchanges blocks of K/2, then K/4, ... along the
-// diagonal (each step one shift, one mask and two exclusive ors per pair of
-// rows).
-template <typename Word>
-inline void TransposeBlock(Word *a) {
-    constexpr int K = Bits<Word>::kBits;
-    Word m = static_cast<Word>(Bits<Word>::kAll >> (K / 2));
-    for (int j = K / 2; j != 0; j >>= 1, m = static_cast<Word>(m ^ (m << j))) {
-        for (int k = 0; k < K; k = ((k | j) + 1) & ~j) {
-            const Word t = static_cast<Word>((a[k] ^ (a[k | j] >> j)) & m);
-            a[k] = static_cast<Word>(a[k] ^ t);
-            a[k | j] = static_cast<Word>(a[k | j] ^ (t << j));
-        }
-    }
-}
-
-}  // namespace
-
-template <typename Word>
-void TransposeInto(const BitImage &in, BitImage &out) {
+// The start test of WordColumnPass at row y = a - 1 (`here`), with the rows
+// above and below it, a word at a time with no branch but the one on a hit:
+// calls examine(i, starts) for each word i whose `starts` (columns x whose
+// pixel is not c here and in the outer column x + Out, is c below, and
+// whose body column x - Out is c above, here and below) is not zero.
+template <typename Word, bool Black, int Out, typename Examine>
+inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
+                             Examine &examine) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
+    constexpr Word flip = Black ? Word(0) : B::kAll;
+    auto at = [](const uint8_t *p, int i) {
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    // Bit x: column x + d, from the words before, at and after.
+    auto toward = [](int d, Word prev, Word cur, Word next) {
+        return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1)))
+                     : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
+    };
+    Word aPrev = flip, hPrev = flip, bPrev = flip;
+    Word aCur = at(above, 0), hCur = at(here, 0), bCur = at(below, 0);
+    auto step = [&](int i, Word aNext, Word hNext, Word bNext) {
+        const Word starts = static_cast<Word>(~hCur & bCur & ~toward(Out, hPrev, hCur, hNext) &
+                                              toward(-Out, aPrev, aCur, aNext) & toward(-Out, hPrev, hCur, hNext) &
+                                              toward(-Out, bPrev, bCur, bNext));
+        aPrev = aCur, hPrev = hCur, bPrev = bCur;
+        aCur = aNext, hCur = hNext, bCur = bNext;
+        if (starts != 0) examine(i, starts);
+    };
+    for (int i = 0; i + 1 < words; ++i) step(i, at(above, i + 1), at(here, i + 1), at(below, i + 1));
+    step(words - 1, flip, flip, flip);
+}
+
+// The column pass, on the image as it lies in memory: bit x of a row's
+// word is column x, so a word holds K neighbouring columns, the next pixel
+// along a column is the same word of the next row, and the neighbouring
+// column is one bit over. The start and end tests are those of the row pass
+// with those roles swapped; the runs that pass them are examined pixel by
+// pixel down their column.
+template <typename Word>
+void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
+    using B = Bits<Word>;
+    constexpr int K = B::kBits;
+    boxes.clear();
     const int w = in.Width(), h = in.Height();
-    out.Reset(h, w);
-    // Rows of both images are padded to 8 bytes, so whole words of either
-    // size lie inside every row; the pad bits are zero and stay so.
-    const int colWords = (w + K - 1) / K, rowBlocks = (h + K - 1) / K;
-    Word block[K];
-    for (int by = 0; by < rowBlocks; ++by) {
-        const int rows = h - by * K < K ? h - by * K : K;
-        for (int bx = 0; bx < colWords; ++bx) {
-            const std::size_t off = static_cast<std::size_t>(bx) * sizeof(Word);
-            Word any = 0;
-            for (int r = 0; r < rows; ++r) any = static_cast<Word>(any | (block[r] = B::Load(in.Row(by * K + r) + off)));
-            if (any == 0) continue;  // white: the output starts white
-            for (int r = rows; r < K; ++r) block[r] = 0;
-            TransposeBlock(block);
-            const int cols = w - bx * K < K ? w - bx * K : K;
-            const std::size_t outOff = static_cast<std::size_t>(by) * sizeof(Word);
-            for (int j = 0; j < cols; ++j) B::Store(out.Row(bx * K + j) + outOff, block[j]);
+    const int words = (w + K - 1) / K;
+    const bool c = setup.black;
+    const Word flip = c ? Word(0) : B::kAll;
+    const int out = setup.outward;  // the outer column is x + out, the body x - out
+    const bool endFilter = setup.length <= kColumnEndFilterLength;
+    // Colour-c bits of word i of row y; rows and words outside the page are white.
+    auto load = [&](int y, int i) -> Word {
+        if (y < 0 || y >= h || i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(in.Row(y) + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    // Bit x of the result: the pixel of column x + d (d = -1 or +1) of row y.
+    auto shifted = [&](int y, int i, int d) -> Word {
+        const Word cur = load(y, i);
+        if (d > 0) return static_cast<Word>((cur << 1) | (load(y, i + 1) >> (K - 1)));
+        return static_cast<Word>((cur >> 1) | (load(y, i - 1) << (K - 1)));
+    };
+    // Pixel (x, y) has colour c; outside the page is white.
+    auto is = [&](int x, int y) {
+        const bool black = x >= 0 && y >= 0 && x < w && y < h && in.Get(x, y);
+        return black == c;
+    };
+    // The pixels of row y that may end a protrusion (see the row pass).
+    auto endsAt = [&](int y, int i) -> Word {
+        return static_cast<Word>(~load(y, i) & load(y - 1, i) & ~shifted(y, i, out) & shifted(y - 1, i, -out) &
+                                 shifted(y, i, -out) & shifted(y + 1, i, -out));
+    };
+    const std::vector<uint8_t> zeros(static_cast<std::size_t>(words) * sizeof(Word), 0);
+    for (int y = 0; y + 1 < h; ++y) {  // y = a - 1, the pixel above a run starting at a
+        auto examine = [&](int i, Word starts) {
+            if (endFilter) {
+                Word reach = 0;
+                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | endsAt(y + k, i));
+                starts = static_cast<Word>(starts & reach);
+            }
+            while (starts) {
+                const int lz = B::LeadingZeros(starts);
+                starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
+                const int x = i * K + lz;
+                if (x >= w) return;
+                const int a = y + 1;
+                int b = a;
+                while (b < h && b - a <= setup.length && is(x, b)) ++b;
+                if (b == h || b - a > setup.length) continue;
+                const int m = BodyMargin(b - a);
+                bool body = true;
+                for (int r = a - m; r < b + m && body; ++r) body = is(x - out, r);
+                if (!body) continue;
+                int depth = 0;
+                for (int d = 1; d <= setup.depth; ++d) {
+                    const int col = x + out * d;
+                    bool sealed = true;
+                    for (int r = a - 1; r < b + 1 && sealed; ++r) sealed = !is(col, r);
+                    if (sealed) {
+                        depth = d;
+                        break;
+                    }
+                    if (d == setup.depth || is(col, a - 1) || is(col, b)) break;
+                }
+                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
+            }
+        };
+        const uint8_t *above = y > 0 ? in.Row(y - 1) : zeros.data(), *here = in.Row(y), *below = in.Row(y + 1);
+        if (c) {
+            if (out < 0) ScanColumnStarts<Word, true, -1>(above, here, below, words, examine);
+            else ScanColumnStarts<Word, true, 1>(above, here, below, words, examine);
+        } else {
+            if (out < 0) ScanColumnStarts<Word, false, -1>(above, here, below, words, examine);
+            else ScanColumnStarts<Word, false, 1>(above, here, below, words, examine);
         }
     }
+    // As in the row pass: every box first, then the changes; here a box line
+    // is column l.y, rows [l.a, l.b).
+    for (const BoxLine &l : boxes)
+        for (int r = l.a; r < l.b; ++r)
+            if (is(l.y, r) && (region == nullptr || region->Get(l.y, r))) in.Set(l.y, r, !c);
 }
 
-template void TransposeInto<uint32_t>(const BitImage &, BitImage &);
-template void TransposeInto<uint64_t>(const BitImage &, BitImage &);
-
-BitImage Transpose(const BitImage &in) {
-    BitImage out;
-    TransposeInto<NativeWord>(in, out);
-    return out;
-}
+template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
 }  // namespace ks::smooth_detail

@@ -52,6 +52,13 @@ BitImage Smoothed(BitImage img, int length = 2, unsigned flags = kSmoothFavor) {
     return img;
 }
 
+BitImage Transposed(const BitImage &img) {
+    BitImage t(img.Height(), img.Width());
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) t.Set(y, x, img.Get(x, y));
+    return t;
+}
+
 // Each fixture is checked as drawn, upside down, and both transposed, so
 // every rule is seen in all four directions.
 void ExpectInAllDirections(const std::vector<std::string> &before, const std::vector<std::string> &after,
@@ -60,8 +67,8 @@ void ExpectInAllDirections(const std::vector<std::string> &before, const std::ve
     const BitImage variants[][2] = {
         {b, a},
         {FlipVertical(b), FlipVertical(a)},
-        {smooth_detail::Transpose(b), smooth_detail::Transpose(a)},
-        {smooth_detail::Transpose(FlipVertical(b)), smooth_detail::Transpose(FlipVertical(a))},
+        {Transposed(b), Transposed(a)},
+        {Transposed(FlipVertical(b)), Transposed(FlipVertical(a))},
     };
     int n = 0;
     for (const auto &v : variants)
@@ -197,27 +204,6 @@ TEST(SmoothContract, StopLeavesThePageUnchanged) {
         EXPECT_EQ(Smooth(PageOf(img), SmoothParams{}, ctx), kStopped) << stopAt;
         EXPECT_EQ(img, original) << stopAt;
         EXPECT_EQ(counter.calls, stopAt);
-    }
-}
-
-TEST(SmoothKernels, TransposeMatchesThePixels) {
-    std::mt19937 rng(3);
-    for (auto [w, h] : {std::pair{1, 1}, {7, 9}, {8, 8}, {13, 70}, {130, 17}, {64, 64}, {65, 33}, {200, 131}}) {
-        BitImage img(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) img.Set(x, y, rng() & 1);
-        BitImage t32, t64, back;
-        smooth_detail::TransposeInto<uint32_t>(img, t32);
-        smooth_detail::TransposeInto<uint64_t>(img, t64);
-        EXPECT_EQ(t32, t64);
-        const BitImage t = smooth_detail::Transpose(img);
-        ASSERT_EQ(t.Width(), h);
-        ASSERT_EQ(t.Height(), w);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) ASSERT_EQ(t.Get(y, x), img.Get(x, y));
-        EXPECT_EQ(smooth_detail::Transpose(t), img);  // pad bits stay zero
-        smooth_detail::TransposeInto<uint32_t>(t32, back);
-        EXPECT_EQ(back, img);
     }
 }
 
