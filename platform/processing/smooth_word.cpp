@@ -149,22 +149,24 @@ inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *o
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     constexpr Word flip = Black ? Word(0) : B::kAll;
-    auto at = [](const uint8_t *p, int i) {
+    auto at = [words](const uint8_t *p, int i) {
+        if (i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    Word rCur = at(row, 0), bPrev = flip, bCur = at(body, 0);
-    auto step = [&](int i, Word rNext, Word bNext) {
+    // Starts lie where the body is c (black) or the line is not c (white):
+    // a word with none of those is passed over after one load, which is
+    // most of a page's words.
+    const uint8_t *key = Black ? body : row;
+    for (int i = 0; i < words; ++i) {
+        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) continue;
+        const Word rCur = at(row, i), rNext = at(row, i + 1);
+        const Word bPrev = at(body, i - 1), bCur = at(body, i), bNext = at(body, i + 1);
         const Word right = static_cast<Word>((rCur << 1) | (rNext >> (K - 1)));
         const Word bodyLeft = static_cast<Word>((bCur >> 1) | (bPrev << (K - 1)));
         const Word bodyRight = static_cast<Word>((bCur << 1) | (bNext >> (K - 1)));
         const Word starts = static_cast<Word>(~rCur & right & ~at(outer, i) & bCur & bodyLeft & bodyRight);
-        rCur = rNext;
-        bPrev = bCur;
-        bCur = bNext;
         if (starts != 0) examine(i, starts);
-    };
-    for (int i = 0; i + 1 < words; ++i) step(i, at(row, i + 1), at(body, i + 1));
-    step(words - 1, flip, flip);
+    }
 }
 
 }  // namespace
@@ -261,7 +263,8 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     constexpr Word flip = Black ? Word(0) : B::kAll;
-    auto at = [](const uint8_t *p, int i) {
+    auto at = [words](const uint8_t *p, int i) {
+        if (i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     // Bit x: column x + d, from the words before, at and after.
@@ -269,18 +272,19 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
         return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1)))
                      : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
     };
-    Word aPrev = flip, hPrev = flip, bPrev = flip;
-    Word aCur = at(above, 0), hCur = at(here, 0), bCur = at(below, 0);
-    auto step = [&](int i, Word aNext, Word hNext, Word bNext) {
+    // Starts are c below (black) or not c here (white): as in ScanStarts,
+    // words without such pixels are passed over after one load.
+    const uint8_t *key = Black ? below : here;
+    for (int i = 0; i < words; ++i) {
+        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) continue;
+        const Word aPrev = at(above, i - 1), aCur = at(above, i), aNext = at(above, i + 1);
+        const Word hPrev = at(here, i - 1), hCur = at(here, i), hNext = at(here, i + 1);
+        const Word bPrev = at(below, i - 1), bCur = at(below, i), bNext = at(below, i + 1);
         const Word starts = static_cast<Word>(~hCur & bCur & ~toward(Out, hPrev, hCur, hNext) &
                                               toward(-Out, aPrev, aCur, aNext) & toward(-Out, hPrev, hCur, hNext) &
                                               toward(-Out, bPrev, bCur, bNext));
-        aPrev = aCur, hPrev = hCur, bPrev = bCur;
-        aCur = aNext, hCur = hNext, bCur = bNext;
         if (starts != 0) examine(i, starts);
-    };
-    for (int i = 0; i + 1 < words; ++i) step(i, at(above, i + 1), at(here, i + 1), at(below, i + 1));
-    step(words - 1, flip, flip, flip);
+    }
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's
