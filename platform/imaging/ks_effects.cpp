@@ -230,7 +230,7 @@ int KsRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF, unsigned threshold, int
     if (page.flags & ks::kBitmapCompressed) return ks::kCompressed;
     if (page.bits == nullptr || page.width < 1 || page.height < 1) return ks::kNoBitmap;
     if (page.bitsPerPixel != 24 && page.bitsPerPixel != 32) return ks::kBadParams;
-    if (page.stride < static_cast<std::ptrdiff_t>(page.width) * (page.bitsPerPixel / 8)) return ks::kNoBitmap;
+    if (static_cast<int64_t>(page.stride) < static_cast<int64_t>(page.width) * (page.bitsPerPixel / 8)) return ks::kNoBitmap;
     if (threshold > 255 || lightness < 0 || lightness > 500) return ks::kBadParams;
     return KSERR_EFFECT_UNAVAILABLE;
 }
