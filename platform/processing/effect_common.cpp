@@ -27,8 +27,11 @@ int CheckEffectInput(const PageRecord &page, const EffectContext &ctx) {
     ctx.progress.lastReported = 0;  // a new call: its progress starts again
     const int check = CheckPage(page);
     if (check != kDone) return check;
-    if (ctx.region && (ctx.region->Width() != page.width || ctx.region->Height() != page.height)) return kBadParams;
-    return kDone;
+    return RegionFitsPage(ctx, page.width, page.height) ? kDone : kBadParams;
+}
+
+bool RegionFitsPage(const EffectContext &ctx, int width, int height) {
+    return ctx.region == nullptr || (ctx.region->Width() == width && ctx.region->Height() == height);
 }
 
 int StagePercent(int fromPercent, int toPercent, int64_t done, int64_t total) {

@@ -114,6 +114,9 @@ struct EffectContext {
 // of it). Returns kDone when the effect may go on. Also starts the
 // progress of a new call, so that a context may be used again.
 int CheckEffectInput(const PageRecord &page, const EffectContext &ctx);
+// The region half of it, for effects on pages of other kinds (colour): true
+// when there is no region or it is exactly width x height.
+bool RegionFitsPage(const EffectContext &ctx, int width, int height);
 
 // Writes `result` into `page` inside `region` (null: everywhere) and, when
 // `changed` is given, sets it to the pixels that differ. Calls the progress
