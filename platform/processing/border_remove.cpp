@@ -17,8 +17,9 @@ namespace ks {
 namespace {
 
 bool ValidParams(const BorderRemoveParams &p) {
-    return p.borderPercent >= 1 && p.borderPercent <= 100 && p.whiteNoiseLength >= 0 && p.whiteNoiseLength <= 10 &&
-           p.variance >= 0 && p.variance <= 10;
+    const BorderRemoveLimits &l = kBorderRemoveLimits;
+    return l.borderPercent.Contains(p.borderPercent) && l.whiteNoiseLength.Contains(p.whiteNoiseLength) &&
+           l.variance.Contains(p.variance);
 }
 
 // One edge seen as lines that start at the edge: pixel `d` of line `i` is

@@ -24,9 +24,11 @@ namespace ks {
 namespace {
 
 bool ValidParams(const LineRemoveParams &p) {
-    return p.minLineLength >= 1 && p.maxLineWidth >= 1 && p.maxLineWidth <= kLineMaxWidthLimit &&
-           p.wallHeight >= 1 && p.maxWallPercent >= 0 && p.maxWallPercent <= 100 && p.gapLength >= 0 &&
-           p.variance >= 0;
+    // Sizes may be in thousandths: only their lower bounds hold in either unit.
+    const LineRemoveLimits &l = kLineRemoveLimits;
+    return p.minLineLength >= l.minLineLength.lower && l.maxLineWidth.Contains(p.maxLineWidth) &&
+           p.wallHeight >= l.wallHeight.lower && l.maxWallPercent.Contains(p.maxWallPercent) &&
+           p.gapLength >= l.gapLength.lower && p.variance >= l.variance.lower;
 }
 
 // Sizes that may be 0 keep 0; ThousandthsToPixels lifts everything to 1.

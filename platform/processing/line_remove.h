@@ -86,6 +86,6 @@ struct LineRule {
 };
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi);
 
-constexpr int kLineMaxWidthLimit = 100;
+constexpr int kLineMaxWidthLimit = kLineRemoveLimits.maxLineWidth.upper;
 
 }  // namespace ks

@@ -101,7 +101,7 @@ bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, K
 int Smooth(const PageRecord &page, const SmoothParams &params, const EffectContext &ctx) {
     const int check = CheckPage(page);
     if (check != kDone) return check;
-    if (params.length < kSmoothMinLength || params.length > kSmoothMaxLength) return kBadParams;
+    if (!kSmoothLimits.length.Contains(params.length)) return kBadParams;
     if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
     try {
         BitImage out;

@@ -39,8 +39,8 @@
 
 namespace ks {
 
-constexpr int kSmoothMinLength = 1;
-constexpr int kSmoothMaxLength = 32767;
+constexpr int kSmoothMinLength = kSmoothLimits.length.lower;
+constexpr int kSmoothMaxLength = kSmoothLimits.length.upper;
 
 // Smooths `page` (1 bit per pixel) in place. params.length in pixels, 1 to
 // 32767; params.flags: kSmoothFavor as above, every other bit ignored.
