@@ -12,9 +12,12 @@
 namespace ks {
 namespace {
 
+// Sizes in either unit: only the lower bound (effect_params.h).
 bool ValidParams(const InvertedTextParams &p) {
-    return p.minWidth >= 1 && p.minHeight >= 1 && p.minBlackPercent >= 0 && p.maxBlackPercent >= 0 &&
-           p.minBlackPercent <= 100 && p.maxBlackPercent <= 100 && p.minBlackPercent <= p.maxBlackPercent;
+    const InvertedTextLimits &l = kInvertedTextLimits;
+    return p.minWidth >= l.minWidth.lower && p.minHeight >= l.minHeight.lower &&
+           l.blackPercent.Contains(p.minBlackPercent) && l.blackPercent.Contains(p.maxBlackPercent) &&
+           p.minBlackPercent <= p.maxBlackPercent;
 }
 
 // Flips pixels x0..x1 (inclusive) of one row.
