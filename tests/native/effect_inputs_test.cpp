@@ -30,12 +30,18 @@ PageRecord RecordOver(uint8_t *bits, std::ptrdiff_t stride, int width, int heigh
 }
 
 // A page every effect finds work on: noise, a rule each way, a black band
-// along the left edge, three holes in clear paper along the right edge.
+// along the left edge, a block of white-on-black "text", three holes in
+// clear paper along the right edge.
 BitImage BusyPage(int w, int h) {
     BitImage img = test::RandomPage(w, h, 0.08, 7);
     test::FillRect(img, 10, h / 2, w - 20, 2);
     test::FillRect(img, w / 2, 5, 2, h - 10);
     test::FillRect(img, 0, 0, 3, h);
+    test::FillRect(img, 10, 6, 60, 20);
+    for (int x = 14; x + 7 < 68; x += 10) {  // white letters with black counters
+        test::FillRect(img, x, 10, 7, 12, false);
+        test::FillRect(img, x + 2, 13, 3, 5);
+    }
     test::FillRect(img, w - 36, 0, 36, h, false);
     for (int i = 1; i <= 3; ++i) test::FillRing(img, w - 16, h * i / 4.0, 8);
     return img;

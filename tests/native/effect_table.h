@@ -11,6 +11,7 @@
 #include "dot_remove.h"
 #include "effect_common.h"
 #include "hole_punch.h"
+#include "inverted_text.h"
 #include "line_remove.h"
 #include "smooth.h"
 
@@ -63,6 +64,13 @@ inline std::vector<EffectUnderTest> AllEffects() {
              h.minWidth = h.minHeight = 4;
              h.maxWidth = h.maxHeight = 40;
              return HolePunchRemove(p, h, c);
+         }},
+        {"inverted text",
+         [](const PageRecord &p, const EffectContext &c) {
+             InvertedTextParams t;
+             t.minWidth = t.minHeight = 8;
+             t.minBlackPercent = 40;
+             return InvertedText(p, t, c);
          }},
     };
 }
