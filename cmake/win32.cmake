@@ -56,6 +56,20 @@ set_target_properties(dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 gtest_discover_tests(dll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
 
+# A host that loads the library at run time (LoadLibrary, FreeLibrary), as
+# plug-in hosts do: unload orders, hostile owners and threads, random records.
+file(GLOB KS_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_host/*.cpp)
+add_executable(host_tests ${KS_HOST_TESTS} ${CMAKE_SOURCE_DIR}/tests/win32/dialog_driver.cpp)
+add_dependencies(host_tests cleandlg)
+target_link_libraries(host_tests PRIVATE gtest_main comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
+target_include_directories(host_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/win32
+  ${CMAKE_SOURCE_DIR}/platform)
+target_compile_definitions(host_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800)
+ks_warnings(host_tests)
+set_target_properties(host_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
+
 # Unit tests of the Win32 layer, linked with its objects and resources.
 file(GLOB KS_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_unit/*.cpp)
 file(GLOB KS_UNIT_TEST_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_unit/*.rc)

@@ -530,6 +530,9 @@ int CKsBitmap::RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lig
         m_lastResult = KSDLG_ERR_NO_BITMAP;
         return 0;
     }
-    m_lastResult = KsRemoveRedeye(&m_rec, newColor, threshold, lightness);
+    MaterializeRegion();  // the pixels change
+    KsEffectRun run;
+    run.region = m_hasRgn ? &m_region : nullptr;
+    m_lastResult = KsRunRemoveRedeye(KsColorPageOf(m_rec), newColor, threshold, lightness, run);
     return m_lastResult == 1 ? 1 : 0;
 }
