@@ -14,6 +14,7 @@
 #include "processing/dot_remove.h"
 #include "processing/effect_params.h"
 #include "processing/hole_punch.h"
+#include "processing/inverted_text.h"
 #include "processing/line_remove.h"
 #include "processing/redeye.h"
 #include "processing/smooth.h"
@@ -240,13 +241,18 @@ int KsRunBorderRemove(const ks::PageRecord &page, const tagBORDERREMOVE *params,
                    [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::BorderRemove(pg, p, ctx); });
 }
 
-// The inverted-text effect has no core in this build yet: after the checks
-// it leaves the page as it was.
-
-int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params, const KsEffectRun &) {
+int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params, const KsEffectRun &run) {
     if (!StructureOk(params)) return ks::kBadParams;
-    const int pageCheck = ks::CheckPage(page);
-    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+    // pAuxBitmap, uAuxBitmapStructSize and dwAuxData are not read: the
+    // effect has no use for an auxiliary bitmap.
+    ks::InvertedTextParams p;
+    p.flags = params->uFlags;
+    p.minWidth = params->nMinWidth;
+    p.minHeight = params->nMinHeight;
+    p.minBlackPercent = params->nMinBlackPercent;
+    p.maxBlackPercent = params->nMaxBlackPercent;
+    return RunCore(page, run,
+                   [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::InvertedText(pg, p, ctx); });
 }
 
 // ---- Entry points ------------------------------------------------------------------
