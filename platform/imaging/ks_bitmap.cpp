@@ -268,8 +268,8 @@ int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
 // ---- Region ---------------------------------------------------------------------
 
 bool CKsBitmap::CombineRegion(ks::Mask &given, int mode) {
-    if (mode < 0 || mode > 4) return false;
-    if (mode == 1 || (!m_hasRgn && (mode == 0 || mode == 2 || mode == 3))) {
+    if (mode < KS_RGN_INTERSECT || mode > KS_RGN_DIFFERENCE) return false;
+    if (mode == KS_RGN_REPLACE || (!m_hasRgn && mode != KS_RGN_DIFFERENCE)) {
         SetRegion(std::move(given));
         return true;
     }
@@ -282,9 +282,9 @@ bool CKsBitmap::CombineRegion(ks::Mask &given, int mode) {
     const uint8_t *g = given.Row(0);
     for (std::size_t i = 0; i < n; ++i) {
         switch (mode) {
-        case 0: r[i] = static_cast<uint8_t>(r[i] & g[i]); break;
-        case 2: r[i] = static_cast<uint8_t>(r[i] | g[i]); break;
-        case 3: r[i] = static_cast<uint8_t>(r[i] ^ g[i]); break;
+        case KS_RGN_INTERSECT: r[i] = static_cast<uint8_t>(r[i] & g[i]); break;
+        case KS_RGN_UNION: r[i] = static_cast<uint8_t>(r[i] | g[i]); break;
+        case KS_RGN_XOR: r[i] = static_cast<uint8_t>(r[i] ^ g[i]); break;
         default: r[i] = static_cast<uint8_t>(r[i] & ~g[i]); break;
         }
     }
@@ -398,9 +398,9 @@ void CKsBitmap::MaterializeRegion() const {
 }
 
 int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
-    if (IsEmpty() || combineMode < 0 || combineMode > 4) return 0;
+    if (IsEmpty() || combineMode < KS_RGN_INTERSECT || combineMode > KS_RGN_DIFFERENCE) return 0;
     const int bpp = m_rec.nBitsPerPixel;
-    if (combineMode == 1 && (bpp == 24 || bpp == 32)) {
+    if (combineMode == KS_RGN_REPLACE && (bpp == 24 || bpp == 32)) {
         m_colorPending = true;  // see m_region
         m_pendingColor = color;
         m_hasRgn = true;
@@ -436,11 +436,13 @@ void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const {
 
 int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
     int dx = 0, dy = 0;
-    if (IsEmpty() || region == nullptr || combineMode < 0 || combineMode > 4 || !KsReadRgnXform(xform, dx, dy)) return 0;
+    if (IsEmpty() || region == nullptr || combineMode < KS_RGN_INTERSECT || combineMode > KS_RGN_DIFFERENCE ||
+        !KsReadRgnXform(xform, dx, dy))
+        return 0;
     try {
         ks::Mask mask;
         if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
-        if (m_colorPending && combineMode == 0) {
+        if (m_colorPending && combineMode == KS_RGN_INTERSECT) {
             // The colour selection, intersected: test only the given pixels.
             KeepPixelsOfColor(mask, m_pendingColor);
             m_colorPending = false;

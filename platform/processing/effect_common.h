@@ -20,6 +20,7 @@ enum Result : int {
     kDone = 1,
     kOutOfMemory = -1,
     kNoBitmap = -2,
+    kInternalError = -3,  // an unexpected failure inside the effect (bitmap unchanged)
     kBadParams = -13,
     kStopped = -15,
     kCompressed = -1360,

@@ -509,6 +509,8 @@ private:
 
 }  // namespace
 
+void ReleaseLineBuffers() { delete g_spareLineBuffers.slot.exchange(nullptr); }
+
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
     const bool th = (params.flags & kUnitThousandths) != 0;
     LineRule r{};

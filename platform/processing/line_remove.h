@@ -88,4 +88,7 @@ LineRule ResolveLineRule(const LineRemoveParams &params, int dpi);
 
 constexpr int kLineMaxWidthLimit = kLineRemoveLimits.maxLineWidth.upper;
 
+// Frees the run rows and erased runs kept for the next call (working_buffers.h).
+void ReleaseLineBuffers();
+
 }  // namespace ks
