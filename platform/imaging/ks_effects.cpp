@@ -8,6 +8,7 @@
 #include <new>
 
 #include "imaging/region.h"
+#include "mfc/caught_exceptions.h"
 #include "mfc/valid_address.h"
 #include "processing/border_remove.h"
 #include "processing/dot_remove.h"
@@ -34,6 +35,8 @@ static_assert(ks::kHoleCustomSize == HOLE_CUSTOM_SIZE && ks::kHoleCustomCount ==
 static_assert(static_cast<unsigned>(ks::HoleLocation::kLeft) == HOLE_LOCATION_LEFT &&
                   static_cast<unsigned>(ks::HoleLocation::kBottom) == HOLE_LOCATION_BOTTOM, "hole location");
 static_assert(ks::kBitmapAllocated == BITMAP_ALLOCATED && ks::kBitmapCompressed == BITMAP_COMPRESSED, "bitmap flags");
+static_assert(KSERR_EFFECT_UNAVAILABLE != ks::kOutOfMemory && KSERR_EFFECT_UNAVAILABLE != ks::kInternalError,
+              "an effect not built reads as neither out of memory nor a failure inside it");
 static_assert(sizeof(RGBQUAD) == sizeof(ks::PaletteEntry) && offsetof(RGBQUAD, rgbBlue) == offsetof(ks::PaletteEntry, blue) &&
                   offsetof(RGBQUAD, rgbGreen) == offsetof(ks::PaletteEntry, green) &&
                   offsetof(RGBQUAD, rgbRed) == offsetof(ks::PaletteEntry, red), "palette entries");
@@ -61,8 +64,9 @@ bool StructureOk(const Params *p) {
     return p->uStructSize == sizeof(Params) && AfxIsValidAddress(p, sizeof(Params), FALSE);
 }
 
-// Runs `core` with the run's region, changed mask and progress, turning an
-// exception into -1.
+// Runs `core` with the run's region, changed mask and progress. An
+// exception is reported; running out of memory returns -1, anything else
+// -3.
 template <class Page, class Core>
 int RunCore(const Page &page, const KsEffectRun &run, Core core) {
     ProgressBridge bridge{run.progress, run.user};
@@ -75,10 +79,8 @@ int RunCore(const Page &page, const KsEffectRun &run, Core core) {
     }
     try {
         return core(page, ctx);
-    } catch (const std::bad_alloc &) {
-        return ks::kOutOfMemory;
     } catch (...) {
-        return ks::kOutOfMemory;
+        return KsReportCaughtException("an effect") ? ks::kOutOfMemory : ks::kInternalError;
     }
 }
 
@@ -94,7 +96,8 @@ int CheckPixelsAndRegion(const struct_VORX_Bitmap &bitmap, const void *bits, std
         try {
             if (!KsRegionToMask(bitmap.hRgn, width, height, region)) return ks::kNoBitmap;
         } catch (...) {
-            return ks::kOutOfMemory;
+            return KsReportCaughtException("the region of an effect's bitmap") ? ks::kOutOfMemory
+                                                                                : ks::kInternalError;
         }
         hasRegion = true;
     }

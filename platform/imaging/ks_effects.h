@@ -3,7 +3,8 @@
 //
 // Every Ks* function takes the caller's struct_VORX_Bitmap, its effect
 // structure and an optional progress callback, and returns
-//     1 done; -1 out of memory (bitmap unchanged); -2 no usable bitmap
+//     1 done; -1 out of memory (bitmap unchanged); -3 an unexpected
+//     failure inside the effect (bitmap unchanged); -2 no usable bitmap
 //     (null or unreadable record, allocated bit clear, null, unreadable or
 //     unwritable pixels, width or height below 1, row distance too small,
 //     a region handle that is not a region); -13 parameters not accepted
@@ -32,8 +33,9 @@
 typedef int(CALLBACK *KSPROGRESSPROC)(int percent, void *user);
 
 // Result of an effect that this build does not provide yet: the bitmap is
-// left as it was.
-constexpr int KSERR_EFFECT_UNAVAILABLE = -1;
+// left as it was. Distinct from every other result, out of memory (-1)
+// above all.
+constexpr int KSERR_EFFECT_UNAVAILABLE = -4;
 
 int KsSmooth(struct_VORX_Bitmap *bitmap, tagSMOOTH *params, KSPROGRESSPROC progress, void *user);
 int KsLineRemove(struct_VORX_Bitmap *bitmap, tagLINEREMOVE *params, KSPROGRESSPROC progress, void *user);

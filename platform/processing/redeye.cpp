@@ -391,7 +391,7 @@ int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const Effect
     if (params.threshold > kMaxRedeyeThreshold || params.lightness < kMinRedeyeLightness ||
         params.lightness > kMaxRedeyeLightness)
         return kBadParams;
-    if (ctx.region && (ctx.region->Width() != page.width || ctx.region->Height() != page.height)) return kBadParams;
+    if (!RegionFitsPage(ctx, page.width, page.height)) return kBadParams;
     if (page.bitsPerPixel == 1 || (page.bitsPerPixel == 16 && !page.Gray16())) return kBadParams;
     try {
         if (page.Gray16() || (page.bitsPerPixel == 8 && page.paletteSize == 0)) {
