@@ -311,10 +311,9 @@ std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedR
 }
 
 int InvertedText(const PageRecord &page, const InvertedTextParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
-    if (ctx.region && (ctx.region->Width() != page.width || ctx.region->Height() != page.height)) return kBadParams;
     const InvertedRule rule = ResolveInvertedRule(params, page.xResolution);
     try {
         const BitView view = page.View();
