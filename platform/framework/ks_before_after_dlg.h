@@ -100,6 +100,7 @@ protected:
     BOOL m_bZoomKeys = FALSE;
     bool m_bButtonsShifted = false;
     bool m_bInUpdate = false;
+    bool m_bBeforeShown = false;  // the "Before" view holds m_originalBitmap
     int m_nApplyCount = 0;
     KsRefreshTimes m_lastTimes = {0, 0, 0, 0};
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
