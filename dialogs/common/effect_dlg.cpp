@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "framework/ks_general.h"
+#include "processing/working_buffers.h"
 #include "resources/ids/framework_ids.h"
 
 BEGIN_MESSAGE_MAP(CKsEffectDlg, CKsBeforeAfterDlg)
@@ -14,6 +15,8 @@ END_MESSAGE_MAP()
 CKsEffectDlg::CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap,
                            unsigned dialogNumber, unsigned long passThrough)
     : CKsBeforeAfterDlg(templateId, owner, bitmap, dialogNumber, passThrough, 1) {}
+
+CKsEffectDlg::~CKsEffectDlg() { ks::ReleaseWorkingBuffers(); }
 
 void CKsEffectDlg::Refresh() {
     ++m_nRefreshes;

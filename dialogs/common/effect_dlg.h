@@ -24,6 +24,9 @@ class CKsEffectDlg : public CKsBeforeAfterDlg {
 public:
     CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
                  unsigned long passThrough);
+    // Releases the page-sized buffers the effects kept between preview runs
+    // (processing/working_buffers.h): nothing of a dialog outlives it.
+    ~CKsEffectDlg() override;
 
     // Disables / enables the dialog's own window (one pair for all seven).
     void BeginModalState() override;

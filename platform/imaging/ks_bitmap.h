@@ -109,6 +109,8 @@ public:
     int InvertedTextBitmap(tagINVERTEDTEXT *params, HRGN region);
     int DotRemoveBitmap(tagDOTREMOVE *params, HRGN region);
     int HolePunchRemoveBitmap(tagHOLEPUNCH *params, HRGN region);
+    // Red-eye removal within this bitmap's own region (none: the pupils the
+    // effect finds, processing/redeye.h), at any depth the copy took.
     int RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lightness);
 
     // The result code (ks_effects.h) of the last effect method, 1 for none.

@@ -1,6 +1,7 @@
 // wnd.cpp - CWnd binding, dispatch, reflection and the thin wrappers.
 #include "wnd.h"
 
+#include "caught_exceptions.h"
 #include "module_state.h"
 
 #include <memory>
@@ -220,6 +221,7 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
         result = self->WindowProc(msg, wp, lp);
     } catch (...) {
         // A handler failed: let the window's own procedure answer instead.
+        KsReportCaughtException("a message handler");
         result = DefSubclassProc(hwnd, msg, wp, lp);
     }
     self->m_pCurrentMsg = saved;
@@ -283,6 +285,7 @@ BOOL CWnd::ReflectToChild(HWND child, UINT msg, WPARAM wp, LPARAM lp, LRESULT *r
     try {
         return w->OnChildNotify(msg, wp, lp, result);
     } catch (...) {
+        KsReportCaughtException("a reflected notification");
         return FALSE;
     }
 }

@@ -199,10 +199,9 @@ std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &par
 }
 
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
-    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
     try {
         const BitView view = page.View();
         const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};

@@ -48,7 +48,7 @@ DotRule ResolveDotRule(const DotRemoveParams &params, int dpi) {
 }
 
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidSizes(params)) return kBadParams;
     const DotRule rule = ResolveDotRule(params, page.xResolution);

@@ -165,7 +165,7 @@ public:
         const int band = 256;
         for (int y = 0; y < h; ++y) {
             Row(y);
-            if ((y + 1) % band == 0 && !progress.Report(fromPercent + (toPercent - fromPercent) * (y + 1) / h))
+            if ((y + 1) % band == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
                 return false;
         }
         for (uint32_t slot : active_) Finish(pool_[slot]);
@@ -509,6 +509,8 @@ private:
 
 }  // namespace
 
+void ReleaseLineBuffers() { delete g_spareLineBuffers.slot.exchange(nullptr); }
+
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
     const bool th = (params.flags & kUnitThousandths) != 0;
     LineRule r{};
@@ -525,10 +527,9 @@ LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
 }
 
 int LineRemove(const PageRecord &page, const LineRemoveParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
-    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
     const LineRule rule = ResolveLineRule(params, page.xResolution);
     try {
         const BitView view = page.View();
