@@ -47,10 +47,11 @@ include(GoogleTest)
 
 # Tests of the DLL through its exports, as a host calls it.
 file(GLOB KS_DLL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.c)
-add_executable(dll_tests ${KS_DLL_TESTS})
+add_executable(dll_tests ${KS_DLL_TESTS} ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
 add_dependencies(dll_tests cleandlg)
 target_link_libraries(dll_tests PRIVATE cleandlg_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
-target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_SOURCE_DIR}/platform)
+target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_SOURCE_DIR}/platform
+  ${CMAKE_SOURCE_DIR}/tools/demo)
 target_compile_definitions(dll_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800)
 set_target_properties(dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 gtest_discover_tests(dll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

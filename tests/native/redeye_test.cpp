@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "photo_fixtures.h"
@@ -87,13 +88,13 @@ TEST(ColorPage, Checks) {
         {"row distance one short", [](ColorPage &p, PaletteEntry *) { p.stride = 8 * 3 - 1; }, kNoBitmap},
         {"row distance negative", [](ColorPage &p, PaletteEntry *) { p.stride = -100; }, kNoBitmap},
         {"row distance exact", [](ColorPage &p, PaletteEntry *) { p.stride = 8 * 3; }, kDone},
-        {"row times rows beyond the limit",
+        {"rows beyond the address space",
          [](ColorPage &p, PaletteEntry *) {
-             p.stride = 0x40000000;
+             p.stride = PTRDIFF_MAX / 2;
              p.height = 4;
          },
          kNoBitmap},
-        {"width times depth beyond 32 bits",
+        {"a side beyond the limit",
          [](ColorPage &p, PaletteEntry *) {
              p.width = 0x7FFFFFFF;
              p.stride = 0x7FFFFFFF;
