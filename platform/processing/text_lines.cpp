@@ -3,6 +3,7 @@
 #include "text_lines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace ks {
@@ -14,7 +15,8 @@ constexpr int kJoinQueryLimit = 64;       // neighbours looked at per glyph
 constexpr int kBaselineGlyphs = 9;        // glyphs that vote for a local baseline
 constexpr int kXHeightPercentile = 30;
 constexpr int kBaselinePercentile = 40;
-constexpr int kStrokePercentile = 25;  // serifs and bars lengthen the runs of most letters
+constexpr int kStrokePercentile = 25;
+constexpr int kOnBaselinePercent = 60;  // letters of a line sitting on its baseline, at least  // serifs and bars lengthen the runs of most letters
 
 int ModelDpi(int dpi) { return std::clamp(dpi <= 0 ? 300 : dpi, kMinModelDpi, kMaxModelDpi); }
 
@@ -125,7 +127,9 @@ void TextLines::Build(const std::vector<Component> &components, int width, int h
         }
         line.letterGap = values.empty() ? std::max(1, line.xHeight / 8) : Percentile(values, 50);
     }
+    DropLinesWithoutBaseline();
     if (!lines_.empty()) {
+        total = static_cast<uint32_t>(order_.size());
         std::vector<int> byLine(lines_.size());
         std::iota(byLine.begin(), byLine.end(), 0);
         std::sort(byLine.begin(), byLine.end(),
@@ -142,15 +146,46 @@ void TextLines::Build(const std::vector<Component> &components, int width, int h
     }
 }
 
+void TextLines::DropLinesWithoutBaseline() {
+    // Fragments of a drawing chain like letters, but their bottoms scatter;
+    // most letters of a text line sit on its baseline.
+    std::vector<TextLine> kept;
+    std::vector<uint32_t> order;
+    for (std::size_t id = 0; id < lines_.size(); ++id) {
+        const TextLine &line = lines_[id];
+        const uint32_t *g = order_.data() + line.first;
+        uint32_t onBase = 0;
+        for (uint32_t k = 0; k < line.count; ++k) {
+            const Component &b = Box(g[k]);
+            const int base = BaselineNear(static_cast<int>(id), (b.left + b.right) / 2);
+            if (std::abs(b.bottom - base) <= line.xHeight / 6 + 1) ++onBase;
+        }
+        const bool text = onBase * 100 >= line.count * kOnBaselinePercent;
+        for (uint32_t k = 0; k < line.count; ++k) lineOf_[g[k]] = text ? static_cast<int32_t>(kept.size()) : kNoLine;
+        if (!text) continue;
+        TextLine copy = line;
+        copy.first = static_cast<uint32_t>(order.size());
+        order.insert(order.end(), g, g + line.count);
+        kept.push_back(copy);
+    }
+    lines_.swap(kept);
+    order_.swap(order);
+}
+
 int TextLines::BaselineNear(int id, int x) const {
     const TextLine &line = lines_[static_cast<std::size_t>(id)];
     const uint32_t *begin = order_.data() + line.first, *end = begin + line.count;
     const uint32_t *at = std::lower_bound(begin, end, x, [&](uint32_t g, int v) { return Box(g).left < v; });
     const std::ptrdiff_t n = end - begin, k = std::min<std::ptrdiff_t>(kBaselineGlyphs, n);
     const std::ptrdiff_t from = std::clamp<std::ptrdiff_t>((at - begin) - k / 2, 0, n - k);
+    // At most nine values: an insertion sort.
     int bottoms[kBaselineGlyphs];
-    for (std::ptrdiff_t i = 0; i < k; ++i) bottoms[i] = Box(begin[from + i]).bottom;
-    std::sort(bottoms, bottoms + k);
+    for (std::ptrdiff_t i = 0; i < k; ++i) {
+        const int v = Box(begin[from + i]).bottom;
+        std::ptrdiff_t j = i;
+        for (; j > 0 && bottoms[j - 1] > v; --j) bottoms[j] = bottoms[j - 1];
+        bottoms[j] = v;
+    }
     return bottoms[static_cast<std::size_t>((k - 1) * kBaselinePercentile / 100)];
 }
 

@@ -8,7 +8,9 @@
 // still count). Each glyph is joined to its nearest neighbour to the right
 // that overlaps it vertically by half the smaller height and lies within
 // one and a half times that height: chains of such joins are the lines.
-// A line needs three glyphs. Per line:
+// A line needs three glyphs, and 60 % of them must sit on its baseline
+// (within x/6 + 1): fragments of a drawing chain too, but their bottoms
+// scatter. Per line:
 //   x-height      the 30th percentile of its glyph heights: most letters of
 //                 a line are x-height letters, and ascenders, descenders and
 //                 capitals are all taller;
@@ -70,6 +72,8 @@ public:
     static int MaxGlyphHeight(int dpi);
 
 private:
+    void DropLinesWithoutBaseline();
+
     const std::vector<Component> *components_ = nullptr;
     std::vector<TextLine> lines_;
     std::vector<int32_t> lineOf_;   // per component
