@@ -8,6 +8,7 @@
 
 #include "dialogs/border_removal/border_removal_dlg.h"
 #include "dialogs/line_removal/line_removal_dlg.h"
+#include "dialogs/remove_redeye/remove_redeye_dlg.h"
 #include "dialogs/smooth/smooth_dlg.h"
 #include "frame/export_frame.h"
 
@@ -26,7 +27,7 @@ int NoDialogYet(HWND owner, Record *record, bool documentDialog) {
 extern "C" {
 
 int WINAPI K_DlgRemoveRedeye(HWND hWndOwner, REMOVEREDEYEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, false);
+    return ks_frame::RunStoreAfterCloseExport<CRemoveRedeyeDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgSmooth(HWND hWndOwner, SMOOTHDLGINFO *pInfo) {

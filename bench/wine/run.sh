@@ -4,16 +4,15 @@
 # page. Not part of the native build nor of its tests.
 #
 # Usage: bench/wine/run.sh [page image] [repetitions] [-O level]
-#   defaults: /work/shared/data/dots/feyn.tif (or ../shared/data beside the
-#   checkout), 15 repetitions, -O2.
+#   defaults: tests/data/dots/feyn.tif (or $KS_DATA_DIR/dots/feyn.tif),
+#   15 repetitions, -O2.
 # Needs: g++-mingw-w64-i686 (posix threads), wine, wine32, ImageMagick.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 src=${1:-}
 if [ -z "$src" ]; then
-    src=$root/../shared/data/dots/feyn.tif
-    [ -f "$src" ] || src=/work/shared/data/dots/feyn.tif
+    src=${KS_DATA_DIR:-$root/tests/data}/dots/feyn.tif
 fi
 reps=${2:-15}
 opt=${3:--O2}

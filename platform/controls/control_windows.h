@@ -72,6 +72,16 @@ struct KsPickerHelp {
 // wParam: dialog number for the help callback. Returns 0.
 #define KSM_CP_SETHELPCONTEXT (WM_USER + 0x224)
 
+// The two palettes of a picker: entries[i] points at counts[i] entries,
+// copied by the picker (either may be empty).
+struct KsPickerPalettes {
+    const PALETTEENTRY *entries[2];
+    int counts[2];
+};
+// lParam: const KsPickerPalettes*, copied; the colour dialog's custom
+// colours become the first non-empty palette's colours. Returns 0.
+#define KSM_CP_SETPALETTES (WM_USER + 0x225)
+
 // Installs the colour-picker behaviour on a BUTTON (once). It draws the
 // button itself (an owner-drawn button's WM_DRAWITEM is never needed) and
 // removes itself when the button is destroyed.

@@ -5,7 +5,9 @@
 
 #include "controls/control_windows.h"
 #include "controls/ks_edit_ctrl.h"
+#include "mfc/caught_exceptions.h"
 #include "mfc/module_state.h"
+#include "processing/effect_common.h"
 #include "resources/ids/framework_ids.h"
 
 namespace {
@@ -168,14 +170,17 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
     } else {
         ++m_nApplyCount;
         int ok = 0;
+        int thrown = 0;  // the code an exception out of ApplyEffect stands for, or 0
         try {
             ok = ApplyEffect(m_previewBitmap);
         } catch (...) {
-            ok = 0;
+            thrown = KsReportCaughtException("ApplyEffect") ? ks::kOutOfMemory : ks::kInternalError;
         }
         if (!ok) {
-            const int code = m_previewBitmap.GetLastResult();
-            message = code == -1 ? IDS_KS_PREVIEW_MEMORY : code == -15 ? IDS_KS_PREVIEW_STOPPED : IDS_KS_PREVIEW_FAILED;
+            const int code = thrown != 0 ? thrown : m_previewBitmap.GetLastResult();
+            message = code == ks::kOutOfMemory ? IDS_KS_PREVIEW_MEMORY
+                      : code == ks::kStopped   ? IDS_KS_PREVIEW_STOPPED
+                                               : IDS_KS_PREVIEW_FAILED;
             m_previewBitmap.CopyFrom(m_originalBitmap);  // the unchanged image
         }
     }

@@ -13,13 +13,23 @@ bool DepthKnown(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 12 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-std::size_t RowBytes(int width, int bpp) {
-    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 7) / 8;
+// Bytes of one row of `width` pixels, in 64 bits: no width and depth a
+// caller can pass make it wrap.
+uint64_t RowBytes64(int width, int bpp) {
+    return (static_cast<uint64_t>(width > 0 ? width : 0) * static_cast<uint64_t>(bpp > 0 ? bpp : 0) + 7) / 8;
 }
+// The same for a width and depth already known to fit this object's rows.
+std::size_t RowBytes(int width, int bpp) { return static_cast<std::size_t>(RowBytes64(width, bpp)); }
 
-// Rows of this object start on 4-byte boundaries.
-std::ptrdiff_t StrideFor(int width, int bpp) {
-    return static_cast<std::ptrdiff_t>((RowBytes(width, bpp) + 3) & ~static_cast<std::size_t>(3));
+// Rows of this object start on 4-byte boundaries; 0 when such a row (or
+// `height` of them) would not fit the record's int row distance or this
+// build's address space, so that no size is ever taken from a wrapped
+// product.
+std::ptrdiff_t StrideFor(int width, int bpp, int height = 1) {
+    const uint64_t stride = (RowBytes64(width, bpp) + 3) & ~uint64_t{3};
+    const uint64_t rows = height > 0 ? static_cast<uint64_t>(height) : 1;
+    if (stride > static_cast<uint64_t>(INT32_MAX) || stride > static_cast<uint64_t>(PTRDIFF_MAX) / rows) return 0;
+    return static_cast<std::ptrdiff_t>(stride);
 }
 
 inline bool MaskBit(const uint8_t *row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
@@ -89,7 +99,7 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
     const int bpp = s.nBitsPerPixel;
     if ((s.uFlags & BITMAP_ALLOCATED) == 0 || (s.uFlags & BITMAP_COMPRESSED) || s.pBits == nullptr || s.nWidth < 1 ||
         s.nHeight < 1 || !DepthKnown(bpp) || s.nBytesPerLine < 0 ||
-        static_cast<std::size_t>(s.nBytesPerLine) < RowBytes(s.nWidth, bpp)) {
+        static_cast<uint64_t>(s.nBytesPerLine) < RowBytes64(s.nWidth, bpp)) {
         Clear();
         return 0;
     }
@@ -104,8 +114,12 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
         Clear();
         return 0;
     }
+    const std::ptrdiff_t stride = StrideFor(s.nWidth, bpp, s.nHeight);
+    if (stride == 0) {
+        Clear();
+        return 0;
+    }
     try {
-        const std::ptrdiff_t stride = StrideFor(s.nWidth, bpp);
         const std::size_t rowBytes = RowBytes(s.nWidth, bpp);
         m_pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(s.nHeight));
         const auto *from = static_cast<const uint8_t *>(s.pBits);
@@ -123,7 +137,7 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
         return 0;
     }
     m_rec = s;
-    Adopt(s.nWidth, s.nHeight, bpp, StrideFor(s.nWidth, bpp));
+    Adopt(s.nWidth, s.nHeight, bpp, stride);
     ClearRgn();
     return 1;
 }
@@ -170,7 +184,8 @@ int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     if (bpp == 24 && m_rec.uColorOrder == VORX_COLOR_ORDER_BGR) return 1;
     const std::ptrdiff_t srcStride = m_rec.nBytesPerLine;
-    const std::ptrdiff_t dstStride = StrideFor(w, 24);
+    const std::ptrdiff_t dstStride = StrideFor(w, 24, h);
+    if (dstStride == 0) return 0;  // the 24-bit copy would not fit
     if (bpp == 1) {
         // The preview's common case, on every refresh with the modification
         // display on: set the 1-bit pixels aside and expand them into the
@@ -253,8 +268,8 @@ int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
 // ---- Region ---------------------------------------------------------------------
 
 bool CKsBitmap::CombineRegion(ks::Mask &given, int mode) {
-    if (mode < 0 || mode > 4) return false;
-    if (mode == 1 || (!m_hasRgn && (mode == 0 || mode == 2 || mode == 3))) {
+    if (mode < KS_RGN_INTERSECT || mode > KS_RGN_DIFFERENCE) return false;
+    if (mode == KS_RGN_REPLACE || (!m_hasRgn && mode != KS_RGN_DIFFERENCE)) {
         SetRegion(std::move(given));
         return true;
     }
@@ -267,9 +282,9 @@ bool CKsBitmap::CombineRegion(ks::Mask &given, int mode) {
     const uint8_t *g = given.Row(0);
     for (std::size_t i = 0; i < n; ++i) {
         switch (mode) {
-        case 0: r[i] = static_cast<uint8_t>(r[i] & g[i]); break;
-        case 2: r[i] = static_cast<uint8_t>(r[i] | g[i]); break;
-        case 3: r[i] = static_cast<uint8_t>(r[i] ^ g[i]); break;
+        case KS_RGN_INTERSECT: r[i] = static_cast<uint8_t>(r[i] & g[i]); break;
+        case KS_RGN_UNION: r[i] = static_cast<uint8_t>(r[i] | g[i]); break;
+        case KS_RGN_XOR: r[i] = static_cast<uint8_t>(r[i] ^ g[i]); break;
         default: r[i] = static_cast<uint8_t>(r[i] & ~g[i]); break;
         }
     }
@@ -383,9 +398,9 @@ void CKsBitmap::MaterializeRegion() const {
 }
 
 int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
-    if (IsEmpty() || combineMode < 0 || combineMode > 4) return 0;
+    if (IsEmpty() || combineMode < KS_RGN_INTERSECT || combineMode > KS_RGN_DIFFERENCE) return 0;
     const int bpp = m_rec.nBitsPerPixel;
-    if (combineMode == 1 && (bpp == 24 || bpp == 32)) {
+    if (combineMode == KS_RGN_REPLACE && (bpp == 24 || bpp == 32)) {
         m_colorPending = true;  // see m_region
         m_pendingColor = color;
         m_hasRgn = true;
@@ -421,11 +436,13 @@ void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const {
 
 int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
     int dx = 0, dy = 0;
-    if (IsEmpty() || region == nullptr || combineMode < 0 || combineMode > 4 || !KsReadRgnXform(xform, dx, dy)) return 0;
+    if (IsEmpty() || region == nullptr || combineMode < KS_RGN_INTERSECT || combineMode > KS_RGN_DIFFERENCE ||
+        !KsReadRgnXform(xform, dx, dy))
+        return 0;
     try {
         ks::Mask mask;
         if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
-        if (m_colorPending && combineMode == 0) {
+        if (m_colorPending && combineMode == KS_RGN_INTERSECT) {
             // The colour selection, intersected: test only the given pixels.
             KeepPixelsOfColor(mask, m_pendingColor);
             m_colorPending = false;
@@ -528,6 +545,9 @@ int CKsBitmap::RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lig
         m_lastResult = KSDLG_ERR_NO_BITMAP;
         return 0;
     }
-    m_lastResult = KsRemoveRedeye(&m_rec, newColor, threshold, lightness);
+    MaterializeRegion();  // the pixels change
+    KsEffectRun run;
+    run.region = m_hasRgn ? &m_region : nullptr;
+    m_lastResult = KsRunRemoveRedeye(KsColorPageOf(m_rec), newColor, threshold, lightness, run);
     return m_lastResult == 1 ? 1 : 0;
 }

@@ -7,10 +7,8 @@
 // (ks_effects.h). Methods return non-zero on success and 0 on failure;
 // GetLastResult tells the processing code of the last effect method.
 //
-// Region combine modes (SetRgnColor, SetRgnHandle):
-//     0  intersect: region = region AND given (no region yet: the given)
-//     1  replace:   region = given
-//     2  union, 3  exclusive or, 4  difference (region minus given)
+// Region combine modes (SetRgnColor, SetRgnHandle) are the KS_RGN_*
+// values below.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +21,19 @@
 #include "processing/bit_image.h"
 
 class CPalette;
+
+// How SetRgnColor and SetRgnHandle combine the given pixels with the region.
+enum : int {
+    KS_RGN_INTERSECT = 0,   // region AND given (no region yet: the given)
+    KS_RGN_REPLACE = 1,     // the given
+    KS_RGN_UNION = 2,
+    KS_RGN_XOR = 3,
+    KS_RGN_DIFFERENCE = 4,  // region minus given
+};
+
+// The ColorRes method the modification display asks for; a conversion to
+// 24 bits shows the same picture whatever the method.
+constexpr unsigned long KS_COLORRES_KEEP_LOOK = 4;
 
 class CKsBitmap {
 public:
@@ -98,6 +109,8 @@ public:
     int InvertedTextBitmap(tagINVERTEDTEXT *params, HRGN region);
     int DotRemoveBitmap(tagDOTREMOVE *params, HRGN region);
     int HolePunchRemoveBitmap(tagHOLEPUNCH *params, HRGN region);
+    // Red-eye removal within this bitmap's own region (none: the pupils the
+    // effect finds, processing/redeye.h), at any depth the copy took.
     int RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lightness);
 
     // The result code (ks_effects.h) of the last effect method, 1 for none.

@@ -67,7 +67,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 }
 
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidSizes(params)) return kBadParams;
     const DotRule rule = ResolveDotRule(params, page.xResolution);

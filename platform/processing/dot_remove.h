@@ -46,7 +46,8 @@
 namespace ks {
 
 // Removes the dots of `page` (1 bit per pixel) inside ctx.region.
-// Returns kDone, kNoBitmap/kCompressed/kBadParams (CheckPage), kBadParams
+// Returns kDone, kNoBitmap/kCompressed/kBadParams (CheckEffectInput: the
+// page, and a region that is not of the page's size), kBadParams
 // for sizes below 1 or a minimum above its maximum (checked whether or not
 // kDotUseSize is set), kStopped (page unchanged) or kOutOfMemory (page
 // unchanged). Components are found on the whole page, so a glyph that only

@@ -694,7 +694,7 @@ int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::
 }
 
 int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
     try {

@@ -99,10 +99,9 @@ bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, K
 }  // namespace smooth_detail
 
 int Smooth(const PageRecord &page, const SmoothParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
-    if (params.length < kSmoothMinLength || params.length > kSmoothMaxLength) return kBadParams;
-    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
+    if (!kSmoothLimits.length.Contains(params.length)) return kBadParams;
     try {
         BitImage out;
         if (!smooth_detail::SmoothImage(BitImage::CopyOf(page.View()), ctx.region, params.length, (params.flags & kSmoothFavor) != 0,

@@ -7,8 +7,7 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
-data=${KS_DATA_DIR:-$here/../shared/data}
-[ -d "$data" ] || data=/work/shared/data
+data=${KS_DATA_DIR:-$here/tests/data}
 page_src=${KS_DEMO_PAGE:-$data/smoothing/8087_054.3B.tif}
 out=$build/demo-out
 mkdir -p "$out"
