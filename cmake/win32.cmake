@@ -111,3 +111,14 @@ target_link_libraries(bench_dialog_memory PRIVATE cleandlg_import user32 ${KS_ST
 target_compile_definitions(bench_dialog_memory PRIVATE UNICODE _UNICODE NOMINMAX)
 target_link_options(bench_dialog_memory PRIVATE -municode)
 set_target_properties(bench_dialog_memory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Speed of one red-eye preview refresh while a trackbar is dragged, in the
+# real DLL (a measuring program, not a test).
+add_executable(bench_redeye_refresh ${CMAKE_SOURCE_DIR}/bench/win32/redeye_refresh.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
+target_include_directories(bench_redeye_refresh PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/demo)
+add_dependencies(bench_redeye_refresh cleandlg)
+target_link_libraries(bench_redeye_refresh PRIVATE cleandlg_import gdi32 user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(bench_redeye_refresh PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(bench_redeye_refresh PRIVATE -municode)
+set_target_properties(bench_redeye_refresh PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -86,6 +86,7 @@ protected:
     BOOL m_bZoomKeys = FALSE;
     bool m_bButtonsShifted = false;
     bool m_bInUpdate = false;
+    bool m_bBeforeShown = false;  // the "Before" view holds m_originalBitmap
     int m_nApplyCount = 0;
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
     CKsBitmap m_previewBitmap;   // what "After" shows
