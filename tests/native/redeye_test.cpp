@@ -331,6 +331,22 @@ TEST(RemoveRedeye, PalettePhotosChangePixelsNotThePalette) {
     }
 }
 
+// Every buffer is taken before the first pixel is written: a photo too
+// large for the masks the blob rule needs fails with -1 untouched. Its
+// pixels are never read (only the first few bytes exist).
+TEST(RemoveRedeye, OutOfMemoryLeavesThePhotoAsItWas) {
+    if (sizeof(void *) < 8) GTEST_SKIP() << "a photo of this size needs 64-bit addresses";
+    std::vector<uint8_t> bytes(64, 0x5A);
+    const PaletteEntry palette[2] = {{60, 30, 230, 0}, {45, 45, 45, 0}};
+    for (const int bpp : {24, 8}) {
+        ColorPage page = ColorPageOf(bytes.data(), std::ptrdiff_t{3} * kMaxPageSide, kMaxPageSide, kMaxPageSide, bpp);
+        page.palette = palette;
+        page.paletteSize = bpp == 8 ? 2 : 0;
+        EXPECT_EQ(RemoveRedeye(page, Params(), EffectContext{}), kOutOfMemory) << bpp;
+        EXPECT_EQ(bytes, std::vector<uint8_t>(64, 0x5A)) << bpp;
+    }
+}
+
 TEST(RemoveRedeye, StopLeavesThePhotoUnchanged) {
     Face face(300, 600, 6);  // tall enough for reports while reading
     const std::vector<uint8_t> before = face.photo.bytes;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <colordlg.h>
+#include <dlgs.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +298,82 @@ TEST(RedeyeOk, ProcessesOnlyWhenAskedAndReportsTheLibrarysResult) {
         EXPECT_EQ(records.redeye.nLightness, 321);
         EXPECT_EQ(records.redeye.crNewColor, RGB(10, 20, 30));
     }
+}
+
+// The colour dialog the picker opens, driven from inside its modal loop:
+// its Help button, then a colour and OK.
+struct ColorDialogDriver {
+    static HWND redeyeDialog;
+    static bool sawHelp;
+    static BOOL CALLBACK Find(HWND w, LPARAM out) {
+        wchar_t cls[16] = {};
+        GetClassNameW(w, cls, 16);
+        if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(w) && w != redeyeDialog) {
+            *reinterpret_cast<HWND *>(out) = w;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dialog = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) return;
+        KillTimer(nullptr, id);
+        HWND help = GetDlgItem(dialog, pshHelp);
+        sawHelp = help && IsWindowVisible(help);
+        if (sawHelp) SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(pshHelp, BN_CLICKED), reinterpret_cast<LPARAM>(help));
+        SetDlgItemInt(dialog, COLOR_RED, 10, FALSE);
+        SetDlgItemInt(dialog, COLOR_GREEN, 20, FALSE);
+        SetDlgItemInt(dialog, COLOR_BLUE, 30, FALSE);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    }
+};
+HWND ColorDialogDriver::redeyeDialog = nullptr;
+bool ColorDialogDriver::sawHelp = false;
+
+struct HelpCall {
+    unsigned long dialog = 0;
+    int control = 0;
+    void *user = nullptr;
+} g_help;
+void CALLBACK RecordHelp(unsigned long dialog, int control, void *user) { g_help = HelpCall{dialog, control, user}; }
+
+TEST(RedeyePicker, ColourDialogNamesThisDialogAndItsColourIsTaken) {
+    FacePhoto photo;
+    Records records(&photo.bitmap, DLG_SHOW_PREVIEW | DLG_CONTEXT_HELP);
+    int token = 0;
+    records.redeye.pfnHelpCallback = RecordHelp;
+    records.redeye.pHelpCallBackUserData = &token;
+    g_help = HelpCall();
+    RunRedeye(records.redeye, [&](HWND d) {
+        ColorDialogDriver::redeyeDialog = d;
+        const int before = test::RefreshCount(d);
+        SetTimer(nullptr, 0, 50, ColorDialogDriver::Tick);
+        SendDlgItemMessageW(d, kPicker, BM_CLICK, 0, 0);  // returns when the colour dialog closed
+        EXPECT_TRUE(ColorDialogDriver::sawHelp);
+        EXPECT_EQ(test::RefreshCount(d), before + 1);
+        test::PressButton(d, IDOK);
+    });
+    EXPECT_EQ(g_help.dialog, 72u);
+    EXPECT_EQ(g_help.control, kPicker);
+    EXPECT_EQ(g_help.user, &token);
+    EXPECT_EQ(records.redeye.crNewColor, RGB(10, 20, 30));
+}
+
+// A corrected entry is what OK stores: typing 999 and pressing OK gives 255.
+TEST(RedeyeOk, TypedValueOutOfRangeIsCorrectedBeforeItIsStored) {
+    FacePhoto photo;
+    Records records(&photo.bitmap, DLG_SHOW_PREVIEW);
+    RunRedeye(records.redeye, [](HWND d) {
+        SetFocus(GetDlgItem(d, kThresholdEdit));
+        test::TypeText(d, kThresholdEdit, L"999");
+        test::PressButton(d, IDOK);
+        if (IsWindow(d) && IsWindowVisible(d)) {  // the correction kept it open: the user sees 255
+            EXPECT_EQ(test::ItemText(d, kThresholdEdit), L"255");
+            test::PressButton(d, IDOK);
+        }
+    });
+    EXPECT_EQ(records.redeye.uThreshold, 255u);
 }
 
 // For screenshots: KS_SHOWCASE_MS milliseconds on the photo KS_SHOWCASE_PHOTO
