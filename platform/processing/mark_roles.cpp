@@ -16,6 +16,7 @@ constexpr int kNearQueryLimit = 64;     // glyphs looked at around a mark
 constexpr int kMaxLinesTried = 4;
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr std::size_t kMinLearnSamples = 5;
+constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
 
 bool DotShaped(const Component &m) {
     const int w = m.Width(), h = m.Height();
@@ -305,11 +306,16 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     const bool period = onBaseline && DotShaped(m) && 3 * size >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4;
     const bool comma = commaLike && h > w && size >= s;
     if (period || comma) {
+        // Right after a letter, spaced as the page spaces its periods; or
+        // farther (after a y or an f) but still much nearer the word before
+        // than anything after it.
         const int afterGap = std::max(closeGap, learnt_.periodGap * x / 100 + 1);
-        const bool afterLetter = gapLeft >= -s && gapLeft <= afterGap;
+        const bool spaceAfter = gapRight == INT32_MAX || gapRight >= 2 * std::max(gapLeft, 0) + 2;
         const bool tight = gapLeft <= closeGap && gapRight <= closeGap;  // decimal point, "e.g"
-        const bool spaceAfter = gapRight == INT32_MAX || tight || gapRight >= 2 * std::max(gapLeft, 0) + 2;
-        if (afterLetter && spaceAfter) return MarkRole::kBaseline;
+        const bool afterLetter = gapLeft >= -s && gapLeft <= afterGap && (spaceAfter || tight);
+        const bool endOfWord = gapLeft >= -s && 5 * gapLeft <= 2 * x &&
+                               (gapRight == INT32_MAX || gapRight >= std::max(gapLeft, 0) + kNearerBy);
+        if (afterLetter || endOfWord) return MarkRole::kBaseline;
     }
 
     // Middle dot: centred on the x-height's middle, letters on both sides.

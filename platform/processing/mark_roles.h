@@ -18,9 +18,13 @@
 //   baseline     a period, decimal point or comma: sits on the baseline
 //                (period: its bottom within x/8 + 1 of b; comma: from the
 //                baseline down to 0.6 x below it), no smaller than two
-//                thirds of the stroke, right after a letter (gap at most
-//                g + max(1, g/2)), and followed by a space, the line's end,
-//                or a letter as close as that (decimal point, "e.g.");
+//                thirds of the stroke, of the page's own period size;
+//                right after a letter (gap at most the page's own period
+//                gap, or g + max(1, g/2)) and followed by a space, the
+//                line's end, or a letter as close (decimal point, "e.g."),
+//                or up to 0.4 x after the word when what follows is at
+//                least 3 px farther (a speck in the middle of a word space
+//                is not);
 //   colon        two alike marks one above the other, the lower on the
 //                baseline, the upper at the x-line (colon, semicolon);
 //   middle dot   dot-shaped, centred on the middle of the x-height, with
