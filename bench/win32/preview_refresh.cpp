@@ -27,12 +27,24 @@ constexpr int kBlackPercentSlider = 7923;
 constexpr int kAfterView = 21204;
 constexpr UINT kViewRenderTime = WM_USER + 0x24E;  // the viewer: ms its last render took (double*)
 
+constexpr UINT kRefreshTimes = WM_USER + 0x261;    // the dialog: where the last refresh went (4 doubles)
+
+struct RefreshTimes {
+    double copyMs, applyMs, effectMs, viewsMs;
+};
+
 struct Run {
     int count = 30;
     bool inverted = false;  // which dialog
     std::vector<double> ms;
     std::vector<double> renderMs;  // of which drawing the "After" view
+    std::vector<double> copyMs, effectMs, colourMs;
 } g_run;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
 
 BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
     wchar_t cls[16];
@@ -65,6 +77,11 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
         double render = 0;
         SendDlgItemMessageW(dialog, kAfterView, kViewRenderTime, 0, reinterpret_cast<LPARAM>(&render));
         g_run.renderMs.push_back(render);
+        RefreshTimes t{};
+        SendMessageW(dialog, kRefreshTimes, 0, reinterpret_cast<LPARAM>(&t));
+        g_run.copyMs.push_back(t.copyMs);
+        g_run.effectMs.push_back(t.effectMs);
+        g_run.colourMs.push_back(t.applyMs - t.effectMs);
     }
     SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
 }
@@ -134,7 +151,8 @@ int wmain(int argc, wchar_t **argv) {
            g_run.inverted ? "inverted-text" : "smooth", w, h, sorted.size(), marks ? "on" : "off");
     printf("refresh: median %.1f ms, min %.1f ms, max %.1f ms\n", sorted[sorted.size() / 2], sorted.front(),
            sorted.back());
-    std::sort(g_run.renderMs.begin(), g_run.renderMs.end());
-    printf("of which drawing the After view: median %.1f ms\n", g_run.renderMs[g_run.renderMs.size() / 2]);
+    printf("of which (medians): copy %.1f ms, effect %.1f ms, region and colouring %.1f ms, "
+           "drawing the After view %.1f ms\n",
+           Median(g_run.copyMs), Median(g_run.effectMs), Median(g_run.colourMs), Median(g_run.renderMs));
     return 0;
 }

@@ -115,7 +115,10 @@ struct KsViewState {
     POINT scroll;       // top-left of the visible part, in display pixels
 };
 
-#define KSM_VIEW_SETBITMAP (WM_USER + 0x240)     // lParam: const struct_VORX_Bitmap* (borrowed) or null
+// lParam: const struct_VORX_Bitmap* (borrowed) or null; wParam: a borrowed
+// const ks::LayeredPage* drawn instead of the record's pixels whenever its
+// base has pixels (the record then gives only its size), or 0.
+#define KSM_VIEW_SETBITMAP (WM_USER + 0x240)
 #define KSM_VIEW_REFRESH (WM_USER + 0x241)       // pixels changed: check them again and redraw
 #define KSM_VIEW_SETMESSAGE (WM_USER + 0x242)    // lParam: const wchar_t*, copied; null clears
 #define KSM_VIEW_SETPARTNER (WM_USER + 0x243)    // wParam: HWND of the partner viewer or null (both ways)
