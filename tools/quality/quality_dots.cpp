@@ -116,7 +116,8 @@ std::vector<Speck> AddSpecks(BitImage &noisy, const ComponentSet &cs, int dpi, i
 }
 
 // Crops of 64 x 40 px (times the scale) around the given boxes, tiled 12 to
-// a row, with the page and the changed pixels, as one picture.
+// a row in black frames, with the page and the pixels of `changed` in red,
+// as one picture.
 void WriteSheet(const std::string &path, const BitImage &page, const Mask &changed, const std::vector<Component> &boxes,
                 int scale, std::size_t most) {
     if (boxes.empty()) return;
@@ -135,7 +136,8 @@ void WriteSheet(const std::string &path, const BitImage &page, const Mask &chang
                 sheet.Set(ox + x, oy + y, page.Get(sx, sy));
                 red.Set(ox + x, oy + y, changed.Get(sx, sy));
             }
-        for (int x = 0; x < cw + 2 && ox + x < sheet.Width(); ++x) red.Set(ox + x, std::min(sheet.Height() - 1, oy + ch), false);
+        for (int x = 0; x < cw + 2; ++x) sheet.Set(ox + x, oy + ch, true);
+        for (int y = 0; y < ch + 2; ++y) sheet.Set(ox + cw, oy + y, true);
     }
     support::WriteDiffPicture(path, sheet, &red, nullptr);
 }
@@ -363,22 +365,30 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
         MarkRoles roles;
         roles.Build(clean.View(), boxes, candidates, text);
         int counts[16] = {};
-        std::vector<Component> kept;
+        std::vector<Component> keptByRole[16];
+        Mask keptPixels(clean.Width(), clean.Height());
+        constexpr int kPerRole = 12;  // one row of the sheet per role
         for (uint32_t i : candidates) {
             const MarkRole role = roles.RoleOf(i);
             ++counts[static_cast<int>(role)];
             if (role == MarkRole::kSpeck && std::getenv("KS_DOTS_VERBOSE") && boxes[i].Width() >= 3 && boxes[i].Height() >= 3)
                 std::printf("      clean-page speck %dx%d at (%d, %d)\n", boxes[i].Width(), boxes[i].Height(), boxes[i].left, boxes[i].top);
-            if (role != MarkRole::kSpeck && role != MarkRole::kLetter && role != MarkRole::kField) kept.push_back(boxes[i]);
+            if (role == MarkRole::kSpeck || role == MarkRole::kLetter || role == MarkRole::kField ||
+                counts[static_cast<int>(role)] > kPerRole)
+                continue;
+            keptByRole[static_cast<int>(role)].push_back(boxes[i]);
+            for (int y = boxes[i].top; y <= boxes[i].bottom; ++y)
+                for (int x = boxes[i].left; x <= boxes[i].right; ++x) keptPixels.Set(x, y, clean.Get(x, y));
         }
+        std::vector<Component> kept;
+        for (const std::vector<Component> &k : keptByRole) kept.insert(kept.end(), k.begin(), k.end());
         std::printf("  learnt (%% of the x-height): i-dot distance %d, size %d; period gap %d, size %d\n",
                     roles.Learnt().dotGap, roles.Learnt().dotSize, roles.Learnt().periodGap, roles.Learnt().periodSize);
         std::printf("  roles of the clean page's marks up to %d px:", most);
         for (int r = 0; r <= static_cast<int>(MarkRole::kField); ++r)
             if (counts[r]) std::printf(" %s %d;", MarkRoleName(static_cast<MarkRole>(r)), counts[r]);
         std::printf("\n");
-        Mask none(clean.Width(), clean.Height());
-        WriteSheet(outDir + "/dots_" + base + "_kept_marks.png", clean, none, kept, spec.scale, 96);
+        WriteSheet(outDir + "/dots_" + base + "_kept_marks.png", clean, keptPixels, kept, spec.scale, 96);
     }
 }
 
