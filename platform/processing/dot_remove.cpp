@@ -81,8 +81,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         if (!labels.Label(view, conn, ctx.progress, 0, 50)) return kStopped;
         if (!ctx.progress.Report(50)) return kStopped;
         const uint32_t count = labels.ComponentCount();
-        std::vector<Component> boxes(count);
-        for (uint32_t i = 0; i < count; ++i) boxes[i] = labels.Get(i);
+        const std::vector<Component> &boxes = labels.Components();
 
         TextLines text;
         if (aware) text.Build(boxes, view.width, view.height, page.xResolution);
@@ -124,8 +123,10 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                 return kStopped;
             const uint32_t i = candidates[k];
             const Component &c = boxes[i];
-            if (rule.defaults && rule.guard > 0 && NearGuarding(labels, guarding, c, rule.guard)) continue;
+            // The roles first: a field of alike dots is decided by its first
+            // few neighbours, while the guard reads rows of runs.
             if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
+            if (rule.defaults && rule.guard > 0 && NearGuarding(labels, guarding, c, rule.guard)) continue;
             remove[i] = 1;
             runCount += c.runCount;
         }
