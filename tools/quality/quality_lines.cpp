@@ -26,6 +26,7 @@
 #include "components.h"
 #include "line_remove.h"
 #include "pages.h"
+#include "quality_lines_sweep.h"
 
 using namespace ks;
 
@@ -33,35 +34,10 @@ namespace {
 
 PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
-BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
-    w = std::min(w, img.Width() - x0);
-    h = std::min(h, img.Height() - y0);
-    BitImage c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) c.Set(x, y, img.Get(x0 + x, y0 + y));
-    return c;
-}
-
-BitImage AndNot(const BitImage &a, const BitImage &b) {
-    BitImage r(a.Width(), a.Height());
-    for (int y = 0; y < a.Height(); ++y)
-        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) r.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & ~b.Row(y)[i]);
-    return r;
-}
-
-BitImage And(const BitImage &a, const BitImage &b) {
-    BitImage r(a.Width(), a.Height());
-    for (int y = 0; y < a.Height(); ++y)
-        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) r.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & b.Row(y)[i]);
-    return r;
-}
-
-long long Count(const BitImage &img) {
-    long long n = 0;
-    for (int y = 0; y < img.Height(); ++y)
-        for (std::ptrdiff_t i = 0; i < img.Stride(); ++i) n += __builtin_popcount(img.Row(y)[i]);
-    return n;
-}
+using quality::And;
+using quality::AndNot;
+using quality::Count;
+using quality::Crop;
 
 // Glyphs of `page` whose pixels left in `after` form several 8-connected
 // pieces (cut), and glyphs with no pixel left (vanished).
