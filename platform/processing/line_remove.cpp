@@ -118,6 +118,9 @@ constexpr int kBandBlock = 8;
 // Journal entries are dropped for rejected chains once the journal has
 // grown to at least this many and doubled since the last time.
 constexpr std::size_t kCompactAtLeast = 4096;
+// Progress is reported between the lines whose pixels are chosen, every
+// this many cross-sections.
+constexpr std::size_t kEntriesPerReport = 1 << 16;
 
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
@@ -188,8 +191,9 @@ public:
         return true;
     }
 
-    // The pieces of every accepted line to turn white, in row order.
-    void Pieces(std::vector<Piece> &out) {
+    // The pieces of every accepted line to turn white, in row order;
+    // false when the progress callback said stop.
+    bool Pieces(const Progress &progress, int fromPercent, int toPercent, std::vector<Piece> &out) {
         std::vector<Entry> kept;
         for (const Entry &e : journal_) {
             const uint8_t s = status_[e.track];
@@ -198,11 +202,18 @@ public:
         journal_.clear();
         journal_.shrink_to_fit();
         std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) { return a.track < b.track; });
+        std::size_t reported = 0;
         for (std::size_t i = 0; i < kept.size();) {
             std::size_t j = i;
             while (j < kept.size() && kept[j].track == kept[i].track) ++j;
             LinePieces(kept.data() + i, kept.data() + j, out);
             i = j;
+            if (i - reported >= kEntriesPerReport) {
+                reported = i;
+                const int64_t done = static_cast<int64_t>(toPercent - fromPercent) * static_cast<int64_t>(i);
+                if (!progress.Report(fromPercent + static_cast<int>(done / static_cast<int64_t>(kept.size()))))
+                    return false;
+            }
         }
         // In row order, overlapping pieces (two lines crossed by one
         // stroke) joined.
@@ -215,6 +226,7 @@ public:
                 out[joined++] = p;
         }
         out.resize(joined);
+        return progress.Report(toPercent);
     }
 
 private:
@@ -789,8 +801,7 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         Tracker tracker(rows, rule);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
         std::vector<Piece> pieces;
-        tracker.Pieces(pieces);
-        if (!ctx.progress.Report(90)) return kStopped;
+        if (!tracker.Pieces(ctx.progress, 85, 90, pieces)) return kStopped;
 
         std::vector<Run> &erased = lease.Get().erased;
         if (rule.vertical) {

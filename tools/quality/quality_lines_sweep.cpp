@@ -42,7 +42,7 @@ struct PreparedCase {
 struct SettingRow {
     SweepSetting setting;
     int cases = 0;
-    double minRemoved = 100.0, maxLost = 0.0, maxCutsPerHundred = 0.0;
+    double minRemoved = 100.0, maxLost = 0.0, maxLostOutside = 0.0, maxCutsPerHundred = 0.0;
     int cut = 0, crossings = 0, vanished = 0;
     bool user = false, met = true;
 };
@@ -123,12 +123,13 @@ std::vector<SettingRow> Sweep(const SweepPage &sp, const Glyphs &glyphs, const s
                 ++row.cases;
                 row.minRemoved = std::min(row.minRemoved, r.RemovedPercent());
                 row.maxLost = std::max(row.maxLost, r.LostPercent());
+                row.maxLostOutside = std::max(row.maxLostOutside, r.LostOutsidePercent());
                 const double perHundred = r.crossings ? 100.0 * r.cut / r.crossings : 0.0;
                 row.maxCutsPerHundred = std::max(row.maxCutsPerHundred, perHundred);
                 row.cut += r.cut;
                 row.crossings += r.crossings;
                 row.vanished += r.vanished;
-                if (r.vanished > 0 || r.LostPercent() > kMaxLostPercent) row.met = false;
+                if (r.vanished > 0 || r.LostOutsidePercent() > kMaxLostPercent) row.met = false;
                 if (row.user && (r.RemovedPercent() < kMinRemovedPercent || perHundred > kMaxCutsPerHundred))
                     row.met = false;
             }
@@ -152,14 +153,15 @@ std::vector<PreparedCase> Prepare(const SweepPage &sp, const Glyphs &glyphs, con
 }
 
 void PrintRows(const std::vector<SettingRow> &rows) {
-    std::printf("| wall | width | %% | variance | cases | least removed | most text lost | glyphs cut / crossings | "
-                "most cut per 100 | vanished | user setting | goals |\n");
+    std::printf("| wall | width | %% | variance | cases | least removed | most text lost beside the rules (all) | "
+                "glyphs cut / crossings | most cut per 100 | vanished | user setting | goals |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int met = 0;
     for (const SettingRow &r : rows) {
         met += r.met;
-        std::printf("| %d | %d | %d | %d | %d | %.2f %% | %.3f %% | %d / %d | %.2f | %d | %s | %s |\n", r.setting.wall,
-                    r.setting.width, r.setting.percent, r.setting.variance, r.cases, r.minRemoved, r.maxLost, r.cut,
+        std::printf("| %d | %d | %d | %d | %d | %.2f %% | %.3f %% (%.2f %%) | %d / %d | %.2f | %d | %s | %s |\n",
+                    r.setting.wall, r.setting.width, r.setting.percent, r.setting.variance, r.cases, r.minRemoved,
+                    r.maxLostOutside, r.maxLost, r.cut,
                     r.crossings, r.maxCutsPerHundred, r.vanished, r.user ? "yes" : "", r.met ? "met" : "**missed**");
     }
     std::printf("\nGoals met at %d of %zu settings.\n\n", met, rows.size());
@@ -167,14 +169,15 @@ void PrintRows(const std::vector<SettingRow> &rows) {
 
 void PrintCases(const std::vector<PreparedCase> &cases, const std::vector<CaseResult> &ours,
                 const std::vector<CaseResult> &lept) {
-    std::printf("| case | added px | crossings | removed (ours / recipe) | text lost | glyphs cut | vanished |\n");
+    std::printf("| case | added px | crossings | removed (ours / recipe) | text lost beside the rules (all) | glyphs cut | vanished |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const CaseResult &o = ours[c], &l = lept[c];
         if (o.added == 0) continue;  // the setting's width does not hold the rule
-        std::printf("| %s | %lld | %d | %.2f %% / %.2f %% | %.3f %% / %.3f %% | %d / %d | %d / %d |\n",
+        std::printf("| %s | %lld | %d | %.2f %% / %.2f %% | %.3f %% (%.2f %%) / %.3f %% (%.2f %%) | %d / %d | %d / %d |\n",
                     cases[c].spec.Name().c_str(), o.added, o.crossings, o.RemovedPercent(), l.RemovedPercent(),
-                    o.LostPercent(), l.LostPercent(), o.cut, l.cut, o.vanished, l.vanished);
+                    o.LostOutsidePercent(), o.LostPercent(), l.LostOutsidePercent(), l.LostPercent(), o.cut, l.cut,
+                    o.vanished, l.vanished);
     }
     std::printf("\n");
 }

@@ -212,7 +212,9 @@ inline void DrawRule(BitImage &img, BitImage &mask, bool vertical, int at, int f
     int bumpLow = 0, bumpHigh = 0;
     for (int t = from; t < to; ++t) {
         if (s.gaps && (t - from) % ((kDashOn + kDashOff) * scale) >= kDashOn * scale) continue;
-        const int offset = s.skew ? (t - from) / (kSkewRun * scale) : 0;
+        // Skewed rules step half way into their first 300 px, so that the
+        // short pieces along text lines step too.
+        const int offset = s.skew ? (t - from + kSkewRun * scale / 2) / (kSkewRun * scale) : 0;
         int a = at + offset, b = at + offset + thickness - 1;
         if (s.rough) {
             // The same bump over `scale` pixels, as a scan at that
@@ -367,6 +369,8 @@ constexpr double kMaxLostPercent = 0.2, kMinRemovedPercent = 99.0, kMaxCutsPerHu
 constexpr int kUserMinPercent = 30;
 
 inline bool UserSetting(const SweepSetting &s, int xHeight300) { return s.wall <= xHeight300 && s.percent >= kUserMinPercent; }
-inline bool Holds(const SweepSetting &s, const RuleSpec &r) { return s.width >= r.thickness; }
+// Whether the greatest width holds the rule: a rough rule is up to 2 px
+// thicker than its nominal thickness.
+inline bool Holds(const SweepSetting &s, const RuleSpec &r) { return s.width >= r.thickness + (r.rough ? 2 : 0); }
 
 }  // namespace ks::quality
