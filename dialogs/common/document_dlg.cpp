@@ -1,8 +1,32 @@
-// document_dlg.cpp - region copy, Cancel, and the modification display of
-// the document dialogs.
+// document_dlg.cpp - region copy, Cancel, the modification display, value
+// entries and flag boxes of the document dialogs.
 #include "dialogs/common/document_dlg.h"
 
 #include "imaging/display.h"
+
+namespace {
+
+bool Checked(CButton &box) { return box.SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetBit(unsigned &flags, unsigned bit, bool on) {
+    if (on)
+        flags |= bit;
+    else
+        flags &= ~bit;
+}
+
+// A picker chose a colour: stores it when it differs, returns whether it
+// did; the notification's result is set to 0 either way.
+bool TakePickerColor(CKsColorPickerCtrl *picker, COLORREF &working, LRESULT *result) {
+    if (result) *result = 0;
+    if (picker == nullptr) return false;
+    const COLORREF chosen = picker->GetRGBColorRef();
+    if (chosen == working) return false;
+    working = chosen;
+    return true;
+}
+
+}  // namespace
 
 CKsDocumentDlg::CKsDocumentDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap,
                                unsigned dialogNumber, unsigned long passThrough)
@@ -32,44 +56,84 @@ int CKsDocumentDlg::RefuseLoad() {
     return 0;
 }
 
-void CKsDocumentDlg::InitModificationDisplay(CButton &box, std::initializer_list<CKsColorPickerCtrl *> pickers,
-                                             unsigned flags) {
-    const bool on = ModificationShown(flags);
-    box.SendMessage(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-    for (CKsColorPickerCtrl *picker : pickers) picker->EnableWindow(on ? TRUE : FALSE);
+std::vector<CKsColorPickerCtrl *> CKsDocumentDlg::Pickers() const {
+    std::vector<CKsColorPickerCtrl *> pickers{m_modification.blackArea};
+    if (TwoColours()) pickers.push_back(m_modification.whiteArea);
+    return pickers;
 }
 
-void CKsDocumentDlg::TakeModificationBox(CButton &box, std::initializer_list<CKsColorPickerCtrl *> pickers,
-                                         unsigned &flags) {
-    const bool on = box.SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (on)
-        flags |= EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    else
-        flags &= ~(EFFECT_MARK_REGION | EFFECT_MARK_COLORS);
-    for (CKsColorPickerCtrl *picker : pickers) picker->EnableWindow(on ? TRUE : FALSE);
+void CKsDocumentDlg::InitModificationDisplay() {
+    m_modification.blackArea->SetRGB(m_crBlackArea);
+    if (TwoColours()) m_modification.whiteArea->SetRGB(m_crWhiteArea);
+    const bool on = ModificationShown(m_uFlags);
+    m_modification.box->SendMessage(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (CKsColorPickerCtrl *picker : Pickers()) picker->EnableWindow(on ? TRUE : FALSE);
 }
 
-bool CKsDocumentDlg::TakePickerColor(CKsColorPickerCtrl &picker, COLORREF &working, LRESULT *result) {
-    if (result) *result = 0;
-    const COLORREF chosen = picker.GetRGBColorRef();
-    if (chosen == working) return false;
-    working = chosen;
-    return true;
+void CKsDocumentDlg::OnShowModificationClicked() {
+    const bool on = Checked(*m_modification.box);
+    SetBit(m_uFlags, EFFECT_MARK_REGION | EFFECT_MARK_COLORS, on);
+    for (CKsColorPickerCtrl *picker : Pickers()) picker->EnableWindow(on ? TRUE : FALSE);
+    Refresh();
 }
 
-void CKsDocumentDlg::PaintModifications(CKsBitmap &bitmap, unsigned flags, const COLORREF *whiteArea,
-                                        COLORREF blackArea) {
-    if (!bitmap.HasRgn() || !ModificationShown(flags)) return;
-    bitmap.ColorRes(24, 4, nullptr, 0);
+void CKsDocumentDlg::OnBlackAreaChosen(NMHDR *, LRESULT *result) {
+    if (TakePickerColor(m_modification.blackArea, m_crBlackArea, result)) Refresh();
+}
+
+void CKsDocumentDlg::OnWhiteAreaChosen(NMHDR *, LRESULT *result) {
+    if (TakePickerColor(m_modification.whiteArea, m_crWhiteArea, result)) Refresh();
+}
+
+void CKsDocumentDlg::PaintModifications(CKsBitmap &bitmap) const {
+    if (!bitmap.HasRgn() || !ModificationShown(m_uFlags)) return;
+    bitmap.ColorRes(24, KS_COLORRES_KEEP_LOOK, nullptr, 0);
     HRGN changed = nullptr;
     if (!bitmap.GetRgnHandle(nullptr, &changed) || changed == nullptr) return;
-    if (whiteArea) {
-        bitmap.SetRgnColor(RGB(0, 0, 0), 1);
-        bitmap.SetRgnHandle(nullptr, changed, 0);
-        bitmap.Fill(*whiteArea);
+    if (TwoColours()) {
+        bitmap.SetRgnColor(RGB(0, 0, 0), KS_RGN_REPLACE);
+        bitmap.SetRgnHandle(nullptr, changed, KS_RGN_INTERSECT);
+        bitmap.Fill(m_crWhiteArea);
     }
-    bitmap.SetRgnColor(RGB(255, 255, 255), 1);
-    bitmap.SetRgnHandle(nullptr, changed, 0);
-    bitmap.Fill(blackArea);
+    bitmap.SetRgnColor(RGB(255, 255, 255), KS_RGN_REPLACE);
+    bitmap.SetRgnHandle(nullptr, changed, KS_RGN_INTERSECT);
+    bitmap.Fill(m_crBlackArea);
     DeleteObject(changed);
+}
+
+void CKsDocumentDlg::ShowValueEntries() {
+    for (const ValueEntry &e : m_valueEntries) {
+        e.entry->SetValue(*e.working);
+        e.entry->SetComputationMethod(0);
+    }
+}
+
+void CKsDocumentDlg::ShowFlagBoxes() {
+    for (const FlagBox &b : m_flagBoxes) {
+        const bool on = (*b.flags & b.bit) != 0;
+        b.box->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+        if (b.follows) b.follows->EnableWindow(on ? TRUE : FALSE);
+    }
+}
+
+void CKsDocumentDlg::OnValueEntryChosen(UINT id, NMHDR *, LRESULT *) {
+    for (const ValueEntry &e : m_valueEntries) {
+        if (e.id != static_cast<int>(id)) continue;
+        const int value = e.entry->GetValue();
+        if (value == *e.working) return;
+        *e.working = value;
+        Refresh();
+        return;
+    }
+}
+
+void CKsDocumentDlg::OnFlagBoxClicked(UINT id) {
+    for (const FlagBox &b : m_flagBoxes) {
+        if (b.id != static_cast<int>(id)) continue;
+        const bool on = Checked(*b.box);
+        SetBit(*b.flags, b.bit, on);
+        if (b.follows) b.follows->EnableWindow(on ? TRUE : FALSE);
+        Refresh();
+        return;
+    }
 }

@@ -1,14 +1,18 @@
-// document_dlg.h - what the six document dialogs share: the copy of the
-// caller's region, the shared Cancel, the frame checks of LoadDlgInfo, the
-// preview's effect-structure frame and the modification display.
+// document_dlg.h - what the six document dialogs share, whatever their
+// record: the copy of the caller's region, the shared Cancel, the frame
+// checks of LoadDlgInfo, the working flags and colours, the modification
+// display, and two small tables that run the plain controls: value entries
+// (a number into a working value) and flag boxes (a check box into a bit).
 //
-// A document dialog derives from CKsDocumentDlg, keeps its working values,
-// and supplies DlgFlags() (read from the caller's record each time), its
-// own LoadDlgInfo (calling LoadFrame first), OnInitDialog, handlers,
-// ApplyEffect and OnOK.
+// CKsRecordDlg (record_dlg.h) puts the record on top of this; a document
+// dialog derives from that.
 #pragma once
 
+#include <vector>
+
+#include "controls/ks_value_combo.h"
 #include "dialogs/common/effect_dlg.h"
+#include "mfc/std_controls.h"
 #include "mfc/valid_address.h"
 
 class CKsDocumentDlg : public CKsEffectDlg {
@@ -22,6 +26,34 @@ public:
     // The base's Cancel, then the outcome 101.
     void OnCancel() override;
 
+    // The controls of the modification display: the check box and the
+    // black-area picker, and the white-area picker in two-colour dialogs.
+    struct ModificationControls {
+        CButton *box = nullptr;
+        CKsColorPickerCtrl *blackArea = nullptr;
+        CKsColorPickerCtrl *whiteArea = nullptr;  // null: one colour
+    };
+
+    // A value entry: notification 1 of `id` takes the entry's value into
+    // `working` when it differs, and refreshes. The entry keeps its value
+    // within its own range, so no further test is made.
+    struct ValueEntry {
+        int id;
+        CKsValueCombo *entry;
+        int *working;
+    };
+
+    // A flag box: a click sets or clears `bit` of `*flags` from the box's
+    // state, enables or disables `follows` (when given) with it, and
+    // refreshes. A disabled control keeps its value.
+    struct FlagBox {
+        int id;
+        CButton *box;
+        unsigned *flags;
+        unsigned bit;
+        CWnd *follows = nullptr;
+    };
+
 protected:
     // Both views get the view-region settings 7, 0, 0, 0.
     void SetDocumentViewRegionSettings();
@@ -30,9 +62,8 @@ protected:
     int RefuseLoad();
 
     // The checks every document record passes before its own fields, in
-    // order: readable for its size; (address kept, zoom state taken by the
-    // caller of this between the two steps, see LoadDlgInfo); a 1-bit
-    // bitmap when the flags need one. Returns 1 or refuses.
+    // order: readable for its size; the zoom state taken; a 1-bit bitmap
+    // when the flags need one. Returns 1 or refuses.
     template <class Record>
     int LoadRecordFrame(Record *record) {
         if (KsIsBadReadPtr(record, sizeof(Record))) return RefuseLoad();
@@ -71,28 +102,51 @@ protected:
     }
 
     // ---- Modification display ----
+    // Names the display's controls; call in the constructor.
+    void SetModificationControls(const ModificationControls &controls) { m_modification = controls; }
+    bool TwoColours() const { return m_modification.whiteArea != nullptr; }
+    // The pickers in member order (black area first), for the help settings.
+    std::vector<CKsColorPickerCtrl *> Pickers() const;
     // Both bits set means the display is on.
     static bool ModificationShown(unsigned flags) {
         return (flags & (EFFECT_MARK_REGION | EFFECT_MARK_COLORS)) ==
                (EFFECT_MARK_REGION | EFFECT_MARK_COLORS);
     }
-    // Checks the box and enables the pickers when the display is on, else
-    // the opposite. Call after the pickers got their colours.
-    static void InitModificationDisplay(CButton &box, std::initializer_list<CKsColorPickerCtrl *> pickers,
-                                        unsigned flags);
-    // The box was clicked: sets or clears both bits from its state and
-    // enables or disables the pickers; the caller then refreshes.
-    static void TakeModificationBox(CButton &box, std::initializer_list<CKsColorPickerCtrl *> pickers,
-                                    unsigned &flags);
-    // A picker chose a colour: stores it when it differs, returns whether it
-    // did; the notification's result is set to 0 either way.
-    static bool TakePickerColor(CKsColorPickerCtrl &picker, COLORREF &working, LRESULT *result);
+    // The pickers get their colours; the box is checked and the pickers
+    // enabled when the display is on, else the opposite.
+    void InitModificationDisplay();
+    // Handlers: the box (sets or clears both bits, enables or disables the
+    // pickers, refreshes even when nothing changed) and the pickers (take a
+    // colour that differs and refresh; the notification's result is 0).
+    void OnShowModificationClicked();
+    void OnBlackAreaChosen(NMHDR *notify, LRESULT *result);
+    void OnWhiteAreaChosen(NMHDR *notify, LRESULT *result);
     // Paints the changed pixels the effect left as the preview's region:
-    // with `whiteArea` (two-colour dialogs) the filled pixels (now black)
-    // first, then the removed pixels (now white) with `blackArea`. Does
-    // nothing when the preview has no region or the display is off.
-    static void PaintModifications(CKsBitmap &bitmap, unsigned flags, const COLORREF *whiteArea,
-                                   COLORREF blackArea);
+    // in two-colour dialogs the filled pixels (now black) with the white
+    // area's colour first, then the removed pixels (now white) with the
+    // black area's. Does nothing when the preview has no region or the
+    // display is off.
+    void PaintModifications(CKsBitmap &bitmap) const;
 
+    // ---- Value entries and flag boxes ----
+    void SetValueEntries(std::vector<ValueEntry> entries) { m_valueEntries = std::move(entries); }
+    void SetFlagBoxes(std::vector<FlagBox> boxes) { m_flagBoxes = std::move(boxes); }
+    // Each entry shows its working value (and fills its list).
+    void ShowValueEntries();
+    // Each box shows its bit; the control it leads is enabled with it.
+    void ShowFlagBoxes();
+    void OnValueEntryChosen(UINT id, NMHDR *notify, LRESULT *result);
+    void OnFlagBoxClicked(UINT id);
+
+    // The working copy of the effect's uFlags; the dialog gives the initial
+    // value, a successful load replaces it.
+    unsigned m_uFlags = 0;
+    COLORREF m_crBlackArea = RGB(0, 0, 0);
+    COLORREF m_crWhiteArea = RGB(0, 0, 0);  // two-colour dialogs only
     HRGN m_hRgn = nullptr;
+
+private:
+    ModificationControls m_modification;
+    std::vector<ValueEntry> m_valueEntries;
+    std::vector<FlagBox> m_flagBoxes;
 };

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include "framework/ks_general.h"
+#include "processing/working_buffers.h"
+#include "resources/ids/framework_ids.h"
 
 BEGIN_MESSAGE_MAP(CKsEffectDlg, CKsBeforeAfterDlg)
     ON_MESSAGE(KSM_GETREFRESHCOUNT, &CKsEffectDlg::OnGetRefreshCount)
@@ -14,12 +16,21 @@ CKsEffectDlg::CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bit
                            unsigned dialogNumber, unsigned long passThrough)
     : CKsBeforeAfterDlg(templateId, owner, bitmap, dialogNumber, passThrough, 1) {}
 
+CKsEffectDlg::~CKsEffectDlg() { ks::ReleaseWorkingBuffers(); }
+
 void CKsEffectDlg::Refresh() {
     ++m_nRefreshes;
     DoUpdateValues();
 }
 
 LRESULT CKsEffectDlg::OnGetRefreshCount(WPARAM, LPARAM) { return m_nRefreshes; }
+
+void CKsEffectDlg::OnOK() {
+    if (!PreEndDialog(1)) return;
+    WriteBackOnOK();
+    KeepOutcome((DlgFlags() & DLG_PROCESS_BITMAP) ? ProcessCallerBitmap() : 1);
+    CKsBeforeAfterDlg::OnOK();
+}
 
 void CKsEffectDlg::BeginModalState() { ::EnableWindow(m_hWnd, FALSE); }
 
@@ -44,7 +55,7 @@ BOOL CKsEffectDlg::ApplyToolbarFlags() {
 }
 
 void CKsEffectDlg::ApplyDlgFlags(int beforeLabelId, int afterLabelId,
-                                 std::initializer_list<CKsColorPickerCtrl *> pickers) {
+                                 const std::vector<CKsColorPickerCtrl *> &pickers) {
     if (DlgFlags() & DLG_SHOW_PREVIEW) {
         m_wndBefore.ShowWindow(SW_SHOW);
         m_wndAfter.ShowWindow(SW_SHOW);
@@ -59,10 +70,13 @@ void CKsEffectDlg::ApplyDlgFlags(int beforeLabelId, int afterLabelId,
         SetZoomKeyEnabled(FALSE);
     }
     if (DlgFlags() & DLG_CONTEXT_HELP) ModifyStyleEx(0, WS_EX_CONTEXTHELP, 0);
-    if (CWnd *help = GetDlgItem(9)) help->ShowWindow(GetHelpCallback() ? SW_SHOW : SW_HIDE);
-    for (CKsColorPickerCtrl *picker : pickers)
+    if (CWnd *help = GetDlgItem(IDC_KS_HELP)) help->ShowWindow(GetHelpCallback() ? SW_SHOW : SW_HIDE);
+    for (CKsColorPickerCtrl *picker : pickers) {
+        // The colour dialog's Help button names this dialog, as F1 does.
+        picker->SetHelpContext(GetDialogNumber());
         picker->SetHelp(static_cast<int>(DlgFlags() & DLG_CONTEXT_HELP), GetHelpCallback(),
                         GetHelpCallBackUserData());
+    }
 }
 
 BOOL CKsEffectDlg::FinishInitDialog() {
@@ -73,9 +87,16 @@ BOOL CKsEffectDlg::FinishInitDialog() {
 }
 
 void CKsEffectDlg::SetSharedDialogStrings(int beforeLabelId, int afterLabelId) {
-    SetDlgItemText(afterLabelId, GetDlgString(4));
-    SetDlgItemText(beforeLabelId, GetDlgString(3));
-    SetDlgItemText(IDOK, GetDlgString(0));
-    SetDlgItemText(IDCANCEL, GetDlgString(1));
-    SetDlgItemText(9, GetDlgString(2));
+    SetDlgItemText(afterLabelId, GetDlgString(IDS_KS_AFTER));
+    SetDlgItemText(beforeLabelId, GetDlgString(IDS_KS_BEFORE));
+    SetDlgItemText(IDOK, GetDlgString(IDS_KS_OK));
+    SetDlgItemText(IDCANCEL, GetDlgString(IDS_KS_CANCEL));
+    SetDlgItemText(IDC_KS_HELP, GetDlgString(IDS_KS_HELP));
+}
+
+void CKsEffectDlg::SetDialogTexts(unsigned long captionId, std::initializer_list<ControlString> pairs,
+                                  int beforeLabelId, int afterLabelId) {
+    SetWindowText(GetDlgString(captionId));
+    for (const ControlString &pair : pairs) SetDlgItemText(pair.controlId, GetDlgString(pair.stringId));
+    SetSharedDialogStrings(beforeLabelId, afterLabelId);
 }

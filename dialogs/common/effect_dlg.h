@@ -1,11 +1,20 @@
 // effect_dlg.h - what all seven effect dialogs share on top of the
-// before/after framework: the layout by the option flags (views, labels,
-// toolbar, context help, Help button, the pickers' help) and the modal
-// state. CKsDocumentDlg (document_dlg.h) adds what the six document
-// dialogs share.
+// before/after framework: the outline of OK, the layout by the option flags
+// (views, labels, toolbar, context help, Help button, the pickers' help),
+// the texts, and the modal state. CKsDocumentDlg (document_dlg.h) adds what
+// the six document dialogs share, CKsRecordDlg (record_dlg.h) their record.
+//
+// OK runs the same steps in every dialog: PreEndDialog(1) (a focused edit
+// verifies its text; 0 keeps the dialog open and nothing is written), then
+// WriteBackOnOK, then, when the option flags ask for it, ProcessCallerBitmap
+// with its result handed to KeepOutcome (else 1), then the base's OK. A
+// dialog whose record is written after it closed (StoreDlgInfo called by
+// its export) leaves WriteBackOnOK empty; one that keeps its outcome in a
+// member of its own overrides KeepOutcome.
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "controls/ks_color_picker_ctrl.h"
 #include "dialogs/common/dialog_messages.h"
@@ -15,12 +24,30 @@ class CKsEffectDlg : public CKsBeforeAfterDlg {
 public:
     CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
                  unsigned long passThrough);
+    // Releases the page-sized buffers the effects kept between preview runs
+    // (processing/working_buffers.h): nothing of a dialog outlives it.
+    ~CKsEffectDlg() override;
 
     // Disables / enables the dialog's own window (one pair for all seven).
     void BeginModalState() override;
     void EndModalState() override;
 
+    // One control's text from the string table.
+    struct ControlString {
+        int controlId;
+        unsigned long stringId;
+    };
+
 protected:
+    void OnOK() override;
+    // The record gets the working values (nothing by default).
+    virtual void WriteBackOnOK() {}
+    // Applies the effect with the working values to the caller's bitmap;
+    // the image processing library's result.
+    virtual int ProcessCallerBitmap() = 0;
+    // Where the outcome of OK goes: the last error code by default.
+    virtual void KeepOutcome(int result) { SetLastErrorCode(result); }
+
     // Rebuilds the "After" view for a change a handler took, and counts it.
     void Refresh();
     LRESULT OnGetRefreshCount(WPARAM, LPARAM);
@@ -33,8 +60,7 @@ protected:
     // the toolbar keeps the buttons the flags name; without it processing
     // is off and views and toolbar are hidden. Then the caption's help
     // button, the Help button and each picker's help, in the order given.
-    void ApplyDlgFlags(int beforeLabelId, int afterLabelId,
-                       std::initializer_list<CKsColorPickerCtrl *> pickers);
+    void ApplyDlgFlags(int beforeLabelId, int afterLabelId, const std::vector<CKsColorPickerCtrl *> &pickers);
 
     // Deletes the toolbar buttons the flags do not keep, by index on the
     // toolbar as the deletions so far left it; returns TRUE when the zoom
@@ -42,8 +68,12 @@ protected:
     BOOL ApplyToolbarFlags();
 
     // The texts every dialog shares: "After" and "Before" labels, OK,
-    // Cancel, Help (string ids 4, 3, 0, 1, 2).
+    // Cancel, Help.
     void SetSharedDialogStrings(int beforeLabelId, int afterLabelId);
+    // The whole of a dialog's texts after the base's: the caption, each
+    // control of `pairs` in the order given, then the shared texts.
+    void SetDialogTexts(unsigned long captionId, std::initializer_list<ControlString> pairs, int beforeLabelId,
+                        int afterLabelId);
 
     // The last steps of every OnInitDialog: fit the controls, move OK and
     // Cancel down when there is no Help, centre. Returns TRUE.

@@ -5,52 +5,30 @@
 // K_DlgLineRemove runs it.
 #pragma once
 
-#include "controls/ks_edit_ctrl.h"
-#include "controls/ks_messages.h"
-#include "controls/ks_value_combo.h"
-#include "dialogs/common/document_dlg.h"
-#include "dialogs/common/units.h"
-#include "mfc/std_controls.h"
+#include "dialogs/common/record_dlg.h"
 
-class CLineRemoveDlg : public CKsDocumentDlg {
+class CLineRemoveDlg : public CKsRecordDlg<LINEREMOVEDLGINFO, tagLINEREMOVE> {
 public:
     CLineRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
-    ~CLineRemoveDlg() override;
-
-    // Checks the record in order and copies it into the working members.
-    // 1 accepted; 0 refused, with the last error code -13.
-    int LoadDlgInfo(LINEREMOVEDLGINFO *record);
 
 protected:
     void DoDataExchange(CDataExchange *dx) override;
     BOOL OnInitDialog() override;
-    void OnOK() override;
     void SetDialogStrings() override;
-    int ApplyEffect(CKsBitmap &bitmap) override;
-    unsigned DlgFlags() const override;
+    bool LoadOwnFields(const tagLINEREMOVE &line) override;
+    void StoreOwnFields(tagLINEREMOVE &line) const override;
 
-    void OnSizeTyped(UINT id);
-    void OnSizeVerify(UINT id, NMHDR *notify, LRESULT *result);
-    void OnLineWidthChosen(NMHDR *notify, LRESULT *result);
-    void OnWallPercentChosen(NMHDR *notify, LRESULT *result);
-    void OnResolutionChosen(NMHDR *notify, LRESULT *result);
-    void OnUnitChanged();
     void OnRemoveTypeChanged();
-    void OnUseVarianceClicked();
-    void OnUseGapClicked();
-    void OnEntireClicked();
-    void OnShowModificationClicked();
-    void OnColorChosen(NMHDR *notify, LRESULT *result);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     // Index of each size in the units' table (the order sizes are shown in).
-    enum SizeField : size_t { kMinLength, kWallHeight, kVariance, kGap };
+    enum SizeField : int { kMinLength, kWallHeight, kVariance, kGap };
 
-    CKsValueCombo m_wndWallPercent{0, 100, 0, 0};
-    CKsValueCombo m_wndResolution{ks_units::kMinResolution, ks_units::kMaxResolution, 1, 0};
-    CKsValueCombo m_wndLineWidth{1, 100, 1, 0};
+    CKsValueCombo m_wndWallPercent{ks::kLineRemoveLimits.maxWallPercent};
+    CKsValueCombo m_wndResolution{ks::kResolutionRange};
+    CKsValueCombo m_wndLineWidth{ks::kLineRemoveLimits.maxLineWidth};
     CKsEditCtrl m_wndMinLength;
     CKsEditCtrl m_wndWallHeight;
     CKsEditCtrl m_wndVariance;
@@ -64,9 +42,6 @@ private:
     CButton m_wndShowModification;
     CButton m_wndOk;
     CButton m_wndCancel;
-    LINEREMOVEDLGINFO *m_pDlgInfo = nullptr;
-    COLORREF m_crBlackArea = RGB(0, 0, 0);
-    unsigned m_uFlags = UNIT_THOUSANDTHS | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
     unsigned m_uRemoveType = LINE_REMOVE_HORIZONTAL;
     int m_nMinLineLength = 1;
     int m_nMaxLineWidth = 1;
@@ -76,7 +51,7 @@ private:
     int m_nVariance = 1;
     // The pixel limit of the least line length: the larger side of a usable
     // bitmap (not capped at 32767), else 32767.
-    int m_nMaxLengthLimit = 32767;
+    int m_nMaxLengthLimit = ks::kLineRemoveLimits.minLineLength.upper;
     // Resolution, unit guard and the four sizes' bounds.
     CKsDimensionUnits m_units;
 };

@@ -34,7 +34,18 @@
 #define IDC_LINE_PICKER 8329
 
 #define IDS_LINE_CAPTION 3774
-#define IDS_LINE_UNIT_GROUP 3775      // then 3776 to 3786, one per labelled control
+#define IDS_LINE_UNIT_GROUP 3775
+#define IDS_LINE_RESOLUTION 3776
+#define IDS_LINE_REMOVE 3777
+#define IDS_LINE_DIMENSIONS_GROUP 3778
+#define IDS_LINE_MIN_LENGTH 3779
+#define IDS_LINE_MAX_WIDTH 3780
+#define IDS_LINE_WALL_HEIGHT 3781
+#define IDS_LINE_WALL_PERCENT 3782
+#define IDS_LINE_OPTIONAL_GROUP 3783
+#define IDS_LINE_USE_VARIANCE 3784
+#define IDS_LINE_USE_GAP 3785
+#define IDS_LINE_ENTIRE 3786
 #define IDS_LINE_INCHES 3787          // unit combo item with data 1
 #define IDS_LINE_PIXELS 3788          // unit combo item with data 0
 #define IDS_LINE_HORIZONTAL 3789      // remove combo item with data 1

@@ -12,6 +12,8 @@ CKsValueCombo::CKsValueCombo(int minValue, int maxValue, int initialValue, int s
       m_nValue(std::min(std::max(initialValue, m_nMin), m_nMax)),
       m_nStyle(style) {}
 
+CKsValueCombo::CKsValueCombo(const ks::ParamRange &range) : CKsValueCombo(range.lower, range.upper, range.lower, 0) {}
+
 BOOL CKsValueCombo::BindToDlgItem(CWnd *parent, int id) {
     if (m_hWnd || !parent || !parent->m_hWnd) return FALSE;
     HWND placeholder = ::GetDlgItem(parent->m_hWnd, id);

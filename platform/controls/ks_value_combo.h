@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mfc/wnd.h"
+#include "processing/effect_params.h"
 
 class CKsValueCombo : public CWnd {
 public:
@@ -10,6 +11,9 @@ public:
     // first value (clamped) and a style kept for the window (no bits are
     // defined yet).
     CKsValueCombo(int minValue, int maxValue, int initialValue, int style);
+    // A parameter's range from the limits table, starting at its lower
+    // bound, with no style bits.
+    explicit CKsValueCombo(const ks::ParamRange &range);
 
     // Creates the combo at the rectangle of the dialog's placeholder `id`
     // (a hidden static), takes its id and its place in the tab order, and

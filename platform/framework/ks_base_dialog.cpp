@@ -2,6 +2,7 @@
 #include "ks_base_dialog.h"
 
 #include "mfc/module_state.h"
+#include "resources/ids/framework_ids.h"
 
 BEGIN_MESSAGE_MAP(CKsBaseDialog, CDialog)
     ON_BN_CLICKED(9, &CKsBaseDialog::OnHelpButton)
@@ -62,7 +63,7 @@ BOOL CKsBaseDialog::PreTranslateMessage(MSG *msg) {
         HWND focus = ::GetFocus();
         while (focus != nullptr && ::GetParent(focus) != m_hWnd && focus != m_hWnd) focus = ::GetParent(focus);
         const int id = focus != nullptr && focus != m_hWnd ? ::GetDlgCtrlID(focus) : 0;
-        CallHelp(id == 9 || id < 0 ? 0 : id);
+        CallHelp(id == IDC_KS_HELP || id < 0 ? 0 : id);
         return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);

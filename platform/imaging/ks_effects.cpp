@@ -2,16 +2,21 @@
 // the portable core.
 #include "ks_effects.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
 #include "imaging/region.h"
+#include "mfc/caught_exceptions.h"
 #include "mfc/valid_address.h"
 #include "processing/border_remove.h"
 #include "processing/dot_remove.h"
 #include "processing/effect_params.h"
 #include "processing/hole_punch.h"
+#include "processing/inverted_text.h"
 #include "processing/line_remove.h"
+#include "processing/redeye.h"
 #include "processing/smooth.h"
 
 // The core's flag constants are the public header's.
@@ -30,6 +35,14 @@ static_assert(ks::kHoleCustomSize == HOLE_CUSTOM_SIZE && ks::kHoleCustomCount ==
 static_assert(static_cast<unsigned>(ks::HoleLocation::kLeft) == HOLE_LOCATION_LEFT &&
                   static_cast<unsigned>(ks::HoleLocation::kBottom) == HOLE_LOCATION_BOTTOM, "hole location");
 static_assert(ks::kBitmapAllocated == BITMAP_ALLOCATED && ks::kBitmapCompressed == BITMAP_COMPRESSED, "bitmap flags");
+static_assert(KSERR_EFFECT_UNAVAILABLE != ks::kOutOfMemory && KSERR_EFFECT_UNAVAILABLE != ks::kInternalError,
+              "an effect not built reads as neither out of memory nor a failure inside it");
+static_assert(sizeof(RGBQUAD) == sizeof(ks::PaletteEntry) && offsetof(RGBQUAD, rgbBlue) == offsetof(ks::PaletteEntry, blue) &&
+                  offsetof(RGBQUAD, rgbGreen) == offsetof(ks::PaletteEntry, green) &&
+                  offsetof(RGBQUAD, rgbRed) == offsetof(ks::PaletteEntry, red), "palette entries");
+static_assert(static_cast<unsigned>(ks::ColorOrder::kRgb) == VORX_COLOR_ORDER_RGB &&
+                  static_cast<unsigned>(ks::ColorOrder::kBgr) == VORX_COLOR_ORDER_BGR, "colour order");
+static_assert(ks::kPixelKindGray == VORX_PIXEL_KIND_GRAY, "gray pixel kind");
 static_assert(ks::kNoBitmap == KSDLG_ERR_NO_BITMAP && ks::kBadParams == KSDLG_ERR_INVALID &&
                   ks::kCompressed == KSDLG_ERR_COMPRESSED, "result codes");
 
@@ -51,10 +64,11 @@ bool StructureOk(const Params *p) {
     return p->uStructSize == sizeof(Params) && AfxIsValidAddress(p, sizeof(Params), FALSE);
 }
 
-// Runs `core` with the run's region, changed mask and progress, turning an
-// exception into -1.
-template <class Core>
-int RunCore(const ks::PageRecord &page, const KsEffectRun &run, Core core) {
+// Runs `core` with the run's region, changed mask and progress. An
+// exception is reported; running out of memory returns -1, anything else
+// -3.
+template <class Page, class Core>
+int RunCore(const Page &page, const KsEffectRun &run, Core core) {
     ProgressBridge bridge{run.progress, run.user};
     ks::EffectContext ctx;
     ctx.region = run.region;
@@ -65,11 +79,29 @@ int RunCore(const ks::PageRecord &page, const KsEffectRun &run, Core core) {
     }
     try {
         return core(page, ctx);
-    } catch (const std::bad_alloc &) {
-        return ks::kOutOfMemory;
     } catch (...) {
-        return ks::kOutOfMemory;
+        return KsReportCaughtException("an effect") ? ks::kOutOfMemory : ks::kInternalError;
     }
+}
+
+// The last checks of the public entry points: the pixels (row distance
+// times rows) readable and writable, then the bitmap's region, which
+// becomes `region` (hasRegion false when the bitmap has none).
+int CheckPixelsAndRegion(const struct_VORX_Bitmap &bitmap, const void *bits, std::ptrdiff_t stride, int width,
+                         int height, ks::Mask &region, bool &hasRegion) {
+    const uint64_t bytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
+    if (bytes > UINT32_MAX || !AfxIsValidAddress(bits, static_cast<UINT_PTR>(bytes), TRUE)) return ks::kNoBitmap;
+    hasRegion = false;
+    if (bitmap.hRgn != nullptr) {
+        try {
+            if (!KsRegionToMask(bitmap.hRgn, width, height, region)) return ks::kNoBitmap;
+        } catch (...) {
+            return KsReportCaughtException("the region of an effect's bitmap") ? ks::kOutOfMemory
+                                                                                : ks::kInternalError;
+        }
+        hasRegion = true;
+    }
+    return ks::kDone;
 }
 
 // The checks of the public entry points on the caller's bitmap, in the
@@ -83,18 +115,7 @@ int CheckCall(const struct_VORX_Bitmap *bitmap, const Params *params, ks::PageRe
     const int pageCheck = ks::CheckPage(page);
     if (pageCheck != ks::kDone) return pageCheck;
     if (!StructureOk(params)) return ks::kBadParams;
-    const uint64_t bytes = static_cast<uint64_t>(page.stride) * static_cast<uint64_t>(page.height);
-    if (bytes > UINT32_MAX || !AfxIsValidAddress(page.bits, static_cast<UINT_PTR>(bytes), TRUE)) return ks::kNoBitmap;
-    hasRegion = false;
-    if (bitmap->hRgn != nullptr) {
-        try {
-            if (!KsRegionToMask(bitmap->hRgn, page.width, page.height, region)) return ks::kNoBitmap;
-        } catch (...) {
-            return ks::kOutOfMemory;
-        }
-        hasRegion = true;
-    }
-    return ks::kDone;
+    return CheckPixelsAndRegion(*bitmap, page.bits, page.stride, page.width, page.height, region, hasRegion);
 }
 
 template <class Params, class Runner>
@@ -126,7 +147,39 @@ ks::PageRecord KsPageOf(const struct_VORX_Bitmap &b) {
     return p;
 }
 
+ks::ColorPage KsColorPageOf(const struct_VORX_Bitmap &b) {
+    ks::ColorPage p;
+    p.bits = static_cast<uint8_t *>(b.pBits);
+    p.stride = b.nBytesPerLine;
+    p.width = b.nWidth;
+    p.height = b.nHeight;
+    p.bitsPerPixel = b.nBitsPerPixel;
+    p.colorOrder = b.uColorOrder == VORX_COLOR_ORDER_RGB ? ks::ColorOrder::kRgb : ks::ColorOrder::kBgr;
+    p.pixelKind = b.nPixelKind;
+    // Only the entries an index can reach are ever read. A null palette is
+    // none, as the preview's copy takes it.
+    p.palette = reinterpret_cast<const ks::PaletteEntry *>(b.pPalette);
+    p.paletteSize = b.pPalette == nullptr ? 0 : std::min(b.nColors, ks::kMaxPaletteEntries);
+    p.flags = b.uFlags;
+    return p;
+}
+
 // ---- Runners -------------------------------------------------------------------
+
+int KsRunRemoveRedeye(const ks::ColorPage &page, COLORREF newColor, unsigned threshold, int lightness,
+                      const KsEffectRun &run) {
+    if (threshold > ks::kMaxRedeyeThreshold || lightness < ks::kMinRedeyeLightness ||
+        lightness > ks::kMaxRedeyeLightness)
+        return ks::kBadParams;
+    ks::RedeyeParams p;
+    p.newRed = GetRValue(newColor);
+    p.newGreen = GetGValue(newColor);
+    p.newBlue = GetBValue(newColor);
+    p.threshold = threshold;
+    p.lightness = lightness;
+    return RunCore(page, run,
+                   [&](const ks::ColorPage &pg, const ks::EffectContext &ctx) { return ks::RemoveRedeye(pg, p, ctx); });
+}
 
 int KsRunSmooth(const ks::PageRecord &page, const tagSMOOTH *params, const KsEffectRun &run) {
     if (!StructureOk(params)) return ks::kBadParams;
@@ -188,13 +241,18 @@ int KsRunBorderRemove(const ks::PageRecord &page, const tagBORDERREMOVE *params,
                    [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::BorderRemove(pg, p, ctx); });
 }
 
-// The inverted-text effect has no core in this build yet: after the checks
-// it leaves the page as it was.
-
-int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params, const KsEffectRun &) {
+int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params, const KsEffectRun &run) {
     if (!StructureOk(params)) return ks::kBadParams;
-    const int pageCheck = ks::CheckPage(page);
-    return pageCheck != ks::kDone ? pageCheck : KSERR_EFFECT_UNAVAILABLE;
+    // pAuxBitmap, uAuxBitmapStructSize and dwAuxData are not read: the
+    // effect has no use for an auxiliary bitmap.
+    ks::InvertedTextParams p;
+    p.flags = params->uFlags;
+    p.minWidth = params->nMinWidth;
+    p.minHeight = params->nMinHeight;
+    p.minBlackPercent = params->nMinBlackPercent;
+    p.maxBlackPercent = params->nMaxBlackPercent;
+    return RunCore(page, run,
+                   [&](const ks::PageRecord &pg, const ks::EffectContext &ctx) { return ks::InvertedText(pg, p, ctx); });
 }
 
 // ---- Entry points ------------------------------------------------------------------
@@ -223,14 +281,27 @@ int KsHolePunchRemove(struct_VORX_Bitmap *bitmap, tagHOLEPUNCH *params, KSPROGRE
     return EntryPoint(bitmap, params, progress, user, &KsRunHolePunchRemove);
 }
 
-int KsRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF, unsigned threshold, int lightness) {
+int KsRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF newColor, unsigned threshold, int lightness,
+                   KSPROGRESSPROC progress, void *user) {
     if (bitmap == nullptr || !AfxIsValidAddress(bitmap, VORX_BITMAP_SIZE, FALSE)) return ks::kNoBitmap;
-    const ks::PageRecord page = KsPageOf(*bitmap);
-    if ((page.flags & ks::kBitmapAllocated) == 0) return ks::kNoBitmap;
-    if (page.flags & ks::kBitmapCompressed) return ks::kCompressed;
-    if (page.bits == nullptr || page.width < 1 || page.height < 1) return ks::kNoBitmap;
-    if (page.bitsPerPixel != 24 && page.bitsPerPixel != 32) return ks::kBadParams;
-    if (page.stride < static_cast<std::ptrdiff_t>(page.width) * (page.bitsPerPixel / 8)) return ks::kNoBitmap;
-    if (threshold > 255 || lightness < 0 || lightness > 500) return ks::kBadParams;
-    return KSERR_EFFECT_UNAVAILABLE;
+    const ks::ColorPage page = KsColorPageOf(*bitmap);
+    const int pageCheck = ks::CheckColorPage(page);
+    if (pageCheck != ks::kDone) return pageCheck;
+    if (threshold > ks::kMaxRedeyeThreshold || lightness < ks::kMinRedeyeLightness ||
+        lightness > ks::kMaxRedeyeLightness)
+        return ks::kBadParams;
+    ks::Mask region;
+    bool hasRegion = false;
+    const int memoryCheck =
+        CheckPixelsAndRegion(*bitmap, page.bits, page.stride, page.width, page.height, region, hasRegion);
+    if (memoryCheck != ks::kDone) return memoryCheck;
+    if (page.paletteSize > 0 &&
+        !AfxIsValidAddress(page.palette, static_cast<UINT_PTR>(std::min(page.paletteSize, ks::kMaxPaletteEntries)) *
+                                             sizeof(RGBQUAD), FALSE))
+        return ks::kNoBitmap;
+    KsEffectRun run;
+    run.region = hasRegion ? &region : nullptr;
+    run.progress = progress;
+    run.user = user;
+    return KsRunRemoveRedeye(page, newColor, threshold, lightness, run);
 }

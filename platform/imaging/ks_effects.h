@@ -3,7 +3,8 @@
 //
 // Every Ks* function takes the caller's struct_VORX_Bitmap, its effect
 // structure and an optional progress callback, and returns
-//     1 done; -1 out of memory (bitmap unchanged); -2 no usable bitmap
+//     1 done; -1 out of memory (bitmap unchanged); -3 an unexpected
+//     failure inside the effect (bitmap unchanged); -2 no usable bitmap
 //     (null or unreadable record, allocated bit clear, null, unreadable or
 //     unwritable pixels, width or height below 1, row distance too small,
 //     a region handle that is not a region); -13 parameters not accepted
@@ -25,14 +26,16 @@
 
 #include "frame/dialog_records.h"
 #include "processing/bit_image.h"
+#include "processing/color_page.h"
 #include "processing/effect_common.h"
 
 // percent done (0 to 100) and the caller's pointer; return 0 to stop.
 typedef int(CALLBACK *KSPROGRESSPROC)(int percent, void *user);
 
 // Result of an effect that this build does not provide yet: the bitmap is
-// left as it was.
-constexpr int KSERR_EFFECT_UNAVAILABLE = -1;
+// left as it was. Distinct from every other result, out of memory (-1)
+// above all.
+constexpr int KSERR_EFFECT_UNAVAILABLE = -4;
 
 int KsSmooth(struct_VORX_Bitmap *bitmap, tagSMOOTH *params, KSPROGRESSPROC progress, void *user);
 int KsLineRemove(struct_VORX_Bitmap *bitmap, tagLINEREMOVE *params, KSPROGRESSPROC progress, void *user);
@@ -40,9 +43,12 @@ int KsBorderRemove(struct_VORX_Bitmap *bitmap, tagBORDERREMOVE *params, KSPROGRE
 int KsInvertedText(struct_VORX_Bitmap *bitmap, tagINVERTEDTEXT *params, KSPROGRESSPROC progress, void *user);
 int KsDotRemove(struct_VORX_Bitmap *bitmap, tagDOTREMOVE *params, KSPROGRESSPROC progress, void *user);
 int KsHolePunchRemove(struct_VORX_Bitmap *bitmap, tagHOLEPUNCH *params, KSPROGRESSPROC progress, void *user);
-// Red-eye on a 24- or 32-bit colour bitmap: new colour, threshold 0 to 255,
-// lightness 0 to 500.
-int KsRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF newColor, unsigned threshold, int lightness);
+// Red-eye on a colour photo (processing/redeye.h): new colour, threshold 0
+// to 255, lightness 0 to 500. Takes 4-, 8-, 12-, 16-, 24- and 32-bit
+// bitmaps; its checks run in the order above, the palette's memory (nColors
+// entries readable) with the pixels'.
+int KsRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF newColor, unsigned threshold, int lightness,
+                   KSPROGRESSPROC progress, void *user);
 
 // ---- Runners for a checked page ----------------------------------------------
 
@@ -62,5 +68,11 @@ int KsRunInvertedText(const ks::PageRecord &page, const tagINVERTEDTEXT *params,
 int KsRunDotRemove(const ks::PageRecord &page, const tagDOTREMOVE *params, const KsEffectRun &run);
 int KsRunHolePunchRemove(const ks::PageRecord &page, const tagHOLEPUNCH *params, const KsEffectRun &run);
 
+// Red-eye on a checked photo: the parameter checks, then the effect.
+int KsRunRemoveRedeye(const ks::ColorPage &page, COLORREF newColor, unsigned threshold, int lightness,
+                      const KsEffectRun &run);
+
 // The page fields of a bitmap record whose 164 bytes are readable.
 ks::PageRecord KsPageOf(const struct_VORX_Bitmap &bitmap);
+// The same as a colour page (depth, colour order, palette, pixel kind).
+ks::ColorPage KsColorPageOf(const struct_VORX_Bitmap &bitmap);

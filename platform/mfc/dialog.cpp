@@ -1,6 +1,7 @@
 // dialog.cpp - CDialog, DDX_Control.
 #include "dialog.h"
 
+#include "caught_exceptions.h"
 #include "module_state.h"
 
 namespace {
@@ -100,6 +101,7 @@ INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp) 
     try {
         return self->OnInitDialog();
     } catch (...) {
+        KsReportCaughtException("OnInitDialog");
         return TRUE;
     }
 }
@@ -116,6 +118,7 @@ LRESULT CALLBACK CDialog::MsgFilterProc(int code, WPARAM wp, LPARAM lp) {
                     if (h == dlg) break;
                 }
             } catch (...) {
+                KsReportCaughtException("PreTranslateMessage");
             }
         }
     }

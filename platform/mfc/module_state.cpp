@@ -1,11 +1,16 @@
 // module_state.cpp - the library's module and the per-thread resource module.
 #include "module_state.h"
 
+#include "wnd.h"
+
 namespace {
 
 AFX_MODULE_STATE g_moduleState{nullptr};
 // Null: nothing set on this thread, the library's module is used.
 thread_local HINSTANCE t_resourceHandle = nullptr;
+// Nesting of AFX_MAINTAIN_STATE scopes on this thread (a host may call an
+// export from a help callback inside another).
+thread_local int t_callDepth = 0;
 
 HINSTANCE ModuleOfThisCode() {
     HMODULE module = nullptr;
@@ -48,6 +53,10 @@ AFX_MAINTAIN_STATE::AFX_MAINTAIN_STATE(AFX_MODULE_STATE *state)
     : previous_(t_resourceHandle), hadPrevious_(t_resourceHandle != nullptr) {
     t_resourceHandle = (state != nullptr && state->hInstance != nullptr) ? state->hInstance
                                                                          : AfxGetInstanceHandle();
+    ++t_callDepth;
 }
 
-AFX_MAINTAIN_STATE::~AFX_MAINTAIN_STATE() { t_resourceHandle = hadPrevious_ ? previous_ : nullptr; }
+AFX_MAINTAIN_STATE::~AFX_MAINTAIN_STATE() {
+    t_resourceHandle = hadPrevious_ ? previous_ : nullptr;
+    if (--t_callDepth == 0) CWnd::DeleteTempMap();
+}

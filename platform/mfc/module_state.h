@@ -33,7 +33,9 @@ void AfxSetResourceHandle(HINSTANCE instance);
 AFX_MODULE_STATE *AfxGetStaticModuleState();
 
 // Makes `state`'s module the resource module of this thread for its
-// lifetime; the destructor restores what was current before.
+// lifetime; the destructor restores what was current before. The outermost
+// scope of a thread is one call into the library: when it ends, the
+// temporary window wrappers made during the call are deleted.
 class AFX_MAINTAIN_STATE {
 public:
     explicit AFX_MAINTAIN_STATE(AFX_MODULE_STATE *state);

@@ -1,18 +1,30 @@
 // wnd.cpp - CWnd binding, dispatch, reflection and the thin wrappers.
 #include "wnd.h"
 
+#include "caught_exceptions.h"
 #include "module_state.h"
 
+#include <memory>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
-// Subclass ids: one for bound objects, one for FromHandle's temporaries.
+// Subclass id of bound objects.
 constexpr UINT_PTR kBoundSubclassId = 0x4B5357u;  // "KSW"
-constexpr UINT_PTR kTempSubclassId = 0x4B5354u;   // "KST"
 
-// Temporaries for windows of other threads (which cannot be subclassed):
-// a small ring per thread, never destroyed (a temporary owns nothing).
+// Temporary wrappers: one per window and thread, kept in a table of the
+// thread and never attached to the window itself (no subclass, no
+// property), so a host's window carries nothing of the library once a call
+// returns. The outermost call scope deletes them (CWnd::DeleteTempMap).
+struct TempTable {
+    std::unordered_map<HWND, std::unique_ptr<CWnd>> byWindow;
+};
+thread_local TempTable *t_temps = nullptr;
+
+// When the table cannot grow (out of memory): a small ring per thread,
+// never destroyed (a temporary owns nothing), valid until several further
+// lookups.
 constexpr int kTempRingSize = 16;
 struct TempRing {
     alignas(CWnd) unsigned char storage[kTempRingSize][sizeof(CWnd)];
@@ -29,14 +41,6 @@ CWnd *RingTemporary(HWND hwnd) {
     r.built[i] = true;
     w->m_hWnd = hwnd;
     return w;
-}
-
-LRESULT CALLBACK TempSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref) {
-    if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, &TempSubclassProc, id);
-        delete reinterpret_cast<CWnd *>(ref);
-    }
-    return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
 // The object CreateEx / CDialog binds at the next window creation of this
@@ -120,24 +124,25 @@ CWnd *CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd *CWnd::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
     if (CWnd *bound = FromHandlePermanent(hwnd)) return bound;
-    DWORD_PTR ref = 0;
-    if (GetWindowSubclass(hwnd, &TempSubclassProc, kTempSubclassId, &ref) && ref != 0) {
-        return reinterpret_cast<CWnd *>(ref);
-    }
-    if (::IsWindow(hwnd) && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
-        CWnd *temp = new (std::nothrow) CWnd();
-        if (temp != nullptr) {
-            temp->m_hWnd = hwnd;
-            temp->m_bTemporary = true;
-            if (SetWindowSubclass(hwnd, &TempSubclassProc, kTempSubclassId, reinterpret_cast<DWORD_PTR>(temp))) {
-                return temp;
-            }
-            delete temp;
+    try {
+        if (t_temps == nullptr) t_temps = new TempTable();
+        std::unique_ptr<CWnd> &slot = t_temps->byWindow[hwnd];
+        if (slot == nullptr) {
+            slot.reset(new CWnd());
+            slot->m_hWnd = hwnd;
+            slot->m_bTemporary = true;
         }
+        return slot.get();
+    } catch (const std::bad_alloc &) {
+        CWnd *ring = RingTemporary(hwnd);
+        ring->m_bTemporary = true;
+        return ring;
     }
-    CWnd *ring = RingTemporary(hwnd);
-    ring->m_bTemporary = true;
-    return ring;
+}
+
+void CWnd::DeleteTempMap() {
+    delete t_temps;
+    t_temps = nullptr;
 }
 
 BOOL CWnd::BindToDlgItem(CWnd *parent, int id) {
@@ -190,8 +195,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR cls, LPCWSTR text, DWORD style, const
 
 BOOL CWnd::DestroyWindow() {
     if (m_hWnd == nullptr) return FALSE;
-    if (m_bTemporary) return ::DestroyWindow(m_hWnd);
-    // WM_NCDESTROY unbinds the object.
+    // A bound object is unbound at WM_NCDESTROY; a temporary stays in its
+    // table until the call scope ends.
     return ::DestroyWindow(m_hWnd);
 }
 
@@ -216,6 +221,7 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
         result = self->WindowProc(msg, wp, lp);
     } catch (...) {
         // A handler failed: let the window's own procedure answer instead.
+        KsReportCaughtException("a message handler");
         result = DefSubclassProc(hwnd, msg, wp, lp);
     }
     self->m_pCurrentMsg = saved;
@@ -279,6 +285,7 @@ BOOL CWnd::ReflectToChild(HWND child, UINT msg, WPARAM wp, LPARAM lp, LRESULT *r
     try {
         return w->OnChildNotify(msg, wp, lp, result);
     } catch (...) {
+        KsReportCaughtException("a reflected notification");
         return FALSE;
     }
 }

@@ -4,7 +4,9 @@
 // (SetWindowSubclass), either at creation (CreateEx installs a CBT hook so
 // the object sees WM_NCCREATE onwards), by subclassing an existing window
 // (SubclassWindow, SubclassDlgItem, BindToDlgItem) or by Attach (bound for
-// FromHandle, messages not routed). The subclass's reference data is the
+// FromHandle, messages not routed). Windows the library does not own (a
+// host's owner window above all) are never bound: FromHandle wraps them in
+// a temporary held in a per-thread table, not on the window. The subclass's reference data is the
 // object, so FromHandle needs no table. Every message of a routed window
 // goes to WindowProc, which dispatches through the message map chain (the
 // class's entries, then its base's) and hands the rest to Default(), the
@@ -69,10 +71,14 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
 
-    // The object bound to `hwnd`; otherwise a temporary wrapper that lives
-    // as long as the window (windows of another thread: one of a small
-    // per-thread ring, valid until several further lookups). Null for null.
+    // The object bound to `hwnd`; otherwise a temporary wrapper of this
+    // thread (the same one for the same window) that is never attached to
+    // the window and lives until DeleteTempMap. Null for null.
     static CWnd *FromHandle(HWND hwnd);
+    // Deletes this thread's temporary wrappers. The outermost call scope
+    // of the library (AFX_MANAGE_STATE) calls it, so no pointer that
+    // FromHandle gave may be kept past the call that got it.
+    static void DeleteTempMap();
     // Only a bound object, else null.
     static CWnd *FromHandlePermanent(HWND hwnd);
 

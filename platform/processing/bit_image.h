@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace ks {
@@ -34,8 +35,9 @@ struct BitView {
         const uint8_t m = static_cast<uint8_t>(0x80u >> (x & 7));
         b = black ? static_cast<uint8_t>(b | m) : static_cast<uint8_t>(b & ~m);
     }
-    // Bytes that hold one row's pixels.
-    std::size_t RowBytes() const { return static_cast<std::size_t>((width + 7) / 8); }
+    // Bytes that hold one row's pixels (computed without an int overflow for
+    // any width; a checked page's row fits in size_t).
+    std::size_t RowBytes() const { return static_cast<std::size_t>((static_cast<uint64_t>(width) + 7) / 8); }
     bool Empty() const { return width <= 0 || height <= 0; }
 };
 
@@ -46,13 +48,19 @@ public:
     BitImage() = default;
     BitImage(int width, int height) { Reset(width, height); }
 
-    // Resizes and clears. Throws std::bad_alloc when memory runs out; the
-    // public effect functions catch it and return -1.
+    // Resizes and clears. Throws std::bad_alloc when memory runs out, and
+    // when the image's bytes would not fit in this build's address space
+    // (a 32-bit size_t): the size is never allowed to wrap. The public
+    // effect functions catch it and return -1.
     void Reset(int width, int height) {
-        width_ = width > 0 ? width : 0;
-        height_ = height > 0 ? height : 0;
-        stride_ = ((static_cast<std::ptrdiff_t>(width_) + 63) / 64) * 8;
-        data_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0);
+        const uint64_t w = width > 0 ? static_cast<uint64_t>(width) : 0;
+        const uint64_t h = height > 0 ? static_cast<uint64_t>(height) : 0;
+        const uint64_t stride = (w + 63) / 64 * 8;  // below 2^29 for any int width
+        if (h != 0 && stride > static_cast<uint64_t>(PTRDIFF_MAX) / h) throw std::bad_alloc();
+        data_.assign(static_cast<std::size_t>(stride * h), 0);
+        width_ = static_cast<int>(w);
+        height_ = static_cast<int>(h);
+        stride_ = static_cast<std::ptrdiff_t>(stride);
     }
     // A copy of the pixels of `src` with its pad bits cleared.
     static BitImage CopyOf(const BitView &src) {

@@ -17,8 +17,9 @@ namespace ks {
 namespace {
 
 bool ValidParams(const BorderRemoveParams &p) {
-    return p.borderPercent >= 1 && p.borderPercent <= 100 && p.whiteNoiseLength >= 0 && p.whiteNoiseLength <= 10 &&
-           p.variance >= 0 && p.variance <= 10;
+    const BorderRemoveLimits &l = kBorderRemoveLimits;
+    return l.borderPercent.Contains(p.borderPercent) && l.whiteNoiseLength.Contains(p.whiteNoiseLength) &&
+           l.variance.Contains(p.variance);
 }
 
 // One edge seen as lines that start at the edge: pixel `d` of line `i` is
@@ -241,10 +242,9 @@ std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &par
 }
 
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
-    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
     try {
         const BitView view = page.View();
         const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};

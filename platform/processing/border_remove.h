@@ -51,7 +51,7 @@ namespace ks {
 // Removes the borders of `page` (1 bit per pixel) inside ctx.region.
 // Returns kDone, the CheckPage codes, kBadParams (borderPercent outside
 // 1..100, whiteNoiseLength or variance outside 0..10, checked whatever the
-// flags say; a region smaller than the page), kStopped or kOutOfMemory (page
+// flags say; a region not of the page's size), kStopped or kOutOfMemory (page
 // unchanged in both). Bands are found on the whole page and all edges are
 // judged on the page as it came in; only pixels inside the region change.
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx);

@@ -7,13 +7,48 @@
 
 namespace ks {
 
-int CheckPage(const PageRecord &page) {
-    if ((page.flags & kBitmapAllocated) == 0) return kNoBitmap;
-    if (page.flags & kBitmapCompressed) return kCompressed;
-    if (page.bits == nullptr || page.width < 1 || page.height < 1) return kNoBitmap;
-    if (page.bitsPerPixel != 1) return kBadParams;
-    if (page.stride < static_cast<std::ptrdiff_t>((page.width + 7) / 8)) return kNoBitmap;
+int CheckPageFrame(unsigned flags, const void *bits, int width, int height) {
+    if ((flags & kBitmapAllocated) == 0) return kNoBitmap;
+    if (flags & kBitmapCompressed) return kCompressed;
+    if (bits == nullptr || width < 1 || height < 1) return kNoBitmap;
+    if (width > kMaxPageSide || height > kMaxPageSide) return kNoBitmap;
     return kDone;
+}
+
+int CheckRowLayout(std::ptrdiff_t rowDistance, int height, int64_t rowBytes) {
+    const int64_t stride = static_cast<int64_t>(rowDistance);
+    if (stride < rowBytes || stride < 1) return kNoBitmap;
+    // Row y starts y * stride bytes in: the last row's start and its bytes
+    // must be addressable in this build's pointer arithmetic.
+    const int64_t addressable = static_cast<int64_t>(PTRDIFF_MAX);
+    if ((height - 1) > (addressable - rowBytes) / stride) return kNoBitmap;
+    return kDone;
+}
+
+int CheckPage(const PageRecord &page) {
+    const int frame = CheckPageFrame(page.flags, page.bits, page.width, page.height);
+    if (frame != kDone) return frame;
+    if (page.bitsPerPixel != 1) return kBadParams;
+    return CheckRowLayout(page.stride, page.height, (static_cast<int64_t>(page.width) + 7) / 8);
+}
+
+int CheckEffectInput(const PageRecord &page, const EffectContext &ctx) {
+    ctx.progress.lastReported = 0;  // a new call: its progress starts again
+    const int check = CheckPage(page);
+    if (check != kDone) return check;
+    return RegionFitsPage(ctx, page.width, page.height) ? kDone : kBadParams;
+}
+
+bool RegionFitsPage(const EffectContext &ctx, int width, int height) {
+    return ctx.region == nullptr || (ctx.region->Width() == width && ctx.region->Height() == height);
+}
+
+int StagePercent(int fromPercent, int toPercent, int64_t done, int64_t total) {
+    if (total <= 0 || done >= total) return toPercent;
+    if (done <= 0) return fromPercent;
+    // In doubles: exact enough for a percentage, and no product to overflow.
+    const double share = static_cast<double>(done) / static_cast<double>(total);
+    return fromPercent + static_cast<int>(static_cast<double>(toPercent - fromPercent) * share);
 }
 
 namespace {
@@ -54,7 +89,7 @@ int CommitResult(const BitView &page, const BitImage &result, const EffectContex
     if (result.Width() != w || result.Height() != h) return kBadParams;
     if (ctx.region && (ctx.region->Width() != w || ctx.region->Height() != h)) return kBadParams;
     if (!ctx.progress.Report(100)) return kStopped;
-    const std::size_t n = static_cast<std::size_t>((w + 7) / 8);
+    const std::size_t n = page.RowBytes();
     const int tail = w & 7;
     const uint8_t lastMask = static_cast<uint8_t>(tail ? 0xFFu << (8 - tail) : 0xFFu);
     if (ctx.changed) ctx.changed->Reset(w, h);

@@ -34,6 +34,66 @@ constexpr unsigned kEdgeBottom = 0x8u;
 
 enum class HoleLocation : unsigned { kLeft = 1, kRight = 2, kTop = 3, kBottom = 4 };
 
+// ---- Limits ------------------------------------------------------------------
+//
+// The accepted range of each parameter, written once: a dialog's load check,
+// its value entries and the effect's own check all read these. For a size
+// that may be given in thousandths of an inch, `upper` is its limit in
+// pixels; the dialogs convert it to the record's unit (dialogs/common/
+// unit_conversion.h), and the effects, which take either unit, check only
+// the lower bound.
+
+struct ParamRange {
+    int lower;
+    int upper;
+    constexpr bool Contains(int value) const { return value >= lower && value <= upper; }
+};
+
+// The pixel limit of every size a dialog takes, and of a typed resolution.
+constexpr int kSizeLimitPixels = 32767;
+constexpr ParamRange kResolutionRange{1, 32767};  // dots per inch
+
+struct SmoothLimits {
+    ParamRange length;
+};
+constexpr SmoothLimits kSmoothLimits{{1, kSizeLimitPixels}};
+
+struct LineRemoveLimits {
+    ParamRange minLineLength;  // the dialog lowers `upper` to the page's longer side when it knows the page
+    ParamRange maxLineWidth;
+    ParamRange wallHeight;
+    ParamRange maxWallPercent;
+    ParamRange gapLength;
+    ParamRange variance;
+};
+constexpr LineRemoveLimits kLineRemoveLimits{
+    {1, kSizeLimitPixels}, {1, 100}, {1, kSizeLimitPixels}, {0, 100}, {0, kSizeLimitPixels}, {0, kSizeLimitPixels}};
+
+struct BorderRemoveLimits {
+    ParamRange borderPercent;
+    ParamRange whiteNoiseLength;
+    ParamRange variance;
+};
+constexpr BorderRemoveLimits kBorderRemoveLimits{{1, 100}, {0, 10}, {0, 10}};
+
+struct InvertedTextLimits {
+    ParamRange minWidth;
+    ParamRange minHeight;
+    ParamRange blackPercent;  // both percentages; the lower one never above the upper
+};
+constexpr InvertedTextLimits kInvertedTextLimits{{1, kSizeLimitPixels}, {1, kSizeLimitPixels}, {0, 100}};
+
+struct DotRemoveLimits {
+    ParamRange size;  // each of the four sizes; a least size never above its greatest partner
+};
+constexpr DotRemoveLimits kDotRemoveLimits{{1, kSizeLimitPixels}};
+
+struct HolePunchLimits {
+    ParamRange size;   // each of the four sizes; a least size never above its greatest partner
+    ParamRange count;  // both counts; the least never above the greatest
+};
+constexpr HolePunchLimits kHolePunchLimits{{1, kSizeLimitPixels}, {2, 10}};
+
 struct SmoothParams {
     unsigned flags = 0;
     int length = 2;  // pixels

@@ -25,9 +25,11 @@ namespace ks {
 namespace {
 
 bool ValidParams(const LineRemoveParams &p) {
-    return p.minLineLength >= 1 && p.maxLineWidth >= 1 && p.maxLineWidth <= kLineMaxWidthLimit &&
-           p.wallHeight >= 1 && p.maxWallPercent >= 0 && p.maxWallPercent <= 100 && p.gapLength >= 0 &&
-           p.variance >= 0;
+    // Sizes may be in thousandths: only their lower bounds hold in either unit.
+    const LineRemoveLimits &l = kLineRemoveLimits;
+    return p.minLineLength >= l.minLineLength.lower && l.maxLineWidth.Contains(p.maxLineWidth) &&
+           p.wallHeight >= l.wallHeight.lower && l.maxWallPercent.Contains(p.maxWallPercent) &&
+           p.gapLength >= l.gapLength.lower && p.variance >= l.variance.lower;
 }
 
 // Sizes that may be 0 keep 0; ThousandthsToPixels lifts everything to 1.
@@ -182,8 +184,7 @@ public:
         constexpr int kBand = 256;
         for (int y = 0; y < h; ++y) {
             Row(y);
-            if ((y + 1) % kBand == 0 &&
-                !progress.Report(fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * (y + 1) / h)))
+            if ((y + 1) % kBand == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
                 return false;
         }
         for (uint32_t slot : active_) Finish(pool_[slot]);
@@ -210,8 +211,8 @@ public:
             i = j;
             if (i - reported >= kEntriesPerReport) {
                 reported = i;
-                const int64_t done = static_cast<int64_t>(toPercent - fromPercent) * static_cast<int64_t>(i);
-                if (!progress.Report(fromPercent + static_cast<int>(done / static_cast<int64_t>(kept.size()))))
+                if (!progress.Report(StagePercent(fromPercent, toPercent, static_cast<int64_t>(i),
+                                                  static_cast<int64_t>(kept.size()))))
                     return false;
             }
         }
@@ -767,6 +768,8 @@ private:
 
 }  // namespace
 
+void ReleaseLineBuffers() { delete g_spareLineBuffers.slot.exchange(nullptr); }
+
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
     const bool th = (params.flags & kUnitThousandths) != 0;
     LineRule r{};
@@ -783,10 +786,9 @@ LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
 }
 
 int LineRemove(const PageRecord &page, const LineRemoveParams &params, const EffectContext &ctx) {
-    const int check = CheckPage(page);
+    const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
-    if (ctx.region && (ctx.region->Width() < page.width || ctx.region->Height() < page.height)) return kBadParams;
     const LineRule rule = ResolveLineRule(params, page.xResolution);
     try {
         const BitView view = page.View();

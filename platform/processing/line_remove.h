@@ -69,7 +69,7 @@ namespace ks {
 // Returns kDone, the CheckPage codes, kBadParams (minLineLength or
 // wallHeight below 1, maxLineWidth outside 1..100, maxWallPercent outside
 // 0..100, gapLength or variance below 0, checked whatever the flags say; a
-// region smaller than the page), kStopped or kOutOfMemory (page unchanged in
+// region not of the page's size), kStopped or kOutOfMemory (page unchanged in
 // both). A removeType other than 1 or 2 counts as 1 (horizontal), as the
 // dialog loads it. Lines are found on the whole page, so a line that only
 // reaches into the region is judged by its full length; only pixels inside
@@ -86,6 +86,9 @@ struct LineRule {
 };
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi);
 
-constexpr int kLineMaxWidthLimit = 100;
+constexpr int kLineMaxWidthLimit = kLineRemoveLimits.maxLineWidth.upper;
+
+// Frees the run rows and erased runs kept for the next call (working_buffers.h).
+void ReleaseLineBuffers();
 
 }  // namespace ks

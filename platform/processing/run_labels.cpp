@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 #include "word_bits.h"
 
@@ -189,7 +190,8 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
         }
     }
     const bool word = UseWordKernels();
-    const std::size_t rowMax = static_cast<std::size_t>(w) / 2 + 2;  // runs of one row, at most
+    const uint64_t rowMax = static_cast<uint64_t>(w) / 2 + 2;  // runs of one row, at most
+    constexpr uint64_t kMaxNumbered = UINT32_MAX;
     uint32_t n = 0, prevBegin = 0;
     constexpr int kBand = 512;
     for (int y0 = 0; y0 < h; y0 += kBand) {
@@ -197,10 +199,16 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
         if (!progress.Report(pct)) return false;
         const int yEnd = std::min(h, y0 + kBand);
         for (int y = y0; y < yEnd; ++y) {
-            RowRun *runs = Room(b.runs, n + rowMax);
-            uint32_t *prov = Room(b.prov, n + rowMax);
-            Room(b.parent, b.labelCount + rowMax);
-            Room(b.stats, b.labelCount + rowMax);
+            // Runs and labels are numbered in 32 bits: a page with more
+            // than that (a checkerboard of over 8 gigapixels) is too big,
+            // never a wrapped count.
+            if (n + rowMax > kMaxNumbered || b.labelCount + rowMax > kMaxNumbered) throw std::bad_alloc();
+            const std::size_t runRoom = static_cast<std::size_t>(n + rowMax);
+            const std::size_t labelRoom = static_cast<std::size_t>(b.labelCount + rowMax);
+            RowRun *runs = Room(b.runs, runRoom);
+            uint32_t *prov = Room(b.prov, runRoom);
+            Room(b.parent, labelRoom);
+            Room(b.stats, labelRoom);
             const uint8_t *row = page.Row(y);
             uint32_t nc;
             if (y < top || y >= bottom) {

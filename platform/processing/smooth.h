@@ -39,13 +39,13 @@
 
 namespace ks {
 
-constexpr int kSmoothMinLength = 1;
-constexpr int kSmoothMaxLength = 32767;
+constexpr int kSmoothMinLength = kSmoothLimits.length.lower;
+constexpr int kSmoothMaxLength = kSmoothLimits.length.upper;
 
 // Smooths `page` (1 bit per pixel) in place. params.length in pixels, 1 to
 // 32767; params.flags: kSmoothFavor as above, every other bit ignored.
 // Returns kDone, kBadParams (length out of range, a depth other than 1, a
-// region mask smaller than the page), the CheckPage codes, kStopped (the
+// region mask not of the page's size), the CheckPage codes, kStopped (the
 // progress callback said stop; the page is unchanged) or kOutOfMemory (the
 // page is unchanged). ctx.changed, when given, receives the changed pixels.
 int Smooth(const PageRecord &page, const SmoothParams &params, const EffectContext &ctx);
@@ -53,8 +53,7 @@ int Smooth(const PageRecord &page, const SmoothParams &params, const EffectConte
 namespace smooth_detail {
 
 // The kernels that compute a smoothing. The word kernels find runs and test
-// ranges a machine word at a time and work on transposed copies for the
-// columns; the reference kernel tests each pixel with plain loops. All give
+// ranges a machine word at a time, over rows and columns alike; the reference kernel tests each pixel with plain loops. All give
 // the same result bit for bit; the tests hold them to that.
 enum class Kernel { kReference, kWord32, kWord64 };
 
@@ -62,16 +61,12 @@ enum class Kernel { kReference, kWord32, kWord64 };
 Kernel NativeKernel();
 
 // Smooths `in` (taken by value: move a scratch copy in) into `out` with the given kernel, changing only the
-// pixels inside `region` (null: all; else at least the page's size).
+// pixels inside `region` (null: all; else of the page's size).
 // favorNicks as kSmoothFavor. Returns false when `progress` said stop.
 // Throws std::bad_alloc when memory runs out.
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out);
 
-// Transposes a 1-bit image (out is in.Height() x in.Width()); exposed for
-// tests. TransposeInto reuses the memory `out` already holds.
-BitImage Transpose(const BitImage &in);
-void TransposeInto(const BitImage &in, BitImage &out);
 
 }  // namespace smooth_detail
 }  // namespace ks

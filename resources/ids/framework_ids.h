@@ -5,6 +5,14 @@
 // IDC_KS_TOOL_FIRST + i; tooltips are the strings of the same ids.
 #pragma once
 
+/* Strings every dialog shows, and the Help button every template has. */
+#define IDS_KS_OK              0
+#define IDS_KS_CANCEL          1
+#define IDS_KS_HELP            2
+#define IDS_KS_BEFORE          3
+#define IDS_KS_AFTER           4
+#define IDC_KS_HELP            9
+
 #define IDC_KS_AFTER_VIEW      21204  /* placeholder of the "After" view */
 #define IDC_KS_BEFORE_VIEW     21205  /* placeholder of the "Before" view */
 #define IDC_KS_TOOLBAR         21206  /* the zoom toolbar */

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "controls/ks_edit_ctrl.h"
 #include "controls_test_support.h"
@@ -15,6 +17,7 @@
 #include "framework/ks_general.h"
 #include "framework_test_ids.h"
 #include "imaging_test_support.h"
+#include "mfc/caught_exceptions.h"
 #include "mfc/msgmap.h"
 #include "resources/ids/framework_ids.h"
 
@@ -82,6 +85,7 @@ public:
     CKsEditCtrl m_edit;
     bool showViews = true;
     int applyResult = 1;
+    int applyThrows = 0;  // 1: a logic error, 2: out of memory
     int verifies = 0;
 
     void DoDataExchange(CDataExchange *dx) override {
@@ -109,6 +113,8 @@ public:
         return TRUE;
     }
     int ApplyEffect(CKsBitmap &bitmap) override {
+        if (applyThrows == 1) throw std::logic_error("test effect");
+        if (applyThrows == 2) throw std::bad_alloc();
         if (!applyResult) return 0;
         tagSMOOTH s{};
         s.uStructSize = sizeof s;
@@ -340,6 +346,27 @@ TEST_F(FrameworkTest, PreviewShowsTheEffectOrTheUnchangedImage) {
     EXPECT_TRUE(bumpGone);
     EXPECT_TRUE(unchangedAfterFailure);
     EXPECT_EQ(page.bits, imgtest::BitPage(imgtest::BumpRows()).bits);  // the caller's bitmap is untouched
+}
+
+TEST_F(FrameworkTest, AnExceptionOutOfApplyEffectIsReportedAndLeavesTheUnchangedImage) {
+    CTestDlg dlg(&page.rec);
+    long reported = 0;
+    bool unchanged = false;
+    RunModal(dlg, {
+        [&] {
+            const long before = KsCaughtExceptionCount();
+            dlg.applyThrows = 1;
+            dlg.DoUpdateValues();
+            dlg.applyThrows = 2;
+            dlg.DoUpdateValues();
+            reported = KsCaughtExceptionCount() - before;
+            const CKsBitmap &q = dlg.GetPreviewBitmap();
+            const auto *qb = static_cast<const uint8_t *>(q.Record()->pBits);
+            unchanged = ((qb[2 * q.Record()->nBytesPerLine + 1] >> (7 - 3)) & 1u) == 1;  // the bump at x 11, y 2
+        },
+    });
+    EXPECT_EQ(reported, 2);
+    EXPECT_TRUE(unchanged);
 }
 
 TEST_F(FrameworkTest, HelpButtonAndHelpOverAControl) {

@@ -1,8 +1,13 @@
 // mfc_test.cpp - the class layer: message-map chaining and dispatch,
-// reflection, FromHandle and binding, CString.
+// reflection, FromHandle and binding, CString, the report of a handler's
+// exception.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "controls_test_support.h"
+#include "mfc/caught_exceptions.h"
 #include "mfc/cstring.h"
 #include "mfc/module_state.h"
 #include "mfc/msgmap.h"
@@ -78,6 +83,18 @@ END_MESSAGE_MAP()
 
 RECT Rect(int l, int t, int r, int b) { return RECT{l, t, r, b}; }
 
+// Handlers that fail: WM_APP + 1 with a logic error, WM_APP + 2 out of memory.
+class CThrowingWnd : public CWnd {
+public:
+    LRESULT OnLogicError(WPARAM, LPARAM) { throw std::logic_error("test handler"); }
+    LRESULT OnOutOfMemory(WPARAM, LPARAM) { throw std::bad_alloc(); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+    ON_MESSAGE(WM_APP + 1, &CThrowingWnd::OnLogicError)
+    ON_MESSAGE(WM_APP + 2, &CThrowingWnd::OnOutOfMemory)
+END_MESSAGE_MAP()
+
 TEST(MessageMap, DerivedEntriesComeFirstAndTheBaseChainAnswersTheRest) {
     CDerivedWnd w;
     ASSERT_TRUE(w.CreateEx(0, TestClass(), L"", WS_POPUP, Rect(0, 0, 50, 50), nullptr, 0));
@@ -112,6 +129,33 @@ TEST(MessageMap, ReflectedNotificationsReachTheChildFirst) {
     EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 20, reinterpret_cast<LPARAM>(&nm)), 9);
     EXPECT_EQ(child.notes, 1);  // _EX returned FALSE: the parent's entry ran too
     EXPECT_EQ(parent.notes, 1);
+}
+
+TEST(CaughtExceptions, AHandlersExceptionIsReportedAndTheWindowAnswersAsItsOwnProcedure) {
+    CThrowingWnd w;
+    ASSERT_TRUE(w.CreateEx(0, TestClass(), L"", WS_POPUP, Rect(0, 0, 50, 50), nullptr, 0));
+    const long before = KsCaughtExceptionCount();
+    EXPECT_EQ(w.SendMessage(WM_APP + 1, 0, 0), 0);  // DefWindowProc's answer
+    EXPECT_EQ(KsCaughtExceptionCount(), before + 1);
+    EXPECT_EQ(w.SendMessage(WM_APP + 2, 0, 0), 0);
+    EXPECT_EQ(KsCaughtExceptionCount(), before + 2);
+    EXPECT_TRUE(IsWindow(w.m_hWnd));  // still bound and working
+    w.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"after"));
+    EXPECT_EQ(w.GetWindowText(), L"after");
+}
+
+TEST(CaughtExceptions, OnlyOutOfMemoryIsReportedAsSuch) {
+    const auto reportOf = [](auto thrower) {
+        try {
+            thrower();
+        } catch (...) {
+            return KsReportCaughtException("test");
+        }
+        return false;
+    };
+    EXPECT_TRUE(reportOf([] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(reportOf([] { throw std::runtime_error("effect not built"); }));
+    EXPECT_FALSE(reportOf([] { throw 7; }));
 }
 
 TEST(Binding, FromHandleSubclassAndTeardown) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace ks::support {
-namespace {
 
 bool FileExists(const std::string &p) {
     struct stat st {};
@@ -21,6 +20,8 @@ std::string CacheDir() {
     ::mkdir(dir.c_str(), 0755);
     return dir;
 }
+
+namespace {
 
 int ReadHeaderInt(std::istream &in) {
     int c = in.get();

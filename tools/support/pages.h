@@ -17,6 +17,11 @@ bool ReadPbm(const std::string &path, BitImage &out);
 // Writes a binary PBM (P4). Returns false on error.
 bool WritePbm(const std::string &path, const BitImage &img);
 
+// Whether a file exists; the folder converted pages and photos are kept in
+// (KS_PAGE_CACHE, default /tmp/cleandlg-pages), made when missing.
+bool FileExists(const std::string &path);
+std::string CacheDir();
+
 // Path of a file under the shared data folder, e.g. "dots/feyn.tif".
 std::string DataPath(const std::string &relative);
 

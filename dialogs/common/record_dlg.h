@@ -1,0 +1,156 @@
+// record_dlg.h - CKsRecordDlg: the outline of a document dialog over its
+// parameter record and effect structure, so that a dialog supplies only its
+// controls, its tables and its handlers.
+//
+// The dialog describes its effect once (EffectCalls: where the record keeps
+// the structure, which bits it accepts, the preview method and the
+// processing function) and its edited whole numbers once (a table of
+// EffectField, in the order the record is checked). The outline then does:
+//   LoadDlgInfo   the record and structure frames, each field within its
+//                 range (a size within its bounds in the record's own unit,
+//                 through the dialog's units), LoadOwnFields, the colours;
+//   ApplyEffect   a fresh structure from the working values, the preview
+//                 method with the region copy, the modification display;
+//   OnOK          (CKsEffectDlg) writes the working values, the colours and
+//                 the zoom state into the record, then processes the
+//                 caller's bitmap when the flags ask.
+// Values that are not whole numbers of the table (a combo's item data, a
+// set of edge bits) go through LoadOwnFields and StoreOwnFields.
+//
+// This header brings what a dialog's own header needs: the controls, the
+// notification codes, the units and the effect entry points.
+#pragma once
+
+#include <vector>
+
+#include "controls/ks_edit_ctrl.h"
+#include "controls/ks_messages.h"
+#include "controls/ks_value_combo.h"
+#include "dialogs/common/document_dlg.h"
+#include "dialogs/common/units.h"
+#include "imaging/ks_effects.h"
+#include "mfc/std_controls.h"
+#include "processing/effect_params.h"
+
+template <class Record, class Effect>
+class CKsRecordDlg : public CKsDocumentDlg {
+public:
+    struct EffectCalls {
+        Effect Record::*effect;                        // the record's effect structure
+        bool testFlags;                                // whether uFlags is tested at all
+        unsigned acceptedFlags;                        // the bits it may carry, when tested
+        int (CKsBitmap::*preview)(Effect *, HRGN);     // runs it on the preview
+        int (*process)(struct_VORX_Bitmap *, Effect *, KSPROGRESSPROC, void *);  // on the caller's bitmap
+        COLORREF Record::*blackArea;
+        COLORREF Record::*whiteArea;                   // null in one-colour records
+    };
+
+    // One edited whole number of the effect structure.
+    struct EffectField {
+        int Effect::*field;
+        int *working;
+        ks::ParamRange range;  // what a record may hold
+        int dimension = -1;    // a size: its index in the units' table (bounds in the record's unit)
+    };
+
+    CKsRecordDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
+                 unsigned long passThrough, const EffectCalls &calls)
+        : CKsDocumentDlg(templateId, owner, bitmap, dialogNumber, passThrough), m_calls(calls) {}
+
+    // Checks the record in order and copies it into the working members.
+    // 1 accepted; 0 refused, with the last error code -13.
+    int LoadDlgInfo(Record *record) {
+        if (!LoadRecordFrame(record)) return 0;
+        m_pDlgInfo = record;
+        const Effect &effect = record->*m_calls.effect;
+        // Sizes are checked in the record's own unit, read before the flags
+        // are tested; loading never converts.
+        const bool thousandths = (effect.uFlags & UNIT_THOUSANDTHS) != 0;
+        if (!LoadEffectFrame(effect, m_calls.testFlags, m_calls.acceptedFlags)) return 0;
+        m_uFlags = effect.uFlags;
+        for (const EffectField &f : m_fields) {
+            const int value = effect.*f.field;
+            const bool inBounds = f.dimension >= 0 && m_pUnits != nullptr
+                                      ? m_pUnits->InBounds(static_cast<size_t>(f.dimension), value, thousandths)
+                                      : f.range.Contains(value);
+            if (!inBounds) return RefuseLoad();
+            *f.working = value;
+        }
+        if (!LoadOwnFields(effect)) return RefuseLoad();
+        m_crBlackArea = record->*m_calls.blackArea;
+        if (m_calls.whiteArea) m_crWhiteArea = record->*m_calls.whiteArea;
+        SetLastErrorCode(1);
+        return 1;
+    }
+
+protected:
+    // The dialog's fields, in the order the record checks them; and its
+    // units when it has sizes. Call both in the constructor.
+    void SetEffectFields(std::vector<EffectField> fields) { m_fields = std::move(fields); }
+    void SetUnits(CKsDimensionUnits *units) { m_pUnits = units; }
+
+    // The layout by the option flags with the dialog's labels and the
+    // modification display's pickers; a dialog with units then shows its
+    // resolution text or entry.
+    using CKsEffectDlg::ApplyDlgFlags;
+    void ApplyDlgFlags(int beforeLabelId, int afterLabelId) {
+        ApplyDlgFlags(beforeLabelId, afterLabelId, Pickers());
+        if (m_pUnits) m_pUnits->ShowResolutionControls();
+    }
+
+    // The units' handlers, for the message map of a dialog with units:
+    //     EN_CHANGE of each size edit       -> OnSizeTyped
+    //     notification 1 of each size edit  -> OnSizeVerify
+    //     notification 1 of the resolution  -> OnResolutionChosen
+    //     CBN_SELCHANGE of the unit combo   -> OnUnitChanged
+    void OnSizeTyped(UINT id) {
+        if (m_pUnits->OnTyped(static_cast<int>(id))) Refresh();
+    }
+    void OnSizeVerify(UINT id, NMHDR *, LRESULT *) { m_pUnits->OnVerify(static_cast<int>(id)); }
+    void OnResolutionChosen(NMHDR *, LRESULT *) { m_pUnits->OnResolutionChosen(); }
+    void OnUnitChanged() {
+        if (m_pUnits->OnUnitChanged()) Refresh();
+    }
+
+    // What the dialog loads and stores beyond the table; false refuses.
+    virtual bool LoadOwnFields(const Effect &) { return true; }
+    virtual void StoreOwnFields(Effect &) const {}
+
+    unsigned DlgFlags() const override { return m_pDlgInfo ? m_pDlgInfo->uDlgFlags : 0; }
+
+    int ApplyEffect(CKsBitmap &bitmap) override {
+        struct_VORX_Bitmap aux;
+        Effect effect;
+        PreparePreviewEffect(effect, aux);
+        StoreWorkingValues(effect);
+        if (!(bitmap.*m_calls.preview)(&effect, m_hRgn)) return 0;
+        PaintModifications(bitmap);
+        return 1;
+    }
+
+    void WriteBackOnOK() override {
+        StoreWorkingValues(m_pDlgInfo->*m_calls.effect);
+        m_pDlgInfo->*m_calls.blackArea = m_crBlackArea;
+        if (m_calls.whiteArea) m_pDlgInfo->*m_calls.whiteArea = m_crWhiteArea;
+        m_pDlgInfo->bZoomToFit = GetZoomToFit();
+    }
+
+    int ProcessCallerBitmap() override {
+        return m_calls.process(m_pBitmap, &(m_pDlgInfo->*m_calls.effect), nullptr, nullptr);
+    }
+
+    Record *m_pDlgInfo = nullptr;
+
+private:
+    // The working flags, the table's values and the dialog's own, into a
+    // structure; its size, aux bitmap and other fields are left alone.
+    void StoreWorkingValues(Effect &effect) const {
+        effect.uFlags = m_uFlags;
+        for (const EffectField &f : m_fields) effect.*f.field = *f.working;
+        StoreOwnFields(effect);
+    }
+
+    const EffectCalls m_calls;
+    std::vector<EffectField> m_fields;
+    CKsDimensionUnits *m_pUnits = nullptr;
+};

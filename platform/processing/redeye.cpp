@@ -1,0 +1,413 @@
+// redeye.cpp - red-eye removal: the pixel access of each depth, the blob
+// rule, and the write pass that runs only after the last progress report.
+#include "redeye.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <vector>
+
+#include "components.h"
+
+namespace ks {
+namespace {
+
+// Rows read between two progress reports.
+constexpr int kRowsPerReport = 256;
+// Share of the progress the reading of the photo takes; the blob rule and
+// the write pass follow.
+constexpr int kScanPercent = 90;
+// Fixed-point one of the blend weight.
+constexpr int kWeightOne = 256;
+// Luminance weights in thousandths (ITU-R BT.601).
+constexpr int kLumaRed = 299, kLumaGreen = 587, kLumaBlue = 114, kLumaScale = 1000;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// Blend weight of a pixel of `redness`: 0 at or below the lower edge of the
+// soft band, kWeightOne at or above its upper edge.
+int WeightOf(int redness, unsigned threshold) {
+    const int low = static_cast<int>(threshold) - kRedeyeSoftBand / 2;
+    const int w = (redness - low) * kWeightOne / kRedeyeSoftBand;
+    return std::clamp(w, 0, kWeightOne);
+}
+
+// The corrected colour of a pixel before blending, by the brightness that
+// is left without its red, (G + B) / 2: a table over that brightness.
+class TargetColors {
+public:
+    explicit TargetColors(const RedeyeParams &p) {
+        const int luma = (kLumaRed * p.newRed + kLumaGreen * p.newGreen + kLumaBlue * p.newBlue) / kLumaScale;
+        for (int level = 0; level < 256; ++level) {
+            const int wanted = level * p.lightness / kLightnessKeeps;
+            Rgb &t = table_[static_cast<std::size_t>(level)];
+            if (luma == 0) {
+                t.r = t.g = t.b = std::min(wanted, 255);
+            } else {
+                t.r = std::min(255, p.newRed * wanted / luma);
+                t.g = std::min(255, p.newGreen * wanted / luma);
+                t.b = std::min(255, p.newBlue * wanted / luma);
+            }
+        }
+    }
+    // `pixel` blended towards its target by `weight`.
+    Rgb Correct(const Rgb &pixel, int weight) const {
+        const Rgb &t = table_[static_cast<std::size_t>((pixel.g + pixel.b) / 2)];
+        Rgb out;
+        out.r = pixel.r + (t.r - pixel.r) * weight / kWeightOne;
+        out.g = pixel.g + (t.g - pixel.g) * weight / kWeightOne;
+        out.b = pixel.b + (t.b - pixel.b) * weight / kWeightOne;
+        return out;
+    }
+
+private:
+    std::array<Rgb, 256> table_{};
+};
+
+// Redness above the threshold without a division: redness > t exactly when
+// R - max(G, B) > limit[R], limit[R] = ceil((t + 1) * max(R, 64) / 255) - 1
+// (floor(255 d / M) > t  <=>  255 d >= (t + 1) M).
+class RedTest {
+public:
+    explicit RedTest(unsigned threshold) {
+        for (int r = 0; r < 256; ++r) {
+            const int floorRed = std::max(r, kRednessDarkFloor);
+            const int need = (static_cast<int>(threshold + 1) * floorRed + 254) / 255;
+            limit_[static_cast<std::size_t>(r)] = static_cast<int16_t>(need - 1);
+        }
+    }
+    bool Red(int r, int g, int b) const {
+        const int m = g > b ? g : b;
+        return r - m > limit_[static_cast<std::size_t>(r)];
+    }
+
+private:
+    std::array<int16_t, 256> limit_{};
+};
+
+// ---- Pixel access ------------------------------------------------------------
+
+// 24- and 32-bit pixels, red first or blue first.
+template <int kStep, bool kRedFirst>
+class DirectPixels {
+public:
+    explicit DirectPixels(const RedeyeParams &p) : params_(p), test_(p.threshold), targets_(p) {}
+
+    static constexpr int kRed = kRedFirst ? 0 : 2;
+    static constexpr int kBlue = kRedFirst ? 2 : 0;
+
+    static Rgb At(const uint8_t *row, int x) {
+        const uint8_t *px = row + static_cast<std::ptrdiff_t>(x) * kStep;
+        return Rgb{px[kRed], px[1], px[kBlue]};
+    }
+    int RednessAt(const uint8_t *row, int x) const {
+        const Rgb c = At(row, x);
+        return Redness(c.r, c.g, c.b);
+    }
+    // Candidate bits (redness above the threshold) of one row, MSB first.
+    void ScanRow(const uint8_t *row, int width, uint8_t *bits) const {
+        const int whole = width & ~7;
+        const uint8_t *px = row;
+        int x = 0;
+        for (; x < whole; x += 8) {
+            unsigned byte = 0;
+            for (int i = 0; i < 8; ++i, px += kStep)
+                byte = (byte << 1) | (test_.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
+            bits[x >> 3] = static_cast<uint8_t>(byte);
+        }
+        if (x < width) {
+            const int rest = width - x;
+            unsigned byte = 0;
+            for (int i = 0; i < rest; ++i, px += kStep)
+                byte = (byte << 1) | (test_.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
+            bits[x >> 3] = static_cast<uint8_t>(byte << (8 - rest));
+        }
+    }
+    // Corrects the pixel; true when it changed.
+    bool Correct(uint8_t *row, int x) const {
+        uint8_t *px = row + static_cast<std::ptrdiff_t>(x) * kStep;
+        const Rgb c{px[kRed], px[1], px[kBlue]};
+        const int weight = WeightOf(Redness(c.r, c.g, c.b), params_.threshold);
+        if (weight == 0) return false;
+        const Rgb out = targets_.Correct(c, weight);
+        if (out.r == c.r && out.g == c.g && out.b == c.b) return false;
+        px[kRed] = static_cast<uint8_t>(out.r);
+        px[1] = static_cast<uint8_t>(out.g);
+        px[kBlue] = static_cast<uint8_t>(out.b);
+        return true;
+    }
+
+private:
+    RedeyeParams params_;
+    RedTest test_;
+    TargetColors targets_;
+};
+
+// 4- and 8-bit palette indexes. Every index has one colour, so the whole
+// correction is a table from index to index.
+template <int kBits>
+class IndexedPixels {
+public:
+    static constexpr int kEntries = 1 << kBits;
+
+    IndexedPixels(const ColorPage &page, const RedeyeParams &p) {
+        std::array<Rgb, kEntries> colors{};
+        const int known = std::min(page.paletteSize, kEntries);
+        for (int i = 0; i < kEntries; ++i) {
+            Rgb &c = colors[static_cast<std::size_t>(i)];
+            if (i < known) {
+                const PaletteEntry &e = page.palette[i];
+                c = Rgb{e.red, e.green, e.blue};
+            } else {  // no entry: the gray ramp the preview shows
+                const int level = kBits == 4 ? i * 17 : i;
+                c = Rgb{level, level, level};
+            }
+        }
+        const TargetColors targets(p);
+        for (int i = 0; i < kEntries; ++i) {
+            const Rgb &c = colors[static_cast<std::size_t>(i)];
+            const int redness = Redness(c.r, c.g, c.b);
+            redness_[static_cast<std::size_t>(i)] = static_cast<uint8_t>(redness);
+            const int weight = WeightOf(redness, p.threshold);
+            remap_[static_cast<std::size_t>(i)] =
+                static_cast<uint8_t>(weight == 0 ? i : Nearest(colors, known, targets.Correct(c, weight), i));
+            if (remap_[static_cast<std::size_t>(i)] != i) anyChange_ = true;
+        }
+        threshold_ = p.threshold;
+    }
+
+    // True when no index would change: the photo has nothing red enough.
+    bool NothingToDo() const { return !anyChange_; }
+
+    static int IndexAt(const uint8_t *row, int x) {
+        if (kBits == 8) return row[x];
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    }
+    int RednessAt(const uint8_t *row, int x) const { return redness_[static_cast<std::size_t>(IndexAt(row, x))]; }
+    void ScanRow(const uint8_t *row, int width, uint8_t *bits) const {
+        for (int x = 0; x < width; x += 8) {
+            unsigned byte = 0;
+            for (int i = 0; i < 8; ++i)
+                byte = (byte << 1) | (x + i < width && RednessAt(row, x + i) > static_cast<int>(threshold_) ? 1u : 0u);
+            bits[x >> 3] = static_cast<uint8_t>(byte);
+        }
+    }
+    bool Correct(uint8_t *row, int x) const {
+        const int from = IndexAt(row, x);
+        const int to = remap_[static_cast<std::size_t>(from)];
+        if (to == from) return false;
+        if (kBits == 8) {
+            row[x] = static_cast<uint8_t>(to);
+        } else {
+            uint8_t &b = row[x >> 1];
+            b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | to) : static_cast<uint8_t>((b & 0x0F) | (to << 4));
+        }
+        return true;
+    }
+
+private:
+    // The palette entry nearest to `c` (luminance-weighted distance); only
+    // entries of the palette itself are candidates. `self` wins ties.
+    static int Nearest(const std::array<Rgb, kEntries> &colors, int known, const Rgb &c, int self) {
+        auto distance = [&c](const Rgb &e) {
+            const int dr = e.r - c.r, dg = e.g - c.g, db = e.b - c.b;
+            return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        };
+        int best = self;
+        int bestDistance = distance(colors[static_cast<std::size_t>(self)]);
+        for (int i = 0; i < known; ++i) {
+            const int d = distance(colors[static_cast<std::size_t>(i)]);
+            if (d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+
+    std::array<uint8_t, kEntries> redness_{};
+    std::array<uint8_t, kEntries> remap_{};
+    unsigned threshold_ = 0;
+    bool anyChange_ = false;
+};
+
+// ---- The blob rule -------------------------------------------------------------
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
+    bool Empty() const { return right < left || bottom < top; }
+    void Add(int x0, int y0, int x1, int y1) {
+        if (Empty()) {
+            *this = Box{x0, y0, x1, y1};
+            return;
+        }
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x1);
+        bottom = std::max(bottom, y1);
+    }
+};
+
+bool ShapeOfPupil(const ComponentSet &set, std::size_t i, int largestSide) {
+    const Component &c = set.components[i];
+    const int w = c.Width(), h = c.Height();
+    if (c.pixels < PupilRule::kMinPixels) return false;
+    if (std::max(w, h) > largestSide) return false;
+    if (PupilRule::kAspectShort * std::max(w, h) > PupilRule::kAspectLong * std::min(w, h)) return false;
+    // Rows filled from their first to their last pixel: the runs of one
+    // row follow each other in raster order.
+    int64_t filled = 0;
+    const Run *runs = set.RunsOf(i);
+    for (uint32_t r = 0; r < c.runCount;) {
+        const int y = runs[r].y, x0 = runs[r].x0;
+        int x1 = runs[r].x1;
+        for (++r; r < c.runCount && runs[r].y == y; ++r) x1 = runs[r].x1;
+        filled += x1 - x0 + 1;
+    }
+    const int64_t box = static_cast<int64_t>(w) * h;
+    return filled * 100 >= box * PupilRule::kMinFillPercent && c.pixels * 100 >= filled * PupilRule::kMinSolidPercent;
+}
+
+// Mean redness of the blob against the ring around it.
+template <class Pixels>
+bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const ComponentSet &set, std::size_t i,
+                      const Mask &red) {
+    const Component &c = set.components[i];
+    int64_t blobSum = 0;
+    const Run *runs = set.RunsOf(i);
+    for (uint32_t r = 0; r < c.runCount; ++r) {
+        const uint8_t *row = page.Row(runs[r].y);
+        for (int x = runs[r].x0; x <= runs[r].x1; ++x) blobSum += px.RednessAt(row, x);
+    }
+    const int grow = std::max(PupilRule::kMinRing, std::max(c.Width(), c.Height()) / 2);
+    const int x0 = std::max(0, c.left - grow), x1 = std::min(page.width - 1, c.right + grow);
+    const int y0 = std::max(0, c.top - grow), y1 = std::min(page.height - 1, c.bottom + grow);
+    int64_t ringSum = 0, ringCount = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t *row = page.Row(y);
+        for (int x = x0; x <= x1; ++x) {
+            if (red.Get(x, y)) continue;
+            ringSum += px.RednessAt(row, x);
+            ++ringCount;
+        }
+    }
+    // A blob that fills its whole surround (the photo's edge, say) has no
+    // ring to stand out from.
+    if (ringCount == 0) return false;
+    return blobSum * ringCount >= (ringSum + PupilRule::kMinContrast * ringCount) * c.pixels;
+}
+
+// Marks the accepted blobs, grown by kPupilEdgeGrow, in `eyes`; returns the
+// box of what it marked.
+Box MarkPupil(const ComponentSet &set, std::size_t i, int width, int height, Mask &eyes, Box box) {
+    const Component &c = set.components[i];
+    const Run *runs = set.RunsOf(i);
+    for (uint32_t r = 0; r < c.runCount; ++r) {
+        const int x0 = std::max(0, runs[r].x0 - kPupilEdgeGrow), x1 = std::min(width - 1, runs[r].x1 + kPupilEdgeGrow);
+        const int y0 = std::max(0, runs[r].y - kPupilEdgeGrow), y1 = std::min(height - 1, runs[r].y + kPupilEdgeGrow);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) eyes.Set(x, y, true);
+    }
+    box.Add(std::max(0, c.left - kPupilEdgeGrow), std::max(0, c.top - kPupilEdgeGrow),
+            std::min(width - 1, c.right + kPupilEdgeGrow), std::min(height - 1, c.bottom + kPupilEdgeGrow));
+    return box;
+}
+
+// ---- The run -------------------------------------------------------------------
+
+// Corrects the pixels of `apply` within `box`; records them in `changed`.
+template <class Pixels>
+void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Box &box, Mask *changed) {
+    if (box.Empty()) return;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        const uint8_t *in = apply.Row(y);
+        uint8_t *row = page.Row(y);
+        for (int byte = box.left >> 3; byte <= box.right >> 3; ++byte) {
+            const unsigned bits = in[byte];
+            if (bits == 0) continue;
+            for (int b = 0; b < 8; ++b) {
+                if (((bits << b) & 0x80u) == 0) continue;
+                const int x = byte * 8 + b;
+                if (x < box.left || x > box.right) continue;
+                if (px.Correct(row, x) && changed) changed->Set(x, y, true);
+            }
+        }
+    }
+}
+
+template <class Pixels>
+int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
+    const int w = page.width, h = page.height;
+    Mask found;  // the pupils the blob rule accepts, grown for the soft edge
+    Box box;
+    if (ctx.region == nullptr) {
+        Mask red(w, h);
+        for (int y = 0; y < h; ++y) {
+            if (y % kRowsPerReport == 0 && !ctx.progress.Report(StagePercent(0, kScanPercent, y, h)))
+                return kStopped;
+            px.ScanRow(page.Row(y), w, red.Row(y));
+        }
+        const ComponentSet blobs = FindComponents(red.View(), Connectivity::kEight);
+        const int largestSide =
+            std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
+        found.Reset(w, h);
+        for (std::size_t i = 0; i < blobs.Size(); ++i) {
+            if (!ShapeOfPupil(blobs, i, largestSide)) continue;
+            if (!StandsOutAsPupil(page, px, blobs, i, red)) continue;
+            box = MarkPupil(blobs, i, w, h, found, box);
+        }
+    } else {
+        box = Box{0, 0, w - 1, h - 1};
+    }
+    if (ctx.changed) ctx.changed->Reset(w, h);
+    if (!ctx.progress.Report(100)) return kStopped;
+    WritePass(page, px, ctx.region ? *ctx.region : found, box, ctx.changed);
+    return kDone;
+}
+
+template <int kBits>
+int RunIndexed(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx) {
+    const IndexedPixels<kBits> px(page, params);
+    if (px.NothingToDo()) {
+        if (ctx.changed) ctx.changed->Reset(page.width, page.height);
+        return ctx.progress.Report(100) ? kDone : kStopped;
+    }
+    return RunOn(page, px, ctx);
+}
+
+template <int kStep>
+int RunDirect(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx) {
+    if (page.colorOrder == ColorOrder::kRgb) return RunOn(page, DirectPixels<kStep, true>(params), ctx);
+    return RunOn(page, DirectPixels<kStep, false>(params), ctx);
+}
+
+}  // namespace
+
+int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx) {
+    ctx.progress.lastReported = 0;  // a new call: its progress starts again
+    const int check = CheckColorPage(page);
+    if (check != kDone) return check;
+    if (params.threshold > kMaxRedeyeThreshold || params.lightness < kMinRedeyeLightness ||
+        params.lightness > kMaxRedeyeLightness)
+        return kBadParams;
+    if (!RegionFitsPage(ctx, page.width, page.height)) return kBadParams;
+    if (page.bitsPerPixel == 1 || (page.bitsPerPixel == 16 && !page.Gray16())) return kBadParams;
+    try {
+        if (page.Gray16() || (page.bitsPerPixel == 8 && page.paletteSize == 0)) {
+            if (ctx.changed) ctx.changed->Reset(page.width, page.height);
+            return ctx.progress.Report(100) ? kDone : kStopped;
+        }
+        switch (page.bitsPerPixel) {
+        case 4: return RunIndexed<4>(page, params, ctx);
+        case 8: return RunIndexed<8>(page, params, ctx);
+        case 24: return RunDirect<3>(page, params, ctx);
+        default: return RunDirect<4>(page, params, ctx);
+        }
+    } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    }
+}
+
+}  // namespace ks

@@ -1,0 +1,103 @@
+// redeye.h - red-eye removal on colour photos.
+//
+// Redness of a pixel (R, G, B), on a scale of 0 to 255:
+//     redness = 255 * (R - max(G, B)) / max(R, 64)   when R > max(G, B), else 0
+// that is, how much red stands out over the other two channels, as a share
+// of the red itself: a pupil lit by a flash (230, 30, 60) has 188, pink
+// skin (225, 170, 150) 62, lips (190, 70, 80) 147, gray, white and blue 0.
+// Below a red of 64 the share is taken of 64, so the noise of dark shadows
+// does not read as saturated red.
+//
+// What changes:
+//   * with a region (ctx.region), every pixel inside it whose redness
+//     exceeds the threshold;
+//   * without one, only the pixels of red blobs that look like pupils
+//     (PupilRule below): compact, roughly round, of pupil size, and much
+//     redder than the ring around them. Lips, skin, red clothing and red
+//     cars are long, large or hardly redder than their surround, and stay.
+// A changed pixel takes the new colour at a brightness set by the
+// lightness: the pupil's own brightness without its red, (G + B) / 2,
+// times lightness / 100, as the luminance of the new colour's hue (a black
+// or near-black new colour gives gray). Lightness 100 keeps the pupil's
+// shading, 0 makes it black, 500 five times as bright (clipped at white).
+// Soft edge: within kRedeyeSoftBand / 2 levels of redness either side of
+// the threshold the pixel is blended between its colour and the new one in
+// proportion, and without a region the blob is widened by kPupilEdgeGrow
+// pixels for this, so the pupil fades into the iris instead of being
+// pasted on. A catch-light is white, not red, and is kept.
+//
+// Depths: 24 and 32 bits in either colour order (the fourth byte of 32-bit
+// pixels is kept); 4- and 8-bit palette photos, where the pixels change and
+// the palette never does: a corrected pixel takes the index of the palette
+// entry nearest to its corrected colour, so pixels elsewhere sharing an
+// entry with a pupil keep their colour. 8 bits without a palette, 12 bits
+// and 16-bit gray have nothing red: kDone, unchanged. 1 bit and 16 bits
+// that are not gray: kBadParams.
+//
+// docs/effects/redeye.md shows the rules with pictures.
+#pragma once
+
+#include <cstdint>
+
+#include "color_page.h"
+#include "effect_common.h"
+
+namespace ks {
+
+constexpr unsigned kMaxRedeyeThreshold = 255;
+constexpr int kMinRedeyeLightness = 0;
+constexpr int kMaxRedeyeLightness = 500;
+constexpr int kLightnessKeeps = 100;  // percent: the pupil's own brightness
+
+// Redness levels over which a pixel is blended, centred on the threshold.
+constexpr int kRedeyeSoftBand = 24;
+// The red below which redness is taken as a share of this level instead.
+constexpr int kRednessDarkFloor = 64;
+
+struct RedeyeParams {
+    uint8_t newRed = 0, newGreen = 0, newBlue = 0;
+    unsigned threshold = 0;  // 0 to 255: redness a pixel must exceed
+    int lightness = kLightnessKeeps;  // 0 to 500: percent of the pupil's brightness
+};
+
+// What makes a red blob (8-connected pixels of redness above the threshold)
+// a pupil when there is no region.
+struct PupilRule {
+    static constexpr int kMinPixels = 4;
+    // Largest side: a share of the photo's smaller side, and at least
+    // kMinLargestSide pixels so small photos keep sensible pupils.
+    static constexpr int kLargestSideDivisor = 8;
+    static constexpr int kMinLargestSide = 24;
+    // Sides at most 7 : 4.
+    static constexpr int kAspectLong = 7, kAspectShort = 4;
+    // The rows of the blob filled from their first to their last pixel
+    // (so a catch-light counts as pupil) cover at least 55 % of its box,
+    // and the blob's own pixels at least half of those rows.
+    static constexpr int kMinFillPercent = 55;
+    static constexpr int kMinSolidPercent = 50;
+    // Mean redness of the blob at least this far above the mean of the
+    // ring around it: the ring is the box grown by half its larger side
+    // (at least kMinRing pixels), less the red pixels.
+    static constexpr int kMinContrast = 80;
+    static constexpr int kMinRing = 2;
+};
+// Pixels an accepted blob grows by for the soft edge.
+constexpr int kPupilEdgeGrow = 2;
+
+// The redness of a pixel, as defined above.
+inline int Redness(int r, int g, int b) {
+    const int m = g > b ? g : b;
+    if (r <= m) return 0;
+    return 255 * (r - m) / (r > kRednessDarkFloor ? r : kRednessDarkFloor);
+}
+
+// Removes red eyes from `page` inside ctx.region (none: the pupils the
+// blob rule finds). Returns kDone, CheckColorPage's codes, kBadParams for a
+// threshold above 255, a lightness outside 0 to 500, a region of another
+// size or a depth the effect does not take, kStopped or kOutOfMemory
+// (photo unchanged in both). ctx.changed, when given, receives the pixels
+// that changed. Progress is reported while the photo is read, and once
+// more before the first pixel is written.
+int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
+
+}  // namespace ks

@@ -1,0 +1,300 @@
+// Tests of the inverted-text effect: blocks of white letters are inverted
+// exactly, black text and dark shapes that are not text are left alone,
+// size and share bounds are inclusive, units, letters and blocks touching
+// edges, the region, the changed pixels, stop and parameter checks, and a
+// real page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core_fixtures.h"
+#include "inverted_text.h"
+#include "pages.h"
+
+namespace ks {
+namespace {
+
+using test::FillRect;
+using test::PageOf;
+
+InvertedTextParams Params(int minW, int minH, int minPct = 0, int maxPct = 100, unsigned flags = 0) {
+    InvertedTextParams p;
+    p.flags = flags;
+    p.minWidth = minW;
+    p.minHeight = minH;
+    p.minBlackPercent = minPct;
+    p.maxBlackPercent = maxPct;
+    return p;
+}
+
+int Apply(BitImage &img, const InvertedTextParams &p, const EffectContext &ctx = EffectContext{}, int dpi = 300) {
+    PageRecord page = PageOf(img, dpi);
+    return InvertedText(page, p, ctx);
+}
+
+// Letter-sized shapes at 300 dpi (letters are at least 5 px high): an "o"
+// (a ring round a counter), an "l" (a bar) and an "n" (an arch).
+constexpr int kLetterH = 14, kLetterW = 9, kPitch = 12, kLinePitch = 22, kMargin = 8;
+
+void DrawLetter(BitImage &img, int x, int y, int kind, bool ink) {
+    switch (kind % 3) {
+        case 0:  // o
+            FillRect(img, x, y, kLetterW, kLetterH, ink);
+            FillRect(img, x + 3, y + 4, kLetterW - 6, kLetterH - 8, !ink);
+            break;
+        case 1:  // l
+            FillRect(img, x + 3, y, 3, kLetterH, ink);
+            break;
+        default:  // n
+            FillRect(img, x, y, kLetterW, 3, ink);
+            FillRect(img, x, y, 3, kLetterH, ink);
+            FillRect(img, x + kLetterW - 3, y, 3, kLetterH, ink);
+            break;
+    }
+}
+
+// Lines of letters as they read (black on white) inside the box at (x, y).
+struct TextBlock {
+    int x, y, lines, letters;
+    int Width() const { return 2 * kMargin + letters * kPitch - (kPitch - kLetterW); }
+    int Height() const { return 2 * kMargin + lines * kLinePitch - (kLinePitch - kLetterH); }
+};
+
+void DrawText(BitImage &img, const TextBlock &b) {
+    for (int l = 0; l < b.lines; ++l)
+        for (int k = 0; k < b.letters; ++k)
+            DrawLetter(img, b.x + kMargin + k * kPitch, b.y + kMargin + l * kLinePitch, k + l, true);
+}
+
+// The same block white on black.
+void DrawInverted(BitImage &img, const TextBlock &b) {
+    FillRect(img, b.x, b.y, b.Width(), b.Height(), true);
+    for (int l = 0; l < b.lines; ++l)
+        for (int k = 0; k < b.letters; ++k)
+            DrawLetter(img, b.x + kMargin + k * kPitch, b.y + kMargin + l * kLinePitch, k + l, false);
+}
+
+TEST(InvertedText, BlockOfWhiteLettersReadsBlackOnWhite) {
+    const TextBlock block{30, 20, 3, 10};
+    BitImage page(200, 140), expected(200, 140);
+    DrawInverted(page, block);
+    DrawText(expected, block);
+    // Normal text beside the block stays as it is.
+    const TextBlock beside{30, 20 + block.Height() + 4, 1, 10};
+    DrawText(page, beside);
+    DrawText(expected, beside);
+    ASSERT_EQ(Apply(page, Params(50, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
+TEST(InvertedText, BlackTextAndDarkShapesThatAreNotTextStay) {
+    struct Case {
+        const char *name;
+        void (*draw)(BitImage &);
+    };
+    const Case cases[] = {
+        {"black text whose letters touch (counters in a line, empty)",
+         [](BitImage &img) {
+             const TextBlock b{10, 10, 2, 12};
+             DrawText(img, b);
+             for (int l = 0; l < 2; ++l) FillRect(img, 10 + kMargin, 10 + kMargin + l * kLinePitch, b.Width() - 16, 2);
+         }},
+        {"solid black rectangle", [](BitImage &img) { FillRect(img, 20, 20, 150, 80); }},
+        {"thick frame round normal text",
+         [](BitImage &img) {
+             FillRect(img, 10, 10, 180, 110);
+             FillRect(img, 22, 22, 156, 86, false);
+             DrawText(img, TextBlock{24, 30, 2, 12});
+         }},
+        {"halftone: small white dots in a grid",
+         [](BitImage &img) {
+             FillRect(img, 10, 10, 180, 110);
+             for (int y = 12; y < 116; y += 4)
+                 for (int x = 12; x < 186; x += 4) FillRect(img, x, y, 2, 2, false);
+         }},
+        {"table with black header cells and white body cells",
+         [](BitImage &img) {
+             FillRect(img, 10, 10, 181, 121);
+             for (int r = 1; r < 4; ++r)
+                 for (int c = 0; c < 6; ++c) FillRect(img, 12 + c * 30, 12 + r * 30, 28, 28, false);
+         }},
+    };
+    for (const Case &c : cases) {
+        BitImage page(200, 140);
+        c.draw(page);
+        const BitImage before = page;
+        ASSERT_EQ(Apply(page, Params(20, 20)), kDone) << c.name;
+        EXPECT_EQ(page, before) << c.name;
+    }
+}
+
+TEST(InvertedText, SizeAndShareBoundsAreInclusive) {
+    const TextBlock block{10, 10, 2, 8};
+    BitImage page(140, 90);
+    DrawInverted(page, block);
+    const std::vector<InvertedArea> areas =
+        FindInvertedAreas(page.View(), ResolveInvertedRule(Params(1, 1), 300));
+    ASSERT_EQ(areas.size(), 1u);
+    const int share = areas[0].blackPercent;
+    ASSERT_TRUE(areas[0].text);
+    const int w = block.Width(), h = block.Height();
+    struct Case {
+        InvertedTextParams params;
+        bool inverted;
+    };
+    const Case cases[] = {
+        {Params(w, h), true},
+        {Params(w + 1, h), false},
+        {Params(w, h + 1), false},
+        {Params(1, 1, share, share), true},
+        {Params(1, 1, share + 1, 100), false},
+        {Params(1, 1, 0, share - 1), false},
+    };
+    for (const Case &c : cases) {
+        BitImage work = page;
+        ASSERT_EQ(Apply(work, c.params), kDone);
+        EXPECT_EQ(!(work == page), c.inverted) << c.params.minWidth << "x" << c.params.minHeight << " "
+                                               << c.params.minBlackPercent << ".." << c.params.maxBlackPercent;
+    }
+}
+
+TEST(InvertedText, ThousandthsUseTheHorizontalResolution) {
+    const TextBlock block{10, 10, 2, 8};  // 109 px wide: 0.363 inch at 300 dpi
+    BitImage page(140, 90);
+    DrawInverted(page, block);
+    ASSERT_EQ(block.Width(), 109);
+    BitImage work = page;
+    ASSERT_EQ(Apply(work, Params(363, 1, 0, 100, kUnitThousandths)), kDone);
+    EXPECT_FALSE(work == page);
+    work = page;
+    ASSERT_EQ(Apply(work, Params(370, 1, 0, 100, kUnitThousandths)), kDone);
+    EXPECT_EQ(work, page);
+    // The same thousandths at 150 dpi ask for half the pixels.
+    ASSERT_EQ(Apply(work, Params(726, 1, 0, 100, kUnitThousandths), EffectContext{}, 150), kDone);
+    EXPECT_FALSE(work == page);
+}
+
+TEST(InvertedText, BlocksTouchingThePageEdgeOrEachOtherAreFound) {
+    // One block in the top-left corner, one in the bottom-right corner, and
+    // two side by side that touch.
+    const TextBlock corner{0, 0, 2, 6}, last{0, 0, 2, 6};
+    BitImage page(260, 200), expected(260, 200);
+    DrawInverted(page, corner);
+    DrawText(expected, corner);
+    const TextBlock far{260 - last.Width(), 200 - last.Height(), 2, 6};
+    DrawInverted(page, far);
+    DrawText(expected, far);
+    const TextBlock left{20, 90, 2, 5};
+    const TextBlock right{20 + left.Width(), 90, 2, 5};
+    DrawInverted(page, left);
+    DrawInverted(page, right);
+    DrawText(expected, left);
+    DrawText(expected, right);
+    ASSERT_EQ(Apply(page, Params(40, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
+TEST(InvertedText, LetterTouchingTheBlockEdgeIsRestored) {
+    // The third letter of the top line reaches the block's top edge: it is a
+    // notch open to the outside, not a hole, and still becomes ink.
+    const TextBlock block{20, 20, 2, 8};
+    BitImage page(160, 100), expected(160, 100);
+    DrawInverted(page, block);
+    DrawText(expected, block);
+    const int x = block.x + kMargin + 2 * kPitch + 3;
+    FillRect(page, x, block.y, 3, kMargin, false);
+    FillRect(expected, x, block.y, 3, kMargin, true);
+    ASSERT_EQ(Apply(page, Params(40, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
+TEST(InvertedText, RegionLimitsTheChangeAndChangedPixelsAreReported) {
+    const TextBlock block{10, 10, 3, 10};
+    BitImage page(150, 100);
+    DrawInverted(page, block);
+    const BitImage before = page;
+    BitImage whole = page;
+    ASSERT_EQ(Apply(whole, Params(40, 30)), kDone);
+    // The region is the left half: the block is judged whole, changed there only.
+    Mask region(150, 100);
+    FillRect(region, 0, 0, 60, 100);
+    Mask changed;
+    EffectContext ctx;
+    ctx.region = &region;
+    ctx.changed = &changed;
+    ASSERT_EQ(Apply(page, Params(40, 30), ctx), kDone);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) {
+            ASSERT_EQ(page.Get(x, y), x < 60 ? whole.Get(x, y) : before.Get(x, y)) << x << "," << y;
+            ASSERT_EQ(changed.Get(x, y), page.Get(x, y) != before.Get(x, y)) << x << "," << y;
+        }
+}
+
+TEST(InvertedText, StopLeavesThePageUnchanged) {
+    const TextBlock block{10, 10, 3, 10};
+    BitImage page(150, 100);
+    DrawInverted(page, block);
+    const BitImage before = page;
+    struct Counter {
+        int calls = 0, stopAt = -1;
+        static int Fn(int, void *self) {
+            auto *c = static_cast<Counter *>(self);
+            return c->calls++ == c->stopAt ? 0 : 1;
+        }
+    };
+    Counter count;
+    EffectContext ctx;
+    ctx.progress.fn = &Counter::Fn;
+    ctx.progress.user = &count;
+    BitImage work = page;
+    ASSERT_EQ(Apply(work, Params(40, 30), ctx), kDone);
+    ASSERT_GT(count.calls, 2);
+    for (int stop = 0; stop < count.calls; ++stop) {
+        Counter c;
+        c.stopAt = stop;
+        ctx.progress.user = &c;
+        work = page;
+        EXPECT_EQ(Apply(work, Params(40, 30), ctx), kStopped) << stop;
+        EXPECT_EQ(work, before) << stop;
+    }
+}
+
+TEST(InvertedText, BadParametersAndPagesAreRefusedUntouched) {
+    const InvertedTextParams bad[] = {Params(0, 10), Params(10, 0), Params(10, 10, -1, 50), Params(10, 10, 0, 101),
+                                      Params(10, 10, 60, 50), Params(10, 10, 101, 101), Params(10, 10, -2, -1)};
+    BitImage page(100, 60);
+    DrawInverted(page, TextBlock{5, 5, 2, 6});
+    const BitImage before = page;
+    for (const InvertedTextParams &p : bad) {
+        EXPECT_EQ(Apply(page, p), kBadParams) << p.minWidth << " " << p.minHeight << " " << p.minBlackPercent;
+        EXPECT_EQ(page, before);
+    }
+    Mask wrongRegion(10, 10);
+    EffectContext ctx;
+    ctx.region = &wrongRegion;
+    EXPECT_EQ(Apply(page, Params(10, 10), ctx), kBadParams);
+    PageRecord rec = PageOf(page);
+    rec.bitsPerPixel = 8;
+    EXPECT_EQ(InvertedText(rec, Params(10, 10), EffectContext{}), kBadParams);
+    rec = PageOf(page);
+    rec.flags |= kBitmapCompressed;
+    EXPECT_EQ(InvertedText(rec, Params(10, 10), EffectContext{}), kCompressed);
+    EXPECT_EQ(page, before);
+}
+
+TEST(InvertedText, RealWhiteOnBlackPageReadsBlackOnWhite) {
+    BitImage page;
+    if (!support::LoadDataPage("inverted/invertedtext.tif", page)) GTEST_SKIP() << "page not available";
+    auto share = [](const BitImage &img) {
+        int64_t black = 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) black += img.Get(x, y);
+        return black * 100 / (static_cast<int64_t>(img.Width()) * img.Height());
+    };
+    ASSERT_GT(share(page), 80);
+    ASSERT_EQ(Apply(page, Params(100, 50, 50, 95)), kDone);
+    EXPECT_LT(share(page), 20);
+}
+
+}  // namespace
+}  // namespace ks

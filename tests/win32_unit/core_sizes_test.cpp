@@ -1,0 +1,112 @@
+// core_sizes_test.cpp - hostile sizes in the 32-bit build, where a size_t
+// is 32 bits: a page whose row bytes would wrap is refused by every entry
+// point and by the preview's copy alike, and an owned image too big for the
+// address space is out of memory, never a wrapped allocation.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <new>
+
+#include "imaging/ks_bitmap.h"
+#include "imaging/ks_effects.h"
+#include "processing/bit_image.h"
+
+namespace {
+
+template <class T>
+T Structure() {
+    T s{};
+    s.uStructSize = sizeof s;
+    return s;
+}
+
+// Every entry point with parameters its checks accept.
+std::vector<std::pair<const char *, std::function<int(struct_VORX_Bitmap *)>>> EntryPoints() {
+    return {
+        {"KsSmooth",
+         [](struct_VORX_Bitmap *b) {
+             tagSMOOTH s = Structure<tagSMOOTH>();
+             s.nLength = 3;
+             return KsSmooth(b, &s, nullptr, nullptr);
+         }},
+        {"KsLineRemove",
+         [](struct_VORX_Bitmap *b) {
+             tagLINEREMOVE l = Structure<tagLINEREMOVE>();
+             l.nMinLineLength = l.nMaxLineWidth = l.nWallHeight = 1;
+             l.uRemoveType = LINE_REMOVE_HORIZONTAL;
+             return KsLineRemove(b, &l, nullptr, nullptr);
+         }},
+        {"KsBorderRemove",
+         [](struct_VORX_Bitmap *b) {
+             tagBORDERREMOVE r = Structure<tagBORDERREMOVE>();
+             r.uBorderToRemove = 0xF;
+             r.nBorderPercent = 10;
+             return KsBorderRemove(b, &r, nullptr, nullptr);
+         }},
+        {"KsInvertedText",
+         [](struct_VORX_Bitmap *b) {
+             tagINVERTEDTEXT t = Structure<tagINVERTEDTEXT>();
+             t.nMinWidth = t.nMinHeight = 1;
+             t.nMaxBlackPercent = 100;
+             return KsInvertedText(b, &t, nullptr, nullptr);
+         }},
+        {"KsDotRemove",
+         [](struct_VORX_Bitmap *b) {
+             tagDOTREMOVE d = Structure<tagDOTREMOVE>();
+             d.nMinWidth = d.nMinHeight = 1;
+             d.nMaxWidth = d.nMaxHeight = 2;
+             return KsDotRemove(b, &d, nullptr, nullptr);
+         }},
+        {"KsHolePunchRemove",
+         [](struct_VORX_Bitmap *b) {
+             tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
+             h.nMinHoleCount = 2;
+             h.nMaxHoleCount = 4;
+             h.nMinHoleWidth = h.nMinHoleHeight = 1;
+             h.nMaxHoleWidth = h.nMaxHoleHeight = 2;
+             h.uLocation = HOLE_LOCATION_LEFT;
+             return KsHolePunchRemove(b, &h, nullptr, nullptr);
+         }},
+    };
+}
+
+struct_VORX_Bitmap OneByteRecord(uint8_t *byte, int width, int bitsPerPixel) {
+    struct_VORX_Bitmap r{};
+    r.uStructSize = VORX_BITMAP_SIZE;
+    r.pBits = byte;
+    r.nBytesPerLine = 1;
+    r.nWidth = width;
+    r.nHeight = 1;
+    r.nBitsPerPixel = bitsPerPixel;
+    r.uFlags = BITMAP_ALLOCATED;
+    r.nXResolution = r.nYResolution = 300;
+    return r;
+}
+
+TEST(HostileSizes, APageWhoseRowBytesWouldWrapIsNoBitmapEverywhere) {
+    for (int width : {INT_MAX, INT_MAX - 6}) {
+        uint8_t byte = 0x5A;
+        struct_VORX_Bitmap rec = OneByteRecord(&byte, width, 1);
+        for (const auto &[name, call] : EntryPoints()) {
+            EXPECT_EQ(call(&rec), -2) << name << " width " << width;
+            EXPECT_EQ(byte, 0x5A) << name;
+        }
+        CKsBitmap preview;
+        EXPECT_EQ(preview.CopyFrom(&rec), 0) << "preview copy, width " << width;
+    }
+    // 2^27 pixels of 32 bits are 2^32 bits: a 32-bit product wraps to 0.
+    uint8_t byte = 0;
+    struct_VORX_Bitmap colour = OneByteRecord(&byte, 1 << 27, 32);
+    CKsBitmap preview;
+    EXPECT_EQ(preview.CopyFrom(&colour), 0);
+}
+
+TEST(HostileSizes, AnImageBeyondTheAddressSpaceIsOutOfMemory) {
+    // 1 x 600,000,000: rows of 8 bytes make 4.8 GB, which a 32-bit product
+    // wraps to about 505 MB.
+    EXPECT_THROW(ks::BitImage(1, 600'000'000), std::bad_alloc);
+    EXPECT_THROW(ks::BitImage(1 << 30, 64), std::bad_alloc);
+}
+
+}  // namespace
