@@ -336,6 +336,27 @@ TEST(LineRemove, SizesInThousandthsUseTheHorizontalResolution) {
     EXPECT_EQ(r.variance, 0);   // flag clear
 }
 
+TEST(LineRemove, HugeSizesMeanNoMoreThanThePage) {
+    // Wall height, gap and variance near INT_MAX, in pixels and in
+    // thousandths at a huge resolution, give what sizes of the page give.
+    BitImage page = test::RandomPage(120, 90, 0.03, 5);
+    FillRect(page, 5, 30, 110, 2);
+    FillRect(page, 40, 10, 3, 60);
+    const unsigned flags = kLineUseGap | kLineUseVariance;
+    BitImage reference = page;
+    ASSERT_EQ(Apply(reference, Rule(kLineHorizontal, 50, 5, 121, 40, flags, 90, 120)), kDone);
+    for (const bool thousandths : {false, true}) {
+        LineRemoveParams p = Rule(kLineHorizontal, 50, 5, INT_MAX, 40, flags, INT_MAX - 1, INT_MAX);
+        if (thousandths) p.flags |= kUnitThousandths;
+        // In thousandths at INT_MAX dpi even 1 is far longer than the page:
+        // no line.
+        p.minLineLength = thousandths ? 1 : 50;
+        BitImage img = page;
+        ASSERT_EQ(Apply(img, p, EffectContext{}, thousandths ? INT_MAX : 300), kDone);
+        EXPECT_EQ(img, thousandths ? page : reference);
+    }
+}
+
 TEST(LineRemove, OnlyPixelsInsideTheRegionChange) {
     BitImage img(120, 30);
     FillRect(img, 10, 10, 100, 3);

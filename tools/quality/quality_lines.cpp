@@ -302,8 +302,10 @@ void RuleFigures(const std::string &pictures) {
          params(3, kLineUseGap, 4, 0)},
         {"variance", [](BitImage &img) { for (int x = 4; x < 76; ++x) Rect(img, x, 6 + (x - 4) / 12, 1, 1); for (int x = 4; x < 76; ++x) Rect(img, x, 20 + (x - 4) / 36, 1, 1); },
          params(3, kLineUseVariance, 0, 1)},
-        {"attached", [](BitImage &img) { Rect(img, 4, 12, 72, 3); Rect(img, 20, 15, 3, 11); Rect(img, 23, 15, 8, 2); Rect(img, 50, 15, 8, 2); },
+        {"slanted", [](BitImage &img) { Rect(img, 4, 12, 72, 3); for (int y = 1; y < 27; ++y) Rect(img, 14 + y / 2, y, 3, 1); for (int y = 1; y < 27; ++y) Rect(img, 60 - y / 2, y, 3, 1); },
          params(3, 0, 0, 0)},
+        {"letter", [](BitImage &img) { Rect(img, 4, 12, 72, 3); Rect(img, 14, 3, 16, 2); Rect(img, 14, 23, 16, 2); Rect(img, 14, 3, 2, 22); Rect(img, 28, 3, 2, 22); Rect(img, 44, 3, 2, 22); Rect(img, 44, 3, 10, 2); Rect(img, 52, 3, 2, 22); },
+         params(15, kLineUseVariance, 0, 3)},
         {"percent", [](BitImage &img) { Rect(img, 4, 12, 72, 2); for (int x = 6; x < 72; x += 9) Rect(img, x, 4, 5, 18); },
          params(3, 0, 0, 0)},
     };

@@ -11,11 +11,11 @@
 // the same page doubled to 600 dpi.
 //
 // Usage: quality_lines_sweep [--quick] [picture folder]
-//   --quick  a few cases and settings (what the native tests run)
+//   --quick  a few cases and settings
 // Prints Markdown tables: one row per setting, over the cases whose rule
-// the greatest width holds; the cases at one setting a user would pick;
-// the recipe per case. Pictures (before, after, removed in red) of a few
-// cases when a folder is given.
+// the greatest width holds; per place of the rules at the settings a user
+// would pick, beside the recipe; every case at one of them. Pictures
+// (before, after, removed in red) of a few cases when a folder is given.
 #include <leptonica/allheaders.h>
 
 #include <atomic>
@@ -45,6 +45,7 @@ struct SettingRow {
     double minRemoved = 100.0, maxLost = 0.0, maxLostOutside = 0.0, maxCutsPerHundred = 0.0;
     int cut = 0, crossings = 0, vanished = 0;
     bool user = false, met = true;
+    std::string missedBy;  // the first case that misses a goal
 };
 
 BitImage LeptRecipe(const BitImage &page, bool vertical, int length) {
@@ -129,9 +130,10 @@ std::vector<SettingRow> Sweep(const SweepPage &sp, const Glyphs &glyphs, const s
                 row.cut += r.cut;
                 row.crossings += r.crossings;
                 row.vanished += r.vanished;
-                if (r.vanished > 0 || r.LostOutsidePercent() > kMaxLostPercent) row.met = false;
-                if (row.user && (r.RemovedPercent() < kMinRemovedPercent || perHundred > kMaxCutsPerHundred))
-                    row.met = false;
+                const bool missed = r.vanished > 0 || r.LostOutsidePercent() > kMaxLostPercent ||
+                                    (row.user && (r.RemovedPercent() < kMinRemovedPercent || perHundred > kMaxCutsPerHundred));
+                if (missed && row.met) row.missedBy = pc.spec.Name();
+                if (missed) row.met = false;
             }
         }
     };
@@ -162,7 +164,8 @@ void PrintRows(const std::vector<SettingRow> &rows) {
         std::printf("| %d | %d | %d | %d | %d | %.2f %% | %.3f %% (%.2f %%) | %d / %d | %.2f | %d | %s | %s |\n",
                     r.setting.wall, r.setting.width, r.setting.percent, r.setting.variance, r.cases, r.minRemoved,
                     r.maxLostOutside, r.maxLost, r.cut,
-                    r.crossings, r.maxCutsPerHundred, r.vanished, r.user ? "yes" : "", r.met ? "met" : "**missed**");
+                    r.crossings, r.maxCutsPerHundred, r.vanished, r.user ? "yes" : "",
+                    r.met ? "met" : ("missed: " + r.missedBy).c_str());
     }
     std::printf("\nGoals met at %d of %zu settings.\n\n", met, rows.size());
 }
@@ -178,6 +181,40 @@ void PrintCases(const std::vector<PreparedCase> &cases, const std::vector<CaseRe
                     cases[c].spec.Name().c_str(), o.added, o.crossings, o.RemovedPercent(), l.RemovedPercent(),
                     o.LostOutsidePercent(), o.LostPercent(), l.LostOutsidePercent(), l.LostPercent(), o.cut, l.cut,
                     o.vanished, l.vanished);
+    }
+    std::printf("\n");
+}
+
+// Per place of the rules, the cases summed (over the kinds and thicknesses
+// the setting's width holds): ours beside the recipe.
+void PrintPlaces(const std::vector<PreparedCase> &cases, const std::vector<CaseResult> &ours,
+                 const std::vector<CaseResult> &lept) {
+    static const char *const names[] = {"through the x-height", "on the baseline", "through the descenders",
+                                        "vertical, through the text"};
+    std::printf("| rules | cases | removed (ours / recipe) | text lost beside the rules (ours / recipe) | "
+                "glyphs cut per 100 crossings (ours / recipe) | vanished (ours / recipe) |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (int place = 0; place < 4; ++place) {
+        CaseResult o, l;
+        int n = 0;
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            if (static_cast<int>(cases[c].spec.place) != place || ours[c].added == 0) continue;
+            ++n;
+            for (auto [sum, r] : {std::pair<CaseResult *, const CaseResult *>{&o, &ours[c]}, {&l, &lept[c]}}) {
+                sum->added += r->added;
+                sum->addedRemoved += r->addedRemoved;
+                sum->text += r->text;
+                sum->textLostOutside += r->textLostOutside;
+                sum->cut += r->cut;
+                sum->crossings += r->crossings;
+                sum->vanished += r->vanished;
+            }
+        }
+        if (n == 0) continue;
+        std::printf("| %s | %d | %.2f %% / %.2f %% | %.3f %% / %.3f %% | %.2f / %.2f | %d / %d |\n", names[place], n,
+                    o.RemovedPercent(), l.RemovedPercent(), o.LostOutsidePercent(), l.LostOutsidePercent(),
+                    100.0 * o.cut / std::max(1, o.crossings), 100.0 * l.cut / std::max(1, l.crossings), o.vanished,
+                    l.vanished);
     }
     std::printf("\n");
 }
@@ -249,12 +286,16 @@ int SweepAt(int scale, bool quick, const std::string &pictures) {
     const std::vector<CaseResult> lept = LeptCases(sp, glyphs, cases, 150 * scale);
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const SweepSetting &s = settings[i];
-        const bool pick = quick ? i == 0 : (s.wall == (scale > 1 ? 3 : 5) && s.width == 4 && s.percent == 30 && s.variance == 1);
-        if (!pick) continue;
-        std::printf("Cases at wall %d, width %d, %d %%, variance %d (ours / recipe):\n\n", s.wall, s.width, s.percent,
-                    s.variance);
-        PrintCases(cases, all[i], lept);
-        if (!pictures.empty() && scale == 1) Pictures(sp, cases, s, pictures);
+        const bool summary = s.width == 4 && s.variance == 1 && (s.percent == 30 || s.percent == 50);
+        if (!quick && !summary) continue;
+        std::printf("By place, at wall %d, width %d, %d %%, variance %d:\n\n", s.wall, s.width, s.percent, s.variance);
+        PrintPlaces(cases, all[i], lept);
+        if (quick ? i == 0 : s.wall == (scale > 1 ? 3 : 5) && s.percent == 50) {
+            std::printf("Cases at wall %d, width %d, %d %%, variance %d (ours / recipe):\n\n", s.wall, s.width,
+                        s.percent, s.variance);
+            PrintCases(cases, all[i], lept);
+            if (!pictures.empty() && scale == 1) Pictures(sp, cases, s, pictures);
+        }
     }
     int missed = 0;
     for (const SettingRow &r : rows) missed += !r.met;
