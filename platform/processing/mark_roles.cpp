@@ -307,7 +307,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     // an x-height letter, centred over it, no higher than a dot; a
     // diaeresis is two alike marks placed evenly about the letter's centre.
     const int dotGap = learnt_.dotGap * x / 100, dotSize = learnt_.dotSize * x / 100;
-    const int gapTolerance = 1 + x / 10;
+    const int gapTolerance = 1 + x / 16;
     int stemGap = 0;
     if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, x, s, t, stemGap) &&
         std::abs(stemGap - dotGap) <= gapTolerance)
@@ -319,7 +319,8 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         const int gap = l.top - m.bottom - 1;
         if (gap > dotGap + gapTolerance || 2 * size > x + 2) continue;
         const int centring = 2 * std::max(s / 2, l.Width() / 6) + 2;  // doubled, like Cx2
-        if (!DotShaped(m) && std::abs(Cx2(m) - Cx2(l)) <= centring) return MarkRole::kAccent;
+        const bool strokeLike = std::min(w, h) >= std::max(2, s / 2) && size >= s;  // an accent is drawn with a pen
+        if (!DotShaped(m) && strokeLike && std::abs(Cx2(m) - Cx2(l)) <= centring) return MarkRole::kAccent;
         const int px2 = 2 * Cx2(l) - Cx2(m);  // twice the mirror image's centre
         const uint32_t partner = AlikeIn(c, (px2 - centring) / 2, m.top, (px2 + centring) / 2, m.bottom);
         if (partner != kNone && std::abs((*components_)[partner].bottom - m.bottom) <= 1 + s / 2 &&
@@ -373,7 +374,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     // Quotes and apostrophes: taller than wide, at the height of capitals,
     // next to a letter; the inner mark of a double quote is next to its
     // alike partner, which is next to the letter.
-    const bool tall = h >= w + std::max(1, w / 3) && h > s;
+    const bool tall = h >= w + std::max(1, w / 3) && h > s && w >= std::max(2, s / 2);
     if (tall && m.bottom <= t + x / 8 + 1 && m.top <= t - x / 4 && m.top >= t - x - 1 && 10 * size <= 7 * x + 10) {
         if (close(gapLeft) || close(gapRight)) return MarkRole::kQuote;
         const uint32_t pair = AlikeIn(c, m.left - 2 * w - 1, m.top, m.right + 2 * w + 1, m.bottom);
