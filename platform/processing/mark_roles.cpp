@@ -43,6 +43,7 @@ const char *MarkRoleName(MarkRole role) {
     case MarkRole::kColon: return "colon";
     case MarkRole::kMiddleDot: return "middle dot";
     case MarkRole::kQuote: return "quote";
+    case MarkRole::kHyphen: return "hyphen";
     case MarkRole::kRowOfDots: return "row of dots";
     case MarkRole::kField: return "field";
     }
@@ -370,6 +371,12 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         gapRight != INT32_MAX && gapLeft >= 0 && gapRight >= 0 && gapLeft <= x && gapRight <= x &&
         std::abs(gapLeft - gapRight) <= std::max(2, (gapLeft + gapRight) / 3))
         return MarkRole::kMiddleDot;
+
+    // Hyphens: a short bar as thick as a stroke, wider than tall, across the
+    // middle of the x-height, next to a letter.
+    if (w >= h + std::max(1, h / 2) && 2 * w >= 3 * s && h <= s + 1 && 2 * h >= s && std::abs(Cy2(m) - (t + b)) <= x / 2 + 1 &&
+        (close(gapLeft) || close(gapRight)))
+        return MarkRole::kHyphen;
 
     // Quotes and apostrophes: taller than wide, at the height of capitals,
     // next to a letter; the inner mark of a double quote is next to its

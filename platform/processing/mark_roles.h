@@ -34,6 +34,9 @@
 //                than wide and than the stroke, spaced from a letter (or,
 //                in a double quote, from its alike partner beside the
 //                letter) like the line's letters (quotes, apostrophes);
+//   hyphen       wider than tall, at most a stroke and a pixel thick,
+//                across the middle of the x-height (within x/4), spaced
+//                from a letter like the line's letters;
 //   row of dots  three or more alike marks on one line at regular gaps
 //                (ellipsis, dotted leader), on any page;
 //   field        eight or more alike marks close around it, or 24 marks of
@@ -65,6 +68,7 @@ enum class MarkRole : uint8_t {
     kColon,
     kMiddleDot,
     kQuote,
+    kHyphen,
     kRowOfDots,
     kField,
 };
