@@ -109,7 +109,7 @@ private:
     // `lines`; returns the number of lines.
     int NearLines(const Component &m, std::vector<uint32_t> &near, int *lines) const;
     // Gaps from `box` to the nearest letters of the line to its left and
-    // right (INT32_MAX when none is near).
+    // right (kNoLetter, far beyond any gap the roles accept, when none is near).
     void GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near, int &left,
                        int &right) const;
     // True when a stem (a stroke about s wide whose top is at the x-line t)
