@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "dialogs/border_removal/border_removal_dlg.h"
+#include "dialogs/dot_removal/dot_removal_dlg.h"
 #include "dialogs/inverted_text/inverted_text_dlg.h"
 #include "dialogs/line_removal/line_removal_dlg.h"
 #include "dialogs/remove_redeye/remove_redeye_dlg.h"
@@ -48,7 +49,7 @@ int WINAPI K_DlgInvertedText(HWND hWndOwner, INVERTEDTEXTDLGINFO *pInfo) {
 }
 
 int WINAPI K_DlgDotRemove(HWND hWndOwner, DOTREMOVEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CDotRemoveDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgHolePunchRemove(HWND hWndOwner, HOLEPUNCHREMOVEDLGINFO *pInfo) {
