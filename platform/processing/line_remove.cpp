@@ -38,13 +38,18 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
     return ThousandthsToPixels(value, dpi);
 }
 
+// Rows of the page between progress reports while its column runs are
+// read.
+constexpr int kRowsPerReport = 512;
+
 // The vertical runs of every column of `page`, as the run rows of the page
 // transposed (working row x is page column x; a run's x0..x1 are page
 // rows), without building the transposed page: the page is read a word of
 // columns at a time, and a run starts or ends wherever a pixel differs from
 // the one above it. The first pass counts the runs of each column, the
-// second writes them in place. Reports fromPercent after the first pass and
-// toPercent at the end; false when the progress callback says stop.
+// second writes them in place. Reports fromPercent during and after the
+// first pass and on to toPercent during the second; false when the progress
+// callback says stop.
 bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, int toPercent, RunRows &out) {
     using WB = WordBits<NativeWord>;
     const int w = page.width, h = page.height;
@@ -71,6 +76,7 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
                 starts = static_cast<NativeWord>(starts & ~(kTop >> b));
             }
         }
+        if ((y + 1) % kRowsPerReport == 0 && !progress.Report(fromPercent)) return false;
     }
     if (!progress.Report(fromPercent)) return false;
     for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
@@ -98,6 +104,8 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
                     out.runs[next[x]++] = RowRun{opened[x], y - 1};
             }
         }
+        if ((y + 1) % kRowsPerReport == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h + 1)))
+            return false;
     }
     return progress.Report(toPercent);
 }
@@ -166,7 +174,6 @@ struct Entry {
 // A piece of a working row to turn white: columns x0..x1 of row y.
 struct Piece {
     int y, x0, x1;
-    bool operator<(const Piece &o) const { return y != o.y ? y < o.y : x0 < o.x0; }
 };
 
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
@@ -181,7 +188,7 @@ public:
     // Follows all chains; false when the progress callback said stop.
     bool FollowAll(const Progress &progress, int fromPercent, int toPercent) {
         const int h = rows_.height;
-        constexpr int kBand = 256;
+        constexpr int kBand = 64;
         for (int y = 0; y < h; ++y) {
             Row(y);
             if ((y + 1) % kBand == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
@@ -192,41 +199,58 @@ public:
         return true;
     }
 
-    // The pieces of every accepted line to turn white, in row order;
-    // false when the progress callback said stop.
-    bool Pieces(const Progress &progress, int fromPercent, int toPercent, std::vector<Piece> &out) {
-        std::vector<Entry> kept;
-        for (const Entry &e : journal_) {
+    // The pieces of every accepted line to turn white, in row order when
+    // `ordered` (else in any order); false when the progress callback said
+    // stop. The journal is grouped by chain through an index (no copy of
+    // the entries is sorted), and the pieces are put in row order by
+    // counting, so the cost stays linear and progress is reported
+    // throughout.
+    bool Pieces(const Progress &progress, int fromPercent, int toPercent, bool ordered, std::vector<Piece> &out) {
+        auto kept = [this](const Entry &e) {
             const uint8_t s = status_[e.track];
-            if ((s == kAccepted || s == kPartial) && e.y <= endRow_[e.track]) kept.push_back(e);
+            return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
+        };
+        const std::size_t n = journal_.size();
+        std::vector<uint32_t> start(status_.size() + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (kept(journal_[i])) ++start[journal_[i].track + 1];
+            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(fromPercent)) return false;
         }
-        journal_.clear();
-        journal_.shrink_to_fit();
-        std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) { return a.track < b.track; });
-        std::size_t reported = 0;
-        for (std::size_t i = 0; i < kept.size();) {
-            std::size_t j = i;
-            while (j < kept.size() && kept[j].track == kept[i].track) ++j;
-            LinePieces(kept.data() + i, kept.data() + j, out);
-            i = j;
-            if (i - reported >= kEntriesPerReport) {
-                reported = i;
-                if (!progress.Report(StagePercent(fromPercent, toPercent, static_cast<int64_t>(i),
-                                                  static_cast<int64_t>(kept.size()))))
-                    return false;
+        for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
+        std::vector<uint32_t> order(start.back());
+        {
+            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (kept(journal_[i])) order[fill[journal_[i].track]++] = static_cast<uint32_t>(i);
+                if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(fromPercent)) return false;
             }
         }
-        // In row order, overlapping pieces (two lines crossed by one
-        // stroke) joined.
-        std::sort(out.begin(), out.end());
-        std::size_t joined = 0;
-        for (const Piece &p : out) {
-            if (joined > 0 && out[joined - 1].y == p.y && p.x0 <= out[joined - 1].x1 + 1)
-                out[joined - 1].x1 = std::max(out[joined - 1].x1, p.x1);
-            else
-                out[joined++] = p;
+        const int middle = fromPercent + (toPercent - fromPercent) * 3 / 4;
+        std::vector<Entry> line;  // the entries of one line, in row order
+        std::vector<Piece> &pieces = ordered ? scratchPieces_ : out;
+        std::size_t reported = 0;
+        for (std::size_t t = 0; t + 1 < start.size(); ++t) {
+            if (start[t] == start[t + 1]) continue;
+            line.clear();
+            for (uint32_t k = start[t]; k < start[t + 1]; ++k) line.push_back(journal_[order[k]]);
+            LinePieces(line.data(), line.data() + line.size(), pieces);
+            if (start[t + 1] - reported >= kEntriesPerReport) {
+                reported = start[t + 1];
+                if (!progress.Report(StagePercent(fromPercent, middle, reported, order.size()))) return false;
+            }
         }
-        out.resize(joined);
+        std::vector<Entry>().swap(journal_);
+        std::vector<uint32_t>().swap(order);
+        if (!progress.Report(middle)) return false;
+        if (!ordered) return progress.Report(toPercent);
+        // In row order by counting.
+        std::vector<uint32_t> rowStart(static_cast<std::size_t>(rows_.height) + 1, 0);
+        for (const Piece &p : pieces) ++rowStart[static_cast<std::size_t>(p.y) + 1];
+        for (std::size_t y = 1; y < rowStart.size(); ++y) rowStart[y] += rowStart[y - 1];
+        if (!progress.Report(middle)) return false;
+        out.resize(pieces.size());
+        for (const Piece &p : pieces) out[rowStart[static_cast<std::size_t>(p.y)]++] = p;
+        std::vector<Piece>().swap(pieces);
         return progress.Report(toPercent);
     }
 
@@ -703,6 +727,7 @@ private:
     std::vector<int> endRow_;      // per chain: last body row
     std::vector<Entry> journal_;
     std::size_t keptAfterCompact_ = 0;
+    std::vector<Piece> scratchPieces_;  // pieces before they are put in row order
 };
 
 // Joins vertical pieces, given in order of their column, into the row runs
@@ -804,7 +829,10 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         Tracker tracker(rows, rule);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
         std::vector<Piece> pieces;
-        if (!tracker.Pieces(ctx.progress, 85, 90, pieces)) return kStopped;
+        // Vertical lines' pieces are row runs already; those of horizontal
+        // lines are joined into row runs column by column, so they go in
+        // column order.
+        if (!tracker.Pieces(ctx.progress, 85, 90, !rule.vertical, pieces)) return kStopped;
 
         std::vector<Run> &erased = lease.Get().erased;
         if (rule.vertical) {
