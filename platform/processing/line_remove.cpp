@@ -180,9 +180,15 @@ enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
 class Tracker {
 public:
-    Tracker(const RunRows &rows, const LineRule &rule) : rows_(rows), rule_(Clamped(rule, rows)) {
+    // The vectors given are storage kept from call to call (see
+    // LineBuffers); their contents are the tracker's own.
+    Tracker(const RunRows &rows, const LineRule &rule, std::vector<uint32_t> &owner, std::vector<Entry> &journal,
+            std::vector<uint8_t> &status, std::vector<int> &endRow)
+        : rows_(rows), rule_(Clamped(rule, rows)), owner_(owner), status_(status), endRow_(endRow), journal_(journal) {
         owner_.assign(rows.runs.size(), 0);
-        journal_.reserve(1024);
+        journal_.clear();
+        status_.clear();
+        endRow_.clear();
     }
 
     // Follows all chains; false when the progress callback said stop.
@@ -239,7 +245,7 @@ public:
                 if (!progress.Report(StagePercent(fromPercent, middle, reported, order.size()))) return false;
             }
         }
-        std::vector<Entry>().swap(journal_);
+        journal_.clear();
         std::vector<uint32_t>().swap(order);
         if (!progress.Report(middle)) return false;
         if (!ordered) return progress.Report(toPercent);
@@ -719,13 +725,13 @@ private:
 
     const RunRows &rows_;
     const LineRule rule_;
-    std::vector<uint32_t> owner_;  // per run: the chain holding it as a line, thick or bump cross-section
+    std::vector<uint32_t> &owner_;  // per run: the chain holding it as a line, thick or bump cross-section
     std::vector<Track> pool_;         // chains, open or free
     std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint8_t> status_;  // per chain
-    std::vector<int> endRow_;      // per chain: last body row
-    std::vector<Entry> journal_;
+    std::vector<uint8_t> &status_;  // per chain
+    std::vector<int> &endRow_;      // per chain: last body row
+    std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
     std::vector<Piece> scratchPieces_;  // pieces before they are put in row order
 };
@@ -761,7 +767,8 @@ private:
     std::vector<Run> &out_;
 };
 
-// The run rows and the erased runs of one call, kept for the next: the
+// The run rows, the erased runs and the tracker's tables of one call, kept
+// for the next: the
 // preview calls the effect on every change, and fresh memory for a page's
 // runs costs more than reading them. The process keeps one spare set,
 // taken and given back atomically, so calls on several threads each get
@@ -769,6 +776,10 @@ private:
 struct LineBuffers {
     RunRows rows;
     std::vector<Run> erased;
+    std::vector<uint32_t> owner;
+    std::vector<Entry> journal;
+    std::vector<uint8_t> status;
+    std::vector<int> endRow;
 };
 struct SpareLineBuffers {
     std::atomic<LineBuffers *> slot{nullptr};
@@ -826,7 +837,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
                             : ColumnRuns(view, ctx.progress, 10, 35, rows)))
             return kStopped;
 
-        Tracker tracker(rows, rule);
+        LineBuffers &kept = lease.Get();
+        Tracker tracker(rows, rule, kept.owner, kept.journal, kept.status, kept.endRow);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
         std::vector<Piece> pieces;
         // Vertical lines' pieces are row runs already; those of horizontal
