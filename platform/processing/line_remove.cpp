@@ -251,11 +251,16 @@ public:
         if (!ordered) return progress.Report(toPercent);
         // In row order by counting.
         std::vector<uint32_t> rowStart(static_cast<std::size_t>(rows_.height) + 1, 0);
-        for (const Piece &p : pieces) ++rowStart[static_cast<std::size_t>(p.y) + 1];
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ++rowStart[static_cast<std::size_t>(pieces[i].y) + 1];
+            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
+        }
         for (std::size_t y = 1; y < rowStart.size(); ++y) rowStart[y] += rowStart[y - 1];
-        if (!progress.Report(middle)) return false;
         out.resize(pieces.size());
-        for (const Piece &p : pieces) out[rowStart[static_cast<std::size_t>(p.y)]++] = p;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            out[rowStart[static_cast<std::size_t>(pieces[i].y)]++] = pieces[i];
+            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
+        }
         std::vector<Piece>().swap(pieces);
         return progress.Report(toPercent);
     }
