@@ -147,23 +147,30 @@ inline bool SteadyBlock(int *lo, int *hi, int n, int &outLo, int &outHi) {
 }
 
 // A chain of cross-sections still open.
+// A chain of cross-sections still open; what every row reads comes first.
 struct Track {
-    uint32_t id;
-    int start;          // first row
-    int lastBody;       // last row with a line, thick or bump cross-section
+    uint32_t hint;      // index within its row of the run last looked at
     int lo, hi;         // the band
     int anchorLo, anchorHi;  // rows of the first cross-section
     int gapRun;         // rows since the last cross-section
+    bool lastWasWall;
+    int inBlock;        // cross-sections toward the next band (see BandBlock)
+    uint32_t id;
+    int start;          // first row
+    int lastBody;       // last row with a line, thick or bump cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
-    int blockLo[kBandBlock], blockHi[kBandBlock];  // cross-sections toward the next band
-    int inBlock;
-    bool lastWasWall;
-    uint32_t hint;      // index within its row of the run last looked at
+};
+
+// The cross-sections of an open chain toward its next band, kept apart
+// from the chain so that the rows' walk over the open chains stays small.
+struct BandBlock {
+    int lo[kBandBlock], hi[kBandBlock];
 };
 
 // A cross-section a chain took: run `run` (an index into the run rows) of
-// working row y.
+// working row y. Only walls are journaled while chains are followed; the
+// entries of the lines are gathered from the runs' owners at the end.
 struct Entry {
     uint32_t track;
     int y;
@@ -178,6 +185,14 @@ struct Piece {
 
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
+// owner_ values: 0 for a run no chain holds, else the chain's number + 1
+// in the low bits and the kind of cross-section it is to the chain above.
+constexpr int kOwnerKindShift = 30;
+constexpr uint32_t kOwnerIdMask = (1u << kOwnerKindShift) - 1;
+inline uint32_t OwnerOf(uint32_t chain, Kind kind) {
+    return (chain + 1) | (static_cast<uint32_t>(kind) << kOwnerKindShift);
+}
+
 class Tracker {
 public:
     // The vectors given are storage kept from call to call (see
@@ -185,6 +200,9 @@ public:
     Tracker(const RunRows &rows, const LineRule &rule, std::vector<uint32_t> &owner, std::vector<Entry> &journal,
             std::vector<uint8_t> &status, std::vector<int> &endRow)
         : rows_(rows), rule_(Clamped(rule, rows)), owner_(owner), status_(status), endRow_(endRow), journal_(journal) {
+        // A run's owner holds the chain's number and the kind in its top
+        // bits: more runs than that leaves room for is more than memory.
+        if (rows.runs.size() >= kOwnerIdMask) throw std::bad_alloc();
         owner_.assign(rows.runs.size(), 0);
         journal_.clear();
         status_.clear();
@@ -216,37 +234,50 @@ public:
             const uint8_t s = status_[e.track];
             return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
         };
-        const std::size_t n = journal_.size();
+        // Every cross-section of a kept chain, row by row: the runs it holds
+        // and its walls from the journal (a chain has at most one in a row),
+        // counted per chain, then written grouped by chain, each in row
+        // order.
         std::vector<uint32_t> start(status_.size() + 1, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (kept(journal_[i])) ++start[journal_[i].track + 1];
-            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(fromPercent)) return false;
-        }
+        auto forEach = [&](auto &&visit) {
+            std::size_t j = 0, done = 0;
+            for (int y = 0; y < rows_.height; ++y) {
+                for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
+                    const uint32_t o = owner_[ri];
+                    if (o == 0) continue;
+                    const Entry en{(o & kOwnerIdMask) - 1, y, ri, static_cast<Kind>(o >> kOwnerKindShift)};
+                    if (kept(en)) visit(en);
+                }
+                for (; j < journal_.size() && journal_[j].y == y; ++j)
+                    if (kept(journal_[j])) visit(journal_[j]);
+                done += rows_.RowEnd(y) - rows_.RowBegin(y);
+                if (done >= kEntriesPerReport) {
+                    done = 0;
+                    if (!progress.Report(fromPercent)) return false;
+                }
+            }
+            return true;
+        };
+        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; })) return false;
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        std::vector<uint32_t> order(start.back());
+        std::vector<Entry> grouped(start.back());
         {
             std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-            for (std::size_t i = 0; i < n; ++i) {
-                if (kept(journal_[i])) order[fill[journal_[i].track]++] = static_cast<uint32_t>(i);
-                if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(fromPercent)) return false;
-            }
+            if (!forEach([&](const Entry &en) { grouped[fill[en.track]++] = en; })) return false;
         }
         const int middle = fromPercent + (toPercent - fromPercent) * 3 / 4;
-        std::vector<Entry> line;  // the entries of one line, in row order
         std::vector<Piece> &pieces = ordered ? scratchPieces_ : out;
         std::size_t reported = 0;
         for (std::size_t t = 0; t + 1 < start.size(); ++t) {
             if (start[t] == start[t + 1]) continue;
-            line.clear();
-            for (uint32_t k = start[t]; k < start[t + 1]; ++k) line.push_back(journal_[order[k]]);
-            LinePieces(line.data(), line.data() + line.size(), pieces);
+            LinePieces(grouped.data() + start[t], grouped.data() + start[t + 1], pieces);
             if (start[t + 1] - reported >= kEntriesPerReport) {
                 reported = start[t + 1];
-                if (!progress.Report(StagePercent(fromPercent, middle, reported, order.size()))) return false;
+                if (!progress.Report(StagePercent(fromPercent, middle, reported, grouped.size()))) return false;
             }
         }
         journal_.clear();
-        std::vector<uint32_t>().swap(order);
+        std::vector<Entry>().swap(grouped);
         if (!progress.Report(middle)) return false;
         if (!ordered) return progress.Report(toPercent);
         // In row order by counting.
@@ -305,10 +336,9 @@ private:
             const std::size_t ri = static_cast<std::size_t>(r - runs);
             if (owner_[ri] || r->Length() > rule_.maxWidth) continue;
             const uint32_t id = static_cast<uint32_t>(status_.size());
-            owner_[ri] = id + 1;
+            owner_[ri] = OwnerOf(id, Kind::kLine);
             status_.push_back(kOpen);
             endRow_.push_back(y);
-            journal_.push_back(Entry{id, y, static_cast<uint32_t>(ri), Kind::kLine});
             Track fresh{};
             fresh.id = id;
             fresh.start = fresh.lastBody = y;
@@ -319,6 +349,7 @@ private:
             if (freeSlots_.empty()) {
                 active_.push_back(static_cast<uint32_t>(pool_.size()));
                 pool_.push_back(fresh);
+                blocks_.emplace_back();
             } else {
                 active_.push_back(freeSlots_.back());
                 pool_[freeSlots_.back()] = fresh;
@@ -404,18 +435,18 @@ private:
         t.lastWasWall = wall;
         t.gaps += t.gapRun;
         const uint32_t ri = static_cast<uint32_t>(best - runs);
-        journal_.push_back(Entry{t.id, y, ri, bestKind});
         if (bestKind != Kind::kWall) {
             // Every kBandBlock cross-sections that are not walls, the band
             // becomes their rows when they hold steady (when the line may be
             // that thick): a chain that started on a letter's edge settles
             // on the rule, and a stroke along the rule, which is not steady
             // for so long, does not move it.
-            t.blockLo[t.inBlock] = best->x0;
-            t.blockHi[t.inBlock] = best->x1;
+            BandBlock &block = blocks_[static_cast<std::size_t>(&t - pool_.data())];
+            block.lo[t.inBlock] = best->x0;
+            block.hi[t.inBlock] = best->x1;
             if (++t.inBlock == kBandBlock) {
                 int lo = 0, hi = 0;
-                if (SteadyBlock(t.blockLo, t.blockHi, kBandBlock, lo, hi) && hi - lo + 1 <= rule_.maxWidth) {
+                if (SteadyBlock(block.lo, block.hi, kBandBlock, lo, hi) && hi - lo + 1 <= rule_.maxWidth) {
                     t.lo = lo;
                     t.hi = hi;
                 }
@@ -436,12 +467,15 @@ private:
         case Kind::kBump:
             break;
         case Kind::kWall:
+            // Walls are shared, so they are journaled; the runs a chain
+            // holds carry its number and their kind.
             ++t.walls;
+            journal_.push_back(Entry{t.id, y, ri, bestKind});
             return Step::kTaken;
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        owner_[ri] = t.id + 1;
+        owner_[ri] = OwnerOf(t.id, bestKind);
         return Step::kTaken;
     }
 
@@ -732,6 +766,7 @@ private:
     const LineRule rule_;
     std::vector<uint32_t> &owner_;  // per run: the chain holding it as a line, thick or bump cross-section
     std::vector<Track> pool_;         // chains, open or free
+    std::vector<BandBlock> blocks_;   // per pool slot
     std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
     std::vector<uint32_t> freeSlots_;
     std::vector<uint8_t> &status_;  // per chain
