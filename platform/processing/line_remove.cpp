@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "runs.h"
@@ -41,6 +42,8 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
 // Rows of the page between progress reports while its column runs are
 // read.
 constexpr int kRowsPerReport = 512;
+// More runs than this are refused as out of memory (see the owner table).
+constexpr uint64_t kMaxRuns = uint64_t{1} << 30;
 
 // The vertical runs of every column of `page`, as the run rows of the page
 // transposed (working row x is page column x; a run's x0..x1 are page
@@ -79,6 +82,11 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
         if ((y + 1) % kRowsPerReport == 0 && !progress.Report(fromPercent)) return false;
     }
     if (!progress.Report(fromPercent)) return false;
+    // The runs are counted in 32 bits, and a run's owner keeps the top bits
+    // for its kind: a page with more runs than that is more than memory.
+    uint64_t total = 0;
+    for (std::size_t x = 1; x < start.size(); ++x) total += start[x];
+    if (total >= kMaxRuns) throw std::bad_alloc();
     for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
     out.width = h;
     out.height = w;
@@ -202,7 +210,7 @@ public:
         : rows_(rows), rule_(Clamped(rule, rows)), owner_(owner), status_(status), endRow_(endRow), journal_(journal) {
         // A run's owner holds the chain's number and the kind in its top
         // bits: more runs than that leaves room for is more than memory.
-        if (rows.runs.size() >= kOwnerIdMask) throw std::bad_alloc();
+        if (rows.runs.size() >= kMaxRuns) throw std::bad_alloc();
         owner_.assign(rows.runs.size(), 0);
         journal_.clear();
         status_.clear();
@@ -900,6 +908,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         if (!ctx.progress.Report(95)) return kStopped;
         return CommitErasedRuns(view, erased, ctx);
     } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    } catch (const std::length_error &) {  // a size beyond what a vector may hold here (32-bit)
         return kOutOfMemory;
     }
 }
