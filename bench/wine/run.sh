@@ -33,7 +33,8 @@ out=${WINE_TIMING_DIR:-/tmp/wine-timing-$program-$$}
 mkdir -p "$out"
 convert "$src" -threshold 50% "$out/page.pbm"
 core=$root/platform/processing
-i686-w64-mingw32-g++-posix -std=c++17 "$opt" -DNDEBUG -static -static-libgcc -static-libstdc++ \
+# -msse2: the DLL's CPU baseline (its smoothing kernel is built with it).
+i686-w64-mingw32-g++-posix -std=c++17 "$opt" -msse2 -DNDEBUG -static -static-libgcc -static-libstdc++ \
     -Wall -Wextra -Wshadow -Wconversion -Werror -I"$core" \
     -I"$here" "$here/$program.cpp" "$core"/*.cpp -o "$out/$program.exe"
 export WINEPREFIX=${WINEPREFIX:-/tmp/wine-bench} WINEARCH=win32 WINEDEBUG=-all

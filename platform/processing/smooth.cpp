@@ -37,18 +37,24 @@ public:
                 std::swap(cur_, next_);
                 break;
             case Kernel::kWord32:
-                if (columns) WordColumnPass<uint32_t>(cur_, setup, region, boxes_);
-                else WordRowPass<uint32_t>(cur_, setup, region, boxes_);
+            case Kernel::kWord32Vector:
+                RunWords<uint32_t>(setup, columns, region, kernel_ == Kernel::kWord32Vector);
                 break;
             case Kernel::kWord64:
-                if (columns) WordColumnPass<uint64_t>(cur_, setup, region, boxes_);
-                else WordRowPass<uint64_t>(cur_, setup, region, boxes_);
+            case Kernel::kWord64Vector:
+                RunWords<uint64_t>(setup, columns, region, kernel_ == Kernel::kWord64Vector);
                 break;
         }
     }
     BitImage &Image() { return cur_; }
 
 private:
+    template <typename Word>
+    void RunWords(const PassSetup &setup, bool columns, const Mask *region, bool vectorScan) {
+        if (columns) WordColumnPass<Word>(cur_, setup, region, boxes_, vectorScan);
+        else WordRowPass<Word>(cur_, setup, region, boxes_, vectorScan);
+    }
+
     BitImage cur_, next_;  // next_: second buffer of the reference
     std::vector<BoxLine> boxes_;
     Kernel kernel_;
@@ -56,7 +62,10 @@ private:
 
 }  // namespace
 
-Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64 : Kernel::kWord32; }
+// 32-bit: the DLL, whose smoothing kernel is built with SSE2 (kWord32Vector
+// is the plain word kernel in a build without it); measured 1.4 times as
+// fast there (docs/performance/smooth.md).
+Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64 : Kernel::kWord32Vector; }
 
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out) {

@@ -55,7 +55,9 @@ namespace smooth_detail {
 // The kernels that compute a smoothing. The word kernels find runs and test
 // ranges a machine word at a time, over rows and columns alike; the reference kernel tests each pixel with plain loops. All give
 // the same result bit for bit; the tests hold them to that.
-enum class Kernel { kReference, kWord32, kWord64 };
+// The Vector kinds run the start tests on 128-bit blocks (SSE2) and are the
+// plain word kernels where the build has no SSE2.
+enum class Kernel { kReference, kWord32, kWord64, kWord32Vector, kWord64Vector };
 
 // The kernel the product uses: words of the platform's native width.
 Kernel NativeKernel();

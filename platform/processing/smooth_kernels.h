@@ -39,21 +39,25 @@ struct BoxLine {
 // Word pass over the rows of `image`, in place: finds every protrusion
 // first (their box lines go to `boxes`, a scratch list), then changes the
 // pixels, so the result equals ReferencePass with columns false. Word is
-// uint32_t or uint64_t.
+// uint32_t or uint64_t. vectorScan: the start tests take the line's inner
+// words a 128-bit block at a time (row_vectors.h; plain words where the
+// build has no SSE2); the result is the same either way.
 template <typename Word>
-void WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes);
+void WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                 bool vectorScan);
 
-extern template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
-extern template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+extern template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+extern template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
 
 // Word pass over the columns of `image`, in place, in the same two steps;
 // equals ReferencePass with columns true. Box lines are then (column, first
 // row, end row).
 template <typename Word>
-void WordColumnPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes);
+void WordColumnPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                 bool vectorScan);
 
-extern template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
-extern template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+extern template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+extern template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
 
 // Up to this length the column pass tests each start against the ends
 // within reach; above it the test would cost more than it saves.

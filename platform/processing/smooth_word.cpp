@@ -1,6 +1,9 @@
 // smooth_word.cpp - the word kernel of the smoothing effect: run finding and
 // range tests a machine word at a time, over the rows of a page and over its
 // columns (a word then holds neighbouring columns), in place on one copy.
+// With SSE2 the start tests, most of the time, may take the inner words of a
+// line 128 bits at a time (row_vectors.h); the words with a hit are then
+// examined as before, so both ways give the same boxes.
 //
 // Words are read from the byte rows most significant byte first, so that the
 // leftmost pixel is the word's top bit whatever the machine's byte order;
@@ -8,8 +11,10 @@
 // pad bits zero, so whole words of either size may be read.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "row_vectors.h"
 #include "smooth.h"
 #include "smooth_kernels.h"
 
@@ -138,13 +143,43 @@ void ClearBoxLine(const BitImage &in, const Mask *region, BitImage &out, int y, 
     }
 }
 
+#if defined(__SSE2__)
+// The inner words of a line a 128-bit block at a time: words i .. i + L - 1
+// from i = 1, each block with a byte on either side within the line (the
+// line is `words` words long). Calls block(i, get) for the blocks whose
+// `key` bytes are not all zero (the word scans' skip test), where get(p, d)
+// is the block of the line at p moved d bytes, colour c as set bits; then
+// calls examine(i + k, starts) for each word k of the block whose starts
+// are not zero, turned into words as Bits::Load turns them. Returns the
+// first word it did not reach.
+template <typename Word, bool Black, typename Block, typename Examine>
+inline int ScanInnerBlocks(const uint8_t *key, int words, Block &&block, Examine &examine) {
+    constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
+    const RowVector flip = Black ? RowVector::Zero() : RowVector::All();
+    int i = 1;
+    for (; i + L < words; i += L) {
+        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+        if (RowVector::Load(key + o).IsZero()) continue;
+        auto get = [o, flip](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flip; };
+        const RowVector starts = block(get);
+        if (starts.IsZero()) continue;
+        for (int k = 0; k < L; ++k) {
+            const Word s = Bits<Word>::Swap(starts.Lane<Word>(k));
+            if (s != 0) examine(i + k, s);
+        }
+    }
+    return i;
+}
+#endif
+
 // The start test of WordRowPass over one line, a word at a time with no
 // branch but the one on a hit: calls examine(i, starts) for each word i
 // whose `starts` (pixels x that are not c, in the line and in the outer
 // line, with c at x + 1 and c in the body at x - 1, x and x + 1) is not
 // zero. Black: c is black (set bits), else white. `row`, `body` and
 // `outer` hold `words` words each; pixels beyond them are white.
-template <typename Word, bool Black, typename Examine>
+// Vector: the inner words a 128-bit block at a time (row_vectors.h).
+template <typename Word, bool Black, bool Vector, typename Examine>
 inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words, Examine &examine) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
@@ -171,14 +206,25 @@ inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *o
         if (starts != 0) examine(i, starts);
     };
     test(0, at);
-    for (int i = 1; i + 1 < words; ++i) test(i, inside);
+    int from = 1;
+#if defined(__SSE2__)
+    if constexpr (Vector)
+        from = ScanInnerBlocks<Word, Black>(key, words, [&](auto get) {
+            const RowVector r = get(row, 0), b = get(body, 0);
+            const RowVector right = RowVector::FromRight(r, get(row, 1));
+            const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
+            return r.AndNot(right) & get(outer, 0).AndNot(bodyAround);
+        }, examine);
+#endif
+    for (int i = from; i + 1 < words; ++i) test(i, inside);
     if (words > 1) test(words - 1, at);
 }
 
 }  // namespace
 
 template <typename Word>
-void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
+void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                 bool vectorScan) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -246,8 +292,13 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
                 for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + setup.outward * k, a, b});
             }
         };
-        if (c) ScanStarts<Word, true>(rp, bp, op, words, examine);
-        else ScanStarts<Word, false>(rp, bp, op, words, examine);
+        if (c) {
+            if (vectorScan) ScanStarts<Word, true, true>(rp, bp, op, words, examine);
+            else ScanStarts<Word, true, false>(rp, bp, op, words, examine);
+        } else {
+            if (vectorScan) ScanStarts<Word, false, true>(rp, bp, op, words, examine);
+            else ScanStarts<Word, false, false>(rp, bp, op, words, examine);
+        }
     }
     // Every protrusion was found in the pass's input; only now do pixels
     // change. Overlapping boxes only ever turn c pixels into the other
@@ -255,15 +306,15 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
     for (const BoxLine &l : boxes) ClearBoxLine<Word>(in, region, in, l.y, l.a, l.b, c);
 }
 
-template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
-template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
 
 // The start test of WordColumnPass at row y = a - 1 (`here`), with the rows
 // above and below it, a word at a time with no branch but the one on a hit:
 // calls examine(i, starts) for each word i whose `starts` (columns x whose
 // pixel is not c here and in the outer column x + Out, is c below, and
 // whose body column x - Out is c above, here and below) is not zero.
-template <typename Word, bool Black, int Out, typename Examine>
+template <typename Word, bool Black, int Out, bool Vector, typename Examine>
 inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
                              Examine &examine) {
     using B = Bits<Word>;
@@ -295,7 +346,20 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
         if (starts != 0) examine(i, starts);
     };
     test(0, at);
-    for (int i = 1; i + 1 < words; ++i) test(i, inside);
+    int from = 1;
+#if defined(__SSE2__)
+    if constexpr (Vector)
+        from = ScanInnerBlocks<Word, Black>(key, words, [&](auto get) {
+            // Bit x: column x + d of the line at p, whose block is `cur`.
+            auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
+                return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
+            };
+            const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
+            const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
+            return h.AndNot(b) & blockToward(Out, here, h).AndNot(body);
+        }, examine);
+#endif
+    for (int i = from; i + 1 < words; ++i) test(i, inside);
     if (words > 1) test(words - 1, at);
 }
 
@@ -306,7 +370,8 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
 // with those roles swapped; the runs that pass them are examined pixel by
 // pixel down their column.
 template <typename Word>
-void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
+void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                    bool vectorScan) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -415,13 +480,20 @@ void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
             }
         };
         const uint8_t *above = y > 0 ? in.Row(y - 1) : zeros.data(), *here = in.Row(y), *below = in.Row(y + 1);
-        if (c) {
-            if (out < 0) ScanColumnStarts<Word, true, -1>(above, here, below, words, examine);
-            else ScanColumnStarts<Word, true, 1>(above, here, below, words, examine);
-        } else {
-            if (out < 0) ScanColumnStarts<Word, false, -1>(above, here, below, words, examine);
-            else ScanColumnStarts<Word, false, 1>(above, here, below, words, examine);
-        }
+        auto scan = [&](auto black, auto outward, auto vector) {
+            ScanColumnStarts<Word, decltype(black)::value, decltype(outward)::value, decltype(vector)::value>(
+                above, here, below, words, examine);
+        };
+        auto scanOutward = [&](auto black, auto vector) {
+            if (out < 0) scan(black, std::integral_constant<int, -1>{}, vector);
+            else scan(black, std::integral_constant<int, 1>{}, vector);
+        };
+        auto scanVector = [&](auto black) {
+            if (vectorScan) scanOutward(black, std::true_type{});
+            else scanOutward(black, std::false_type{});
+        };
+        if (c) scanVector(std::true_type{});
+        else scanVector(std::false_type{});
     }
     // As in the row pass: every box first, then the changes; here a box line
     // is column l.y, rows [l.a, l.b).
@@ -461,7 +533,7 @@ void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         }
 }
 
-template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
-template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
 
 }  // namespace ks::smooth_detail

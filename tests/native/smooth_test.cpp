@@ -227,7 +227,8 @@ BitImage RaggedPage(int w, int h, unsigned seed) {
 TEST(SmoothKernels, WordKernelsMatchTheReference) {
     std::mt19937 rng(5);
     int pages = 0;
-    for (auto [w, h] : {std::pair{61, 47}, {64, 64}, {200, 90}, {97, 131}}) {
+    // 300 and 517 wide: lines of several 128-bit blocks, and words left over.
+    for (auto [w, h] : {std::pair{61, 47}, {64, 64}, {200, 90}, {97, 131}, {300, 70}, {517, 41}}) {
         const BitImage page = RaggedPage(w, h, static_cast<unsigned>(w * h));
         Mask region(w, h);
         for (int y = 0; y < h; ++y)
@@ -235,12 +236,14 @@ TEST(SmoothKernels, WordKernelsMatchTheReference) {
         for (int length : {1, 2, 3, 4, 5, 8, 30, 31, 40, 62, 63})
             for (bool favor : {false, true})
                 for (const Mask *r : {static_cast<const Mask *>(nullptr), static_cast<const Mask *>(&region)}) {
-                    BitImage ref, w32, w64;
+                    BitImage ref;
                     ASSERT_TRUE(smooth_detail::SmoothImage(page, r, length, favor, Kernel::kReference, {}, ref));
-                    ASSERT_TRUE(smooth_detail::SmoothImage(page, r, length, favor, Kernel::kWord32, {}, w32));
-                    ASSERT_TRUE(smooth_detail::SmoothImage(page, r, length, favor, Kernel::kWord64, {}, w64));
-                    EXPECT_EQ(w32, ref) << w << "x" << h << " length " << length << " favor " << favor;
-                    EXPECT_EQ(w64, ref) << w << "x" << h << " length " << length << " favor " << favor;
+                    for (Kernel kernel : {Kernel::kWord32, Kernel::kWord64, Kernel::kWord32Vector, Kernel::kWord64Vector}) {
+                        BitImage out;
+                        ASSERT_TRUE(smooth_detail::SmoothImage(page, r, length, favor, kernel, {}, out));
+                        EXPECT_EQ(out, ref) << w << "x" << h << " length " << length << " favor " << favor
+                                            << " kernel " << static_cast<int>(kernel);
+                    }
                     EXPECT_FALSE(ref == page) << "the fixture should give the rule work";
                     ++pages;
                 }
@@ -257,10 +260,13 @@ TEST(SmoothKernels, WordKernelMatchesTheReferenceOnARealScan) {
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) crop.Set(x, y, page.Get(x + 600, y + 900));
     for (int length : {1, 2, 4, 8}) {
-        BitImage ref, word;
+        BitImage ref;
         ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, Kernel::kReference, {}, ref));
-        ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, smooth_detail::NativeKernel(), {}, word));
-        EXPECT_EQ(word, ref) << length;
+        for (Kernel kernel : {smooth_detail::NativeKernel(), Kernel::kWord32Vector, Kernel::kWord64Vector}) {
+            BitImage word;
+            ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, kernel, {}, word));
+            EXPECT_EQ(word, ref) << length << " kernel " << static_cast<int>(kernel);
+        }
     }
 }
 
