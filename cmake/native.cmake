@@ -36,7 +36,8 @@ if(benchmark_FOUND AND LEPT_FOUND)
     target_include_directories(${name} PRIVATE ${LEPT_INCLUDE_DIRS})
   endforeach()
 endif()
-file(GLOB KS_QUALITY_TOOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/quality/*.cpp)
+file(GLOB KS_QUALITY_TOOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/quality/*.cpp
+  ${CMAKE_SOURCE_DIR}/tools/memory/*.cpp)
 foreach(src ${KS_QUALITY_TOOLS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
@@ -46,3 +47,8 @@ foreach(src ${KS_QUALITY_TOOLS})
     target_link_libraries(${name} PRIVATE ${LEPT_LINK_LIBRARIES})
   endif()
 endforeach()
+# The small quality cases of the tools that have them (--small: one page,
+# a few hundred specks, no pictures; the full measurement runs by hand).
+if(TARGET quality_dots)
+  add_test(NAME quality_dots_small COMMAND quality_dots --small)
+endif()
