@@ -4,6 +4,7 @@
 #include "batch/cleandlg_batch.h"
 
 #include "imaging/ks_effects.h"
+#include "processing/working_buffers.h"
 
 static_assert(KSBATCH_DONE == ks::kDone && KSBATCH_OUT_OF_MEMORY == ks::kOutOfMemory &&
                   KSBATCH_NO_BITMAP == ks::kNoBitmap && KSBATCH_FAILED == ks::kInternalError &&
@@ -46,5 +47,7 @@ int WINAPI KsBatchRemoveRedeye(struct_VORX_Bitmap *bitmap, COLORREF newColor, un
                                KSBATCHPROGRESS progress, void *user) {
     return KsRemoveRedeye(bitmap, newColor, threshold, lightness, progress, user);
 }
+
+void WINAPI KsBatchReleaseBuffers(void) { ks::ReleaseWorkingBuffers(); }
 
 }  // extern "C"

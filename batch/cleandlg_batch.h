@@ -25,8 +25,11 @@
  *
  * The progress callback, when not null, is called on the calling thread
  * with the percentage done (0 to 100) and pUserData; it returns nonzero to
- * go on and 0 to stop. The functions keep nothing between calls and may run
- * on several threads at once, each on its own bitmap.
+ * go on and 0 to stop. The functions may run on several threads at once,
+ * each on its own bitmap. Line removal and the effects that label
+ * components keep one spare set of page-sized buffers after a call, for
+ * the speed of the next; KsBatchReleaseBuffers gives them back at the end
+ * of a batch.
  */
 #pragma once
 #ifndef CLEANDLG_BATCH_H
@@ -64,6 +67,9 @@ int WINAPI KsBatchHolePunchRemove(struct_VORX_Bitmap *pBitmap, tagHOLEPUNCH *pHo
  * 500, as in REMOVEREDEYEDLGINFO; 4- to 32-bit bitmaps. */
 int WINAPI KsBatchRemoveRedeye(struct_VORX_Bitmap *pBitmap, COLORREF crNewColor, unsigned uThreshold,
                                int nLightness, KSBATCHPROGRESS pfnProgress, void *pUserData);
+
+/* Frees the spare buffers the effects keep between calls (see above). */
+void WINAPI KsBatchReleaseBuffers(void);
 
 #ifdef __cplusplus
 }

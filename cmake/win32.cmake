@@ -71,8 +71,8 @@ include(GoogleTest)
 # Tests of the DLL through its exports, as a host calls it.
 file(GLOB KS_DLL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.c)
 add_executable(dll_tests ${KS_DLL_TESTS} ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
-add_dependencies(dll_tests cleandlg)
-target_link_libraries(dll_tests PRIVATE cleandlg_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
+add_dependencies(dll_tests cleandlg cleandlg_batch)
+target_link_libraries(dll_tests PRIVATE cleandlg_import cleandlg_batch_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
 target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_SOURCE_DIR}/platform
   ${CMAKE_SOURCE_DIR}/tools/demo)
 target_compile_definitions(dll_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800
