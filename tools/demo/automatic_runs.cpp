@@ -162,7 +162,7 @@ int RunShots(HostWindow &host, const std::wstring &outDir, const std::wstring &d
         if (isSmooth) {
             if (!host.LastHelp().empty()) printf("  help callback: %ls\n", host.LastHelp().c_str());
             PumpMessages(kSettleMs);
-            SaveShot(host.Handle(), outDir + L"\\host-after-smooth.bmp");
+            SaveShot(host.Handle(), outDir + L"\\demo-host.bmp");
         }
         fflush(stdout);
     }
