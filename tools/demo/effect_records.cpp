@@ -256,11 +256,10 @@ void EffectRecords::Reset() {
     inverted_.crBlackArea = kRemovedBlack;
 
     dot_ = DOTREMOVEDLGINFO{};
-    dot_.DotRemove.uFlags = DOT_USE_DIAGONALS;
-    dot_.DotRemove.nMinWidth = 1;
+    dot_.DotRemove.nMinWidth = 1;  // what suits a 300-dpi text page
     dot_.DotRemove.nMinHeight = 1;
-    dot_.DotRemove.nMaxWidth = 3;
-    dot_.DotRemove.nMaxHeight = 3;
+    dot_.DotRemove.nMaxWidth = 5;
+    dot_.DotRemove.nMaxHeight = 5;
     dot_.crWhiteArea = kAddedBlack;
     dot_.crBlackArea = kRemovedBlack;
 
