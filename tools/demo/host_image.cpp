@@ -2,6 +2,7 @@
 #include "host_image.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -31,7 +32,13 @@ bool HostImage::Create(int width, int height, int bitsPerPixel, int dpi) {
     dpi_ = dpi;
     stride_ = RowBytes(width, bitsPerPixel);
     // 1 bit: clear is white; 8 and 24 bits: all bytes 255 is white.
-    pixels_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height), bitsPerPixel == 1 ? 0 : kWhite);
+    try {
+        pixels_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height), bitsPerPixel == 1 ? 0 : kWhite);
+    } catch (const std::bad_alloc &) {
+        pixels_.clear();
+        width_ = height_ = stride_ = 0;
+        return false;  // reported by the caller as a page too large
+    }
     if (bitsPerPixel == 8) {
         palette_.resize(256);
         for (int i = 0; i < 256; ++i) {

@@ -221,10 +221,10 @@ LRESULT CALLBACK HostWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     }
     auto *self = reinterpret_cast<HostWindow *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    return self->Handle(msg, wp, lp);
+    return self->OnMessage(msg, wp, lp);
 }
 
-LRESULT HostWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT HostWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_COMMAND:
         OnCommand(LOWORD(wp));

@@ -49,7 +49,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static void CALLBACK OnHelp(unsigned long dialog, int control, void *self);
-    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(UINT id);
     void OnBatchDone(int result);
     void Layout();
