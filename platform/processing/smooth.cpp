@@ -62,10 +62,10 @@ private:
 
 }  // namespace
 
-// 32-bit: the DLL, whose smoothing kernel is built with SSE2 (kWord32Vector
-// is the plain word kernel in a build without it); measured 1.4 times as
-// fast there (docs/performance/smooth.md).
-Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64 : Kernel::kWord32Vector; }
+// The start tests on 128-bit blocks: measured 1.3 to 1.4 times as fast in
+// the DLL's 32-bit code and 1.1 times in the 64-bit build
+// (docs/performance/smooth.md). A build without SSE2 runs plain words.
+Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64Vector : Kernel::kWord32Vector; }
 
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out) {

@@ -59,7 +59,8 @@ namespace smooth_detail {
 // plain word kernels where the build has no SSE2.
 enum class Kernel { kReference, kWord32, kWord64, kWord32Vector, kWord64Vector };
 
-// The kernel the product uses: words of the platform's native width.
+// The kernel the product uses: words of the platform's native width, start
+// tests on 128-bit blocks.
 Kernel NativeKernel();
 
 // Smooths `in` (taken by value: move a scratch copy in) into `out` with the given kernel, changing only the

@@ -1,7 +1,7 @@
 // smooth_word.cpp - the word kernel of the smoothing effect: run finding and
 // range tests a machine word at a time, over the rows of a page and over its
 // columns (a word then holds neighbouring columns), in place on one copy.
-// With SSE2 the start tests, most of the time, may take the inner words of a
+// With SSE2 the start tests, where most of the time goes, take the inner words of a
 // line 128 bits at a time (row_vectors.h); the words with a hit are then
 // examined as before, so both ways give the same boxes.
 //
