@@ -28,6 +28,16 @@
 //   they end within the variance of the edge. A line counts as content
 //   only when both directions say so, and then the band ends at the nearer
 //   of their two edges.
+//   Steps. Where the lines taken for content stand out of the band by a
+//   height that their stretch along the edge is at least four times
+//   (kBorderMinAspect) and they stop short of the limit, they are a step of
+//   the band's inner edge, not content: the stretch is followed on its own
+//   as a piece, by the same rules.
+//   Corners. Where the band of an edge across lies over an edge's lines,
+//   they read deeper than its band (to the limit where the band across is
+//   solid). Those lines are read once more passing over the bands first
+//   found across them, and the band of each line is the deeper of its two
+//   readings.
 //   Removal. Everything between the page edge and the band's end becomes
 //   white.
 //
