@@ -7,9 +7,12 @@
 // (working row x is page column x; no transposed copy is made). One pass
 // over the rows keeps the chains that are still open, oldest first; each
 // walks from the run it looked at last to its cross-section, so the cost
-// grows with the number of runs, not of pixels. A run a chain takes whole
-// is marked with the chain's number; clipped pieces go to a journal. The
-// runs of the chains judged to be lines are committed as erased row runs.
+// grows with the number of runs, not of pixels. A run a chain takes as a
+// line, thick or bump cross-section carries the chain's number and the
+// kind in the owner table; walls, which chains share, go to a journal. Once
+// every chain is judged, the cross-sections of the lines are gathered and
+// grouped by line, the pixels of each line chosen from its own measured
+// band, and the pieces committed as erased row runs.
 #include "line_remove.h"
 
 #include <algorithm>
