@@ -322,6 +322,21 @@ void RuleFigures(const std::string &pictures) {
     BitImage close(60, 60);
     Rect(close, 0, 8, 12, 14);  // a letter at the edge
     Rect(close, 0, 40, 40, 2);  // a rule ending at the edge
+    // A band 10 px deep stepping to 16 px for 30 rows (more than the
+    // variance at once), with a photo flush with the deep stretch and a
+    // bump as long as it is high.
+    BitImage step(60, 60);
+    Rect(step, 0, 0, 10, 60);
+    Rect(step, 10, 12, 6, 30);
+    Rect(step, 16, 20, 14, 10);
+    Rect(step, 10, 48, 6, 6);
+    // Two ragged bands meeting at the top-left corner.
+    BitImage corner(60, 60);
+    for (int i = 0; i < 60; ++i) {
+        Rect(corner, 0, i, 8 + (i * 7) % 4, 1);
+        Rect(corner, i, 0, 1, 7 + (i * 5) % 4);
+    }
+    Rect(corner, 20, 18, 6, 8);  // a letter near the corner
     struct Figure {
         const char *name;
         const BitImage *page;
@@ -334,6 +349,8 @@ void RuleFigures(const std::string &pictures) {
         {"noise_1", &noisy, Params(kEdgeLeft, 50, 1, 0)},
         {"noise_4", &noisy, Params(kEdgeLeft, 50, 4, 0)},
         {"close", &close, Params(kEdgeLeft, 50, 0, 2)},
+        {"step", &step, Params(kEdgeLeft, 50, 0, 2)},
+        {"corner", &corner, Params(kEdgeLeft | kEdgeTop, 50, 0, 3)},
     };
     for (const Figure &f : figures) {
         BitImage after = *f.page;
