@@ -231,7 +231,10 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
     std::vector<int> sorted;
     // Stretches of lines to follow: the pieces, and then the steps found
     // inside them (lines a..b-1 each).
-    struct Stretch { int a, b; };
+    struct Stretch {
+        int a, b;
+        bool step;
+    };
     std::vector<Stretch> todo;
     for (int i = 0; i < n;) {
         if (raw[static_cast<std::size_t>(i)] == 0) {
@@ -241,21 +244,25 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
         const int a = i;
         while (i < n && raw[static_cast<std::size_t>(i)] > 0) ++i;
         const int usual = UsualDepth(raw, a, i, sorted);
-        if (static_cast<int64_t>(i - a) >= static_cast<int64_t>(kBorderMinAspect) * usual) todo.push_back({a, i});
+        if (static_cast<int64_t>(i - a) >= static_cast<int64_t>(kBorderMinAspect) * usual) todo.push_back({a, i, false});
     }
     while (!todo.empty()) {
         const int a = todo.back().a, b = todo.back().b;
-        todo.pop_back();
         const int usual = UsualDepth(raw, a, b, sorted);
         // Each pass starts from the depth at its own end, so a band that
         // grows deeper along the edge (a skewed scan) is followed from
         // either end.
-        FollowEdge(raw, a, b, +1, StartDepth(raw, a, b, +1, limit, usual, sorted), variance, depth, contentFwd, edgeFwd);
-        FollowEdge(raw, b - 1, a - 1, -1, StartDepth(raw, b - 1, a - 1, -1, limit, usual, sorted), variance, back,
-                   contentBack, edgeBack);
+        // A step starts from its usual depth at both ends: its first lines
+        // may be content touching it (what made a pass stand out there).
+        const bool isStep = todo.back().step;
+        todo.pop_back();
+        const int startFwd = isStep ? usual : StartDepth(raw, a, b, +1, limit, usual, sorted);
+        const int startBack = isStep ? usual : StartDepth(raw, b - 1, a - 1, -1, limit, usual, sorted);
+        FollowEdge(raw, a, b, +1, startFwd, variance, depth, contentFwd, edgeFwd);
+        FollowEdge(raw, b - 1, a - 1, -1, startBack, variance, back, contentBack, edgeBack);
         for (int k = a; k < b;) {
             const std::size_t s = static_cast<std::size_t>(k);
-            if (!(contentFwd[s] && contentBack[s])) {
+            if (!(contentFwd[s] || contentBack[s])) {
                 depth[s] = raw[s];
                 for (const int followed : {edgeFwd[s], edgeBack[s]})
                     if (depth[s] < followed - variance)
@@ -263,20 +270,35 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
                 ++k;
                 continue;
             }
-            // Lines both passes take for content: what stands out of the
-            // band there is content unless it is a step of the band, as
-            // long along the edge for its height as a piece must be and not
-            // reaching the limit; a step is followed on its own.
+            // Lines that stand out of the edge followed by either pass: they
+            // are content where both passes say so, unless together they
+            // are a step of the band, as long along the edge for their height
+            // above the band as a piece must be and not reaching the limit;
+            // a step is followed on its own. Each pass may catch up with a
+            // step on its own somewhere along it, so the stretch is taken
+            // over the lines either pass stands out from.
             const int c0 = k;
             int base = 0;
-            for (; k < b && contentFwd[static_cast<std::size_t>(k)] && contentBack[static_cast<std::size_t>(k)]; ++k) {
-                const std::size_t c = static_cast<std::size_t>(k);
-                depth[c] = std::min(depth[c], back[c]);
-                base = std::max(base, depth[c]);
-            }
+            for (; k < b && (contentFwd[static_cast<std::size_t>(k)] || contentBack[static_cast<std::size_t>(k)]); ++k)
+                base = std::max(base, std::min(edgeFwd[static_cast<std::size_t>(k)], edgeBack[static_cast<std::size_t>(k)]));
             const int height = UsualDepth(raw, c0, k, sorted);
-            if (height < limit && static_cast<int64_t>(k - c0) >= static_cast<int64_t>(kBorderMinAspect) * (height - base))
-                todo.push_back({c0, k});
+            const bool step = height < limit &&
+                              static_cast<int64_t>(k - c0) >= static_cast<int64_t>(kBorderMinAspect) * (height - base);
+            if (step) {
+                todo.push_back({c0, k, true});
+                continue;
+            }
+            for (int c = c0; c < k; ++c) {
+                const std::size_t t = static_cast<std::size_t>(c);
+                if (contentFwd[t] && contentBack[t]) {
+                    depth[t] = std::min(depth[t], back[t]);
+                    continue;
+                }
+                depth[t] = raw[t];
+                for (const int followed : {edgeFwd[t], edgeBack[t]})
+                    if (depth[t] < followed - variance)
+                        depth[t] = BehindNotch(lines, c, depth[t], followed, variance, limit);
+            }
         }
     }
     return depth;
