@@ -28,11 +28,14 @@
 //   they end within the variance of the edge. A line counts as content
 //   only when both directions say so, and then the band ends at the nearer
 //   of their two edges.
-//   Steps. Where the lines taken for content stand out of the band by a
-//   height that their stretch along the edge is at least four times
-//   (kBorderMinAspect) and they stop short of the limit, they are a step of
-//   the band's inner edge, not content: the stretch is followed on its own
-//   as a piece, by the same rules.
+//   Steps. Lines that either pass takes for content are looked at together
+//   (each pass may catch up with a step somewhere along it): where they
+//   stand out of the edge followed by a height that their stretch along the
+//   edge is at least four times (kBorderMinAspect), and they stop short of
+//   the limit, they are a step of the band's inner edge, not content: the
+//   stretch is followed on its own as a piece, both passes starting from
+//   its usual depth. Otherwise the lines both passes take for content are
+//   content, as above.
 //   Corners. Where the band of an edge across lies over an edge's lines,
 //   they read deeper than its band (to the limit where the band across is
 //   solid). Those lines are read once more passing over the bands first
