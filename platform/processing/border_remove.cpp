@@ -233,7 +233,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
     // inside them (lines a..b-1 each).
     struct Stretch {
         int a, b;
-        bool step;
+        int level;  // 0 for a piece, 1 for a step in it, 2 for a step in that ...
     };
     std::vector<Stretch> todo;
     for (int i = 0; i < n;) {
@@ -244,7 +244,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
         const int a = i;
         while (i < n && raw[static_cast<std::size_t>(i)] > 0) ++i;
         const int usual = UsualDepth(raw, a, i, sorted);
-        if (static_cast<int64_t>(i - a) >= static_cast<int64_t>(kBorderMinAspect) * usual) todo.push_back({a, i, false});
+        if (static_cast<int64_t>(i - a) >= static_cast<int64_t>(kBorderMinAspect) * usual) todo.push_back({a, i, 0});
     }
     while (!todo.empty()) {
         const int a = todo.back().a, b = todo.back().b;
@@ -254,7 +254,8 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
         // either end.
         // A step starts from its usual depth at both ends: its first lines
         // may be content touching it (what made a pass stand out there).
-        const bool isStep = todo.back().step;
+        const int level = todo.back().level;
+        const bool isStep = level > 0;
         todo.pop_back();
         const int startFwd = isStep ? usual : StartDepth(raw, a, b, +1, limit, usual, sorted);
         const int startBack = isStep ? usual : StartDepth(raw, b - 1, a - 1, -1, limit, usual, sorted);
@@ -282,10 +283,10 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
             for (; k < b && (contentFwd[static_cast<std::size_t>(k)] || contentBack[static_cast<std::size_t>(k)]); ++k)
                 base = std::max(base, std::min(edgeFwd[static_cast<std::size_t>(k)], edgeBack[static_cast<std::size_t>(k)]));
             const int height = UsualDepth(raw, c0, k, sorted);
-            const bool step = height < limit &&
+            const bool step = level < kBorderMaxStepLevels && height < limit &&
                               static_cast<int64_t>(k - c0) >= static_cast<int64_t>(kBorderMinAspect) * (height - base);
             if (step) {
-                todo.push_back({c0, k, true});
+                todo.push_back({c0, k, level + 1});
                 continue;
             }
             for (int c = c0; c < k; ++c) {

@@ -78,6 +78,11 @@ std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &par
 // A piece of an edge is a border only when it is at least this many times
 // longer along the edge than its usual depth.
 constexpr int kBorderMinAspect = 4;
+// Steps are looked for inside steps this many times at most: each level
+// reads its stretch again, so a band made of ever deeper steps (a pyramid a
+// pixel higher every few lines) would cost the square of its length;
+// deeper than this, what stands out stays as content.
+constexpr int kBorderMaxStepLevels = 16;
 // Each pass along a piece starts from the usual depth of this many lines at
 // its own end.
 constexpr int kBorderStartLines = 16;
