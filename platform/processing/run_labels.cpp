@@ -226,7 +226,8 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
     runs_ = b.runs.data();
     rowStart_ = rowStart;
     Finish();
-    return true;
+    // Numbering the components of a page of noise takes a while too.
+    return progress.Report(toPercent);
 }
 
 void RunLabels::Label(const RunRows &rows, Connectivity connectivity) {
