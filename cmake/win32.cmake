@@ -47,11 +47,13 @@ include(GoogleTest)
 
 # Tests of the DLL through its exports, as a host calls it.
 file(GLOB KS_DLL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.c)
-add_executable(dll_tests ${KS_DLL_TESTS})
+add_executable(dll_tests ${KS_DLL_TESTS} ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
 add_dependencies(dll_tests cleandlg)
 target_link_libraries(dll_tests PRIVATE cleandlg_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
-target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_SOURCE_DIR}/platform)
-target_compile_definitions(dll_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800)
+target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_SOURCE_DIR}/platform
+  ${CMAKE_SOURCE_DIR}/tools/demo)
+target_compile_definitions(dll_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800
+  KS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 gtest_discover_tests(dll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
@@ -110,3 +112,26 @@ target_link_libraries(bench_dialog_memory PRIVATE cleandlg_import user32 ${KS_ST
 target_compile_definitions(bench_dialog_memory PRIVATE UNICODE _UNICODE NOMINMAX)
 target_link_options(bench_dialog_memory PRIVATE -municode)
 set_target_properties(bench_dialog_memory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Speed of one red-eye preview refresh while a trackbar is dragged, in the
+# real DLL (a measuring program, not a test).
+add_executable(bench_redeye_refresh ${CMAKE_SOURCE_DIR}/bench/win32/redeye_refresh.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
+target_include_directories(bench_redeye_refresh PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/demo)
+add_dependencies(bench_redeye_refresh cleandlg)
+target_link_libraries(bench_redeye_refresh PRIVATE cleandlg_import gdi32 user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(bench_redeye_refresh PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(bench_redeye_refresh PRIVATE -municode)
+set_target_properties(bench_redeye_refresh PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The sample host of docs/host-guide.md, in plain C, built against the public
+# header and the import library only, and run under Wine so it cannot go stale.
+add_executable(host_sample ${CMAKE_SOURCE_DIR}/samples/host_sample.c)
+add_dependencies(host_sample cleandlg)
+target_link_libraries(host_sample PRIVATE cleandlg_import gdi32 user32 ${KS_STATIC_RUNTIME})
+ks_warnings(host_sample)
+set_target_properties(host_sample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_test(NAME HostSample.SmoothsItsPageThroughTheDialog COMMAND host_sample --ok-after 700
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(HostSample.SmoothsItsPageThroughTheDialog PROPERTIES TIMEOUT 60
+  PASS_REGULAR_EXPRESSION "result 100 \\(OK\\): length 2, favour nicks; [1-9][0-9]* pixels changed")

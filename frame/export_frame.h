@@ -66,4 +66,19 @@ int RunDocumentExport(HWND owner, Record *record) {
     return RunDocumentDialog<Dialog>(owner, record);
 }
 
+// The red-eye export: the same checks without the depth test; its load
+// never refuses and is not consulted; after the dialog closed with OK it
+// writes the record itself (StoreDlgInfo), whose result is the outcome.
+template <class Dialog, class Record>
+int RunStoreAfterCloseExport(HWND owner, Record *record) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (const int code = CheckCall(owner, record, false)) return code;
+    Dialog dialog(record->pBitmap, CWnd::FromHandle(owner), 0);
+    dialog.SetHelpCallback(record->pfnHelpCallback);
+    dialog.SetHelpCallBackUserData(record->pHelpCallBackUserData);
+    dialog.LoadDlgInfo(record);
+    const INT_PTR result = dialog.DoModal();
+    return MapDocumentOutcome(result, result == IDOK ? dialog.StoreDlgInfo(record) : 1);
+}
+
 }  // namespace ks_frame

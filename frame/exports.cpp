@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include "dialogs/border_removal/border_removal_dlg.h"
+#include "dialogs/inverted_text/inverted_text_dlg.h"
 #include "dialogs/line_removal/line_removal_dlg.h"
+#include "dialogs/remove_redeye/remove_redeye_dlg.h"
 #include "dialogs/smooth/smooth_dlg.h"
 #include "frame/export_frame.h"
 
@@ -26,7 +28,7 @@ int NoDialogYet(HWND owner, Record *record, bool documentDialog) {
 extern "C" {
 
 int WINAPI K_DlgRemoveRedeye(HWND hWndOwner, REMOVEREDEYEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, false);
+    return ks_frame::RunStoreAfterCloseExport<CRemoveRedeyeDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgSmooth(HWND hWndOwner, SMOOTHDLGINFO *pInfo) {
@@ -42,7 +44,7 @@ int WINAPI K_DlgBorderRemove(HWND hWndOwner, BORDERREMOVEDLGINFO *pInfo) {
 }
 
 int WINAPI K_DlgInvertedText(HWND hWndOwner, INVERTEDTEXTDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CInvertedTextDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgDotRemove(HWND hWndOwner, DOTREMOVEDLGINFO *pInfo) {

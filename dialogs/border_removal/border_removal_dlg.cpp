@@ -68,7 +68,7 @@ BOOL CBorderRemoveDlg::OnInitDialog() {
     InitModificationDisplay();
     ShowValueEntries();
     ShowFlagBoxes();
-    ApplyDlgFlags(IDC_BORDER_BEFORE_LABEL, IDC_BORDER_AFTER_LABEL, Pickers());
+    ApplyDlgFlags(IDC_BORDER_BEFORE_LABEL, IDC_BORDER_AFTER_LABEL);
     return FinishInitDialog();
 }
 

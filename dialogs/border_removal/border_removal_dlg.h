@@ -4,10 +4,7 @@
 // K_DlgBorderRemove runs it.
 #pragma once
 
-#include "controls/ks_messages.h"
-#include "controls/ks_value_combo.h"
 #include "dialogs/common/record_dlg.h"
-#include "mfc/std_controls.h"
 
 class CBorderRemoveDlg : public CKsRecordDlg<BORDERREMOVEDLGINFO, tagBORDERREMOVE> {
 public:

@@ -15,6 +15,17 @@ void SetBit(unsigned &flags, unsigned bit, bool on) {
         flags &= ~bit;
 }
 
+// A picker chose a colour: stores it when it differs, returns whether it
+// did; the notification's result is set to 0 either way.
+bool TakePickerColor(CKsColorPickerCtrl *picker, COLORREF &working, LRESULT *result) {
+    if (result) *result = 0;
+    if (picker == nullptr) return false;
+    const COLORREF chosen = picker->GetRGBColorRef();
+    if (chosen == working) return false;
+    working = chosen;
+    return true;
+}
+
 }  // namespace
 
 CKsDocumentDlg::CKsDocumentDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap,
@@ -66,26 +77,12 @@ void CKsDocumentDlg::OnShowModificationClicked() {
     Refresh();
 }
 
-namespace {
-
-// A picker chose a colour: stores it when it differs, returns whether it
-// did; the notification's result is set to 0 either way.
-bool TakePickerColor(CKsColorPickerCtrl &picker, COLORREF &working, LRESULT *result) {
-    if (result) *result = 0;
-    const COLORREF chosen = picker.GetRGBColorRef();
-    if (chosen == working) return false;
-    working = chosen;
-    return true;
-}
-
-}  // namespace
-
 void CKsDocumentDlg::OnBlackAreaChosen(NMHDR *, LRESULT *result) {
-    if (TakePickerColor(*m_modification.blackArea, m_crBlackArea, result)) Refresh();
+    if (TakePickerColor(m_modification.blackArea, m_crBlackArea, result)) Refresh();
 }
 
 void CKsDocumentDlg::OnWhiteAreaChosen(NMHDR *, LRESULT *result) {
-    if (TwoColours() && TakePickerColor(*m_modification.whiteArea, m_crWhiteArea, result)) Refresh();
+    if (TakePickerColor(m_modification.whiteArea, m_crWhiteArea, result)) Refresh();
 }
 
 void CKsDocumentDlg::PaintModifications(CKsBitmap &bitmap) const {

@@ -71,9 +71,12 @@ void CKsEffectDlg::ApplyDlgFlags(int beforeLabelId, int afterLabelId,
     }
     if (DlgFlags() & DLG_CONTEXT_HELP) ModifyStyleEx(0, WS_EX_CONTEXTHELP, 0);
     if (CWnd *help = GetDlgItem(IDC_KS_HELP)) help->ShowWindow(GetHelpCallback() ? SW_SHOW : SW_HIDE);
-    for (CKsColorPickerCtrl *picker : pickers)
+    for (CKsColorPickerCtrl *picker : pickers) {
+        // The colour dialog's Help button names this dialog, as F1 does.
+        picker->SetHelpContext(GetDialogNumber());
         picker->SetHelp(static_cast<int>(DlgFlags() & DLG_CONTEXT_HELP), GetHelpCallback(),
                         GetHelpCallBackUserData());
+    }
 }
 
 BOOL CKsEffectDlg::FinishInitDialog() {

@@ -16,13 +16,20 @@
 //                 caller's bitmap when the flags ask.
 // Values that are not whole numbers of the table (a combo's item data, a
 // set of edge bits) go through LoadOwnFields and StoreOwnFields.
+//
+// This header brings what a dialog's own header needs: the controls, the
+// notification codes, the units and the effect entry points.
 #pragma once
 
 #include <vector>
 
+#include "controls/ks_edit_ctrl.h"
+#include "controls/ks_messages.h"
+#include "controls/ks_value_combo.h"
 #include "dialogs/common/document_dlg.h"
 #include "dialogs/common/units.h"
 #include "imaging/ks_effects.h"
+#include "mfc/std_controls.h"
 #include "processing/effect_params.h"
 
 template <class Record, class Effect>
@@ -80,7 +87,30 @@ protected:
     // The dialog's fields, in the order the record checks them; and its
     // units when it has sizes. Call both in the constructor.
     void SetEffectFields(std::vector<EffectField> fields) { m_fields = std::move(fields); }
-    void SetUnits(const CKsDimensionUnits *units) { m_pUnits = units; }
+    void SetUnits(CKsDimensionUnits *units) { m_pUnits = units; }
+
+    // The layout by the option flags with the dialog's labels and the
+    // modification display's pickers; a dialog with units then shows its
+    // resolution text or entry.
+    using CKsEffectDlg::ApplyDlgFlags;
+    void ApplyDlgFlags(int beforeLabelId, int afterLabelId) {
+        ApplyDlgFlags(beforeLabelId, afterLabelId, Pickers());
+        if (m_pUnits) m_pUnits->ShowResolutionControls();
+    }
+
+    // The units' handlers, for the message map of a dialog with units:
+    //     EN_CHANGE of each size edit       -> OnSizeTyped
+    //     notification 1 of each size edit  -> OnSizeVerify
+    //     notification 1 of the resolution  -> OnResolutionChosen
+    //     CBN_SELCHANGE of the unit combo   -> OnUnitChanged
+    void OnSizeTyped(UINT id) {
+        if (m_pUnits->OnTyped(static_cast<int>(id))) Refresh();
+    }
+    void OnSizeVerify(UINT id, NMHDR *, LRESULT *) { m_pUnits->OnVerify(static_cast<int>(id)); }
+    void OnResolutionChosen(NMHDR *, LRESULT *) { m_pUnits->OnResolutionChosen(); }
+    void OnUnitChanged() {
+        if (m_pUnits->OnUnitChanged()) Refresh();
+    }
 
     // What the dialog loads and stores beyond the table; false refuses.
     virtual bool LoadOwnFields(const Effect &) { return true; }
@@ -122,5 +152,5 @@ private:
 
     const EffectCalls m_calls;
     std::vector<EffectField> m_fields;
-    const CKsDimensionUnits *m_pUnits = nullptr;
+    CKsDimensionUnits *m_pUnits = nullptr;
 };

@@ -31,6 +31,13 @@ bool CKsDimensionUnits::InBounds(size_t index, int value, bool thousandths) cons
     return value >= rule.lowerBound && value <= ks_units::LimitIn(rule.pixelLimit, thousandths, m_nResolution);
 }
 
+void CKsDimensionUnits::InitControls(int inchesStringId, int pixelsStringId) {
+    FillUnitCombo(inchesStringId, pixelsStringId);
+    SetUpEdits();
+    ShowAll();
+    InitResolution();
+}
+
 void CKsDimensionUnits::FillUnitCombo(int inchesStringId, int pixelsStringId) {
     CComboBox &combo = *m_controls.unitCombo;
     combo.ResetContent();

@@ -63,6 +63,8 @@ public:
     bool InBounds(size_t index, int value, bool thousandths) const;
 
     // ---- OnInitDialog ----
+    // All four below, in this order.
+    void InitControls(int inchesStringId, int pixelsStringId);
     // Inches (item data 1) and pixels (item data 0); the current unit selected.
     void FillUnitCombo(int inchesStringId, int pixelsStringId);
     // Numeric, no minus, fractions with 3 digits, 8 characters, on every edit.

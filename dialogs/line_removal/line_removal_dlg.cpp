@@ -103,8 +103,10 @@ void CLineRemoveDlg::DoDataExchange(CDataExchange *dx) {
 BOOL CLineRemoveDlg::OnInitDialog() {
     CKsDocumentDlg::OnInitDialog();
     SetDocumentViewRegionSettings();
-    m_units.FillUnitCombo(IDS_LINE_INCHES, IDS_LINE_PIXELS);
+    m_units.InitControls(IDS_LINE_INCHES, IDS_LINE_PIXELS);
     InitModificationDisplay();
+    ShowValueEntries();
+    ShowFlagBoxes();
 
     m_wndRemoveType.ResetContent();
     const int horizontal = m_wndRemoveType.AddString(GetDlgString(IDS_LINE_HORIZONTAL));
@@ -113,27 +115,8 @@ BOOL CLineRemoveDlg::OnInitDialog() {
     m_wndRemoveType.SetItemData(vertical, LINE_REMOVE_VERTICAL);
     m_wndRemoveType.SetCurSel(m_uRemoveType == LINE_REMOVE_HORIZONTAL ? 0 : 1);
 
-    m_units.SetUpEdits();
-    m_units.ShowAll();
-    ShowValueEntries();
-    m_units.InitResolution();
-    ShowFlagBoxes();
-
-    ApplyDlgFlags(IDC_LINE_BEFORE_LABEL, IDC_LINE_AFTER_LABEL, Pickers());
-    m_units.ShowResolutionControls();
+    ApplyDlgFlags(IDC_LINE_BEFORE_LABEL, IDC_LINE_AFTER_LABEL);
     return FinishInitDialog();
-}
-
-void CLineRemoveDlg::OnSizeTyped(UINT id) {
-    if (m_units.OnTyped(static_cast<int>(id))) Refresh();
-}
-
-void CLineRemoveDlg::OnSizeVerify(UINT id, NMHDR *, LRESULT *) { m_units.OnVerify(static_cast<int>(id)); }
-
-void CLineRemoveDlg::OnResolutionChosen(NMHDR *, LRESULT *) { m_units.OnResolutionChosen(); }
-
-void CLineRemoveDlg::OnUnitChanged() {
-    if (m_units.OnUnitChanged()) Refresh();
 }
 
 void CLineRemoveDlg::OnRemoveTypeChanged() {

@@ -5,12 +5,7 @@
 // K_DlgLineRemove runs it.
 #pragma once
 
-#include "controls/ks_edit_ctrl.h"
-#include "controls/ks_messages.h"
-#include "controls/ks_value_combo.h"
 #include "dialogs/common/record_dlg.h"
-#include "dialogs/common/units.h"
-#include "mfc/std_controls.h"
 
 class CLineRemoveDlg : public CKsRecordDlg<LINEREMOVEDLGINFO, tagLINEREMOVE> {
 public:
@@ -23,10 +18,6 @@ protected:
     bool LoadOwnFields(const tagLINEREMOVE &line) override;
     void StoreOwnFields(tagLINEREMOVE &line) const override;
 
-    void OnSizeTyped(UINT id);
-    void OnSizeVerify(UINT id, NMHDR *notify, LRESULT *result);
-    void OnResolutionChosen(NMHDR *notify, LRESULT *result);
-    void OnUnitChanged();
     void OnRemoveTypeChanged();
 
     DECLARE_MESSAGE_MAP()

@@ -48,7 +48,7 @@ BOOL CSmoothDlg::OnInitDialog() {
     m_wndFavor.SetCurSel((m_uFlags & SMOOTH_FAVOR) ? 0 : 1);
 
     InitModificationDisplay();
-    ApplyDlgFlags(IDC_SMOOTH_BEFORE_LABEL, IDC_SMOOTH_AFTER_LABEL, Pickers());
+    ApplyDlgFlags(IDC_SMOOTH_BEFORE_LABEL, IDC_SMOOTH_AFTER_LABEL);
     return FinishInitDialog();
 }
 

@@ -3,10 +3,7 @@
 // modification display. K_DlgSmooth runs it.
 #pragma once
 
-#include "controls/ks_messages.h"
-#include "controls/ks_value_combo.h"
 #include "dialogs/common/record_dlg.h"
-#include "mfc/std_controls.h"
 
 class CSmoothDlg : public CKsRecordDlg<SMOOTHDLGINFO, tagSMOOTH> {
 public:

@@ -11,8 +11,9 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <new>
-
+#include <vector>
 
 #include "controls/control_windows.h"
 
@@ -20,11 +21,15 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4B534350;  // 'KSCP'
 constexpr int kHelpButtonId = 0x040e;         // pshHelp of the common dialogs
+constexpr int kCustomColors = 16;            // boxes of the colour dialog
 
 struct ColorPickerState {
     COLORREF color = RGB(0, 0, 0);
     KsPickerHelp help = {FALSE, nullptr, nullptr, 0};
-    COLORREF customColors[16];
+    COLORREF customColors[kCustomColors];
+    // The palettes handed over (KSM_CP_SETPALETTES), copied.
+    std::vector<COLORREF> palettes[2];
+    bool palettesGiven = false;
     bool pressed = false;      // drawn pushed in
     bool mouseDown = false;    // the mouse holds the capture
     bool spaceDown = false;
@@ -38,6 +43,40 @@ struct ColorPickerState {
 };
 
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+// The custom colours of the colour dialog from a palette: its distinct
+// colours ordered from dark to light, kCustomColors of them evenly spread
+// (all of them when there are fewer), so the photo's own shades are one
+// click away.
+void CustomColorsFrom(const std::vector<COLORREF> &palette, COLORREF *custom) {
+    std::vector<COLORREF> colors(palette);
+    const auto luma = [](COLORREF c) { return 299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c); };
+    std::sort(colors.begin(), colors.end(), [&](COLORREF a, COLORREF b) {
+        return luma(a) != luma(b) ? luma(a) < luma(b) : a < b;
+    });
+    colors.erase(std::unique(colors.begin(), colors.end()), colors.end());
+    if (colors.empty()) return;
+    const size_t n = colors.size();
+    for (int i = 0; i < kCustomColors; ++i) {
+        const size_t at = n <= static_cast<size_t>(kCustomColors)
+                              ? std::min(static_cast<size_t>(i), n - 1)
+                              : static_cast<size_t>(i) * (n - 1) / (kCustomColors - 1);
+        custom[i] = colors[at];
+    }
+}
+
+void TakePalettes(ColorPickerState &st, const KsPickerPalettes &given) {
+    for (int i = 0; i < 2; ++i) {
+        std::vector<COLORREF> &to = st.palettes[i];
+        to.clear();
+        for (int e = 0; e < given.counts[i] && given.entries[i] != nullptr; ++e) {
+            const PALETTEENTRY &p = given.entries[i][e];
+            to.push_back(RGB(p.peRed, p.peGreen, p.peBlue));
+        }
+    }
+    st.palettesGiven = true;
+    CustomColorsFrom(st.palettes[0].empty() ? st.palettes[1] : st.palettes[0], st.customColors);
+}
 
 // A disabled swatch shows its colour washed out towards the face colour.
 COLORREF Washed(COLORREF c) {
@@ -243,6 +282,27 @@ LRESULT CALLBACK ColorPickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
     case KSM_CP_SETHELPCONTEXT:
         st->help.dialogNumber = static_cast<unsigned long>(wp);
         return 0;
+    case KSM_CP_SETPALETTES:
+        if (lp) {
+            try {
+                TakePalettes(*st, *reinterpret_cast<const KsPickerPalettes *>(lp));
+            } catch (const std::bad_alloc &) {
+                // Without memory the dialog offers its plain custom colours.
+                st->palettes[0].clear();
+                st->palettes[1].clear();
+            }
+        }
+        return 0;
+    case KSM_GETPALETTE: {
+        if (wp > 1) return -1;
+        const std::vector<COLORREF> &pal = st->palettes[wp];
+        if (lp == -1) return st->palettesGiven ? static_cast<LRESULT>(pal.size()) : -1;
+        return lp >= 0 && static_cast<size_t>(lp) < pal.size() ? static_cast<LRESULT>(pal[static_cast<size_t>(lp)])
+                                                               : static_cast<LRESULT>(CLR_INVALID);
+    }
+    case KSM_GETCUSTOMCOLOR:
+        return wp < static_cast<WPARAM>(kCustomColors) ? static_cast<LRESULT>(st->customColors[wp])
+                                                       : static_cast<LRESULT>(CLR_INVALID);
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, ColorPickerProc, id);
         delete st;

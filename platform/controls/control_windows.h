@@ -72,6 +72,16 @@ struct KsPickerHelp {
 // wParam: dialog number for the help callback. Returns 0.
 #define KSM_CP_SETHELPCONTEXT (WM_USER + 0x224)
 
+// The two palettes of a picker: entries[i] points at counts[i] entries,
+// copied by the picker (either may be empty).
+struct KsPickerPalettes {
+    const PALETTEENTRY *entries[2];
+    int counts[2];
+};
+// lParam: const KsPickerPalettes*, copied; the colour dialog's custom
+// colours become the first non-empty palette's colours. Returns 0.
+#define KSM_CP_SETPALETTES (WM_USER + 0x225)
+
 // Installs the colour-picker behaviour on a BUTTON (once). It draws the
 // button itself (an owner-drawn button's WM_DRAWITEM is never needed) and
 // removes itself when the button is destroyed.
@@ -105,7 +115,10 @@ struct KsViewState {
     POINT scroll;       // top-left of the visible part, in display pixels
 };
 
-#define KSM_VIEW_SETBITMAP (WM_USER + 0x240)     // lParam: const struct_VORX_Bitmap* (borrowed) or null
+// lParam: const struct_VORX_Bitmap* (borrowed) or null; wParam: a borrowed
+// const ks::LayeredPage* drawn instead of the record's pixels whenever its
+// base has pixels (the record then gives only its size), or 0.
+#define KSM_VIEW_SETBITMAP (WM_USER + 0x240)
 #define KSM_VIEW_REFRESH (WM_USER + 0x241)       // pixels changed: check them again and redraw
 #define KSM_VIEW_SETMESSAGE (WM_USER + 0x242)    // lParam: const wchar_t*, copied; null clears
 #define KSM_VIEW_SETPARTNER (WM_USER + 0x243)    // wParam: HWND of the partner viewer or null (both ways)

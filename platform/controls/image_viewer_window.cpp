@@ -20,6 +20,7 @@
 
 #include "controls/view_region_settings.h"
 #include "controls/viewer_render.h"
+#include "processing/scale_view.h"
 
 #include "controls/control_windows.h"
 
@@ -37,7 +38,9 @@ int LineStep() { return KsScaleForDpi(kLineStep96); }
 struct ViewerState {
     HWND self = nullptr;
     const struct_VORX_Bitmap *bitmap = nullptr;  // borrowed
+    const ks::LayeredPage *layered = nullptr;    // borrowed; drawn when its base has pixels
     struct_VORX_Bitmap record = {};              // checked copy of *bitmap
+    bool drawLayered = false;
     bool drawable = false;
     KsZoomMode mode = KsZoomMode::kFit;
     double factor = 1.0;
@@ -219,10 +222,25 @@ void Zoomstep(ViewerState &st, bool in) {
     SetZoom(st, KsZoomMode::kCustom, next);
 }
 
+// What is to be drawn: the layered page while its base has pixels (its
+// size then stands in the record), else the checked record.
+void ReadSource(ViewerState &st) {
+    st.drawLayered = st.layered != nullptr && st.layered->base.bits != nullptr && st.layered->base.width > 0 &&
+                     st.layered->base.height > 0;
+    if (st.drawLayered) {
+        st.record = struct_VORX_Bitmap{};
+        st.record.nWidth = st.layered->base.width;
+        st.record.nHeight = st.layered->base.height;
+        st.drawable = true;
+        return;
+    }
+    st.drawable = KsReadDrawableBitmap(st.bitmap, &st.record);
+}
+
 // Reads the record again; when its size changed the layout follows.
 void Recheck(ViewerState &st) {
     const int oldW = st.drawable ? st.record.nWidth : -1, oldH = st.drawable ? st.record.nHeight : -1;
-    st.drawable = KsReadDrawableBitmap(st.bitmap, &st.record);
+    ReadSource(st);
     const int newW = st.drawable ? st.record.nWidth : -1, newH = st.drawable ? st.record.nHeight : -1;
     if (newW != oldW || newH != oldH) Layout(st);
 }
@@ -287,8 +305,12 @@ void Render(ViewerState &st) {
     const int dw = static_cast<int>(ax.d1 - ax.d0), dh = static_cast<int>(ay.d1 - ay.d0);
     if (ax.s1 <= ax.s0 || ay.s1 <= ay.s0 || dw <= 0 || dh <= 0 || !EnsureDib(st, dw, dh)) return;
     GdiFlush();
-    KsRenderBitmapBlock(st.record, ax.s0, ay.s0, ax.s1 - ax.s0, ay.s1 - ay.s0, st.dibBits,
-                        static_cast<std::ptrdiff_t>(st.dibWidth) * 4, dw, dh, st.scratch);
+    const std::ptrdiff_t dibStride = static_cast<std::ptrdiff_t>(st.dibWidth) * 4;
+    if (st.drawLayered)
+        ks::RenderLayersToBgrx(*st.layered, ax.s0, ay.s0, ax.s1 - ax.s0, ay.s1 - ay.s0, st.dibBits, dibStride, dw, dh);
+    else
+        KsRenderBitmapBlock(st.record, ax.s0, ay.s0, ax.s1 - ax.s0, ay.s1 - ay.s0, st.dibBits, dibStride, dw, dh,
+                            st.scratch);
     st.block = RECT{ax.offset + ax.d0, ay.offset + ay.d0, ax.offset + ax.d1, ay.offset + ay.d1};
     QueryPerformanceCounter(&t1);
     QueryPerformanceFrequency(&freq);
@@ -473,7 +495,8 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         return 0;
     case KSM_VIEW_SETBITMAP:
         st.bitmap = reinterpret_cast<const struct_VORX_Bitmap *>(lp);
-        st.drawable = KsReadDrawableBitmap(st.bitmap, &st.record);
+        st.layered = st.bitmap != nullptr ? reinterpret_cast<const ks::LayeredPage *>(wp) : nullptr;
+        ReadSource(st);
         Layout(st);
         return st.drawable ? 1 : 0;
     case KSM_VIEW_REFRESH:

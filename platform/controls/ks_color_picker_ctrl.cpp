@@ -3,12 +3,14 @@
 #include "controls/ks_color_picker_ctrl.h"
 
 #include "controls/control_windows.h"
+#include "mfc/gdi.h"
 
 BOOL CKsColorPickerCtrl::BindToDlgItem(CWnd *parent, int id) {
     if (!CWnd::BindToDlgItem(parent, id)) return FALSE;
     if (!KsAttachColorPicker(m_hWnd)) return FALSE;
     SendMessage(KSM_CP_SETCOLOR, static_cast<WPARAM>(m_crColor), 0);
     ApplyHelp();
+    ApplyPalettes();
     return TRUE;
 }
 
@@ -40,6 +42,22 @@ void CKsColorPickerCtrl::ApplyHelp() {
 }
 
 void CKsColorPickerCtrl::SetPalette(CPalette *palette, CPalette *alternate) {
-    m_pPalette = palette;
-    m_pAlternatePalette = alternate;
+    CPalette *given[2] = {palette, alternate};
+    for (int i = 0; i < 2; ++i) {
+        std::vector<PALETTEENTRY> &copy = m_palettes[i];
+        copy.clear();
+        const int count = given[i] ? given[i]->GetEntryCount() : 0;
+        if (count <= 0) continue;
+        copy.resize(static_cast<size_t>(count));
+        copy.resize(given[i]->GetPaletteEntries(0, static_cast<UINT>(count), copy.data()));
+    }
+    m_bPalettesGiven = true;
+    ApplyPalettes();
+}
+
+void CKsColorPickerCtrl::ApplyPalettes() {
+    if (!m_bPalettesGiven || !m_hWnd || !KsAttachColorPicker(m_hWnd)) return;
+    const KsPickerPalettes palettes = {{m_palettes[0].data(), m_palettes[1].data()},
+                                       {static_cast<int>(m_palettes[0].size()), static_cast<int>(m_palettes[1].size())}};
+    SendMessage(KSM_CP_SETPALETTES, 0, reinterpret_cast<LPARAM>(&palettes));
 }

@@ -3,6 +3,8 @@
 // behaviour).
 #pragma once
 
+#include <vector>
+
 #include "controls/ox_bitmap_button.h"
 #include "frame/dialog_records.h"
 
@@ -24,10 +26,13 @@ public:
     // this picker's id, userData).
     void SetHelp(int enable, KSHELPCALLBACK callback, void *userData);
     void SetHelpContext(unsigned long dialogNumber);
-    // Kept for the red-eye dialog; not owned.
+    // The palettes to offer colours from (the red-eye dialog's: the photo's
+    // own, or the screen's); either may be null or empty. The picker copies
+    // their entries at once, so the caller may delete them right after;
+    // the colour dialog's custom colours become the first non-empty one's
+    // colours from dark to light.
     void SetPalette(CPalette *palette, CPalette *alternate);
-    CPalette *GetPalette() const { return m_pPalette; }
-    CPalette *GetAlternatePalette() const { return m_pAlternatePalette; }
+    const std::vector<PALETTEENTRY> &GetPaletteEntries(int alternate) const { return m_palettes[alternate ? 1 : 0]; }
 
 private:
     void ApplyHelp();
@@ -37,6 +42,8 @@ private:
     KSHELPCALLBACK m_pfnHelp = nullptr;
     void *m_pHelpUserData = nullptr;
     unsigned long m_nDialogNumber = 0;
-    CPalette *m_pPalette = nullptr;
-    CPalette *m_pAlternatePalette = nullptr;
+    std::vector<PALETTEENTRY> m_palettes[2];
+    bool m_bPalettesGiven = false;
+
+    void ApplyPalettes();
 };

@@ -33,15 +33,16 @@ BOOL CKsImageViewer::BindToDlgItem(CWnd *parent, int id) {
     if (m_zoomMode == ZoomMode::kCustom) SendMessage(KSM_VIEW_SETZOOMFACTOR, 0, reinterpret_cast<LPARAM>(&m_dZoomFactor));
     else SendMessage(KSM_VIEW_SETZOOMMODE, static_cast<WPARAM>(m_zoomMode), 0);
     if (!m_message.IsEmpty()) SendMessage(KSM_VIEW_SETMESSAGE, 0, reinterpret_cast<LPARAM>(m_message.GetString()));
-    SendMessage(KSM_VIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(m_pBitmap));
+    SendMessage(KSM_VIEW_SETBITMAP, reinterpret_cast<WPARAM>(m_pLayered), reinterpret_cast<LPARAM>(m_pBitmap));
     if (m_pPartner && m_pPartner->m_hWnd)  // the partner bound first leads
         m_pPartner->SendMessage(KSM_VIEW_SETPARTNER, reinterpret_cast<WPARAM>(m_hWnd), 0);
     return TRUE;
 }
 
-void CKsImageViewer::SetBitmap(const struct_VORX_Bitmap *bmp) {
+void CKsImageViewer::SetBitmap(const struct_VORX_Bitmap *bmp, const ks::LayeredPage *layered) {
     m_pBitmap = bmp;
-    if (m_hWnd) SendMessage(KSM_VIEW_SETBITMAP, 0, reinterpret_cast<LPARAM>(bmp));
+    m_pLayered = bmp != nullptr ? layered : nullptr;
+    if (m_hWnd) SendMessage(KSM_VIEW_SETBITMAP, reinterpret_cast<WPARAM>(m_pLayered), reinterpret_cast<LPARAM>(bmp));
 }
 
 void CKsImageViewer::Refresh() {

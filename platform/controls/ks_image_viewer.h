@@ -12,6 +12,7 @@
 #include "controls/view_region_settings.h"
 #include "frame/dialog_records.h"
 #include "mfc/wnd.h"
+#include "processing/scale_view.h"
 
 class CKsImageViewer : public CWnd {
 public:
@@ -29,8 +30,11 @@ public:
 
     // The bitmap to show; borrowed: it must stay valid until another one is
     // set, the viewer is destroyed, or null is set. Checked before every
-    // render; one that cannot be read shows nothing.
-    void SetBitmap(const struct_VORX_Bitmap *bmp);
+    // render; one that cannot be read shows nothing. `layered`, when given
+    // (borrowed likewise), is drawn instead of the record's pixels whenever
+    // its base has pixels: a 1-bit page with colour layers drawn straight
+    // into the view's scale (CKsBitmap::Layered).
+    void SetBitmap(const struct_VORX_Bitmap *bmp, const ks::LayeredPage *layered = nullptr);
     // The pixels (or the record) changed: draw again.
     void Refresh();
     // A one-line message drawn over the image (the text is copied; only its
@@ -61,6 +65,7 @@ private:
     void Unlink();
 
     const struct_VORX_Bitmap *m_pBitmap = nullptr;
+    const ks::LayeredPage *m_pLayered = nullptr;
     CString m_message;
     CKsImageViewer *m_pPartner = nullptr;
     ZoomMode m_zoomMode = ZoomMode::kFit;

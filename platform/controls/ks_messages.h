@@ -39,6 +39,14 @@
 #define KSM_CHOOSECOLOR (WM_USER + 0x220)
 // Colour picker (0, 0): returns the COLORREF.
 #define KSM_GETCOLOR (WM_USER + 0x221)
+// Colour picker (wParam: 0 the first palette, 1 the alternate one; lParam:
+// an entry's index, or -1): with -1 returns the number of entries the
+// picker holds of that palette, or -1 when it was never given palettes;
+// else that entry as a COLORREF, or CLR_INVALID beyond the entries.
+#define KSM_GETPALETTE (WM_USER + 0x226)
+// Colour picker (wParam: index 0 to 15, lParam 0): returns custom colour
+// `index` that the colour dialog offers.
+#define KSM_GETCUSTOMCOLOR (WM_USER + 0x227)
 
 // ---- Notification codes (NMHDR.code) -----------------------------------------
 

@@ -27,6 +27,13 @@ CString WindowText(HWND hwnd) {
     return w != nullptr ? w->GetWindowText() : CString();
 }
 
+double MsSince(const LARGE_INTEGER &start) {
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
 BOOL CALLBACK CollectDirectChild(HWND hwnd, LPARAM lp) {
     auto *out = reinterpret_cast<std::vector<HWND> *>(lp);
     out->push_back(hwnd);
@@ -42,6 +49,7 @@ BEGIN_MESSAGE_MAP(CKsBeforeAfterDlg, CKsBaseDialog)
     ON_COMMAND(ID_KS_ZOOM_OUT, &CKsBeforeAfterDlg::OnZoomOutBtnClicked)
     ON_COMMAND(ID_KS_PAN_TOOL, &CKsBeforeAfterDlg::OnPanBtnClicked)
     ON_MESSAGE(kMsgFirstUpdate, &CKsBeforeAfterDlg::OnFirstUpdate)
+    ON_MESSAGE(KSM_GETREFRESHTIMES, &CKsBeforeAfterDlg::OnGetRefreshTimes)
 END_MESSAGE_MAP()
 
 CKsBeforeAfterDlg::CKsBeforeAfterDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
@@ -143,16 +151,26 @@ int CKsBeforeAfterDlg::ApplyEffect(CKsBitmap &) { return 1; }
 int CKsBeforeAfterDlg::PrepareEffectBitmap() { return m_previewBitmap.CopyFrom(m_originalBitmap); }
 
 void CKsBeforeAfterDlg::UpdateUserDocBitmap() {
-    if (m_originalBitmap.IsEmpty()) m_originalBitmap.CopyFrom(m_pBitmap);
-    if (m_wndBefore.m_hWnd != nullptr) {
-        m_wndBefore.SetBitmap(m_originalBitmap.IsEmpty() ? nullptr : m_originalBitmap.Record());
+    // The caller's bitmap is copied once, and the "Before" view is given it
+    // once: redrawing an unchanged view on every refresh cost a 12-megapixel
+    // photo a third of its refresh time.
+    if (m_originalBitmap.IsEmpty()) {
+        m_originalBitmap.CopyFrom(m_pBitmap);
+        m_bBeforeShown = false;
+    }
+    if (m_wndBefore.m_hWnd != nullptr && !m_bBeforeShown) {
+        m_wndBefore.SetBitmap(m_originalBitmap.IsEmpty() ? nullptr : m_originalBitmap.ViewRecord());
         m_wndBefore.Refresh();
+        m_bBeforeShown = !m_originalBitmap.IsEmpty();
     }
 }
 
 void CKsBeforeAfterDlg::DoUpdateViews() {
     if (m_wndAfter.m_hWnd == nullptr) return;
-    m_wndAfter.SetBitmap(m_previewBitmap.IsEmpty() ? nullptr : m_previewBitmap.Record());
+    // A preview coloured by the modification display is drawn from its
+    // 1-bit page and colour layers, never expanded to 24 bits.
+    if (m_previewBitmap.IsEmpty()) m_wndAfter.SetBitmap(nullptr);
+    else m_wndAfter.SetBitmap(m_previewBitmap.ViewRecord(), m_previewBitmap.Layered());
     m_wndAfter.Refresh();
 }
 
@@ -162,12 +180,17 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
     HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     UpdateUserDocBitmap();
     UINT message = 0;
+    m_lastTimes = KsRefreshTimes{0, 0, 0, 0};
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     if (m_originalBitmap.IsEmpty()) {
         m_previewBitmap.Clear();
         message = IDS_KS_PREVIEW_NOBITMAP;
     } else if (!PrepareEffectBitmap()) {
         message = IDS_KS_PREVIEW_MEMORY;
     } else {
+        m_lastTimes.copyMs = MsSince(start);
+        QueryPerformanceCounter(&start);
         ++m_nApplyCount;
         int ok = 0;
         int thrown = 0;  // the code an exception out of ApplyEffect stands for, or 0
@@ -176,6 +199,8 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
         } catch (...) {
             thrown = KsReportCaughtException("ApplyEffect") ? ks::kOutOfMemory : ks::kInternalError;
         }
+        m_lastTimes.applyMs = MsSince(start);
+        m_lastTimes.effectMs = m_previewBitmap.GetLastEffectMs();
         if (!ok) {
             const int code = thrown != 0 ? thrown : m_previewBitmap.GetLastResult();
             message = code == ks::kOutOfMemory ? IDS_KS_PREVIEW_MEMORY
@@ -184,8 +209,10 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
             m_previewBitmap.CopyFrom(m_originalBitmap);  // the unchanged image
         }
     }
+    QueryPerformanceCounter(&start);
     if (m_wndAfter.m_hWnd != nullptr) m_wndAfter.SetMessage(message != 0 ? GetDlgString(message).GetString() : nullptr);
     DoUpdateViews();
+    m_lastTimes.viewsMs = MsSince(start);
     ::SetCursor(previous);
     m_bInUpdate = false;
 }
@@ -193,6 +220,13 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
 LRESULT CKsBeforeAfterDlg::OnFirstUpdate(WPARAM, LPARAM) {
     if (m_bProcessing) DoUpdateValues();
     return 0;
+}
+
+LRESULT CKsBeforeAfterDlg::OnGetRefreshTimes(WPARAM, LPARAM lp) {
+    auto *out = reinterpret_cast<KsRefreshTimes *>(lp);
+    if (out == nullptr) return 0;
+    *out = m_lastTimes;
+    return 1;
 }
 
 void CKsBeforeAfterDlg::EnableProcessing(BOOL enable) {

@@ -25,6 +25,19 @@
 #include "imaging/ks_bitmap.h"
 #include "mfc/std_controls.h"
 
+// Where the last preview refresh spent its time, in milliseconds, for the
+// benchmarks: the copy of the page, ApplyEffect (of which the effect method
+// itself), and handing the result to the "After" view (drawing follows at
+// the next paint; the viewer reports that with KSM_VIEW_GETRENDERTIME).
+struct KsRefreshTimes {
+    double copyMs;
+    double applyMs;
+    double effectMs;
+    double viewsMs;
+};
+// (0, KsRefreshTimes*): fills the times of the last refresh; returns 1.
+#define KSM_GETREFRESHTIMES (WM_USER + 0x261)
+
 class CKsBeforeAfterDlg : public CKsBaseDialog {
 public:
     CKsBeforeAfterDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
@@ -79,6 +92,7 @@ protected:
     void OnZoomOutBtnClicked();
     void OnPanBtnClicked();
     LRESULT OnFirstUpdate(WPARAM, LPARAM);
+    LRESULT OnGetRefreshTimes(WPARAM, LPARAM);
     void CreateToolbar();
 
     BOOL m_bZoomToFit = TRUE;
@@ -86,7 +100,9 @@ protected:
     BOOL m_bZoomKeys = FALSE;
     bool m_bButtonsShifted = false;
     bool m_bInUpdate = false;
+    bool m_bBeforeShown = false;  // the "Before" view holds m_originalBitmap
     int m_nApplyCount = 0;
+    KsRefreshTimes m_lastTimes = {0, 0, 0, 0};
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
     CKsBitmap m_previewBitmap;   // what "After" shows
     CKsImageList m_toolbarImages;

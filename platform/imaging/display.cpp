@@ -1,6 +1,7 @@
 // display.cpp - region query and copy, palettes.
 #include "display.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "mfc/valid_address.h"
@@ -33,17 +34,20 @@ int KsDisplayGetRgn(const struct_VORX_Bitmap *bitmap, _RGNXFORM *xform, HRGN *ou
     return 1;
 }
 
-HPALETTE KsDisplayCreatePalette(HDC dc, const struct_VORX_Bitmap *bitmap) {
+HPALETTE KsCreateBitmapPalette(const struct_VORX_Bitmap *bitmap) {
     if (!RecordReadable(bitmap)) return nullptr;
     const int bpp = bitmap->nBitsPerPixel;
-    if (bpp > 8) return CreateHalftonePalette(dc);
-    const int entries = 1 << (bpp > 0 ? bpp : 1);
+    if (bpp > 8) return nullptr;
+    const int depthEntries = 1 << (bpp > 0 ? bpp : 1);
+    const bool ownPalette = bitmap->pPalette != nullptr && bitmap->nColors > 0 && bitmap->nColors <= 256 &&
+                            AfxIsValidAddress(bitmap->pPalette, static_cast<UINT_PTR>(bitmap->nColors) * sizeof(RGBQUAD), FALSE);
+    // A bitmap with a palette has exactly its entries (those its indexes
+    // can reach); one without, the gray levels of its depth.
+    const int entries = ownPalette ? std::min(bitmap->nColors, depthEntries) : depthEntries;
     std::vector<unsigned char> buf(sizeof(LOGPALETTE) + static_cast<size_t>(entries) * sizeof(PALETTEENTRY));
     auto *lp = reinterpret_cast<LOGPALETTE *>(buf.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = static_cast<WORD>(entries);
-    const bool ownPalette = bitmap->pPalette != nullptr && bitmap->nColors > 0 && bitmap->nColors <= 256 &&
-                            AfxIsValidAddress(bitmap->pPalette, static_cast<UINT_PTR>(bitmap->nColors) * sizeof(RGBQUAD), FALSE);
     for (int i = 0; i < entries; ++i) {
         PALETTEENTRY &e = lp->palPalEntry[i];
         if (ownPalette && i < bitmap->nColors) {
@@ -59,4 +63,10 @@ HPALETTE KsDisplayCreatePalette(HDC dc, const struct_VORX_Bitmap *bitmap) {
         }
     }
     return CreatePalette(lp);
+}
+
+HPALETTE KsDisplayCreatePalette(HDC dc, const struct_VORX_Bitmap *bitmap) {
+    if (!RecordReadable(bitmap)) return nullptr;
+    if (bitmap->nBitsPerPixel > 8) return CreateHalftonePalette(dc);
+    return KsCreateBitmapPalette(bitmap);
 }

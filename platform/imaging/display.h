@@ -17,6 +17,12 @@ int KsDisplayHasRgn(const struct_VORX_Bitmap *bitmap);
 // *out null) when the bitmap has no region or the copy fails.
 int KsDisplayGetRgn(const struct_VORX_Bitmap *bitmap, _RGNXFORM *xform, HRGN *out);
 
+// The palette of a bitmap of 8 bits per pixel or fewer: its own entries
+// (at most 2 to the depth), or the gray levels of its depth when it has no
+// readable palette.
+// Null for deeper bitmaps and unusable records. The caller deletes it.
+HPALETTE KsCreateBitmapPalette(const struct_VORX_Bitmap *bitmap);
+
 // A palette for showing `bitmap` on `dc`: the bitmap's own colours for 8
 // bits per pixel or fewer (a gray ramp when it has no readable palette), a
 // halftone palette for deeper bitmaps. Null for an unusable record. The

@@ -70,6 +70,7 @@ CKsBitmap::CKsBitmap() { Clear(); }
 CKsBitmap::~CKsBitmap() = default;
 
 void CKsBitmap::Clear() {
+    DropLayers();
     m_rec = struct_VORX_Bitmap{};
     m_rec.uStructSize = VORX_BITMAP_SIZE;
     m_pixels.clear();
@@ -114,6 +115,7 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
         Clear();
         return 0;
     }
+    DropLayers();
     const std::ptrdiff_t stride = StrideFor(s.nWidth, bpp, s.nHeight);
     if (stride == 0) {
         Clear();
@@ -144,7 +146,9 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
 
 int CKsBitmap::CopyFrom(const CKsBitmap &src) {
     if (&src == this) return 1;
+    src.MaterializePixels();
     src.MaterializeRegion();
+    DropLayers();
     if (src.IsEmpty()) {
         Clear();
         return 0;
@@ -188,19 +192,18 @@ int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
     if (dstStride == 0) return 0;  // the 24-bit copy would not fit
     if (bpp == 1) {
         // The preview's common case, on every refresh with the modification
-        // display on: set the 1-bit pixels aside and expand them into the
-        // pixel buffer, both of which keep their memory between refreshes.
-        try {
-            m_scratch.assign(m_pixels.begin(), m_pixels.end());
-            m_pixels.resize(static_cast<std::size_t>(dstStride) * static_cast<std::size_t>(h));
-        } catch (const std::bad_alloc &) {
-            return 0;
-        }
-        ExpandBitsTo24(m_scratch.data(), srcStride, m_pixels.data(), dstStride, w, h);
+        // display on: the 1-bit pixels are kept as they are and the record
+        // becomes 24 bits; the pixels are painted only when read (m_rec).
+        m_bits.swap(m_pixels);
+        m_pixels.clear();
+        m_bitsStride = srcStride;
         m_palette.clear();
         m_rec.uColorOrder = VORX_COLOR_ORDER_BGR;
         m_rec.nPixelKind = VORX_PIXEL_KIND_COLOR;
         Adopt(w, h, 24, dstStride);
+        m_rec.pBits = nullptr;
+        m_deferred = true;
+        UpdateLayered();
         return 1;
     }
     std::vector<uint8_t> out;
@@ -299,7 +302,14 @@ int CKsBitmap::GetRgnHandle(_RGNXFORM *xform, HRGN *out) {
     if (!m_hasRgn || !KsReadRgnXform(xform, dx, dy)) return 0;
     try {
         *out = KsMaskToRegion(m_region, dx, dy);
+        m_handedRgn = nullptr;
+        m_handedCopy.DeleteObject();
+        if (*out != nullptr && dx == 0 && dy == 0 && m_handedCopy.CopyRgn(*out) != ERROR) {
+            m_handedMask = m_region;
+            m_handedRgn = *out;
+        }
     } catch (const std::bad_alloc &) {
+        if (*out != nullptr) DeleteObject(*out);
         *out = nullptr;
     }
     return *out != nullptr ? 1 : 0;
@@ -307,6 +317,17 @@ int CKsBitmap::GetRgnHandle(_RGNXFORM *xform, HRGN *out) {
 
 bool CKsBitmap::SelectColor(COLORREF color, ks::Mask &out) const {
     if (IsEmpty()) return false;
+    if (m_deferred) {
+        try {
+            ks::Mask mask(m_rec.nWidth, m_rec.nHeight);
+            mask.Fill(true);
+            KeepLayeredPixelsOfColor(mask, color);
+            out = std::move(mask);
+            return true;
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
     try {
@@ -414,6 +435,10 @@ int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
 
 // Clears the bits of `mask` whose pixels are not of `color` (24 or 32 bits).
 void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const {
+    if (m_deferred) {
+        KeepLayeredPixelsOfColor(mask, color);
+        return;
+    }
     const int w = m_rec.nWidth, h = m_rec.nHeight, step = m_rec.nBitsPerPixel / 8;
     const bool rgb = m_rec.uColorOrder == VORX_COLOR_ORDER_RGB;
     const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
@@ -441,7 +466,10 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
         return 0;
     try {
         ks::Mask mask;
-        if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
+        const bool handedBack = region == m_handedRgn && dx == 0 && dy == 0 && m_handedMask.Width() == m_rec.nWidth &&
+                                m_handedMask.Height() == m_rec.nHeight && EqualRgn(region, m_handedCopy) == TRUE;
+        if (handedBack) mask = m_handedMask;
+        else if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
         if (m_colorPending && combineMode == KS_RGN_INTERSECT) {
             // The colour selection, intersected: test only the given pixels.
             KeepPixelsOfColor(mask, m_pendingColor);
@@ -459,6 +487,18 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
 int CKsBitmap::Fill(COLORREF color) {
     if (IsEmpty()) return 0;
     MaterializeRegion();
+    if (m_deferred && m_hasRgn) {
+        try {
+            m_layers.push_back(Layer{m_region, color});
+        } catch (const std::bad_alloc &) {
+            MaterializePixels();
+            return m_deferred ? 0 : Fill(color);
+        }
+        UpdateLayered();
+        return 1;
+    }
+    MaterializePixels();
+    if (m_deferred) return 0;
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     if (bpp != 1 && bpp != 24 && bpp != 32) return 0;
     const uint8_t cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
@@ -495,10 +535,101 @@ int CKsBitmap::Fill(COLORREF color) {
     return 1;
 }
 
+// ---- Deferred colour layers --------------------------------------------------
+
+namespace {
+
+// Paints the pixels of `mask` in a 24-bit B, G, R picture with `color`.
+void PaintMask24(uint8_t *pixels, std::ptrdiff_t stride, const ks::Mask &mask, COLORREF color) {
+    const uint8_t bgr[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+    const std::size_t bytes = static_cast<std::size_t>((mask.Width() + 7) / 8);
+    for (int y = 0; y < mask.Height(); ++y) {
+        const uint8_t *m = mask.Row(y);
+        uint8_t *row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            if (m[i] == 0) continue;
+            for (int b = 0; b < 8; ++b)
+                if (m[i] & (0x80u >> b)) std::memcpy(row + 3 * (8 * i + static_cast<std::size_t>(b)), bgr, 3);
+        }
+    }
+}
+
+}  // namespace
+
+void CKsBitmap::UpdateLayered() const {
+    m_layered = ks::LayeredPage{};
+    m_layerViews.clear();
+    if (!m_deferred) return;
+    try {
+        for (const Layer &l : m_layers)
+            m_layerViews.push_back(ks::ColorLayer{l.mask.View(), GetBValue(l.color), GetGValue(l.color), GetRValue(l.color)});
+    } catch (const std::bad_alloc &) {
+        m_layerViews.clear();
+        MaterializePixels();  // draw the painted pixels instead
+        return;
+    }
+    m_layered.base = ks::BitView{const_cast<uint8_t *>(m_bits.data()), m_bitsStride, m_rec.nWidth, m_rec.nHeight};
+    m_layered.layers = m_layerViews.data();
+    m_layered.layerCount = static_cast<int>(m_layerViews.size());
+}
+
+void CKsBitmap::MaterializePixels() const {
+    if (!m_deferred) return;
+    const int w = m_rec.nWidth, h = m_rec.nHeight;
+    const std::ptrdiff_t stride = m_rec.nBytesPerLine;
+    try {
+        m_pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h));
+    } catch (const std::bad_alloc &) {
+        return;  // stays deferred; the record keeps null pixels
+    }
+    ExpandBitsTo24(m_bits.data(), m_bitsStride, m_pixels.data(), stride, w, h);
+    for (const Layer &l : m_layers) PaintMask24(m_pixels.data(), stride, l.mask, l.color);
+    m_rec.pBits = m_pixels.data();
+    m_deferred = false;
+    m_layers.clear();
+    UpdateLayered();
+}
+
+void CKsBitmap::DropLayers() {
+    m_deferred = false;
+    m_layers.clear();
+    m_handedRgn = nullptr;
+    m_handedCopy.DeleteObject();
+    m_handedMask = ks::Mask();
+    UpdateLayered();
+}
+
+// A pixel's colour is that of the last layer holding it, else black or
+// white from the 1-bit page; tested eight pixels (one mask byte) at a time.
+void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const {
+    const COLORREF want = color & 0xFFFFFFu;
+    const bool black = want == 0, white = want == 0xFFFFFFu;
+    const std::size_t bytes = static_cast<std::size_t>((m_rec.nWidth + 7) / 8), layers = m_layers.size();
+    for (int y = 0; y < m_rec.nHeight; ++y) {
+        uint8_t *m = mask.Row(y);
+        const uint8_t *base = m_bits.data() + static_cast<std::ptrdiff_t>(y) * m_bitsStride;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            if (m[i] == 0) continue;
+            uint8_t covered = 0, keep = 0;
+            for (std::size_t k = layers; k-- > 0;) {
+                const uint8_t here = static_cast<uint8_t>(m_layers[k].mask.Row(y)[i] & ~covered);
+                if ((m_layers[k].color & 0xFFFFFFu) == want) keep = static_cast<uint8_t>(keep | here);
+                covered = static_cast<uint8_t>(covered | here);
+            }
+            const uint8_t rest = static_cast<uint8_t>(~covered);
+            if (black) keep = static_cast<uint8_t>(keep | (rest & base[i]));
+            if (white) keep = static_cast<uint8_t>(keep | (rest & ~base[i]));
+            m[i] = static_cast<uint8_t>(m[i] & keep);
+        }
+    }
+    mask.ClearPadBits();
+}
+
 // ---- Effects ----------------------------------------------------------------------
 
 template <class Params, class Runner>
 int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
+    MaterializePixels();
     MaterializeRegion();  // the pixels change
     if (IsEmpty()) {
         m_lastResult = KSDLG_ERR_NO_BITMAP;
@@ -517,7 +648,12 @@ int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
         KsEffectRun run;
         run.region = region != nullptr ? &limit : nullptr;
         run.changed = mark ? &changed : nullptr;
+        LARGE_INTEGER t0, t1, freq;
+        QueryPerformanceCounter(&t0);
         m_lastResult = runner(KsPageOf(m_rec), params, run);
+        QueryPerformanceCounter(&t1);
+        QueryPerformanceFrequency(&freq);
+        m_lastEffectMs = 1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart);
         if (m_lastResult != 1) return 0;
         if (mark) SetRegion(std::move(changed));
         return 1;
@@ -545,6 +681,7 @@ int CKsBitmap::RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lig
         m_lastResult = KSDLG_ERR_NO_BITMAP;
         return 0;
     }
+    MaterializePixels();
     MaterializeRegion();  // the pixels change
     KsEffectRun run;
     run.region = m_hasRgn ? &m_region : nullptr;

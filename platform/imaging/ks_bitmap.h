@@ -18,7 +18,9 @@
 
 #include "frame/dialog_records.h"
 #include "imaging/region.h"
+#include "mfc/gdi.h"
 #include "processing/bit_image.h"
+#include "processing/scale_view.h"
 
 class CPalette;
 
@@ -55,15 +57,27 @@ public:
     void Clear();
 
     // The record describing this object's pixels (hRgn null); null fields
-    // when empty. Valid until the next change of this object.
-    const struct_VORX_Bitmap *Record() const { return &m_rec; }
+    // when empty. Valid until the next change of this object. Deferred
+    // colour layers (see m_layered) are painted into the pixels first.
+    const struct_VORX_Bitmap *Record() const {
+        MaterializePixels();
+        return &m_rec;
+    }
     // The writable record: its pixels may change, so a deferred colour
     // selection is made a mask first.
     struct_VORX_Bitmap *Record() {
+        MaterializePixels();
         MaterializeRegion();
         return &m_rec;
     }
-    bool IsEmpty() const { return m_pixels.empty(); }
+    // What a viewer draws, without painting deferred layers: the record's
+    // size and depth always, its pixels only while Layered() has no page.
+    const struct_VORX_Bitmap *ViewRecord() const { return &m_rec; }
+    // The 1-bit page and its colour layers while the picture is held that
+    // way (base.bits null otherwise). The object keeps it at this address,
+    // up to date, for its whole life: a viewer may hold the pointer.
+    const ks::LayeredPage *Layered() const { return &m_layered; }
+    bool IsEmpty() const { return m_pixels.empty() && !m_deferred; }
     int Width() const { return m_rec.nWidth; }
     int Height() const { return m_rec.nHeight; }
     int BitsPerPixel() const { return m_rec.nBitsPerPixel; }
@@ -115,6 +129,8 @@ public:
 
     // The result code (ks_effects.h) of the last effect method, 1 for none.
     int GetLastResult() const { return m_lastResult; }
+    // Milliseconds the last effect method took (for the benchmarks).
+    double GetLastEffectMs() const { return m_lastEffectMs; }
 
 private:
     template <class Params, class Runner>
@@ -129,12 +145,41 @@ private:
     void MaterializeRegion() const;
     // Clears the bits of `mask` whose pixels are not of `color` (24/32 bits).
     void KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const;
+    // The same while the picture is a 1-bit page with colour layers.
+    void KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const;
+    // Paints deferred colour layers into 24-bit pixels (see m_layered).
+    void MaterializePixels() const;
+    // Forgets deferred layers without painting them (the pixels are replaced).
+    void DropLayers();
+    void UpdateLayered() const;
 
-    struct_VORX_Bitmap m_rec{};
-    std::vector<uint8_t> m_pixels;
-    // The 1-bit pixels while ColorRes expands them; kept so that its memory
-    // is reused by the next refresh instead of being asked for again.
-    std::vector<uint8_t> m_scratch;
+    // The modification display turns a 1-bit preview into 24 bits and fills
+    // the changed pixels with colours. That is held as it was done: while
+    // m_deferred, the record says 24 bits (pBits null) and the picture is
+    // the 1-bit page in m_bits (rows of m_bitsStride bytes) with the colour
+    // fills in m_layers, later over earlier. Colour selections read it as
+    // it is, a viewer draws it straight into its scale (m_layered), and
+    // anything that wants the pixels themselves gets them painted into 24
+    // bits first, the same picture byte for byte.
+    mutable struct_VORX_Bitmap m_rec{};
+    mutable std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_bits;
+    mutable std::ptrdiff_t m_bitsStride = 0;
+    struct Layer {
+        ks::Mask mask;
+        COLORREF color;
+    };
+    mutable std::vector<Layer> m_layers;
+    mutable std::vector<ks::ColorLayer> m_layerViews;
+    mutable ks::LayeredPage m_layered;
+    mutable bool m_deferred = false;
+    // The last region handle GetRgnHandle handed out, a private copy of it
+    // and the mask it was made from: when the same handle comes back to
+    // SetRgnHandle still equal to the copy, the mask is taken as it is
+    // instead of being read back out of the region.
+    HRGN m_handedRgn = nullptr;
+    CRgn m_handedCopy;
+    ks::Mask m_handedMask;
     std::vector<RGBQUAD> m_palette;
     // The region. A colour selection that replaces it (SetRgnColor mode 1) is
     // only noted: the intersection that follows it in the modification
@@ -147,4 +192,5 @@ private:
     mutable bool m_colorPending = false;
     COLORREF m_pendingColor = 0;
     int m_lastResult = 1;
+    double m_lastEffectMs = 0;
 };

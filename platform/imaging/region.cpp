@@ -8,34 +8,29 @@
 
 namespace {
 
-// The runs [x0, x1) of set bits of one mask row, as x0, x1 pairs; whole
-// clear or set bytes are skipped a byte at a time.
+// The runs [x0, x1) of set bits of one mask row, as x0, x1 pairs, found a
+// 64-bit word at a time (mask rows are padded to 8 bytes with zero bits):
+// clear words, and full words inside a run, are passed over whole, and
+// each run edge is one count of leading zeros.
 void RowRuns(const uint8_t *row, int width, std::vector<int> &runs) {
     runs.clear();
-    auto bit = [row](int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; };
-    int x = 0;
-    while (x < width) {
-        while (x < width) {
-            if ((x & 7) == 0 && row[x >> 3] == 0) {
-                x += 8;
-                continue;
-            }
-            if (bit(x)) break;
-            ++x;
+    const int words = (width + 63) / 64;
+    bool inside = false;  // a run is open where the current word starts
+    for (int i = 0; i < words; ++i) {
+        uint64_t v = 0;
+        for (int b = 0; b < 8; ++b) v = (v << 8) | row[8 * i + b];
+        if (v == (inside ? ~uint64_t{0} : 0)) continue;
+        // Edges: the pixels that differ from the one to their left.
+        uint64_t edges = v ^ ((v >> 1) | (inside ? uint64_t{1} << 63 : 0));
+        while (edges) {
+            const int lead = __builtin_clzll(edges);
+            edges &= ~(uint64_t{1} << (63 - lead));
+            const int pos = 64 * i + lead;
+            runs.push_back(pos < width ? pos : width);
+            inside = !inside;
         }
-        if (x >= width) break;
-        const int start = x;
-        while (x < width) {
-            if ((x & 7) == 0 && x + 8 <= width && row[x >> 3] == 0xFF) {
-                x += 8;
-                continue;
-            }
-            if (!bit(x)) break;
-            ++x;
-        }
-        runs.push_back(start);
-        runs.push_back(x);
     }
+    if (inside) runs.push_back(width);
 }
 
 // Collects rectangles into chunks, each made into a region by one

@@ -6,10 +6,12 @@
 // unions the rectangles of ExtCreateRegion one by one, which is quadratic
 // in their number, so a region is built from rows of runs (rows with the
 // same runs merged into one band) in chunks of kRegionChunkRects
-// rectangles, and the chunks are merged pairwise with CombineRgn. Small
-// chunks keep the quadratic part small while the merges grow only with the
-// logarithm of their count: for the changed pixels of a 300-dpi page
-// (tens of thousands of runs) 256 took 8 ms under Wine, 2000 took 50 ms.
+// rectangles, and the chunks are merged pairwise with CombineRgn. Each
+// rectangle is copied about chunk / 2 times while its chunk is built and
+// once per merge level, so small chunks win until the calls themselves
+// cost more: for the changed pixels of a 300-dpi page (tens of thousands
+// of runs) chunks of 32 took 3.5 ms under Wine, 16 no less, 256 took 7 ms
+// and 2000 took 50 ms.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +27,7 @@ typedef struct _RGNXFORM {
     int nOffsetY;
 } RGNXFORM;
 
-constexpr int kRegionChunkRects = 256;
+constexpr int kRegionChunkRects = 32;
 
 // A new region of the set pixels of `mask`, shifted by (dx, dy); an empty
 // mask gives an empty region. Null when GDI runs out of resources. The

@@ -17,14 +17,12 @@ bool DepthTaken(int bpp) {
 }  // namespace
 
 int CheckColorPage(const ColorPage &page) {
-    if ((page.flags & kBitmapAllocated) == 0) return kNoBitmap;
-    if (page.flags & kBitmapCompressed) return kCompressed;
-    if (page.bits == nullptr || page.width < 1 || page.height < 1) return kNoBitmap;
+    const int frame = CheckPageFrame(page.flags, page.bits, page.width, page.height);
+    if (frame != kDone) return frame;
     if (!DepthTaken(page.bitsPerPixel)) return kBadParams;
-    if (page.stride < 0 || static_cast<uint64_t>(page.stride) < ColorRowBytes(page.width, page.bitsPerPixel))
-        return kNoBitmap;
-    if (static_cast<uint64_t>(page.stride) * static_cast<uint64_t>(page.height) > kMaxColorPageBytes)
-        return kNoBitmap;
+    const int layout =
+        CheckRowLayout(page.stride, page.height, static_cast<int64_t>(ColorRowBytes(page.width, page.bitsPerPixel)));
+    if (layout != kDone) return layout;
     if (page.paletteSize < 0 || (page.paletteSize > 0 && page.palette == nullptr)) return kNoBitmap;
     return kDone;
 }

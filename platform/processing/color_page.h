@@ -36,9 +36,6 @@ struct PaletteEntry {
     uint8_t reserved = 0;
 };
 
-// The largest photo the core takes: a row distance times rows that fits a
-// 32-bit address space with room to spare, so no size product overflows.
-constexpr uint64_t kMaxColorPageBytes = uint64_t{1} << 31;
 // The largest palette: 8-bit indexes reach 256 entries.
 constexpr int kMaxPaletteEntries = 256;
 
@@ -66,12 +63,13 @@ struct ColorPage {
 // Bytes one row of `width` pixels at `bitsPerPixel` needs, in 64 bits.
 uint64_t ColorRowBytes(int width, int bitsPerPixel);
 
-// Checks a photo with the rules of the 1-bit page, in the same order:
-// kNoBitmap for a clear allocated bit, then kCompressed, then kNoBitmap for
-// null pixels, a width or height below 1, a row distance below the bytes a
-// row needs or pixels beyond kMaxColorPageBytes, and for a palette that is
-// announced but null or has a negative size; kBadParams for a depth other
-// than 1, 4, 8, 12, 16, 24 or 32. Else kDone.
+// Checks a photo with the rules of the 1-bit page (CheckPageFrame and
+// CheckRowLayout of effect_common.h), in the same order: kNoBitmap for a
+// clear allocated bit, then kCompressed, then kNoBitmap for null pixels or
+// a side outside 1 to kMaxPageSide; kBadParams for a depth other than 1, 4,
+// 8, 12, 16, 24 or 32; kNoBitmap for a row distance below the bytes a row
+// needs or rows beyond the address space, and for a palette announced but
+// null or of a negative size. Else kDone.
 int CheckColorPage(const ColorPage &page);
 
 // The view of a caller's owned 24- or 32-bit buffer, for tests, tools and

@@ -13,7 +13,9 @@ namespace ks {
 namespace {
 
 bool ValidSizes(const DotRemoveParams &p) {
-    return p.minWidth >= 1 && p.minHeight >= 1 && p.maxWidth >= 1 && p.maxHeight >= 1 &&
+    // Sizes may be in thousandths: only the lower bound holds in either unit.
+    const int least = kDotRemoveLimits.size.lower;
+    return p.minWidth >= least && p.minHeight >= least && p.maxWidth >= least && p.maxHeight >= least &&
            p.minWidth <= p.maxWidth && p.minHeight <= p.maxHeight;
 }
 

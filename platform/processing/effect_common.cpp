@@ -7,20 +7,29 @@
 
 namespace ks {
 
-int CheckPage(const PageRecord &page) {
-    if ((page.flags & kBitmapAllocated) == 0) return kNoBitmap;
-    if (page.flags & kBitmapCompressed) return kCompressed;
-    if (page.bits == nullptr || page.width < 1 || page.height < 1) return kNoBitmap;
-    if (page.width > kMaxPageSide || page.height > kMaxPageSide) return kNoBitmap;
-    if (page.bitsPerPixel != 1) return kBadParams;
-    const int64_t rowBytes = (static_cast<int64_t>(page.width) + 7) / 8;
-    const int64_t stride = static_cast<int64_t>(page.stride);
-    if (stride < rowBytes) return kNoBitmap;
+int CheckPageFrame(unsigned flags, const void *bits, int width, int height) {
+    if ((flags & kBitmapAllocated) == 0) return kNoBitmap;
+    if (flags & kBitmapCompressed) return kCompressed;
+    if (bits == nullptr || width < 1 || height < 1) return kNoBitmap;
+    if (width > kMaxPageSide || height > kMaxPageSide) return kNoBitmap;
+    return kDone;
+}
+
+int CheckRowLayout(std::ptrdiff_t rowDistance, int height, int64_t rowBytes) {
+    const int64_t stride = static_cast<int64_t>(rowDistance);
+    if (stride < rowBytes || stride < 1) return kNoBitmap;
     // Row y starts y * stride bytes in: the last row's start and its bytes
     // must be addressable in this build's pointer arithmetic.
     const int64_t addressable = static_cast<int64_t>(PTRDIFF_MAX);
-    if ((page.height - 1) > (addressable - rowBytes) / stride) return kNoBitmap;
+    if ((height - 1) > (addressable - rowBytes) / stride) return kNoBitmap;
     return kDone;
+}
+
+int CheckPage(const PageRecord &page) {
+    const int frame = CheckPageFrame(page.flags, page.bits, page.width, page.height);
+    if (frame != kDone) return frame;
+    if (page.bitsPerPixel != 1) return kBadParams;
+    return CheckRowLayout(page.stride, page.height, (static_cast<int64_t>(page.width) + 7) / 8);
 }
 
 int CheckEffectInput(const PageRecord &page, const EffectContext &ctx) {

@@ -77,6 +77,12 @@ constexpr int kMaxPageSide = 1 << 30;
 // compressed bit is tested after the allocated bit, as the dialogs' own
 // checks do. All sizes are computed in 64 bits from the caller's values.
 int CheckPage(const PageRecord &page);
+// Its two halves, shared with the pages of other depths (color_page.h):
+// the frame (allocated, then compressed, then pixels and sides from 1 to
+// kMaxPageSide) and the row layout (a row distance of at least `rowBytes`,
+// the bytes one row needs, and every row addressable).
+int CheckPageFrame(unsigned flags, const void *bits, int width, int height);
+int CheckRowLayout(std::ptrdiff_t rowDistance, int height, int64_t rowBytes);
 
 // Progress: fn(percent, user) returns 0 to stop. A null fn never stops.
 // What reaches fn always lies within 0..100 and never goes down during one

@@ -199,9 +199,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kKeepOfRadius = 0.85;     // refits keep outline points this far out
 
 bool ValidParams(const HolePunchParams &p) {
-    const bool sizes = p.minWidth >= 1 && p.minHeight >= 1 && p.maxWidth >= 1 && p.maxHeight >= 1 &&
-                       p.minWidth <= p.maxWidth && p.minHeight <= p.maxHeight;
-    const bool counts = p.minCount >= 2 && p.maxCount <= 10 && p.minCount <= p.maxCount;
+    const int least = kHolePunchLimits.size.lower;  // sizes may be in thousandths
+    const bool sizes = p.minWidth >= least && p.minHeight >= least && p.maxWidth >= least &&
+                       p.maxHeight >= least && p.minWidth <= p.maxWidth && p.minHeight <= p.maxHeight;
+    const bool counts = p.minCount >= kHolePunchLimits.count.lower && p.maxCount <= kHolePunchLimits.count.upper &&
+                        p.minCount <= p.maxCount;
     const bool location = p.location >= 1 && p.location <= 4;
     return sizes && counts && location;
 }

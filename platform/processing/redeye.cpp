@@ -345,7 +345,7 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     if (ctx.region == nullptr) {
         Mask red(w, h);
         for (int y = 0; y < h; ++y) {
-            if (y % kRowsPerReport == 0 && !ctx.progress.Report(static_cast<int>(int64_t{y} * kScanPercent / h)))
+            if (y % kRowsPerReport == 0 && !ctx.progress.Report(StagePercent(0, kScanPercent, y, h)))
                 return kStopped;
             px.ScanRow(page.Row(y), w, red.Row(y));
         }
@@ -386,6 +386,7 @@ int RunDirect(const ColorPage &page, const RedeyeParams &params, const EffectCon
 }  // namespace
 
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx) {
+    ctx.progress.lastReported = 0;  // a new call: its progress starts again
     const int check = CheckColorPage(page);
     if (check != kDone) return check;
     if (params.threshold > kMaxRedeyeThreshold || params.lightness < kMinRedeyeLightness ||

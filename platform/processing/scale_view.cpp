@@ -229,7 +229,133 @@ void RenderColorFast(const uint8_t *src, std::ptrdiff_t srcStride, int bpp, bool
     }
 }
 
+// The layered renderer. Per destination pixel it counts, over its block,
+// the page's black pixels that no layer covers and the pixels each layer
+// shows (those of its mask that no later layer covers); the colours follow
+// from the counts exactly as ColorSums adds them up pixel by pixel.
+class LayerCounter {
+public:
+    LayerCounter(const LayeredPage &page, int dw) : page_(page), k_(static_cast<std::size_t>(page.layerCount)) {
+        const std::size_t n = static_cast<std::size_t>(dw);
+        black_.assign(n, 0);
+        shown_.assign(n * k_, 0);
+        const std::size_t bytes = page.base.RowBytes();
+        for (auto &row : rows_) row.clear();
+        rows_.resize(k_ + 1);
+        for (auto &row : rows_) row.assign(bytes + 1, 0);
+    }
+    void Clear() {
+        std::fill(black_.begin(), black_.end(), 0);
+        std::fill(shown_.begin(), shown_.end(), 0);
+    }
+    // Adds source row y over the spans of xs (starting at sx).
+    void AddRow(int y, int sx, const Spans &xs) {
+        const uint8_t *base = page_.base.Row(y);
+        const std::size_t bytes = page_.base.RowBytes();
+        bool any = false;
+        for (std::size_t k = 0; k < k_ && !any; ++k) {
+            const uint8_t *m = page_.layers[k].mask.Row(y);
+            for (std::size_t i = 0; i < bytes && !any; ++i) any = m[i] != 0;
+        }
+        if (!any) {  // the common row: the page alone
+            Count(base, sx, xs, black_.data(), 1);
+            return;
+        }
+        // Effective masks, last layer first; then the uncovered black pixels.
+        std::vector<uint8_t> &covered = rows_[k_];
+        std::fill(covered.begin(), covered.end(), 0);
+        for (std::size_t k = k_; k-- > 0;) {
+            const uint8_t *m = page_.layers[k].mask.Row(y);
+            uint8_t *e = rows_[k].data();
+            for (std::size_t i = 0; i < bytes; ++i) {
+                e[i] = static_cast<uint8_t>(m[i] & ~covered[i]);
+                covered[i] = static_cast<uint8_t>(covered[i] | m[i]);
+            }
+            Count(e, sx, xs, shown_.data() + k, k_);
+        }
+        for (std::size_t i = 0; i < bytes; ++i) covered[i] = static_cast<uint8_t>(base[i] & ~covered[i]);
+        Count(covered.data(), sx, xs, black_.data(), 1);
+    }
+    void Put(uint8_t *out, const Spans &xs, uint64_t rows) const {
+        for (std::size_t j = 0; j < black_.size(); ++j) {
+            const uint64_t n = rows * static_cast<uint64_t>(xs.end[j] - xs.begin[j]);
+            uint64_t gray = 0, plain = n - black_[j];
+            ColorSums s;
+            for (std::size_t k = 0; k < k_; ++k) {
+                const uint64_t c = shown_[j * k_ + k];
+                if (c == 0) continue;
+                plain -= c;
+                const ColorLayer &l = page_.layers[k];
+                if (l.b == l.g && l.g == l.r) {
+                    gray += c * l.b;
+                } else {
+                    s.mb += c * l.b;
+                    s.mg += c * l.g;
+                    s.mr += c * l.r;
+                    s.mn += c;
+                }
+            }
+            s.gray = gray + 255 * plain;  // the uncovered white pixels
+            s.n = n;
+            s.Put(out + 4 * j);
+        }
+    }
+
+private:
+    // Adds the set bits of `row` per span into counts[j * stride].
+    void Count(const uint8_t *row, int sx, const Spans &xs, uint64_t *counts, std::size_t stride) {
+        const std::size_t d = xs.end.size();
+        if (!xs.shrinking) {
+            for (std::size_t j = 0; j < d; ++j) {
+                const int x = sx + xs.begin[j];
+                counts[j * stride] += (row[x >> 3] >> (7 - (x & 7))) & 1u;
+            }
+            return;
+        }
+        if (stride == 1) {
+            CountRowSpans(row, sx, xs, counts);
+            return;
+        }
+        tmp_.assign(d, 0);
+        CountRowSpans(row, sx, xs, tmp_.data());
+        for (std::size_t j = 0; j < d; ++j) counts[j * stride] += tmp_[j];
+    }
+
+    const LayeredPage &page_;
+    std::size_t k_;
+    std::vector<uint64_t> black_, shown_, tmp_;
+    std::vector<std::vector<uint8_t>> rows_;
+};
+
+void RenderLayersFast(const LayeredPage &page, int sx, int sy, int sw, int sh, uint8_t *dst,
+                      std::ptrdiff_t dstStride, int dw, int dh) {
+    const Spans xs = MakeSpans(sw, dw), ys = MakeSpans(sh, dh);
+    LayerCounter counter(page, dw);
+    const std::size_t rowOut = static_cast<std::size_t>(dw) * 4;
+    for (int r = 0; r < dh; ++r) {
+        const std::size_t rk = static_cast<std::size_t>(r);
+        uint8_t *out = dst + static_cast<std::ptrdiff_t>(r) * dstStride;
+        if (r > 0 && ys.begin[rk] == ys.begin[rk - 1] && ys.end[rk] == ys.end[rk - 1]) {
+            std::memcpy(out, out - dstStride, rowOut);
+            continue;
+        }
+        counter.Clear();
+        for (int y = sy + ys.begin[rk]; y < sy + ys.end[rk]; ++y) counter.AddRow(y, sx, xs);
+        counter.Put(out, xs, static_cast<uint64_t>(ys.end[rk] - ys.begin[rk]));
+    }
+}
+
 }  // namespace
+
+void RenderLayersToBgrx(const LayeredPage &page, int sx, int sy, int sw, int sh, uint8_t *dst,
+                        std::ptrdiff_t dstStride, int dw, int dh) {
+    if (!Drawable(sw, sh, dw, dh, dst) || page.base.bits == nullptr) return;
+    if (page.layerCount < 0 || (page.layerCount > 0 && page.layers == nullptr)) return;
+    try {
+        RenderLayersFast(page, sx, sy, sw, sh, dst, dstStride, dw, dh);
+    } catch (const std::bad_alloc &) {
+    }
+}
 
 void RenderBitsToBgrx(const BitView &src, int sx, int sy, int sw, int sh, uint8_t *dst,
                       std::ptrdiff_t dstStride, int dw, int dh) {

@@ -40,6 +40,27 @@ void RenderColorToBgrx(const uint8_t *src, std::ptrdiff_t srcStride, int bytesPe
                        int sx, int sy, int sw, int sh,
                        uint8_t *dst, std::ptrdiff_t dstStride, int dw, int dh);
 
+// A 1-bit page with colour layers painted over it, as the modification
+// display leaves the preview: a pixel shows the colour of the last layer
+// whose mask holds it, else black or white from the page. Masks are of the
+// page's size. The layers are drawn straight into the view's scale, so the
+// page is never expanded to 24 bits.
+struct ColorLayer {
+    BitView mask;
+    uint8_t b = 0, g = 0, r = 0;
+};
+struct LayeredPage {
+    BitView base;                      // null bits: no layered page
+    const ColorLayer *layers = nullptr;
+    int layerCount = 0;
+};
+
+// Renders a layered page as RenderColorToBgrx renders the same picture
+// expanded to 24 bits (B, G, R), with the same result bit for bit (marked
+// pixels stay visible at any zoom), reading only the 1-bit page and masks.
+void RenderLayersToBgrx(const LayeredPage &page, int sx, int sy, int sw, int sh, uint8_t *dst,
+                        std::ptrdiff_t dstStride, int dw, int dh);
+
 // Plain per-pixel versions of the two renderers above, with the same results
 // bit for bit. They are the reference the tests hold the fast paths to; the
 // product does not call them.

@@ -2,9 +2,8 @@
 //
 // Eight passes, each on the result of the one before (see smooth.h): the
 // favoured colour over rows up and down, then over columns left and right,
-// then the other colour over columns and rows. The word kernel runs the
-// column passes on a transposed copy, so the page is transposed once after
-// the second pass and back once after the sixth.
+// then the other colour over columns and rows. The word kernel works in
+// place on one copy of the page, rows and columns alike.
 #include "smooth.h"
 
 #include <new>
@@ -17,7 +16,6 @@ namespace smooth_detail {
 namespace {
 
 Mask CroppedRegion(const Mask &region, int w, int h) {
-    if (region.Width() == w && region.Height() == h) return region;
     Mask m(w, h);
     const std::size_t n = static_cast<std::size_t>((w + 7) / 8);
     for (int y = 0; y < h; ++y) std::memcpy(m.Row(y), region.Row(y), n);
@@ -38,18 +36,20 @@ public:
                 ReferencePass(cur_, columns, setup, region, next_);
                 std::swap(cur_, next_);
                 break;
-            case Kernel::kWord32: WordRowPass<uint32_t>(cur_, setup, region, boxes_); break;
-            case Kernel::kWord64: WordRowPass<uint64_t>(cur_, setup, region, boxes_); break;
+            case Kernel::kWord32:
+                if (columns) WordColumnPass<uint32_t>(cur_, setup, region, boxes_);
+                else WordRowPass<uint32_t>(cur_, setup, region, boxes_);
+                break;
+            case Kernel::kWord64:
+                if (columns) WordColumnPass<uint64_t>(cur_, setup, region, boxes_);
+                else WordRowPass<uint64_t>(cur_, setup, region, boxes_);
+                break;
         }
-    }
-    void TransposeImage() {
-        TransposeInto(cur_, next_);
-        std::swap(cur_, next_);
     }
     BitImage &Image() { return cur_; }
 
 private:
-    BitImage cur_, next_;  // next_: second buffer of the reference and the transpositions
+    BitImage cur_, next_;  // next_: second buffer of the reference
     std::vector<BoxLine> boxes_;
     Kernel kernel_;
 };
@@ -61,18 +61,11 @@ Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64 : Kernel::k
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out) {
     const int w = in.Width(), h = in.Height();
-    Mask rows, cols;
-    const Mask *rowRegion = nullptr, *colRegion = nullptr;
-    const bool word = kernel != Kernel::kReference;
-    if (region) {
-        rows = CroppedRegion(*region, w, h);
-        rowRegion = &rows;
-        if (word) {
-            cols = Transpose(rows);
-            colRegion = &cols;
-        } else {
-            colRegion = &rows;
-        }
+    Mask cropped;
+    const Mask *limit = region;
+    if (region && (region->Width() != w || region->Height() != h)) {
+        cropped = CroppedRegion(*region, w, h);
+        limit = &cropped;
     }
     PassSetup setup;
     setup.length = length;
@@ -82,15 +75,13 @@ bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, K
     auto pass = [&](bool black, int outward, bool columns) {
         setup.black = black;
         setup.outward = outward;
-        runner.Run(setup, columns, columns ? colRegion : rowRegion);
+        runner.Run(setup, columns, limit);
         return progress.Report(++done * 11);
     };
     const bool first = !favorNicks;  // black first when bumps are favoured
     if (!pass(first, -1, false) || !pass(first, +1, false)) return false;
-    if (word) runner.TransposeImage();
     if (!pass(first, -1, true) || !pass(first, +1, true)) return false;
     if (!pass(!first, -1, true) || !pass(!first, +1, true)) return false;
-    if (word) runner.TransposeImage();
     if (!pass(!first, -1, false) || !pass(!first, +1, false)) return false;
     out = std::move(runner.Image());
     return true;

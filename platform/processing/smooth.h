@@ -53,8 +53,7 @@ int Smooth(const PageRecord &page, const SmoothParams &params, const EffectConte
 namespace smooth_detail {
 
 // The kernels that compute a smoothing. The word kernels find runs and test
-// ranges a machine word at a time and work on transposed copies for the
-// columns; the reference kernel tests each pixel with plain loops. All give
+// ranges a machine word at a time, over rows and columns alike; the reference kernel tests each pixel with plain loops. All give
 // the same result bit for bit; the tests hold them to that.
 enum class Kernel { kReference, kWord32, kWord64 };
 
@@ -68,10 +67,6 @@ Kernel NativeKernel();
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out);
 
-// Transposes a 1-bit image (out is in.Height() x in.Width()); exposed for
-// tests. TransposeInto reuses the memory `out` already holds.
-BitImage Transpose(const BitImage &in);
-void TransposeInto(const BitImage &in, BitImage &out);
 
 }  // namespace smooth_detail
 }  // namespace ks

@@ -1,7 +1,8 @@
 // smooth_kernels.h - the passes of the smoothing effect, shared by smooth.cpp
 // (which orders them) and the two kernel files: smooth_reference.cpp (plain
 // per-pixel loops over rows or columns) and smooth_word.cpp (word-at-a-time
-// over rows, columns done on a transposed copy). The rule itself is written
+// over rows, and over columns on the image as it lies, a word holding
+// neighbouring columns). The rule itself is written
 // down in smooth.h.
 #pragma once
 
@@ -44,5 +45,18 @@ void WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, st
 
 extern template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 extern template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+
+// Word pass over the columns of `image`, in place, in the same two steps;
+// equals ReferencePass with columns true. Box lines are then (column, first
+// row, end row).
+template <typename Word>
+void WordColumnPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes);
+
+extern template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+extern template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+
+// Up to this length the column pass tests each start against the ends
+// within reach; above it the test would cost more than it saves.
+constexpr int kColumnEndFilterLength = 8;
 
 }  // namespace ks::smooth_detail

@@ -1,6 +1,6 @@
 // smooth_word.cpp - the word kernel of the smoothing effect: run finding and
-// range tests a machine word at a time over the rows of a page, and the
-// 8x8-block transposition that lets the same row pass treat the columns.
+// range tests a machine word at a time, over the rows of a page and over its
+// columns (a word then holds neighbouring columns), in place on one copy.
 //
 // Words are read from the byte rows most significant byte first, so that the
 // leftmost pixel is the word's top bit whatever the machine's byte order;
@@ -138,16 +138,35 @@ void ClearBoxLine(const BitImage &in, const Mask *region, BitImage &out, int y, 
     }
 }
 
-// 8x8 bit block transposition of a 64-bit value holding eight rows of
-// eight pixels, row 0 in the top byte, leftmost pixel in each byte's top bit.
-inline uint64_t Transpose8(uint64_t x) {
-    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
-    x = x ^ t ^ (t << 7);
-    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
-    x = x ^ t ^ (t << 14);
-    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
-    x = x ^ t ^ (t << 28);
-    return x;
+// The start test of WordRowPass over one line, a word at a time with no
+// branch but the one on a hit: calls examine(i, starts) for each word i
+// whose `starts` (pixels x that are not c, in the line and in the outer
+// line, with c at x + 1 and c in the body at x - 1, x and x + 1) is not
+// zero. Black: c is black (set bits), else white. `row`, `body` and
+// `outer` hold `words` words each; pixels beyond them are white.
+template <typename Word, bool Black, typename Examine>
+inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words, Examine &examine) {
+    using B = Bits<Word>;
+    constexpr int K = B::kBits;
+    constexpr Word flip = Black ? Word(0) : B::kAll;
+    auto at = [words](const uint8_t *p, int i) {
+        if (i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    // Starts lie where the body is c (black) or the line is not c (white):
+    // a word with none of those is passed over after one load, which is
+    // most of a page's words.
+    const uint8_t *key = Black ? body : row;
+    for (int i = 0; i < words; ++i) {
+        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) continue;
+        const Word rCur = at(row, i), rNext = at(row, i + 1);
+        const Word bPrev = at(body, i - 1), bCur = at(body, i), bNext = at(body, i + 1);
+        const Word right = static_cast<Word>((rCur << 1) | (rNext >> (K - 1)));
+        const Word bodyLeft = static_cast<Word>((bCur >> 1) | (bPrev << (K - 1)));
+        const Word bodyRight = static_cast<Word>((bCur << 1) | (bNext >> (K - 1)));
+        const Word starts = static_cast<Word>(~rCur & right & ~at(outer, i) & bCur & bodyLeft & bodyRight);
+        if (starts != 0) examine(i, starts);
+    }
 }
 
 }  // namespace
@@ -155,17 +174,23 @@ inline uint64_t Transpose8(uint64_t x) {
 template <typename Word>
 void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
     using B = Bits<Word>;
+    constexpr int K = B::kBits;
     boxes.clear();
     const int w = in.Width(), h = in.Height();
-    const int words = (w + B::kBits - 1) / B::kBits;
+    const int words = (w + K - 1) / K;
     const bool c = setup.black;
+    // Loaded words are xor-ed with `flip` so that set bits are pixels of
+    // colour c; a line or word outside the page is white, which is `flip`.
+    const Word flip = c ? Word(0) : B::kAll;
+    // The end filter below looks for the run's end in the next word at most.
+    const bool endFilter = setup.length <= K - 2;
+    const std::vector<uint8_t> zeros(static_cast<std::size_t>(words + 1) * sizeof(Word), 0);
     auto rowAt = [&](int y) {
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
-    // The pixels of colour c in word i of a line; a line outside the page is white.
-    auto colourAt = [c, words](const Row<Word> &r, int i) {
-        if (r.p == nullptr || i < 0 || i >= words) return c ? Word(0) : B::kAll;
-        return r.ColourAt(i, c);
+    auto load = [&](const uint8_t *p, int i) -> Word {
+        if (p == nullptr || i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     for (int y = 0; y < h; ++y) {
         const Row<Word> row = rowAt(y);
@@ -174,26 +199,31 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
         // Every protrusion [a, b) has at x = a - 1 a pixel that is not c in
         // its own line and in the outer line (the flank or the seal), has c
         // at x + 1, and has c in the body at x - 1, x and x + 1 (margin >= 2).
-        // Those pixels are found a word at a time; only their runs are
-        // examined.
-        Word cur = row.ColourAt(0, c);
-        for (int i = 0; i < words; ++i) {
-            const Word next = i + 1 < words ? row.ColourAt(i + 1, c) : Word(0);
-            const Word right = static_cast<Word>((cur << 1) | (next >> (B::kBits - 1)));
-            Word starts = static_cast<Word>(~cur & right);
-            cur = next;
-            if (starts == 0) continue;
-            starts = static_cast<Word>(starts & ~colourAt(outer, i));
-            if (starts == 0) continue;
-            const Word bodyHere = colourAt(body, i);
-            const Word bodyLeft = static_cast<Word>((bodyHere >> 1) | (colourAt(body, i - 1) << (B::kBits - 1)));
-            const Word bodyRight = static_cast<Word>((bodyHere << 1) | (colourAt(body, i + 1) >> (B::kBits - 1)));
-            starts = static_cast<Word>(starts & bodyHere & bodyLeft & bodyRight);
+        // Its end b (not c) is likewise not c in the outer line, follows a c
+        // pixel, and has c in the body at b - 1, b and b + 1; and b lies in
+        // [x + 2, x + length + 1]. These tests run a word at a time without
+        // branches; only the runs that pass them all are examined.
+        auto endsAt = [&](int i) -> Word {  // the pixels that may end a protrusion
+            const Word r = load(row.p, i), rl = load(row.p, i - 1);
+            const Word b0 = load(body.p, i), bl = load(body.p, i - 1), br = load(body.p, i + 1);
+            const Word left = static_cast<Word>((r >> 1) | (rl << (K - 1)));
+            return static_cast<Word>(~r & left & ~load(outer.p, i) & b0 & ((b0 >> 1) | (bl << (K - 1))) &
+                                     ((b0 << 1) | (br >> (K - 1))));
+        };
+        // Lines outside the page read as the zero (white) line.
+        const uint8_t *rp = row.p, *bp = body.p ? body.p : zeros.data(), *op = outer.p ? outer.p : zeros.data();
+        auto examine = [&](int i, Word starts) {
+            if (endFilter) {
+                const Word e0 = endsAt(i), e1 = endsAt(i + 1);
+                Word reach = 0;
+                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | (e0 << k) | (e1 >> (K - k)));
+                starts = static_cast<Word>(starts & reach);
+            }
             while (starts) {
                 const int lz = B::LeadingZeros(starts);
-                starts = static_cast<Word>(starts & ~(Word(1) << (B::kBits - 1 - lz)));
-                const int a = i * B::kBits + lz + 1;
-                if (a >= w) break;
+                starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
+                const int a = i * K + lz + 1;
+                if (a >= w) return;
                 const int b = row.FindNext(a, !c);
                 if (b == w || b - a > setup.length) continue;
                 const int m = BodyMargin(b - a);
@@ -209,7 +239,9 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
                 }
                 for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + setup.outward * k, a, b});
             }
-        }
+        };
+        if (c) ScanStarts<Word, true>(rp, bp, op, words, examine);
+        else ScanStarts<Word, false>(rp, bp, op, words, examine);
     }
     // Every protrusion was found in the pass's input; only now do pixels
     // change. Overlapping boxes only ever turn c pixels into the other
@@ -220,42 +252,131 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
 template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
-BitImage Transpose(const BitImage &in) {
-    BitImage out;
-    TransposeInto(in, out);
-    return out;
-}
-
-void TransposeInto(const BitImage &in, BitImage &out) {
-    const int w = in.Width(), h = in.Height();
-    out.Reset(h, w);
-    const int byteCols = (w + 7) / 8, blockRows = (h + 7) / 8;
-    const std::vector<uint8_t> white(static_cast<std::size_t>(in.Stride()), 0);
-    for (int by = 0; by < blockRows; ++by) {
-        const uint8_t *src[8];
-        for (int i = 0; i < 8; ++i) src[i] = by * 8 + i < h ? in.Row(by * 8 + i) : white.data();
-        // Eight rows of 64 pixels at a time; white stretches are skipped whole
-        // (rows are padded to 8 bytes, and the output starts white).
-        for (int g = 0; g < byteCols; g += 8) {
-            uint64_t any = 0;
-            for (int i = 0; i < 8; ++i) {
-                uint64_t v;
-                std::memcpy(&v, src[i] + g, sizeof v);
-                any |= v;
-            }
-            if (any == 0) continue;
-            const int end = g + 8 < byteCols ? g + 8 : byteCols;
-            for (int bx = g; bx < end; ++bx) {
-                uint64_t x = 0;
-                for (int i = 0; i < 8; ++i) x = (x << 8) | src[i][bx];
-                if (x == 0) continue;
-                x = Transpose8(x);
-                const int cols = w - bx * 8 < 8 ? w - bx * 8 : 8;
-                for (int j = 0; j < cols; ++j)
-                    out.Row(bx * 8 + j)[by] = static_cast<uint8_t>(x >> (56 - 8 * j));
-            }
-        }
+// The start test of WordColumnPass at row y = a - 1 (`here`), with the rows
+// above and below it, a word at a time with no branch but the one on a hit:
+// calls examine(i, starts) for each word i whose `starts` (columns x whose
+// pixel is not c here and in the outer column x + Out, is c below, and
+// whose body column x - Out is c above, here and below) is not zero.
+template <typename Word, bool Black, int Out, typename Examine>
+inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
+                             Examine &examine) {
+    using B = Bits<Word>;
+    constexpr int K = B::kBits;
+    constexpr Word flip = Black ? Word(0) : B::kAll;
+    auto at = [words](const uint8_t *p, int i) {
+        if (i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    // Bit x: column x + d, from the words before, at and after.
+    auto toward = [](int d, Word prev, Word cur, Word next) {
+        return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1)))
+                     : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
+    };
+    // Starts are c below (black) or not c here (white): as in ScanStarts,
+    // words without such pixels are passed over after one load.
+    const uint8_t *key = Black ? below : here;
+    for (int i = 0; i < words; ++i) {
+        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) continue;
+        const Word aPrev = at(above, i - 1), aCur = at(above, i), aNext = at(above, i + 1);
+        const Word hPrev = at(here, i - 1), hCur = at(here, i), hNext = at(here, i + 1);
+        const Word bPrev = at(below, i - 1), bCur = at(below, i), bNext = at(below, i + 1);
+        const Word starts = static_cast<Word>(~hCur & bCur & ~toward(Out, hPrev, hCur, hNext) &
+                                              toward(-Out, aPrev, aCur, aNext) & toward(-Out, hPrev, hCur, hNext) &
+                                              toward(-Out, bPrev, bCur, bNext));
+        if (starts != 0) examine(i, starts);
     }
 }
+
+// The column pass, on the image as it lies in memory: bit x of a row's
+// word is column x, so a word holds K neighbouring columns, the next pixel
+// along a column is the same word of the next row, and the neighbouring
+// column is one bit over. The start and end tests are those of the row pass
+// with those roles swapped; the runs that pass them are examined pixel by
+// pixel down their column.
+template <typename Word>
+void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes) {
+    using B = Bits<Word>;
+    constexpr int K = B::kBits;
+    boxes.clear();
+    const int w = in.Width(), h = in.Height();
+    const int words = (w + K - 1) / K;
+    const bool c = setup.black;
+    const Word flip = c ? Word(0) : B::kAll;
+    const int out = setup.outward;  // the outer column is x + out, the body x - out
+    const bool endFilter = setup.length <= kColumnEndFilterLength;
+    // Colour-c bits of word i of row y; rows and words outside the page are white.
+    auto load = [&](int y, int i) -> Word {
+        if (y < 0 || y >= h || i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(in.Row(y) + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    // Bit x of the result: the pixel of column x + d (d = -1 or +1) of row y.
+    auto shifted = [&](int y, int i, int d) -> Word {
+        const Word cur = load(y, i);
+        if (d > 0) return static_cast<Word>((cur << 1) | (load(y, i + 1) >> (K - 1)));
+        return static_cast<Word>((cur >> 1) | (load(y, i - 1) << (K - 1)));
+    };
+    // Pixel (x, y) has colour c; outside the page is white.
+    auto is = [&](int x, int y) {
+        const bool black = x >= 0 && y >= 0 && x < w && y < h && in.Get(x, y);
+        return black == c;
+    };
+    // The pixels of row y that may end a protrusion (see the row pass).
+    auto endsAt = [&](int y, int i) -> Word {
+        return static_cast<Word>(~load(y, i) & load(y - 1, i) & ~shifted(y, i, out) & shifted(y - 1, i, -out) &
+                                 shifted(y, i, -out) & shifted(y + 1, i, -out));
+    };
+    const std::vector<uint8_t> zeros(static_cast<std::size_t>(words) * sizeof(Word), 0);
+    for (int y = 0; y + 1 < h; ++y) {  // y = a - 1, the pixel above a run starting at a
+        auto examine = [&](int i, Word starts) {
+            if (endFilter) {
+                Word reach = 0;
+                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | endsAt(y + k, i));
+                starts = static_cast<Word>(starts & reach);
+            }
+            while (starts) {
+                const int lz = B::LeadingZeros(starts);
+                starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
+                const int x = i * K + lz;
+                if (x >= w) return;
+                const int a = y + 1;
+                int b = a;
+                while (b < h && b - a <= setup.length && is(x, b)) ++b;
+                if (b == h || b - a > setup.length) continue;
+                const int m = BodyMargin(b - a);
+                bool body = true;
+                for (int r = a - m; r < b + m && body; ++r) body = is(x - out, r);
+                if (!body) continue;
+                int depth = 0;
+                for (int d = 1; d <= setup.depth; ++d) {
+                    const int col = x + out * d;
+                    bool sealed = true;
+                    for (int r = a - 1; r < b + 1 && sealed; ++r) sealed = !is(col, r);
+                    if (sealed) {
+                        depth = d;
+                        break;
+                    }
+                    if (d == setup.depth || is(col, a - 1) || is(col, b)) break;
+                }
+                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
+            }
+        };
+        const uint8_t *above = y > 0 ? in.Row(y - 1) : zeros.data(), *here = in.Row(y), *below = in.Row(y + 1);
+        if (c) {
+            if (out < 0) ScanColumnStarts<Word, true, -1>(above, here, below, words, examine);
+            else ScanColumnStarts<Word, true, 1>(above, here, below, words, examine);
+        } else {
+            if (out < 0) ScanColumnStarts<Word, false, -1>(above, here, below, words, examine);
+            else ScanColumnStarts<Word, false, 1>(above, here, below, words, examine);
+        }
+    }
+    // As in the row pass: every box first, then the changes; here a box line
+    // is column l.y, rows [l.a, l.b).
+    for (const BoxLine &l : boxes)
+        for (int r = l.a; r < l.b; ++r)
+            if (is(l.y, r) && (region == nullptr || region->Get(l.y, r))) in.Set(l.y, r, !c);
+}
+
+template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
+template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);
 
 }  // namespace ks::smooth_detail

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "photo_fixtures.h"
@@ -87,13 +88,13 @@ TEST(ColorPage, Checks) {
         {"row distance one short", [](ColorPage &p, PaletteEntry *) { p.stride = 8 * 3 - 1; }, kNoBitmap},
         {"row distance negative", [](ColorPage &p, PaletteEntry *) { p.stride = -100; }, kNoBitmap},
         {"row distance exact", [](ColorPage &p, PaletteEntry *) { p.stride = 8 * 3; }, kDone},
-        {"row times rows beyond the limit",
+        {"rows beyond the address space",
          [](ColorPage &p, PaletteEntry *) {
-             p.stride = 0x40000000;
+             p.stride = PTRDIFF_MAX / 2;
              p.height = 4;
          },
          kNoBitmap},
-        {"width times depth beyond 32 bits",
+        {"a side beyond the limit",
          [](ColorPage &p, PaletteEntry *) {
              p.width = 0x7FFFFFFF;
              p.stride = 0x7FFFFFFF;
@@ -327,6 +328,22 @@ TEST(RemoveRedeye, PalettePhotosChangePixelsNotThePalette) {
             }
         EXPECT_EQ(pupilsDark, pupils) << bpp;
         EXPECT_EQ(othersChanged, 0) << bpp;
+    }
+}
+
+// Every buffer is taken before the first pixel is written: a photo too
+// large for the masks the blob rule needs fails with -1 untouched. Its
+// pixels are never read (only the first few bytes exist).
+TEST(RemoveRedeye, OutOfMemoryLeavesThePhotoAsItWas) {
+    if (sizeof(void *) < 8) GTEST_SKIP() << "a photo of this size needs 64-bit addresses";
+    std::vector<uint8_t> bytes(64, 0x5A);
+    const PaletteEntry palette[2] = {{60, 30, 230, 0}, {45, 45, 45, 0}};
+    for (const int bpp : {24, 8}) {
+        ColorPage page = ColorPageOf(bytes.data(), std::ptrdiff_t{3} * kMaxPageSide, kMaxPageSide, kMaxPageSide, bpp);
+        page.palette = palette;
+        page.paletteSize = bpp == 8 ? 2 : 0;
+        EXPECT_EQ(RemoveRedeye(page, Params(), EffectContext{}), kOutOfMemory) << bpp;
+        EXPECT_EQ(bytes, std::vector<uint8_t>(64, 0x5A)) << bpp;
     }
 }
 

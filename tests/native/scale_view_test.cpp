@@ -4,6 +4,7 @@
 // random pages at many sizes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -189,6 +190,64 @@ TEST(ScaleViewAgreement, ReferenceAveragesAreExact) {
                 for (int x = 0; x < 3; ++x) white += page.Get(bx * 3 + x, by * 3 + y) ? 0 : 1;
             EXPECT_EQ(out.Gray(bx, by), (255 * white + 4) / 9);
         }
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+// A layered page drawn straight into the view equals the same picture
+// expanded to 24 bits and drawn by the colour renderer, at every kind of
+// zoom, with layers that overlap (the later one shows) and with gray
+// layer colours (which count as gray, not as marks).
+TEST(RenderLayersToBgrx, MatchesTheColourRendererOfTheExpandedPicture) {
+    std::mt19937 rng(11);
+    struct Colour {
+        uint8_t b, g, r;
+    };
+    const std::vector<std::vector<Colour>> palettes = {
+        {{255, 90, 0}, {0, 0, 230}},     // the dialogs' usual two colours
+        {{255, 255, 255}, {0, 0, 230}},  // a white first layer
+        {{40, 40, 40}},                  // one gray layer
+        {},
+    };
+    for (auto [w, h] : {std::pair{37, 29}, {64, 64}, {203, 97}}) {
+        BitImage base(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) base.Set(x, y, rng() % 3 == 0);
+        for (const auto &palette : palettes) {
+            std::vector<BitImage> masks;
+            std::vector<ColorLayer> layers;
+            for (std::size_t k = 0; k < palette.size(); ++k) {
+                BitImage m(w, h);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) m.Set(x, y, (y % 5 != 2) && rng() % 9 == 0);
+                masks.push_back(std::move(m));
+            }
+            for (std::size_t k = 0; k < palette.size(); ++k)
+                layers.push_back(ColorLayer{masks[k].View(), palette[k].b, palette[k].g, palette[k].r});
+            const LayeredPage page{base.View(), layers.data(), static_cast<int>(layers.size())};
+            std::vector<uint8_t> bgr(static_cast<std::size_t>(w * h * 3));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint8_t *p = &bgr[static_cast<std::size_t>((y * w + x) * 3)];
+                    p[0] = p[1] = p[2] = base.Get(x, y) ? 0 : 255;
+                    for (std::size_t k = 0; k < layers.size(); ++k)
+                        if (masks[k].Get(x, y)) p[0] = palette[k].b, p[1] = palette[k].g, p[2] = palette[k].r;
+                }
+            for (auto [sx, sy, sw, sh, dw, dh] : {std::array<int, 6>{0, 0, w, h, w / 7 + 1, h / 5 + 1},
+                                                   {0, 0, w, h, w, h},
+                                                   {3, 2, w - 5, h - 4, 2 * w, h / 3 + 1},
+                                                   {1, 1, 9, 7, 30, 20}}) {
+                Bgrx fast(dw, dh), ref(dw, dh);
+                RenderLayersToBgrx(page, sx, sy, sw, sh, fast.Data(), fast.Stride(), dw, dh);
+                RenderColorToBgrx(bgr.data(), w * 3, 3, false, sx, sy, sw, sh, ref.Data(), ref.Stride(), dw, dh);
+                EXPECT_EQ(fast.px, ref.px) << w << "x" << h << " layers " << layers.size() << " to " << dw << "x" << dh;
+            }
+        }
+    }
 }
 
 }  // namespace

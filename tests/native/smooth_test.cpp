@@ -52,6 +52,13 @@ BitImage Smoothed(BitImage img, int length = 2, unsigned flags = kSmoothFavor) {
     return img;
 }
 
+BitImage Transposed(const BitImage &img) {
+    BitImage t(img.Height(), img.Width());
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) t.Set(y, x, img.Get(x, y));
+    return t;
+}
+
 // Each fixture is checked as drawn, upside down, and both transposed, so
 // every rule is seen in all four directions.
 void ExpectInAllDirections(const std::vector<std::string> &before, const std::vector<std::string> &after,
@@ -60,8 +67,8 @@ void ExpectInAllDirections(const std::vector<std::string> &before, const std::ve
     const BitImage variants[][2] = {
         {b, a},
         {FlipVertical(b), FlipVertical(a)},
-        {smooth_detail::Transpose(b), smooth_detail::Transpose(a)},
-        {smooth_detail::Transpose(FlipVertical(b)), smooth_detail::Transpose(FlipVertical(a))},
+        {Transposed(b), Transposed(a)},
+        {Transposed(FlipVertical(b)), Transposed(FlipVertical(a))},
     };
     int n = 0;
     for (const auto &v : variants)
@@ -200,21 +207,6 @@ TEST(SmoothContract, StopLeavesThePageUnchanged) {
     }
 }
 
-TEST(SmoothKernels, TransposeMatchesThePixels) {
-    std::mt19937 rng(3);
-    for (auto [w, h] : {std::pair{1, 1}, {7, 9}, {8, 8}, {13, 70}, {130, 17}}) {
-        BitImage img(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) img.Set(x, y, rng() & 1);
-        const BitImage t = smooth_detail::Transpose(img);
-        ASSERT_EQ(t.Width(), h);
-        ASSERT_EQ(t.Height(), w);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) ASSERT_EQ(t.Get(y, x), img.Get(x, y));
-        EXPECT_EQ(smooth_detail::Transpose(t), img);  // pad bits stay zero
-    }
-}
-
 // Blobs with ragged edges, thin lines and specks: plenty of bumps, nicks and near misses.
 BitImage RaggedPage(int w, int h, unsigned seed) {
     std::mt19937 rng(seed);
@@ -240,7 +232,7 @@ TEST(SmoothKernels, WordKernelsMatchTheReference) {
         Mask region(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) region.Set(x, y, (x / 16 + y / 11) % 3 != 0);
-        for (int length : {1, 2, 3, 5, 8, 40})
+        for (int length : {1, 2, 3, 5, 8, 30, 31, 40, 62, 63})
             for (bool favor : {false, true})
                 for (const Mask *r : {static_cast<const Mask *>(nullptr), static_cast<const Mask *>(&region)}) {
                     BitImage ref, w32, w64;

@@ -14,36 +14,23 @@
 
 #include "controls/control_windows.h"
 #include "controls/ks_messages.h"
+#include "dialog_cases.h"
 #include "dialog_driver.h"
 #include "test_records.h"
 
 namespace {
 
+using test::Black;
+using test::CountBlack;
 using test::Page;
 using test::Records;
+using test::SetPixel;
 
-constexpr int kAfter = 21204;
 constexpr int kVariance = 3009, kNoise = 3010, kPercent = 3011, kLeft = 3012, kRight = 3013, kTop = 3014,
               kBottom = 3015, kShowMod = 3016, kPicker = 3017, kUseVariance = 3018;
 
 int RunBorder(BORDERREMOVEDLGINFO &info, const std::function<void(HWND)> &drive) {
-    return test::RunModal([&] { return K_DlgBorderRemove(test::HostWindow(), &info); }, drive);
-}
-
-void SetPixel(Page &page, int x, int y) {
-    page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)] |=
-        static_cast<unsigned char>(0x80 >> (x % 8));
-}
-
-bool Black(const Page &page, int x, int y) {
-    return (page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)] >> (7 - x % 8)) & 1;
-}
-
-int CountBlack(const Page &page) {
-    int n = 0;
-    for (int y = 0; y < page.bitmap.nHeight; ++y)
-        for (int x = 0; x < page.bitmap.nWidth; ++x) n += Black(page, x, y);
-    return n;
+    return test::RunExport(K_DlgBorderRemove, info, drive);
 }
 
 // A scan with a black band along each edge (4 pixels deep) around a block
@@ -61,8 +48,7 @@ Page BorderedPage() {
 // ---- Load ----------------------------------------------------------------------
 
 TEST(BorderLoad, RefusesEachBadFieldWith13) {
-    struct Case { const char *what; void (*edit)(BORDERREMOVEDLGINFO &); };
-    const Case cases[] = {
+    const test::RecordEdit<BORDERREMOVEDLGINFO> cases[] = {
         {"structure size 35", [](BORDERREMOVEDLGINFO &r) { r.BorderRemove.uStructSize = 35; }},
         {"flag 0x01: no unit", [](BORDERREMOVEDLGINFO &r) { r.BorderRemove.uFlags = 0x01; }},
         {"flag 0x08", [](BORDERREMOVEDLGINFO &r) { r.BorderRemove.uFlags = 0x08; }},
@@ -80,18 +66,7 @@ TEST(BorderLoad, RefusesEachBadFieldWith13) {
         {"white noise -1", [](BORDERREMOVEDLGINFO &r) { r.BorderRemove.nWhiteNoiseLength = -1; }},
         {"white noise 11", [](BORDERREMOVEDLGINFO &r) { r.BorderRemove.nWhiteNoiseLength = 11; }},
     };
-    for (const Case &c : cases) {
-        Page page;
-        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
-        c.edit(records.border);
-        const BORDERREMOVEDLGINFO before = records.border;
-        bool drove = false;
-        const int result = test::RunModal([&] { return K_DlgBorderRemove(test::HostWindow(), &records.border); },
-                                          [](HWND d) { test::PressButton(d, IDOK); }, &drove);
-        EXPECT_EQ(result, KSDLG_ERR_INVALID) << c.what;
-        EXPECT_FALSE(drove) << c.what << ": a refused record is never shown";
-        EXPECT_EQ(std::memcmp(&before, &records.border, sizeof before), 0) << c.what;
-    }
+    test::ExpectEachRefused(K_DlgBorderRemove, &Records::border, cases);
 }
 
 TEST(BorderLoad, AcceptsTheBoundsAndPassesForeignBitsThrough) {
@@ -143,9 +118,7 @@ TEST(BorderDialog, ShowsTheTextsOfTheStringTable) {
     Page page;
     Records records(&page.bitmap, DLG_SHOW_PREVIEW);
     RunBorder(records.border, [](HWND d) {
-        wchar_t caption[64];
-        GetWindowTextW(d, caption, 64);
-        EXPECT_STREQ(caption, L"Border Removal");
+        EXPECT_EQ(test::Caption(d), L"Border Removal");
         EXPECT_EQ(test::ItemText(d, 3006), L"Settings");
         EXPECT_EQ(test::ItemText(d, 3003), L"Border &Percent");
         EXPECT_EQ(test::ItemText(d, kUseVariance), L"&Variance");
@@ -231,54 +204,40 @@ TEST(BorderDialog, EqualValuesDoNotRefresh) {
 }
 
 TEST(BorderDialog, OkWritesExactlyTheEditedFields) {
-    Page page;
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
-    records.border.bZoomToFit = 1;
-    records.border.BorderRemove.uFlags = EFFECT_PASS_10;
-    records.border.BorderRemove.dwAuxData = 0xABCD;
-    records.border.pHelpCallBackUserData = &records;
-    const BORDERREMOVEDLGINFO before = records.border;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunBorder(records.border, [](HWND d) {
-                  test::ChooseValue(d, kPercent, 25);
-                  test::ClickCheckBox(d, kUseVariance);
-                  test::ChooseValue(d, kVariance, 6);
-                  test::ChooseValue(d, kNoise, 8);
-                  test::ClickCheckBox(d, kTop);  // off
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kPicker, RGB(200, 0, 0));
-                  test::PressButton(d, IDOK);
-              }),
-              KSDLG_RESULT_OK);
-    BORDERREMOVEDLGINFO expected = before;
-    expected.BorderRemove.uFlags = EFFECT_PASS_10 | BORDER_USE_VARIANCE | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    expected.BorderRemove.nBorderPercent = 25;
-    expected.BorderRemove.nVariance = 6;
-    expected.BorderRemove.nWhiteNoiseLength = 8;
-    expected.BorderRemove.uBorderToRemove = 0xF & ~BORDER_EDGE_TOP;
-    expected.crBlackArea = RGB(200, 0, 0);
-    expected.bZoomToFit = records.border.bZoomToFit;
-    EXPECT_EQ(std::memcmp(&expected, &records.border, sizeof expected), 0);
-    EXPECT_EQ(page.pixels, pixels) << "no DLG_PROCESS_BITMAP: the bitmap stays";
+    test::ExpectOkWritesExactly(
+        K_DlgBorderRemove, &Records::border,
+        [](BORDERREMOVEDLGINFO &r) {
+            r.BorderRemove.uFlags = EFFECT_PASS_10;
+            r.BorderRemove.dwAuxData = 0xABCD;
+        },
+        [](HWND d) {
+            test::ChooseValue(d, kPercent, 25);
+            test::ClickCheckBox(d, kUseVariance);
+            test::ChooseValue(d, kVariance, 6);
+            test::ChooseValue(d, kNoise, 8);
+            test::ClickCheckBox(d, kTop);  // off
+            test::ClickCheckBox(d, kShowMod);
+            test::ChooseColor(d, kPicker, RGB(200, 0, 0));
+            test::PressButton(d, IDOK);
+        },
+        [](BORDERREMOVEDLGINFO &expected) {
+            expected.BorderRemove.uFlags = EFFECT_PASS_10 | BORDER_USE_VARIANCE | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+            expected.BorderRemove.nBorderPercent = 25;
+            expected.BorderRemove.nVariance = 6;
+            expected.BorderRemove.nWhiteNoiseLength = 8;
+            expected.BorderRemove.uBorderToRemove = 0xF & ~BORDER_EDGE_TOP;
+            expected.crBlackArea = RGB(200, 0, 0);
+        });
 }
 
 TEST(BorderDialog, CancelLeavesRecordAndBitmapByteForByte) {
-    Page page = BorderedPage();
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
-    const BORDERREMOVEDLGINFO before = records.border;
-    const struct_VORX_Bitmap bitmapBefore = page.bitmap;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunBorder(records.border, [](HWND d) {
-                  test::ChooseValue(d, kPercent, 50);
-                  test::ClickCheckBox(d, kLeft);
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kPicker, RGB(9, 9, 9));
-                  test::PressButton(d, IDCANCEL);
-              }),
-              KSDLG_RESULT_CANCEL);
-    EXPECT_EQ(std::memcmp(&before, &records.border, sizeof before), 0);
-    EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0);
-    EXPECT_EQ(page.pixels, pixels);
+    test::ExpectCancelLeavesEverything(K_DlgBorderRemove, &Records::border, BorderedPage, [](HWND d) {
+        test::ChooseValue(d, kPercent, 50);
+        test::ClickCheckBox(d, kLeft);
+        test::ClickCheckBox(d, kShowMod);
+        test::ChooseColor(d, kPicker, RGB(9, 9, 9));
+        test::PressButton(d, IDCANCEL);
+    });
 }
 
 // ---- The effect ------------------------------------------------------------------
@@ -294,37 +253,7 @@ TEST(BorderDialog, ProcessBitmapRemovesTheBordersFromTheCallersPixels) {
 }
 
 TEST(BorderDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
-    Page processed = BorderedPage();
-    {
-        Records records(&processed.bitmap, DLG_PROCESS_BITMAP);
-        ASSERT_EQ(RunBorder(records.border, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK);
-    }
-    const Page original = BorderedPage();
-    int removed = 0;
-    for (size_t i = 0; i < original.pixels.size(); ++i)
-        for (int b = 0; b < 8; ++b) removed += ((original.pixels[i] >> b) & 1) && !((processed.pixels[i] >> b) & 1);
-    ASSERT_GT(removed, 0);
-    const int blackAfter = CountBlack(processed);
-
-    const COLORREF marker = RGB(255, 0, 0);
-    for (bool shown : {true, false}) {
-        Page page = BorderedPage();
-        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
-        records.border.crBlackArea = marker;
-        RunBorder(records.border, [&](HWND d) {
-            HWND after = GetDlgItem(d, kAfter);
-            SendMessageW(after, KSM_VIEW_SETZOOMMODE, 1, 0);  // actual size: one pixel each
-            if (shown) {
-                test::ClickCheckBox(d, kShowMod);
-            } else {  // rebuild with the display off, the settings as before
-                test::ClickCheckBox(d, kLeft);
-                test::ClickCheckBox(d, kLeft);
-            }
-            EXPECT_EQ(test::CountPrintedPixels(after, marker), shown ? removed : 0);
-            EXPECT_EQ(test::CountPrintedPixels(after, RGB(0, 0, 0)), blackAfter) << "black stays black";
-            test::PressButton(d, IDCANCEL);
-        });
-    }
+    test::ExpectOneColourDisplay(K_DlgBorderRemove, &Records::border, BorderedPage, kShowMod, kLeft);
 }
 
 }  // namespace
@@ -335,9 +264,8 @@ namespace {
 // KS_SHOWCASE_PAGE (a binary PBM; the bordered test page without one) for
 // that long, then cancels. Screenshots are taken from outside meanwhile.
 TEST(BorderShowcase, ShowsTheDialog) {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    const DWORD pause = static_cast<DWORD>(std::atoi(ms));
+    const DWORD pause = test::ShowcaseMs();
+    if (!pause) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
     Page page = BorderedPage();
     test::LoadShowcasePage(page);
     Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);

@@ -113,6 +113,12 @@ bool IsVisible(HWND dialog, int id) {
     return item && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+std::wstring Caption(HWND dialog) {
+    wchar_t text[256] = {};
+    GetWindowTextW(dialog, text, 256);
+    return text;
+}
+
 std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[256] = {};
     GetDlgItemTextW(dialog, id, text, 256);
@@ -207,6 +213,11 @@ bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned cha
     }
     std::fclose(f);
     return ok;
+}
+
+DWORD ShowcaseMs() {
+    const char *ms = std::getenv("KS_SHOWCASE_MS");
+    return ms ? static_cast<DWORD>(std::atoi(ms)) : 0;
 }
 
 bool LoadShowcasePage(Page &page) {

@@ -32,6 +32,7 @@ void ChooseValue(HWND dialog, int id, int value);   // KSM_CHOOSEVALUE
 void ChooseColor(HWND dialog, int id, COLORREF color);  // KSM_CHOOSECOLOR
 
 bool IsVisible(HWND dialog, int id);
+std::wstring Caption(HWND dialog);
 std::wstring ItemText(HWND dialog, int id);
 
 // Typing into an edit as the dialog sees it: WM_SETTEXT, which raises
@@ -54,6 +55,10 @@ void Pause(DWORD ms);
 // A binary PBM (P4) as 1-bit rows with a 4-byte row distance, set bits
 // black. False when the file cannot be read.
 bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows);
+
+// For the showcase runs: the milliseconds KS_SHOWCASE_MS names, 0 when it
+// is not set (the showcase is skipped).
+DWORD ShowcaseMs();
 
 struct Page;
 // For the showcase runs: replaces `page` by the binary PBM that

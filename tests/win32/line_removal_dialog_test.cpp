@@ -14,35 +14,24 @@
 
 #include "controls/control_windows.h"
 #include "controls/ks_messages.h"
+#include "dialog_cases.h"
 #include "dialog_driver.h"
 #include "test_records.h"
 
 namespace {
 
+using test::CountBlack;
 using test::Page;
 using test::Records;
+using test::SetPixel;
 
-constexpr int kAfter = 21204;
 constexpr int kUnit = 8303, kRemoveType = 8307, kMinLength = 8309, kMaxWidth = 8311, kWallHeight = 8313,
               kWallPercent = 8315, kUseVariance = 8318, kVariance = 8319, kGap = 8320, kUseGap = 8321,
               kEntire = 8322, kResolution = 8324, kResolutionText = 8327, kShowMod = 8328, kPicker = 8329;
 constexpr int kInches = 0, kPixels = 1;  // unit combo items
 
 int RunLine(LINEREMOVEDLGINFO &info, const std::function<void(HWND)> &drive) {
-    return test::RunModal([&] { return K_DlgLineRemove(test::HostWindow(), &info); }, drive);
-}
-
-void SetPixel(Page &page, int x, int y) {
-    page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)] |=
-        static_cast<unsigned char>(0x80 >> (x % 8));
-}
-
-int CountBlack(const Page &page) {
-    int n = 0;
-    for (int y = 0; y < page.bitmap.nHeight; ++y)
-        for (int x = 0; x < page.bitmap.nWidth; ++x)
-            n += (page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)] >> (7 - x % 8)) & 1;
-    return n;
+    return test::RunExport(K_DlgLineRemove, info, drive);
 }
 
 // A ruled line (rows 20 and 21, columns 2 to 61) crossed by a stroke
@@ -61,10 +50,9 @@ Page RuledPage() {
 // ---- Load ----------------------------------------------------------------------
 
 TEST(LineLoad, RefusesEachBadFieldWith13) {
-    struct Case { const char *what; void (*edit)(LINEREMOVEDLGINFO &); };
     // The 64 x 48 page bounds the least line length at 64 pixels, or
     // P2T(64) = 213 thousandths at 300 dpi.
-    const Case cases[] = {
+    const test::RecordEdit<LINEREMOVEDLGINFO> cases[] = {
         {"structure size 47", [](LINEREMOVEDLGINFO &r) { r.LineRemove.uStructSize = 47; }},
         {"flag 0x08", [](LINEREMOVEDLGINFO &r) { r.LineRemove.uFlags = 0x08; }},
         {"flag 0x20", [](LINEREMOVEDLGINFO &r) { r.LineRemove.uFlags = 0x20; }},
@@ -97,18 +85,7 @@ TEST(LineLoad, RefusesEachBadFieldWith13) {
              r.LineRemove.nWallHeight = 109224;
          }},
     };
-    for (const Case &c : cases) {
-        Page page;
-        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
-        c.edit(records.line);
-        const LINEREMOVEDLGINFO before = records.line;
-        bool drove = false;
-        const int result = test::RunModal([&] { return K_DlgLineRemove(test::HostWindow(), &records.line); },
-                                          [](HWND d) { test::PressButton(d, IDOK); }, &drove);
-        EXPECT_EQ(result, KSDLG_ERR_INVALID) << c.what;
-        EXPECT_FALSE(drove) << c.what << ": a refused record is never shown";
-        EXPECT_EQ(std::memcmp(&before, &records.line, sizeof before), 0) << c.what;
-    }
+    test::ExpectEachRefused(K_DlgLineRemove, &Records::line, cases);
 }
 
 // Whether a record loads (the dialog shows and OK returns 100) for a bitmap.
@@ -225,9 +202,7 @@ TEST(LineDialog, ShowsTheRecordAndTheTexts) {
         EXPECT_FALSE(test::IsVisible(d, kResolution));
         EXPECT_EQ(test::ItemText(d, kResolutionText), L"(300, 300)");
         // Texts from the string table.
-        wchar_t caption[64];
-        GetWindowTextW(d, caption, 64);
-        EXPECT_STREQ(caption, L"Line Removal");
+        EXPECT_EQ(test::Caption(d), L"Line Removal");
         EXPECT_EQ(test::ItemText(d, 8308), L"Minimum &Length");
         EXPECT_EQ(test::ItemText(d, kUseVariance), L"Line &Variance");
         EXPECT_EQ(test::ItemText(d, kShowMod), L"&Show modification as color selection");
@@ -474,61 +449,47 @@ TEST(LineDialog, EqualValuesDoNotRefresh) {
 }
 
 TEST(LineDialog, OkWritesExactlyTheEditedFields) {
-    Page page;
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
-    records.line.bZoomToFit = 1;
-    records.line.LineRemove.uFlags = EFFECT_PASS_10;
-    records.line.LineRemove.dwAuxData = 0xABCD;
-    records.line.pHelpCallBackUserData = &records;
-    const LINEREMOVEDLGINFO before = records.line;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunLine(records.line, [](HWND d) {
-                  test::TypeText(d, kMinLength, L"30");
-                  test::TypeText(d, kWallHeight, L"6");
-                  test::TypeText(d, kGap, L"2");
-                  test::TypeText(d, kVariance, L"1");
-                  test::ChooseValue(d, kMaxWidth, 5);
-                  test::ChooseValue(d, kWallPercent, 40);
-                  test::SelectComboItem(d, kRemoveType, 1);
-                  test::ClickCheckBox(d, kUseGap);
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kPicker, RGB(200, 0, 0));
-                  test::PressButton(d, IDOK);
-              }),
-              KSDLG_RESULT_OK);
-    LINEREMOVEDLGINFO expected = before;
-    expected.LineRemove.uFlags = EFFECT_PASS_10 | LINE_USE_GAP | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    expected.LineRemove.nMinLineLength = 30;
-    expected.LineRemove.nWallHeight = 6;
-    expected.LineRemove.nGapLength = 2;
-    expected.LineRemove.nVariance = 1;
-    expected.LineRemove.nMaxLineWidth = 5;
-    expected.LineRemove.nMaxWallPercent = 40;
-    expected.LineRemove.uRemoveType = LINE_REMOVE_VERTICAL;
-    expected.crBlackArea = RGB(200, 0, 0);
-    expected.bZoomToFit = records.line.bZoomToFit;  // the state the user left
-    EXPECT_EQ(std::memcmp(&expected, &records.line, sizeof expected), 0);
-    EXPECT_EQ(page.pixels, pixels) << "no DLG_PROCESS_BITMAP: the bitmap stays";
+    test::ExpectOkWritesExactly(
+        K_DlgLineRemove, &Records::line,
+        [](LINEREMOVEDLGINFO &r) {
+            r.LineRemove.uFlags = EFFECT_PASS_10;
+            r.LineRemove.dwAuxData = 0xABCD;
+        },
+        [](HWND d) {
+            test::TypeText(d, kMinLength, L"30");
+            test::TypeText(d, kWallHeight, L"6");
+            test::TypeText(d, kGap, L"2");
+            test::TypeText(d, kVariance, L"1");
+            test::ChooseValue(d, kMaxWidth, 5);
+            test::ChooseValue(d, kWallPercent, 40);
+            test::SelectComboItem(d, kRemoveType, 1);
+            test::ClickCheckBox(d, kUseGap);
+            test::ClickCheckBox(d, kShowMod);
+            test::ChooseColor(d, kPicker, RGB(200, 0, 0));
+            test::PressButton(d, IDOK);
+        },
+        [](LINEREMOVEDLGINFO &expected) {
+            expected.LineRemove.uFlags = EFFECT_PASS_10 | LINE_USE_GAP | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+            expected.LineRemove.nMinLineLength = 30;
+            expected.LineRemove.nWallHeight = 6;
+            expected.LineRemove.nGapLength = 2;
+            expected.LineRemove.nVariance = 1;
+            expected.LineRemove.nMaxLineWidth = 5;
+            expected.LineRemove.nMaxWallPercent = 40;
+            expected.LineRemove.uRemoveType = LINE_REMOVE_VERTICAL;
+            expected.crBlackArea = RGB(200, 0, 0);
+        });
 }
 
 TEST(LineDialog, CancelLeavesRecordAndBitmapByteForByte) {
-    Page page = RuledPage();
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
-    const LINEREMOVEDLGINFO before = records.line;
-    const struct_VORX_Bitmap bitmapBefore = page.bitmap;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunLine(records.line, [](HWND d) {
-                  test::TypeText(d, kMinLength, L"20");
-                  test::SelectComboItem(d, kUnit, kInches);
-                  test::ClickCheckBox(d, kEntire);
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kPicker, RGB(9, 9, 9));
-                  test::PressButton(d, IDCANCEL);
-              }),
-              KSDLG_RESULT_CANCEL);
-    EXPECT_EQ(std::memcmp(&before, &records.line, sizeof before), 0);
-    EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0);
-    EXPECT_EQ(page.pixels, pixels);
+    test::ExpectCancelLeavesEverything(K_DlgLineRemove, &Records::line, RuledPage, [](HWND d) {
+        test::TypeText(d, kMinLength, L"20");
+        test::SelectComboItem(d, kUnit, kInches);
+        test::ClickCheckBox(d, kEntire);
+        test::ClickCheckBox(d, kShowMod);
+        test::ChooseColor(d, kPicker, RGB(9, 9, 9));
+        test::PressButton(d, IDCANCEL);
+    });
 }
 
 // ---- The effect ------------------------------------------------------------------
@@ -545,42 +506,7 @@ TEST(LineDialog, ProcessBitmapRemovesTheLineFromTheCallersPixels) {
 }
 
 TEST(LineDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
-    // The result the caller gets, to compare the preview with.
-    Page processed = RuledPage();
-    {
-        Records records(&processed.bitmap, DLG_PROCESS_BITMAP);
-        ASSERT_EQ(RunLine(records.line, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK);
-    }
-    const Page original = RuledPage();
-    int removed = 0;
-    for (size_t i = 0; i < original.pixels.size(); ++i) {
-        for (int b = 0; b < 8; ++b) {
-            const bool was = (original.pixels[i] >> b) & 1, is = (processed.pixels[i] >> b) & 1;
-            removed += was && !is;
-        }
-    }
-    ASSERT_GT(removed, 0);
-    const int blackAfter = CountBlack(processed);
-
-    const COLORREF marker = RGB(255, 0, 0);
-    for (bool shown : {true, false}) {
-        Page page = RuledPage();
-        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
-        records.line.crBlackArea = marker;
-        RunLine(records.line, [&](HWND d) {
-            HWND after = GetDlgItem(d, kAfter);
-            SendMessageW(after, KSM_VIEW_SETZOOMMODE, 1, 0);  // actual size: one pixel each
-            if (shown) {
-                test::ClickCheckBox(d, kShowMod);
-            } else {  // rebuild with the display off, the settings as before
-                test::ClickCheckBox(d, kEntire);
-                test::ClickCheckBox(d, kEntire);
-            }
-            EXPECT_EQ(test::CountPrintedPixels(after, marker), shown ? removed : 0);
-            EXPECT_EQ(test::CountPrintedPixels(after, RGB(0, 0, 0)), blackAfter) << "black stays black";
-            test::PressButton(d, IDCANCEL);
-        });
-    }
+    test::ExpectOneColourDisplay(K_DlgLineRemove, &Records::line, RuledPage, kShowMod, kEntire);
 }
 
 }  // namespace
@@ -592,9 +518,8 @@ namespace {
 // pixels for that long, then in inches for that long, then cancels.
 // Screenshots are taken from outside meanwhile.
 TEST(LineShowcase, ShowsTheDialogInPixelsAndInInches) {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    const DWORD pause = static_cast<DWORD>(std::atoi(ms));
+    const DWORD pause = test::ShowcaseMs();
+    if (!pause) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
     Page page = RuledPage();
     test::LoadShowcasePage(page);
     // KS_SHOWCASE_PAGE "-": no bitmap, so no views and the resolution entry.

@@ -11,6 +11,7 @@
 
 #include "controls/ks_messages.h"
 #include "dialogs/common/dialog_messages.h"
+#include "dialog_cases.h"
 #include "dialog_driver.h"
 #include "test_records.h"
 
@@ -40,12 +41,11 @@ Page BumpyPage() {
 }
 
 int RunSmooth(SMOOTHDLGINFO &info, const std::function<void(HWND)> &drive) {
-    return test::RunModal([&] { return K_DlgSmooth(test::HostWindow(), &info); }, drive);
+    return test::RunExport(K_DlgSmooth, info, drive);
 }
 
 TEST(SmoothLoad, RefusesEachBadFieldWith13) {
-    struct Case { const char *what; void (*edit)(SMOOTHDLGINFO &); };
-    const Case cases[] = {
+    const test::RecordEdit<SMOOTHDLGINFO> cases[] = {
         {"structure size 23", [](SMOOTHDLGINFO &r) { r.Smooth.uStructSize = 23; }},
         {"0x04 without 0x02", [](SMOOTHDLGINFO &r) { r.Smooth.uFlags = EFFECT_MARK_COLORS; }},
         {"aux size 163", [](SMOOTHDLGINFO &r) { r.Smooth.uAuxBitmapStructSize = 163; }},
@@ -54,18 +54,7 @@ TEST(SmoothLoad, RefusesEachBadFieldWith13) {
         {"length 32768", [](SMOOTHDLGINFO &r) { r.Smooth.nLength = 32768; }},
         {"length -5", [](SMOOTHDLGINFO &r) { r.Smooth.nLength = -5; }},
     };
-    for (const Case &c : cases) {
-        Page page;
-        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
-        c.edit(records.smooth);
-        const SMOOTHDLGINFO before = records.smooth;
-        bool drove = false;
-        const int result = test::RunModal([&] { return K_DlgSmooth(test::HostWindow(), &records.smooth); },
-                                          [](HWND d) { test::PressButton(d, IDOK); }, &drove);
-        EXPECT_EQ(result, KSDLG_ERR_INVALID) << c.what;
-        EXPECT_FALSE(drove) << c.what << ": a refused record is never shown";
-        EXPECT_EQ(std::memcmp(&before, &records.smooth, sizeof before), 0) << c.what;
-    }
+    test::ExpectEachRefused(K_DlgSmooth, &Records::smooth, cases);
 }
 
 TEST(SmoothLoad, AcceptsLengthBoundsAndForeignBits) {
@@ -196,48 +185,36 @@ TEST(SmoothDialog, ShowsTheRecordAndTheTexts) {
 }
 
 TEST(SmoothDialog, OkWritesExactlyTheEditedFields) {
-    Page page;
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
-    records.smooth.bZoomToFit = 1;
-    records.smooth.Smooth.uFlags = SMOOTH_FAVOR | 0x1000;
-    records.smooth.Smooth.dwAuxData = 0xABCD;
-    records.smooth.pHelpCallBackUserData = &records;
-    const SMOOTHDLGINFO before = records.smooth;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunSmooth(records.smooth, [](HWND d) {
-                  test::ChooseValue(d, kLength, 5);
-                  test::SelectComboItem(d, kFavor, 1);  // favour off
-                  test::ClickCheckBox(d, kShowMod);     // display on
-                  test::ChooseColor(d, kBlackPicker, RGB(200, 0, 0));
-                  test::ChooseColor(d, kWhitePicker, RGB(0, 0, 200));
-                  test::PressButton(d, IDOK);
-              }),
-              KSDLG_RESULT_OK);
-    SMOOTHDLGINFO expected = before;
-    expected.Smooth.nLength = 5;
-    expected.Smooth.uFlags = 0x1000 | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    expected.crBlackArea = RGB(200, 0, 0);
-    expected.crWhiteArea = RGB(0, 0, 200);
-    expected.bZoomToFit = records.smooth.bZoomToFit;  // the state the user left
-    EXPECT_EQ(std::memcmp(&expected, &records.smooth, sizeof expected), 0);
-    EXPECT_EQ(page.pixels, pixels) << "no DLG_PROCESS_BITMAP: the bitmap stays";
+    test::ExpectOkWritesExactly(
+        K_DlgSmooth, &Records::smooth,
+        [](SMOOTHDLGINFO &r) {
+            r.Smooth.uFlags = SMOOTH_FAVOR | 0x1000;
+            r.Smooth.dwAuxData = 0xABCD;
+        },
+        [](HWND d) {
+            test::ChooseValue(d, kLength, 5);
+            test::SelectComboItem(d, kFavor, 1);  // favour off
+            test::ClickCheckBox(d, kShowMod);     // display on
+            test::ChooseColor(d, kBlackPicker, RGB(200, 0, 0));
+            test::ChooseColor(d, kWhitePicker, RGB(0, 0, 200));
+            test::PressButton(d, IDOK);
+        },
+        [](SMOOTHDLGINFO &expected) {
+            expected.Smooth.nLength = 5;
+            expected.Smooth.uFlags = 0x1000 | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+            expected.crBlackArea = RGB(200, 0, 0);
+            expected.crWhiteArea = RGB(0, 0, 200);
+        });
 }
 
 TEST(SmoothDialog, CancelLeavesRecordAndBitmapByteForByte) {
-    Page page = BumpyPage();
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
-    const SMOOTHDLGINFO before = records.smooth;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunSmooth(records.smooth, [](HWND d) {
-                  test::ChooseValue(d, kLength, 9);
-                  test::SelectComboItem(d, kFavor, 1);
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kBlackPicker, RGB(9, 9, 9));
-                  test::PressButton(d, IDCANCEL);
-              }),
-              KSDLG_RESULT_CANCEL);
-    EXPECT_EQ(std::memcmp(&before, &records.smooth, sizeof before), 0);
-    EXPECT_EQ(page.pixels, pixels);
+    test::ExpectCancelLeavesEverything(K_DlgSmooth, &Records::smooth, BumpyPage, [](HWND d) {
+        test::ChooseValue(d, kLength, 9);
+        test::SelectComboItem(d, kFavor, 1);
+        test::ClickCheckBox(d, kShowMod);
+        test::ChooseColor(d, kBlackPicker, RGB(9, 9, 9));
+        test::PressButton(d, IDCANCEL);
+    });
 }
 
 TEST(SmoothDialog, ProcessBitmapSmoothsTheCallersPixels) {

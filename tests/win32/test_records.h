@@ -30,6 +30,23 @@ struct Page {
     }
 };
 
+// Pixels of a 1-bit page, set bits black.
+inline void SetPixel(Page &page, int x, int y) {
+    page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)] |=
+        static_cast<unsigned char>(0x80 >> (x % 8));
+}
+
+inline bool Black(const Page &page, int x, int y) {
+    return (page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)] >> (7 - x % 8)) & 1;
+}
+
+inline int CountBlack(const Page &page) {
+    int n = 0;
+    for (int y = 0; y < page.bitmap.nHeight; ++y)
+        for (int x = 0; x < page.bitmap.nWidth; ++x) n += Black(page, x, y);
+    return n;
+}
+
 // Fills the effect structure's frame fields (size, aux bitmap) of a record.
 template <class Effect>
 void FillEffectFrame(Effect &effect, struct_VORX_Bitmap *aux) {

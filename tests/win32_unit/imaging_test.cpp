@@ -245,6 +245,25 @@ TEST(KsBitmapRegion, ColourSelectionMeansTheSameWhenReadLaterOrOtherwiseCombined
     }
 }
 
+TEST(KsBitmapRegion, AHandedOutRegionChangedByTheCallerIsReadAgain) {
+    // The bitmap remembers the mask of the handle it handed out; a handle
+    // the caller changed since must be read as it is now.
+    BitPage page({"##..#", "..##.", "#...#"});
+    CKsBitmap b;
+    ASSERT_EQ(b.CopyFrom(&page.rec), 1);
+    b.SetRegion(MaskFrom({"#....", ".#...", "....#"}));
+    HRGN h = nullptr;
+    ASSERT_EQ(b.GetRgnHandle(nullptr, &h), 1);
+    ASSERT_EQ(b.SetRgnHandle(nullptr, h, 1), 1);  // as handed out
+    EXPECT_TRUE(*b.Region() == MaskFrom({"#....", ".#...", "....#"}));
+    HRGN extra = CreateRectRgn(2, 0, 4, 1);
+    ASSERT_NE(CombineRgn(h, h, extra, RGN_OR), ERROR);
+    ASSERT_EQ(b.SetRgnHandle(nullptr, h, 1), 1);
+    EXPECT_TRUE(*b.Region() == MaskFrom({"#.##.", ".#...", "....#"}));
+    DeleteObject(extra);
+    DeleteObject(h);
+}
+
 TEST(Display, RegionQueryAndCopy) {
     EXPECT_EQ(KsDisplayHasRgn(nullptr), 0);
     HRGN out = reinterpret_cast<HRGN>(1);

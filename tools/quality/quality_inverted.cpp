@@ -23,6 +23,7 @@
 // Usage: quality_inverted [picture folder]   (pictures only when given)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,55 @@ void PartNegative(const std::string &dir) {
     }
 }
 
+// A picture of what the effect sees in an area, for the documentation: the
+// black component in grey, its holes (the white letters) in light blue,
+// the black inside them (the letters' counters) in red, paper white.
+void AnatomyPicture(const std::string &dir, const BitImage &page) {
+    if (dir.empty()) return;
+    const ComponentSet black = FindComponents(page.View(), Connectivity::kEight);
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < black.Size(); ++i)
+        if (black.components[i].pixels > black.components[largest].pixels) largest = i;
+    BitImage area(page.Width(), page.Height());
+    black.Paint(area.View(), largest, true);
+    const Component &box = black.components[largest];
+    // White of the component's box, 4-connected: pieces that do not reach
+    // the box's edge are its holes.
+    BitImage white(page.Width(), page.Height());
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x) white.Set(x, y, !area.Get(x, y));
+    const ComponentSet pieces = FindComponents(white.View(), Connectivity::kFour);
+    BitImage holes(page.Width(), page.Height());
+    for (std::size_t i = 0; i < pieces.Size(); ++i) {
+        const Component &c = pieces.components[i];
+        if (c.left > box.left && c.top > box.top && c.right < box.right && c.bottom < box.bottom)
+            pieces.Paint(holes.View(), i, true);
+    }
+    const std::string ppm = dir + "/inverted_anatomy.ppm";
+    std::FILE *f = std::fopen(ppm.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6\n%d %d\n255\n", page.Width(), page.Height());
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            unsigned char rgb[3] = {255, 255, 255};
+            if (area.Get(x, y)) {
+                rgb[0] = rgb[1] = rgb[2] = 90;
+            } else if (holes.Get(x, y)) {
+                if (page.Get(x, y)) {
+                    rgb[0] = 230, rgb[1] = 0, rgb[2] = 0;
+                } else {
+                    rgb[0] = 150, rgb[1] = 200, rgb[2] = 255;
+                }
+            } else if (page.Get(x, y)) {
+                rgb[0] = rgb[1] = rgb[2] = 0;
+            }
+            std::fwrite(rgb, 1, 3, f);
+        }
+    std::fclose(f);
+    const std::string cmd = "convert '" + ppm + "' -scale 300% '" + dir + "/inverted_anatomy.png' && rm -f '" + ppm + "'";
+    if (std::system(cmd.c_str()) != 0) std::printf("  anatomy picture not written\n");
+}
+
 void PartReal(const std::string &dir) {
     std::printf("Part 3: the real pages with inverted text\n");
     const char *files[] = {"inverted/pageseg2.tif", "inverted/pageseg3.tif", "inverted/invertedtext.tif",
@@ -378,6 +428,7 @@ void PartReal(const std::string &dir) {
             continue;
         }
         std::printf("  %s (%dx%d)\n", file, page.Width(), page.Height());
+        if (std::string(file) == "inverted/invertedtext.tif") AnatomyPicture(dir, page);
         const InvertedRule rule = ResolveInvertedRule(Setting(0, 100), kFallbackDpi);
         for (const InvertedArea &a : FindInvertedAreas(page.View(), rule)) {
             if (a.holes < kMinLettersInLines) continue;

@@ -1,0 +1,47 @@
+// inverted_text_ids.h - control and string ids of the inverted-text dialog
+// (template 7900).
+#pragma once
+
+#define IDD_INVERTED_TEXT 7900
+#define KS_DIALOG_NUMBER_INVERTED_TEXT 51
+
+#define IDC_INV_BEFORE_LABEL 7901
+#define IDC_INV_AFTER_LABEL 7902
+#define IDC_INV_UNIT 7903
+#define IDC_INV_MIN_WIDTH_LABEL 7905
+#define IDC_INV_MIN_WIDTH 7906
+#define IDC_INV_MIN_HEIGHT_LABEL 7907
+#define IDC_INV_MIN_HEIGHT 7908
+#define IDC_INV_SIZE_GROUP 7909
+#define IDC_INV_PERCENT_GROUP 7910
+#define IDC_INV_MOD_GROUP 7911
+#define IDC_INV_RESOLUTION 7912
+#define IDC_INV_UNIT_GROUP 7913
+#define IDC_INV_RESOLUTION_LABEL 7914
+#define IDC_INV_RESOLUTION_TEXT 7915
+#define IDC_INV_SHOW_MOD 7916
+#define IDC_INV_MIN_PERCENT_LABEL 7917
+#define IDC_INV_MIN_PERCENT 7918        // shows the lower percentage
+#define IDC_INV_MAX_PERCENT_LABEL 7919
+#define IDC_INV_MAX_PERCENT 7920        // shows the upper percentage
+#define IDC_INV_WHITE_PICKER 7921
+#define IDC_INV_BLACK_PICKER 7922
+#define IDC_INV_PERCENT_SLIDER 7923
+#define IDC_INV_BLACK_LABEL 7924
+#define IDC_INV_WHITE_LABEL 7925
+
+#define IDS_INV_CAPTION 3805
+#define IDS_INV_UNIT_GROUP 3806
+#define IDS_INV_INCHES 3807             // unit combo item with data 1
+#define IDS_INV_PIXELS 3808             // unit combo item with data 0
+#define IDS_INV_RESOLUTION 3809
+#define IDS_INV_SHOW_MOD 3810
+#define IDS_INV_MOD_GROUP 3811
+#define IDS_INV_SIZE_GROUP 3812
+#define IDS_INV_MIN_WIDTH 3813
+#define IDS_INV_MIN_HEIGHT 3814
+#define IDS_INV_PERCENT_GROUP 3815
+#define IDS_INV_MAX_PERCENT 3816
+#define IDS_INV_MIN_PERCENT 3817
+#define IDS_INV_BLACK_AREA 3818
+#define IDS_INV_WHITE_AREA 3819
