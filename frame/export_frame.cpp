@@ -8,6 +8,7 @@ int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog) {
     if (bitmap == nullptr || !AfxIsValidAddress(bitmap, VORX_BITMAP_SIZE, FALSE))
         return KSDLG_ERR_NO_BITMAP;
     if ((bitmap->uFlags & BITMAP_ALLOCATED) == 0) return KSDLG_ERR_NO_BITMAP;
+    if (bitmap->hRgn != nullptr && GetObjectType(bitmap->hRgn) != OBJ_REGION) return KSDLG_ERR_NO_BITMAP;
     if (documentDialog && bitmap->nBitsPerPixel != 1) return KSDLG_ERR_INVALID;
     if (bitmap->uFlags & BITMAP_COMPRESSED) return KSDLG_ERR_COMPRESSED;
     return 0;
@@ -19,6 +20,15 @@ int CheckBitmapForFlags(unsigned dlgFlags, const struct_VORX_Bitmap *bitmap, boo
     if (dlgFlags & DLG_SHOW_PREVIEW)
         if (const int code = CheckBitmapPass(bitmap, documentDialog)) return code;
     return 0;
+}
+
+bool IsUsableOwner(HWND owner) {
+    if (owner == nullptr || !::IsWindow(owner)) return false;
+    // Message-only windows are children of the message root, which is what
+    // GetAncestor reports as their parent; a top-level window's parent is
+    // the desktop.
+    HWND parent = ::GetAncestor(owner, GA_PARENT);
+    return parent == nullptr || parent == ::GetDesktopWindow() || (::GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) != 0;
 }
 
 int MapDocumentOutcome(INT_PTR modalResult, int lastErrorCode) {

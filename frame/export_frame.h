@@ -18,8 +18,10 @@
 
 namespace ks_frame {
 
-// Bitmap tests of one pass: -2 for a null or unreadable record or a clear
-// allocated bit, -13 for a document dialog's bitmap of other than 1 bit
+// Bitmap tests of one pass: -2 for a null or unreadable record, a clear
+// allocated bit, or an hRgn that is not a region (deleted, made up, another
+// kind of GDI object: the preview could not show it and the processing on
+// OK would refuse it, so the call is refused before the dialog), -13 for a document dialog's bitmap of other than 1 bit
 // per pixel, -1360 for a compressed bitmap; 0 when the bitmap passes.
 // Reads only the bitmap record, never the pixels.
 int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog);
@@ -28,6 +30,10 @@ int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog);
 // DLG_SHOW_PREVIEW is set (the same tests, so a failure shows in the first
 // pass already). 0 when the bitmap need not be examined or passes.
 int CheckBitmapForFlags(unsigned dlgFlags, const struct_VORX_Bitmap *bitmap, bool documentDialog);
+
+// TRUE when `owner` is a window that can own a dialog: not null, a live
+// window (IsWindow), and not a message-only window.
+bool IsUsableOwner(HWND owner);
 
 // Outcome of a document dialog's modal run turned into the export's result.
 int MapDocumentOutcome(INT_PTR modalResult, int lastErrorCode);
@@ -41,7 +47,10 @@ int CheckCall(HWND owner, Record *record, bool documentDialog) {
     if (record->uStructSize != sizeof(Record)) return KSDLG_ERR_STRUCT_SIZE;
     if (const int code = CheckBitmapForFlags(record->uDlgFlags, record->pBitmap, documentDialog))
         return code;
-    if (CWnd::FromHandle(owner) == nullptr) return KSDLG_ERR_NO_DIALOG;
+    // Only a window can own a dialog: a null handle, HWND_MESSAGE (which
+    // would make an unreachable message-only dialog that never returns), a
+    // destroyed or made-up handle are all refused here.
+    if (!IsUsableOwner(owner) || CWnd::FromHandle(owner) == nullptr) return KSDLG_ERR_NO_DIALOG;
     return 0;
 }
 

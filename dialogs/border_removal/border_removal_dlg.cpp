@@ -32,7 +32,7 @@ CBorderRemoveDlg::CBorderRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsi
     SetValueEntries({{IDC_BORDER_PERCENT, &m_wndPercent, &m_nBorderPercent},
                      {IDC_BORDER_VARIANCE, &m_wndVariance, &m_nVariance},
                      {IDC_BORDER_NOISE, &m_wndNoise, &m_nWhiteNoiseLength}});
-    SetFlagBoxes({{IDC_BORDER_USE_VARIANCE, &m_wndUseVariance, &m_uFlags, BORDER_USE_VARIANCE, &m_wndVariance},
+    SetFlagBoxes({{IDC_BORDER_USE_VARIANCE, &m_wndUseVariance, &m_uFlags, BORDER_USE_VARIANCE, {&m_wndVariance}},
                   {IDC_BORDER_LEFT, &m_wndLeft, &m_uBorderToRemove, BORDER_EDGE_LEFT},
                   {IDC_BORDER_TOP, &m_wndTop, &m_uBorderToRemove, BORDER_EDGE_TOP},
                   {IDC_BORDER_RIGHT, &m_wndRight, &m_uBorderToRemove, BORDER_EDGE_RIGHT},

@@ -108,11 +108,19 @@ void CKsDocumentDlg::ShowValueEntries() {
     }
 }
 
+namespace {
+
+void EnableAll(const std::vector<CWnd *> &windows, bool on) {
+    for (CWnd *w : windows) w->EnableWindow(on ? TRUE : FALSE);
+}
+
+}  // namespace
+
 void CKsDocumentDlg::ShowFlagBoxes() {
     for (const FlagBox &b : m_flagBoxes) {
         const bool on = (*b.flags & b.bit) != 0;
-        b.box->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-        if (b.follows) b.follows->EnableWindow(on ? TRUE : FALSE);
+        b.box->SetCheck(on != b.checkedClearsBit ? BST_CHECKED : BST_UNCHECKED);
+        EnableAll(b.follows, on);
     }
 }
 
@@ -130,9 +138,9 @@ void CKsDocumentDlg::OnValueEntryChosen(UINT id, NMHDR *, LRESULT *) {
 void CKsDocumentDlg::OnFlagBoxClicked(UINT id) {
     for (const FlagBox &b : m_flagBoxes) {
         if (b.id != static_cast<int>(id)) continue;
-        const bool on = Checked(*b.box);
+        const bool on = Checked(*b.box) != b.checkedClearsBit;
         SetBit(*b.flags, b.bit, on);
-        if (b.follows) b.follows->EnableWindow(on ? TRUE : FALSE);
+        EnableAll(b.follows, on);
         Refresh();
         return;
     }

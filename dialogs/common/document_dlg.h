@@ -44,14 +44,17 @@ public:
     };
 
     // A flag box: a click sets or clears `bit` of `*flags` from the box's
-    // state, enables or disables `follows` (when given) with it, and
-    // refreshes. A disabled control keeps its value.
+    // state (checked sets it, or clears it with `checkedClearsBit`, as a
+    // "use default" box does), enables the controls of `follows` while the
+    // bit is set and disables them while it is clear, and refreshes. A
+    // disabled control keeps its value.
     struct FlagBox {
         int id;
         CButton *box;
         unsigned *flags;
         unsigned bit;
-        CWnd *follows = nullptr;
+        std::vector<CWnd *> follows = {};
+        bool checkedClearsBit = false;
     };
 
 protected:

@@ -64,8 +64,8 @@ CLineRemoveDlg::CLineRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned
     });
     SetValueEntries({{IDC_LINE_MAX_WIDTH, &m_wndLineWidth, &m_nMaxLineWidth},
                      {IDC_LINE_WALL_PERCENT, &m_wndWallPercent, &m_nMaxWallPercent}});
-    SetFlagBoxes({{IDC_LINE_USE_GAP, &m_wndUseGap, &m_uFlags, LINE_USE_GAP, &m_wndGap},
-                  {IDC_LINE_USE_VARIANCE, &m_wndUseVariance, &m_uFlags, LINE_USE_VARIANCE, &m_wndVariance},
+    SetFlagBoxes({{IDC_LINE_USE_GAP, &m_wndUseGap, &m_uFlags, LINE_USE_GAP, {&m_wndGap}},
+                  {IDC_LINE_USE_VARIANCE, &m_wndUseVariance, &m_uFlags, LINE_USE_VARIANCE, {&m_wndVariance}},
                   {IDC_LINE_ENTIRE, &m_wndEntire, &m_uFlags, LINE_REMOVE_ENTIRE}});
     SetModificationControls({&m_wndShowModification, &m_wndPicker});
 }

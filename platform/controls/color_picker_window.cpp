@@ -34,6 +34,10 @@ struct ColorPickerState {
     bool mouseDown = false;    // the mouse holds the capture
     bool spaceDown = false;
     bool choosing = false;     // the colour dialog is open
+    // The button was destroyed while the colour dialog was open (its owner
+    // went away under it): the state is freed by OpenColorDialog once
+    // ChooseColorW returns, not by WM_NCDESTROY.
+    bool destroyed = false;
     HFONT font = nullptr;
     HWND self = nullptr;
 
@@ -150,9 +154,14 @@ void OpenColorDialog(HWND hwnd, ColorPickerState &st) {
     if (st.help.enabled) cc.Flags |= CC_SHOWHELP;
     cc.lCustData = reinterpret_cast<LPARAM>(&st);
     cc.lpfnHook = ColorDialogHook;
+    // ChooseColorW runs a modal loop: anything may happen to the button
+    // meanwhile, so `st` is looked at only once it is known to be alive.
     const BOOL chosen = ChooseColorW(&cc);
+    if (st.destroyed) {
+        delete &st;
+        return;
+    }
     st.choosing = false;
-    if (!IsWindow(hwnd)) return;
     if (chosen) {
         st.color = cc.rgbResult;
         Redraw(hwnd);
@@ -303,10 +312,14 @@ LRESULT CALLBACK ColorPickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
     case KSM_GETCUSTOMCOLOR:
         return wp < static_cast<WPARAM>(kCustomColors) ? static_cast<LRESULT>(st->customColors[wp])
                                                        : static_cast<LRESULT>(CLR_INVALID);
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
         RemoveWindowSubclass(hwnd, ColorPickerProc, id);
-        delete st;
+        if (st->choosing)
+            st->destroyed = true;  // OpenColorDialog, further up this stack, frees it
+        else
+            delete st;
         return DefSubclassProc(hwnd, msg, wp, lp);
+    }
     default:
         break;
     }

@@ -15,7 +15,7 @@ BOOL RegisterOne(HINSTANCE instance, LPCWSTR name, WNDPROC proc, UINT style, HBR
     // GWLP_USERDATA stays free for whoever binds an object to the window.
     WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, name, &existing)) return TRUE;
+    if (GetClassInfoExW(instance, name, &existing) && existing.lpfnWndProc == proc) return TRUE;
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.style = style;
@@ -25,7 +25,11 @@ BOOL RegisterOne(HINSTANCE instance, LPCWSTR name, WNDPROC proc, UINT style, HBR
     wc.hCursor = LoadCursorW(nullptr, cursor);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    return RegisterClassExW(&wc) != 0;
+    if (RegisterClassExW(&wc) != 0) return TRUE;
+    // Another thread may have registered it in between: a class of this
+    // name in this module with our procedure is ours, and as good.
+    return GetLastError() == ERROR_CLASS_ALREADY_EXISTS && GetClassInfoExW(instance, name, &existing) &&
+           existing.lpfnWndProc == proc;
 }
 
 }  // namespace

@@ -468,13 +468,21 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
         ks::Mask mask;
         const bool handedBack = region == m_handedRgn && dx == 0 && dy == 0 && m_handedMask.Width() == m_rec.nWidth &&
                                 m_handedMask.Height() == m_rec.nHeight && EqualRgn(region, m_handedCopy) == TRUE;
-        if (handedBack) mask = m_handedMask;
-        else if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) return 0;
+        if (handedBack) {
+            // Into memory kept from the last refresh; the region it replaces
+            // below gives its memory to the next one.
+            m_spareMask = m_handedMask;
+            std::swap(mask, m_spareMask);
+        } else if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) {
+            return 0;
+        }
         if (m_colorPending && combineMode == KS_RGN_INTERSECT) {
             // The colour selection, intersected: test only the given pixels.
             KeepPixelsOfColor(mask, m_pendingColor);
             m_colorPending = false;
-            SetRegion(std::move(mask));
+            std::swap(m_region, mask);
+            m_hasRgn = true;
+            m_spareMask = std::move(mask);  // the replaced region's memory
             return 1;
         }
         MaterializeRegion();
@@ -489,7 +497,11 @@ int CKsBitmap::Fill(COLORREF color) {
     MaterializeRegion();
     if (m_deferred && m_hasRgn) {
         try {
-            m_layers.push_back(Layer{m_region, color});
+            if (m_layerCount == m_layers.size()) m_layers.push_back(Layer{ks::Mask(), color});
+            Layer &l = m_layers[m_layerCount];
+            l.mask = m_region;  // into the memory the layer kept
+            l.color = color;
+            ++m_layerCount;
         } catch (const std::bad_alloc &) {
             MaterializePixels();
             return m_deferred ? 0 : Fill(color);
@@ -561,8 +573,10 @@ void CKsBitmap::UpdateLayered() const {
     m_layerViews.clear();
     if (!m_deferred) return;
     try {
-        for (const Layer &l : m_layers)
+        for (std::size_t k = 0; k < m_layerCount; ++k) {
+            const Layer &l = m_layers[k];
             m_layerViews.push_back(ks::ColorLayer{l.mask.View(), GetBValue(l.color), GetGValue(l.color), GetRValue(l.color)});
+        }
     } catch (const std::bad_alloc &) {
         m_layerViews.clear();
         MaterializePixels();  // draw the painted pixels instead
@@ -583,19 +597,18 @@ void CKsBitmap::MaterializePixels() const {
         return;  // stays deferred; the record keeps null pixels
     }
     ExpandBitsTo24(m_bits.data(), m_bitsStride, m_pixels.data(), stride, w, h);
-    for (const Layer &l : m_layers) PaintMask24(m_pixels.data(), stride, l.mask, l.color);
+    for (std::size_t k = 0; k < m_layerCount; ++k) PaintMask24(m_pixels.data(), stride, m_layers[k].mask, m_layers[k].color);
     m_rec.pBits = m_pixels.data();
     m_deferred = false;
-    m_layers.clear();
+    m_layerCount = 0;
     UpdateLayered();
 }
 
 void CKsBitmap::DropLayers() {
     m_deferred = false;
-    m_layers.clear();
+    m_layerCount = 0;  // their masks keep their memory for the next fills
     m_handedRgn = nullptr;
     m_handedCopy.DeleteObject();
-    m_handedMask = ks::Mask();
     UpdateLayered();
 }
 
@@ -604,11 +617,19 @@ void CKsBitmap::DropLayers() {
 void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const {
     const COLORREF want = color & 0xFFFFFFu;
     const bool black = want == 0, white = want == 0xFFFFFFu;
-    const std::size_t bytes = static_cast<std::size_t>((m_rec.nWidth + 7) / 8), layers = m_layers.size();
+    const std::size_t bytes = static_cast<std::size_t>((m_rec.nWidth + 7) / 8), layers = m_layerCount;
     for (int y = 0; y < m_rec.nHeight; ++y) {
         uint8_t *m = mask.Row(y);
         const uint8_t *base = m_bits.data() + static_cast<std::ptrdiff_t>(y) * m_bitsStride;
         for (std::size_t i = 0; i < bytes; ++i) {
+            if ((i & 3) == 0 && i + 4 <= bytes) {  // four clear bytes at once: most of a mask
+                uint32_t four;
+                std::memcpy(&four, m + i, 4);
+                if (four == 0) {
+                    i += 3;
+                    continue;
+                }
+            }
             if (m[i] == 0) continue;
             uint8_t covered = 0, keep = 0;
             for (std::size_t k = layers; k-- > 0;) {

@@ -169,7 +169,12 @@ private:
         ks::Mask mask;
         COLORREF color;
     };
+    // The first m_layerCount entries are the fills; the others keep their
+    // memory for the next refresh's.
     mutable std::vector<Layer> m_layers;
+    mutable std::size_t m_layerCount = 0;
+    // A mask's memory kept between refreshes (see SetRgnHandle).
+    ks::Mask m_spareMask;
     mutable std::vector<ks::ColorLayer> m_layerViews;
     mutable ks::LayeredPage m_layered;
     mutable bool m_deferred = false;

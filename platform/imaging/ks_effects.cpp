@@ -35,8 +35,6 @@ static_assert(ks::kHoleCustomSize == HOLE_CUSTOM_SIZE && ks::kHoleCustomCount ==
 static_assert(static_cast<unsigned>(ks::HoleLocation::kLeft) == HOLE_LOCATION_LEFT &&
                   static_cast<unsigned>(ks::HoleLocation::kBottom) == HOLE_LOCATION_BOTTOM, "hole location");
 static_assert(ks::kBitmapAllocated == BITMAP_ALLOCATED && ks::kBitmapCompressed == BITMAP_COMPRESSED, "bitmap flags");
-static_assert(KSERR_EFFECT_UNAVAILABLE != ks::kOutOfMemory && KSERR_EFFECT_UNAVAILABLE != ks::kInternalError,
-              "an effect not built reads as neither out of memory nor a failure inside it");
 static_assert(sizeof(RGBQUAD) == sizeof(ks::PaletteEntry) && offsetof(RGBQUAD, rgbBlue) == offsetof(ks::PaletteEntry, blue) &&
                   offsetof(RGBQUAD, rgbGreen) == offsetof(ks::PaletteEntry, green) &&
                   offsetof(RGBQUAD, rgbRed) == offsetof(ks::PaletteEntry, red), "palette entries");

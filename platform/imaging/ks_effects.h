@@ -32,11 +32,6 @@
 // percent done (0 to 100) and the caller's pointer; return 0 to stop.
 typedef int(CALLBACK *KSPROGRESSPROC)(int percent, void *user);
 
-// Result of an effect that this build does not provide yet: the bitmap is
-// left as it was. Distinct from every other result, out of memory (-1)
-// above all.
-constexpr int KSERR_EFFECT_UNAVAILABLE = -4;
-
 int KsSmooth(struct_VORX_Bitmap *bitmap, tagSMOOTH *params, KSPROGRESSPROC progress, void *user);
 int KsLineRemove(struct_VORX_Bitmap *bitmap, tagLINEREMOVE *params, KSPROGRESSPROC progress, void *user);
 int KsBorderRemove(struct_VORX_Bitmap *bitmap, tagBORDERREMOVE *params, KSPROGRESSPROC progress, void *user);

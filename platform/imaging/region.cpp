@@ -17,6 +17,12 @@ void RowRuns(const uint8_t *row, int width, std::vector<int> &runs) {
     const int words = (width + 63) / 64;
     bool inside = false;  // a run is open where the current word starts
     for (int i = 0; i < words; ++i) {
+        if (!inside) {  // clear words, the most of a mask, in two plain loads
+            uint32_t a, b;
+            std::memcpy(&a, row + 8 * i, 4);
+            std::memcpy(&b, row + 8 * i + 4, 4);
+            if ((a | b) == 0) continue;
+        }
         uint64_t v = 0;
         for (int b = 0; b < 8; ++b) v = (v << 8) | row[8 * i + b];
         if (v == (inside ? ~uint64_t{0} : 0)) continue;

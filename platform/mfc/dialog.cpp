@@ -82,9 +82,14 @@ INT_PTR CDialog::DoModal() {
         ActivationScope activation;
         ScopedHook filter(WH_MSGFILTER, &CDialog::MsgFilterProc);
         CWndCreateHook bind(this, false);
-        HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
-        result = DialogBoxIndirectParamW(module, tmpl, owner, &CDialog::StaticDlgProc, reinterpret_cast<LPARAM>(this));
+        m_hOwner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr;
+        m_bOwnerWasEnabled = m_hOwner != nullptr && ::IsWindowEnabled(m_hOwner);
+        result = DialogBoxIndirectParamW(module, tmpl, m_hOwner, &CDialog::StaticDlgProc, reinterpret_cast<LPARAM>(this));
     }
+    // However the loop ended (EndDialog, a window destroyed from outside, a
+    // creation that failed half-way), an owner that was enabled before the
+    // dialog is enabled again.
+    ReEnableOwner();
     t_modalDialog = outer;
     if (m_hWnd != nullptr) Unbind();  // normally unbound at WM_NCDESTROY already
     if (!m_bInitDone) return -1;     // never created
@@ -130,7 +135,15 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         m_bInitDone = true;
         return OnInitDialog();
     }
+    // Destroyed without EndDialog (DestroyWindow from a host's timer or help
+    // callback): the owner is enabled before this window goes, so that the
+    // system hands activation back to it as EndDialog would.
+    if (msg == WM_DESTROY) ReEnableOwner();
     return CWnd::WindowProc(msg, wp, lp);
+}
+
+void CDialog::ReEnableOwner() {
+    if (m_bOwnerWasEnabled && ::IsWindow(m_hOwner) && !::IsWindowEnabled(m_hOwner)) ::EnableWindow(m_hOwner, TRUE);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -6,7 +6,9 @@
 // dialog gets the common controls v6), binds this object to the dialog
 // window as it is created (before WM_INITDIALOG), and runs the system's
 // modal loop. A message filter hook gives PreTranslateMessage of the dialog
-// and its bound children a look at every message of that loop.
+// and its bound children a look at every message of that loop. However the
+// loop ends - EndDialog, or the dialog destroyed from outside - an owner
+// that was enabled before is enabled again.
 #pragma once
 
 #include "wnd.h"
@@ -53,5 +55,9 @@ protected:
 private:
     static INT_PTR CALLBACK StaticDlgProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK MsgFilterProc(int code, WPARAM wp, LPARAM lp);
+    // Enables the owner again when it was enabled before the modal loop.
+    void ReEnableOwner();
     bool m_bInitDone = false;
+    HWND m_hOwner = nullptr;           // the owner of the running modal loop
+    bool m_bOwnerWasEnabled = false;   // ... and whether it was enabled then
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace ks {
 
@@ -83,6 +84,50 @@ void CommitRow(uint8_t *dst, const uint8_t *src, const uint8_t *in, uint8_t *chg
 }
 
 }  // namespace
+
+namespace {
+
+// One row of CommitResultTakingBuffer: the page's bytes [0, n) take the
+// result's inside the region, and the result's row becomes the bits that
+// changed (every byte written, the last one limited to the row's pixels).
+void CommitRowInto(uint8_t *dst, uint8_t *res, const uint8_t *in, std::size_t n, uint8_t lastMask) {
+    std::size_t i = 0;
+    const std::size_t whole = lastMask == 0xFF ? n : n - 1;
+    for (; i + 8 <= whole; i += 8) {
+        uint64_t d, r, m = ~uint64_t{0};
+        std::memcpy(&d, dst + i, 8);
+        std::memcpy(&r, res + i, 8);
+        if (in) std::memcpy(&m, in + i, 8);
+        const uint64_t diff = (d ^ r) & m;
+        std::memcpy(res + i, &diff, 8);
+        if (diff == 0) continue;
+        d ^= diff;
+        std::memcpy(dst + i, &d, 8);
+    }
+    for (; i < n; ++i) {
+        uint8_t m = i + 1 == n ? lastMask : 0xFF;
+        if (in) m = static_cast<uint8_t>(m & in[i]);
+        const uint8_t diff = static_cast<uint8_t>((dst[i] ^ res[i]) & m);
+        res[i] = diff;
+        dst[i] = static_cast<uint8_t>(dst[i] ^ diff);
+    }
+}
+
+}  // namespace
+
+int CommitResultTakingBuffer(const BitView &page, BitImage &&result, const EffectContext &ctx) {
+    const int w = page.width, h = page.height;
+    if (result.Width() != w || result.Height() != h) return kBadParams;
+    if (ctx.region && (ctx.region->Width() != w || ctx.region->Height() != h)) return kBadParams;
+    if (!ctx.progress.Report(100)) return kStopped;
+    const std::size_t n = page.RowBytes();
+    const int tail = w & 7;
+    const uint8_t lastMask = static_cast<uint8_t>(tail ? 0xFFu << (8 - tail) : 0xFFu);
+    for (int y = 0; y < h; ++y)
+        CommitRowInto(page.Row(y), result.Row(y), ctx.region ? ctx.region->Row(y) : nullptr, n, lastMask);
+    if (ctx.changed) *ctx.changed = std::move(result);
+    return kDone;
+}
 
 int CommitResult(const BitView &page, const BitImage &result, const EffectContext &ctx) {
     const int w = page.width, h = page.height;

@@ -132,6 +132,12 @@ bool RegionFitsPage(const EffectContext &ctx, int width, int height);
 // is not of the page's size, else kDone.
 int CommitResult(const BitView &page, const BitImage &result, const EffectContext &ctx);
 
+// CommitResult for an effect that has no further use for its result: the
+// result's memory becomes ctx.changed (moved in; its rows the changed bits,
+// pad bits zero), so no second page-sized buffer is needed. `result` is
+// left empty or spent either way; the codes are CommitResult's.
+int CommitResultTakingBuffer(const BitView &page, BitImage &&result, const EffectContext &ctx);
+
 // Thousandths of an inch to pixels at `dpi`, truncating, at least 1. A
 // resolution of 0 or below is taken as 300 dpi, the common scan resolution,
 // so that a page without a resolution still gets sizes of sensible scale.

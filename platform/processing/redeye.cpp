@@ -26,6 +26,12 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
+// Inside a pupil the blob rule found, a pixel that is not red by its
+// redness but whose red stands kRedBleed above its green (magenta, pink) is
+// the flash's red smeared into a catch-light or the iris rim by the
+// camera's colour subsampling; it is corrected in full like the pupil.
+bool RedBleed(const Rgb &c) { return c.r - c.g >= kRedBleed; }
+
 // Blend weight of a pixel of `redness`: 0 at or below the lower edge of the
 // soft band, kWeightOne at or above its upper edge.
 int WeightOf(int redness, unsigned threshold) {
@@ -106,30 +112,33 @@ public:
         const Rgb c = At(row, x);
         return Redness(c.r, c.g, c.b);
     }
-    // Candidate bits (redness above the threshold) of one row, MSB first.
-    void ScanRow(const uint8_t *row, int width, uint8_t *bits) const {
-        const int whole = width & ~7;
-        const uint8_t *px = row;
-        int x = 0;
+    // Candidate bits (redness above the threshold) of pixels from..to-1 of
+    // a row, MSB first, into bits[from / 8 ...]; `from` is a multiple of 8.
+    void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
+        const int whole = from + ((to - from) & ~7);
+        const uint8_t *px = row + static_cast<std::ptrdiff_t>(from) * kStep;
+        int x = from;
         for (; x < whole; x += 8) {
             unsigned byte = 0;
             for (int i = 0; i < 8; ++i, px += kStep)
                 byte = (byte << 1) | (test_.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
             bits[x >> 3] = static_cast<uint8_t>(byte);
         }
-        if (x < width) {
-            const int rest = width - x;
+        if (x < to) {
+            const int rest = to - x;
             unsigned byte = 0;
             for (int i = 0; i < rest; ++i, px += kStep)
                 byte = (byte << 1) | (test_.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
             bits[x >> 3] = static_cast<uint8_t>(byte << (8 - rest));
         }
     }
-    // Corrects the pixel; true when it changed.
-    bool Correct(uint8_t *row, int x) const {
+    // Corrects the pixel (`inPupil`: one the blob rule found inside a
+    // pupil, where red bleed counts too); true when it changed.
+    bool Correct(uint8_t *row, int x, bool inPupil) const {
         uint8_t *px = row + static_cast<std::ptrdiff_t>(x) * kStep;
         const Rgb c{px[kRed], px[1], px[kBlue]};
-        const int weight = WeightOf(Redness(c.r, c.g, c.b), params_.threshold);
+        const int weight =
+            inPupil && RedBleed(c) ? kWeightOne : WeightOf(Redness(c.r, c.g, c.b), params_.threshold);
         if (weight == 0) return false;
         const Rgb out = targets_.Correct(c, weight);
         if (out.r == c.r && out.g == c.g && out.b == c.b) return false;
@@ -173,6 +182,9 @@ public:
             const int weight = WeightOf(redness, p.threshold);
             remap_[static_cast<std::size_t>(i)] =
                 static_cast<uint8_t>(weight == 0 ? i : Nearest(colors, known, targets.Correct(c, weight), i));
+            remapInPupil_[static_cast<std::size_t>(i)] =
+                RedBleed(c) ? static_cast<uint8_t>(Nearest(colors, known, targets.Correct(c, kWeightOne), i))
+                            : remap_[static_cast<std::size_t>(i)];
             if (remap_[static_cast<std::size_t>(i)] != i) anyChange_ = true;
         }
         threshold_ = p.threshold;
@@ -186,17 +198,17 @@ public:
         return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
     }
     int RednessAt(const uint8_t *row, int x) const { return redness_[static_cast<std::size_t>(IndexAt(row, x))]; }
-    void ScanRow(const uint8_t *row, int width, uint8_t *bits) const {
-        for (int x = 0; x < width; x += 8) {
+    void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
+        for (int x = from; x < to; x += 8) {
             unsigned byte = 0;
             for (int i = 0; i < 8; ++i)
-                byte = (byte << 1) | (x + i < width && RednessAt(row, x + i) > static_cast<int>(threshold_) ? 1u : 0u);
+                byte = (byte << 1) | (x + i < to && RednessAt(row, x + i) > static_cast<int>(threshold_) ? 1u : 0u);
             bits[x >> 3] = static_cast<uint8_t>(byte);
         }
     }
-    bool Correct(uint8_t *row, int x) const {
+    bool Correct(uint8_t *row, int x, bool inPupil) const {
         const int from = IndexAt(row, x);
-        const int to = remap_[static_cast<std::size_t>(from)];
+        const int to = (inPupil ? remapInPupil_ : remap_)[static_cast<std::size_t>(from)];
         if (to == from) return false;
         if (kBits == 8) {
             row[x] = static_cast<uint8_t>(to);
@@ -229,6 +241,7 @@ private:
 
     std::array<uint8_t, kEntries> redness_{};
     std::array<uint8_t, kEntries> remap_{};
+    std::array<uint8_t, kEntries> remapInPupil_{};  // red bleed included
     unsigned threshold_ = 0;
     bool anyChange_ = false;
 };
@@ -299,9 +312,26 @@ bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const ComponentSe
     return blobSum * ringCount >= (ringSum + PupilRule::kMinContrast * ringCount) * c.pixels;
 }
 
-// Marks the accepted blobs, grown by kPupilEdgeGrow, in `eyes`; returns the
-// box of what it marked.
-Box MarkPupil(const ComponentSet &set, std::size_t i, int width, int height, Mask &eyes, Box box) {
+// Marks the pixels of an accepted blob's rows from the first to the last
+// red one (the pupil with its catch-light) in `pupil`, and in `eyes` when
+// given.
+void MarkPupilRows(const ComponentSet &set, std::size_t i, Mask &pupil, Mask *eyes) {
+    const Component &c = set.components[i];
+    const Run *runs = set.RunsOf(i);
+    for (uint32_t r = 0; r < c.runCount;) {  // the runs of a row follow each other
+        const int y = runs[r].y, x0 = runs[r].x0;
+        int x1 = runs[r].x1;
+        for (++r; r < c.runCount && runs[r].y == y; ++r) x1 = runs[r].x1;
+        for (int x = x0; x <= x1; ++x) {
+            pupil.Set(x, y, true);
+            if (eyes) eyes->Set(x, y, true);
+        }
+    }
+}
+
+// Marks an accepted blob, grown by kPupilEdgeGrow, and its rows in `eyes`,
+// its rows in `pupil`; returns `box` grown by what it marked.
+Box MarkPupil(const ComponentSet &set, std::size_t i, int width, int height, Mask &eyes, Mask &pupil, Box box) {
     const Component &c = set.components[i];
     const Run *runs = set.RunsOf(i);
     for (uint32_t r = 0; r < c.runCount; ++r) {
@@ -310,16 +340,35 @@ Box MarkPupil(const ComponentSet &set, std::size_t i, int width, int height, Mas
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) eyes.Set(x, y, true);
     }
+    MarkPupilRows(set, i, pupil, &eyes);
     box.Add(std::max(0, c.left - kPupilEdgeGrow), std::max(0, c.top - kPupilEdgeGrow),
             std::min(width - 1, c.right + kPupilEdgeGrow), std::min(height - 1, c.bottom + kPupilEdgeGrow));
     return box;
 }
 
+// The box of a mask's set pixels, to whole bytes across; empty for none.
+Box BoxOf(const Mask &mask) {
+    Box box;
+    const std::size_t bytes = static_cast<std::size_t>((mask.Width() + 7) / 8);
+    for (int y = 0; y < mask.Height(); ++y) {
+        const uint8_t *row = mask.Row(y);
+        std::size_t first = 0;
+        while (first < bytes && row[first] == 0) ++first;
+        if (first == bytes) continue;
+        std::size_t last = bytes - 1;
+        while (row[last] == 0) --last;
+        box.Add(static_cast<int>(first * 8), y, std::min(mask.Width() - 1, static_cast<int>(last * 8 + 7)), y);
+    }
+    return box;
+}
+
 // ---- The run -------------------------------------------------------------------
 
-// Corrects the pixels of `apply` within `box`; records them in `changed`.
+// Corrects the pixels of `apply` within `box` (those of `pupil`, when
+// given, with their red bleed); records them in `changed`.
 template <class Pixels>
-void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Box &box, Mask *changed) {
+void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
+               Mask *changed) {
     if (box.Empty()) return;
     for (int y = box.top; y <= box.bottom; ++y) {
         const uint8_t *in = apply.Row(y);
@@ -331,7 +380,7 @@ void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
                 if (((bits << b) & 0x80u) == 0) continue;
                 const int x = byte * 8 + b;
                 if (x < box.left || x > box.right) continue;
-                if (px.Correct(row, x) && changed) changed->Set(x, y, true);
+                if (px.Correct(row, x, pupil && pupil->Get(x, y)) && changed) changed->Set(x, y, true);
             }
         }
     }
@@ -340,30 +389,47 @@ void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
 template <class Pixels>
 int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     const int w = page.width, h = page.height;
-    Mask found;  // the pupils the blob rule accepts, grown for the soft edge
-    Box box;
-    if (ctx.region == nullptr) {
+    // What is read: the region's box, or the whole photo.
+    const Box area = ctx.region ? BoxOf(*ctx.region) : Box{0, 0, w - 1, h - 1};
+    Mask found;   // without a region: the accepted pupils, grown for the soft edge
+    Mask pupils;  // the pupils' rows from the first red pixel to the last
+    Box box;      // what the write pass visits
+    if (!area.Empty()) {
         Mask red(w, h);
-        for (int y = 0; y < h; ++y) {
-            if (y % kRowsPerReport == 0 && !ctx.progress.Report(StagePercent(0, kScanPercent, y, h)))
+        const int from = area.left & ~7, to = std::min(w, (area.right | 7) + 1);
+        const int rows = area.bottom - area.top + 1;
+        for (int y = area.top; y <= area.bottom; ++y) {
+            const int done = y - area.top;
+            if (done % kRowsPerReport == 0 && !ctx.progress.Report(StagePercent(0, kScanPercent, done, rows)))
                 return kStopped;
-            px.ScanRow(page.Row(y), w, red.Row(y));
+            uint8_t *bits = red.Row(y);
+            px.ScanRow(page.Row(y), from, to, bits);
+            if (ctx.region) {
+                const uint8_t *inside = ctx.region->Row(y);
+                for (int b = from >> 3; b < (to + 7) >> 3; ++b) bits[b] = static_cast<uint8_t>(bits[b] & inside[b]);
+            }
         }
         const ComponentSet blobs = FindComponents(red.View(), Connectivity::kEight);
         const int largestSide =
             std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
-        found.Reset(w, h);
+        pupils.Reset(w, h);
+        if (ctx.region == nullptr) found.Reset(w, h);
         for (std::size_t i = 0; i < blobs.Size(); ++i) {
             if (!ShapeOfPupil(blobs, i, largestSide)) continue;
+            // With a region every red pixel inside changes; the blob rule
+            // only tells where a pupil's red bleed is to be corrected too.
+            if (ctx.region) {
+                MarkPupilRows(blobs, i, pupils, nullptr);
+                continue;
+            }
             if (!StandsOutAsPupil(page, px, blobs, i, red)) continue;
-            box = MarkPupil(blobs, i, w, h, found, box);
+            box = MarkPupil(blobs, i, w, h, found, pupils, box);
         }
-    } else {
-        box = Box{0, 0, w - 1, h - 1};
+        if (ctx.region) box = area;
     }
     if (ctx.changed) ctx.changed->Reset(w, h);
     if (!ctx.progress.Report(100)) return kStopped;
-    WritePass(page, px, ctx.region ? *ctx.region : found, box, ctx.changed);
+    WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, ctx.changed);
     return kDone;
 }
 

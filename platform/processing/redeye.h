@@ -24,7 +24,10 @@
 // the threshold the pixel is blended between its colour and the new one in
 // proportion, and without a region the blob is widened by kPupilEdgeGrow
 // pixels for this, so the pupil fades into the iris instead of being
-// pasted on. A catch-light is white, not red, and is kept.
+// pasted on. A catch-light is white, not red, and is kept; without a
+// region, the pixels inside a pupil whose red stands kRedBleed above their
+// green (the magenta or pink the camera's colour subsampling smears from
+// the red pupil into the catch-light) are corrected with the pupil.
 //
 // Depths: 24 and 32 bits in either colour order (the fourth byte of 32-bit
 // pixels is kept); 4- and 8-bit palette photos, where the pixels change and
@@ -83,6 +86,9 @@ struct PupilRule {
 };
 // Pixels an accepted blob grows by for the soft edge.
 constexpr int kPupilEdgeGrow = 2;
+// Red above green that counts as the pupil's red bleeding into the pixels
+// inside it (see above).
+constexpr int kRedBleed = 48;
 
 // The redness of a pixel, as defined above.
 inline int Redness(int r, int g, int b) {

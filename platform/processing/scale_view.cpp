@@ -230,55 +230,63 @@ void RenderColorFast(const uint8_t *src, std::ptrdiff_t srcStride, int bpp, bool
 }
 
 // The layered renderer. Per destination pixel it counts, over its block,
-// the page's black pixels that no layer covers and the pixels each layer
-// shows (those of its mask that no later layer covers); the colours follow
-// from the counts exactly as ColorSums adds them up pixel by pixel.
+// the page's black pixels (as RenderBitsFast does) and then corrects the
+// counts at the layers' pixels only, which are few: each pixel a layer
+// shows (one of its mask that no later layer covers) counts for that layer
+// and no longer for the page. The colours follow from the counts exactly
+// as ColorSums adds them up pixel by pixel.
 class LayerCounter {
 public:
-    LayerCounter(const LayeredPage &page, int dw) : page_(page), k_(static_cast<std::size_t>(page.layerCount)) {
-        const std::size_t n = static_cast<std::size_t>(dw);
-        black_.assign(n, 0);
-        shown_.assign(n * k_, 0);
-        const std::size_t bytes = page.base.RowBytes();
-        for (auto &row : rows_) row.clear();
-        rows_.resize(k_ + 1);
-        for (auto &row : rows_) row.assign(bytes + 1, 0);
+    LayerCounter(const LayeredPage &page, int sx, int sw, const Spans &xs)
+        : page_(page), k_(static_cast<std::size_t>(page.layerCount)), sx_(sx), sw_(sw), xs_(xs) {
+        const std::size_t d = xs.end.size();
+        black_.assign(d, 0);
+        shown_.assign(d * k_, 0);
+        if (xs.shrinking) {  // the span of each source column
+            spanOf_.resize(static_cast<std::size_t>(sw));
+            for (std::size_t j = 0; j < d; ++j)
+                for (int x = xs.begin[j]; x < xs.end[j]; ++x) spanOf_[static_cast<std::size_t>(x)] = static_cast<int>(j);
+        }
     }
     void Clear() {
         std::fill(black_.begin(), black_.end(), 0);
         std::fill(shown_.begin(), shown_.end(), 0);
     }
-    // Adds source row y over the spans of xs (starting at sx).
-    void AddRow(int y, int sx, const Spans &xs) {
+    // Adds source row y.
+    void AddRow(int y) {
         const uint8_t *base = page_.base.Row(y);
-        const std::size_t bytes = page_.base.RowBytes();
-        bool any = false;
-        for (std::size_t k = 0; k < k_ && !any; ++k) {
-            const uint8_t *m = page_.layers[k].mask.Row(y);
-            for (std::size_t i = 0; i < bytes && !any; ++i) any = m[i] != 0;
-        }
-        if (!any) {  // the common row: the page alone
-            Count(base, sx, xs, black_.data(), 1);
+        if (!xs_.shrinking) {  // each destination pixel samples one source pixel
+            for (std::size_t j = 0; j < black_.size(); ++j) {
+                const int x = sx_ + xs_.begin[j];
+                const int k = LayerAt(x, y);
+                if (k >= 0) ++shown_[j * k_ + static_cast<std::size_t>(k)];
+                else black_[j] += (base[x >> 3] >> (7 - (x & 7))) & 1u;
+            }
             return;
         }
-        // Effective masks, last layer first; then the uncovered black pixels.
-        std::vector<uint8_t> &covered = rows_[k_];
-        std::fill(covered.begin(), covered.end(), 0);
-        for (std::size_t k = k_; k-- > 0;) {
-            const uint8_t *m = page_.layers[k].mask.Row(y);
-            uint8_t *e = rows_[k].data();
-            for (std::size_t i = 0; i < bytes; ++i) {
-                e[i] = static_cast<uint8_t>(m[i] & ~covered[i]);
-                covered[i] = static_cast<uint8_t>(covered[i] | m[i]);
+        CountRowSpans(base, sx_, xs_, black_.data());
+        if (k_ == 0) return;
+        const int b0 = sx_ >> 3, b1 = (sx_ + sw_ - 1) >> 3;
+        for (int i = b0; i <= b1;) {
+            if (i + 8 <= b1 + 1) {  // eight bytes of no layer at once
+                uint64_t any = 0;
+                for (std::size_t k = 0; k < k_; ++k) {
+                    uint64_t v;
+                    std::memcpy(&v, page_.layers[k].mask.Row(y) + i, 8);
+                    any |= v;
+                }
+                if (any == 0) {
+                    i += 8;
+                    continue;
+                }
             }
-            Count(e, sx, xs, shown_.data() + k, k_);
+            CorrectByte(base, y, i);
+            ++i;
         }
-        for (std::size_t i = 0; i < bytes; ++i) covered[i] = static_cast<uint8_t>(base[i] & ~covered[i]);
-        Count(covered.data(), sx, xs, black_.data(), 1);
     }
-    void Put(uint8_t *out, const Spans &xs, uint64_t rows) const {
+    void Put(uint8_t *out, uint64_t rows) const {
         for (std::size_t j = 0; j < black_.size(); ++j) {
-            const uint64_t n = rows * static_cast<uint64_t>(xs.end[j] - xs.begin[j]);
+            const uint64_t n = rows * static_cast<uint64_t>(xs_.end[j] - xs_.begin[j]);
             uint64_t gray = 0, plain = n - black_[j];
             ColorSums s;
             for (std::size_t k = 0; k < k_; ++k) {
@@ -295,42 +303,51 @@ public:
                     s.mn += c;
                 }
             }
-            s.gray = gray + 255 * plain;  // the uncovered white pixels
+            s.gray = gray + 255 * plain;  // the white pixels no layer covers
             s.n = n;
             s.Put(out + 4 * j);
         }
     }
 
 private:
-    // Adds the set bits of `row` per span into counts[j * stride].
-    void Count(const uint8_t *row, int sx, const Spans &xs, uint64_t *counts, std::size_t stride) {
-        const std::size_t d = xs.end.size();
-        if (!xs.shrinking) {
-            for (std::size_t j = 0; j < d; ++j) {
-                const int x = sx + xs.begin[j];
-                counts[j * stride] += (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    // The layer pixel (x, y) shows, or -1 for the page's own.
+    int LayerAt(int x, int y) const {
+        for (std::size_t k = k_; k-- > 0;)
+            if ((page_.layers[k].mask.Row(y)[x >> 3] >> (7 - (x & 7))) & 1u) return static_cast<int>(k);
+        return -1;
+    }
+    // Moves the pixels of byte i of row y that a layer shows from the
+    // page's counts to that layer's.
+    void CorrectByte(const uint8_t *base, int y, int i) {
+        uint8_t covered = 0;
+        for (std::size_t k = k_; k-- > 0;) {
+            const uint8_t m = page_.layers[k].mask.Row(y)[i];
+            uint8_t shows = static_cast<uint8_t>(m & ~covered);
+            covered = static_cast<uint8_t>(covered | m);
+            while (shows) {
+                const int b = __builtin_clz(static_cast<unsigned>(shows)) - 24;
+                shows = static_cast<uint8_t>(shows & ~(0x80u >> b));
+                const int x = 8 * i + b;
+                if (x < sx_ || x >= sx_ + sw_) continue;
+                const std::size_t j = static_cast<std::size_t>(spanOf_[static_cast<std::size_t>(x - sx_)]);
+                ++shown_[j * k_ + k];
+                if ((base[i] >> (7 - b)) & 1u) --black_[j];
             }
-            return;
         }
-        if (stride == 1) {
-            CountRowSpans(row, sx, xs, counts);
-            return;
-        }
-        tmp_.assign(d, 0);
-        CountRowSpans(row, sx, xs, tmp_.data());
-        for (std::size_t j = 0; j < d; ++j) counts[j * stride] += tmp_[j];
     }
 
     const LayeredPage &page_;
     std::size_t k_;
-    std::vector<uint64_t> black_, shown_, tmp_;
-    std::vector<std::vector<uint8_t>> rows_;
+    int sx_, sw_;
+    const Spans &xs_;
+    std::vector<uint64_t> black_, shown_;
+    std::vector<int> spanOf_;
 };
 
 void RenderLayersFast(const LayeredPage &page, int sx, int sy, int sw, int sh, uint8_t *dst,
                       std::ptrdiff_t dstStride, int dw, int dh) {
     const Spans xs = MakeSpans(sw, dw), ys = MakeSpans(sh, dh);
-    LayerCounter counter(page, dw);
+    LayerCounter counter(page, sx, sw, xs);
     const std::size_t rowOut = static_cast<std::size_t>(dw) * 4;
     for (int r = 0; r < dh; ++r) {
         const std::size_t rk = static_cast<std::size_t>(r);
@@ -340,8 +357,8 @@ void RenderLayersFast(const LayeredPage &page, int sx, int sy, int sw, int sh, u
             continue;
         }
         counter.Clear();
-        for (int y = sy + ys.begin[rk]; y < sy + ys.end[rk]; ++y) counter.AddRow(y, sx, xs);
-        counter.Put(out, xs, static_cast<uint64_t>(ys.end[rk] - ys.begin[rk]));
+        for (int y = sy + ys.begin[rk]; y < sy + ys.end[rk]; ++y) counter.AddRow(y);
+        counter.Put(out, static_cast<uint64_t>(ys.end[rk] - ys.begin[rk]));
     }
 }
 

@@ -98,7 +98,7 @@ int Smooth(const PageRecord &page, const SmoothParams &params, const EffectConte
         if (!smooth_detail::SmoothImage(BitImage::CopyOf(page.View()), ctx.region, params.length, (params.flags & kSmoothFavor) != 0,
                                         smooth_detail::NativeKernel(), ctx.progress, out))
             return kStopped;
-        return CommitResult(page.View(), out, ctx);
+        return CommitResultTakingBuffer(page.View(), std::move(out), ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     }

@@ -156,17 +156,23 @@ inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *o
     // Starts lie where the body is c (black) or the line is not c (white):
     // a word with none of those is passed over after one load, which is
     // most of a page's words.
+    auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
     const uint8_t *key = Black ? body : row;
-    for (int i = 0; i < words; ++i) {
-        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) continue;
-        const Word rCur = at(row, i), rNext = at(row, i + 1);
-        const Word bPrev = at(body, i - 1), bCur = at(body, i), bNext = at(body, i + 1);
+    auto test = [&](int i, auto load) {
+        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) return;
+        const Word rCur = load(row, i), rNext = load(row, i + 1);
+        const Word bPrev = load(body, i - 1), bCur = load(body, i), bNext = load(body, i + 1);
         const Word right = static_cast<Word>((rCur << 1) | (rNext >> (K - 1)));
         const Word bodyLeft = static_cast<Word>((bCur >> 1) | (bPrev << (K - 1)));
         const Word bodyRight = static_cast<Word>((bCur << 1) | (bNext >> (K - 1)));
-        const Word starts = static_cast<Word>(~rCur & right & ~at(outer, i) & bCur & bodyLeft & bodyRight);
+        const Word starts = static_cast<Word>(~rCur & right & ~load(outer, i) & bCur & bodyLeft & bodyRight);
         if (starts != 0) examine(i, starts);
-    }
+    };
+    test(0, at);
+    for (int i = 1; i + 1 < words; ++i) test(i, inside);
+    if (words > 1) test(words - 1, at);
 }
 
 }  // namespace
@@ -274,17 +280,23 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
     };
     // Starts are c below (black) or not c here (white): as in ScanStarts,
     // words without such pixels are passed over after one load.
+    auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
     const uint8_t *key = Black ? below : here;
-    for (int i = 0; i < words; ++i) {
-        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) continue;
-        const Word aPrev = at(above, i - 1), aCur = at(above, i), aNext = at(above, i + 1);
-        const Word hPrev = at(here, i - 1), hCur = at(here, i), hNext = at(here, i + 1);
-        const Word bPrev = at(below, i - 1), bCur = at(below, i), bNext = at(below, i + 1);
+    auto test = [&](int i, auto load) {
+        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) return;
+        const Word aPrev = load(above, i - 1), aCur = load(above, i), aNext = load(above, i + 1);
+        const Word hPrev = load(here, i - 1), hCur = load(here, i), hNext = load(here, i + 1);
+        const Word bPrev = load(below, i - 1), bCur = load(below, i), bNext = load(below, i + 1);
         const Word starts = static_cast<Word>(~hCur & bCur & ~toward(Out, hPrev, hCur, hNext) &
                                               toward(-Out, aPrev, aCur, aNext) & toward(-Out, hPrev, hCur, hNext) &
                                               toward(-Out, bPrev, bCur, bNext));
         if (starts != 0) examine(i, starts);
-    }
+    };
+    test(0, at);
+    for (int i = 1; i + 1 < words; ++i) test(i, inside);
+    if (words > 1) test(words - 1, at);
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's

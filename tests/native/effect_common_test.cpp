@@ -72,6 +72,29 @@ TEST(CommitResult, WideRowsWithRegionMatchPixelByPixel) {
     }
 }
 
+TEST(CommitResult, TakingTheResultsBufferGivesTheSamePageAndChangedPixels) {
+    for (int w : {13, 64, 77, 130})
+        for (bool limited : {false, true}) {
+            BitImage page(w, 4), result(w, 4), region(w, 4);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < w; ++x) {
+                    page.Set(x, y, (x * 7 + y) % 3 == 0);
+                    result.Set(x, y, (x * 5 + y) % 4 == 0);
+                    region.Set(x, y, (x / 9 + y) % 2 == 0);
+                }
+            BitImage viaCopy = page, viaBuffer = page;
+            Mask changedCopy, changedBuffer;
+            EffectContext ctx;
+            ctx.region = limited ? &region : nullptr;
+            ctx.changed = &changedCopy;
+            ASSERT_EQ(CommitResult(viaCopy.View(), result, ctx), kDone);
+            ctx.changed = &changedBuffer;
+            ASSERT_EQ(CommitResultTakingBuffer(viaBuffer.View(), BitImage(result), ctx), kDone);
+            EXPECT_EQ(viaBuffer, viaCopy) << w << " region " << limited;
+            EXPECT_EQ(changedBuffer, changedCopy) << w << " region " << limited;  // pad bits too
+        }
+}
+
 TEST(CommitResult, RegionOfAnotherSizeIsRefused) {
     BitImage page(16, 4), result(16, 4), small(8, 2);
     result.Fill(true);

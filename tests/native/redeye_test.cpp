@@ -221,6 +221,29 @@ TEST(RemoveRedeye, BlobRuleRejects) {
     EXPECT_EQ(photo.bytes, before.bytes) << "blemish";
 }
 
+// The magenta a camera smears from a red pupil into its catch-light is
+// corrected with the pupil, with and without a region; the same colour
+// outside a pupil is left alone, and a white catch-light is kept.
+TEST(RemoveRedeye, RedBleedInsideAPupilGoesWithIt) {
+    constexpr Color kMagenta{140, 10, 206};  // redness 0: blue is as strong
+    for (const bool withRegion : {false, true}) {
+        Face face(200, 160, 6);
+        face.photo.Set(64, 56, kMagenta);   // inside the left pupil (centre 64, 56)
+        face.photo.Set(10, 10, kMagenta);   // skin
+        const Photo before = face.photo;
+        BitImage region = EyeBoxes(200, 160, 6);
+        region.Set(10, 10, true);
+        EffectContext ctx;
+        ctx.region = withRegion ? &region : nullptr;
+        ASSERT_EQ(RemoveRedeye(face.photo.Page(), Params(), ctx), kDone);
+        const Color fixed = face.photo.Get(64, 56);
+        EXPECT_EQ(fixed.r, fixed.g) << withRegion;
+        EXPECT_EQ(fixed.g, fixed.b) << withRegion;
+        EXPECT_EQ(face.photo.Get(10, 10), kMagenta) << withRegion;
+        EXPECT_EQ(ChangedIn(before, face.photo, face.parts.catchLights), 0) << withRegion;
+    }
+}
+
 // With a region every red pixel inside it changes, pupil or not.
 TEST(RemoveRedeye, RegionTakesEveryRedPixelInside) {
     Face face(200, 160, 5);

@@ -19,6 +19,7 @@ namespace host {
 struct ExportInfo {
     const char *name;
     bool document;
+    unsigned size;  // of the record
     // The matching record of a Records set.
     void *(*record)(test::Records &);
     // Spoils that record so that the export refuses it, and returns the
@@ -29,6 +30,16 @@ constexpr int kExportCount = 7;
 extern const ExportInfo kExports[kExportCount];
 // Names the tests of a suite run over the exports' indexes.
 std::string ExportTestName(const testing::TestParamInfo<int> &p);
+
+// The frame every record ends with.
+struct RecordTail {
+    unsigned uDlgFlags;
+    KSHELPCALLBACK pfnHelpCallback;
+    void *pHelpCallBackUserData;
+};
+inline RecordTail &TailOf(const ExportInfo &e, void *record) {
+    return *reinterpret_cast<RecordTail *>(static_cast<char *>(record) + e.size - sizeof(RecordTail));
+}
 
 // cleandlg.dll from the test program's folder, loaded for the object's
 // lifetime (or until Unload).
