@@ -63,7 +63,7 @@ gtest_discover_tests(dll_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
 file(GLOB KS_HOST_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_host/*.cpp)
 add_executable(host_tests ${KS_HOST_TESTS} ${CMAKE_SOURCE_DIR}/tests/win32/dialog_driver.cpp)
 add_dependencies(host_tests cleandlg)
-target_link_libraries(host_tests PRIVATE gtest_main comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
+target_link_libraries(host_tests PRIVATE gtest_main comctl32 comdlg32 gdi32 user32 ntdll ${KS_STATIC_RUNTIME})
 target_include_directories(host_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/win32
   ${CMAKE_SOURCE_DIR}/platform)
 target_compile_definitions(host_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800)
@@ -71,6 +71,13 @@ ks_warnings(host_tests)
 set_target_properties(host_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 120)
+# The hostile cases once more under Wine's heap checking, which fills freed
+# blocks and reports damage to them when the heaps are validated.
+add_test(NAME HostileCasesUnderWineHeapChecks COMMAND host_tests
+  --gtest_filter=EveryExport/ColourDialog.*:EveryExport/DestroyedDialog.*:EveryExport/HostileOwner.*:EveryExport/UnloadTest.*
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(HostileCasesUnderWineHeapChecks PROPERTIES TIMEOUT 300
+  ENVIRONMENT "WINEDEBUG=-all,err+heap,warn+heap" FAIL_REGULAR_EXPRESSION "err:heap")
 
 # Unit tests of the Win32 layer, linked with its objects and resources.
 file(GLOB KS_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32_unit/*.cpp)

@@ -510,6 +510,7 @@ private:
 }  // namespace
 
 void ReleaseLineBuffers() { delete g_spareLineBuffers.slot.exchange(nullptr); }
+bool LineBuffersHeld() { return g_spareLineBuffers.slot.load() != nullptr; }
 
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
     const bool th = (params.flags & kUnitThousandths) != 0;

@@ -90,5 +90,6 @@ constexpr int kLineMaxWidthLimit = kLineRemoveLimits.maxLineWidth.upper;
 
 // Frees the run rows and erased runs kept for the next call (working_buffers.h).
 void ReleaseLineBuffers();
+bool LineBuffersHeld();  // whether a spare set is kept now
 
 }  // namespace ks

@@ -120,6 +120,7 @@ RunLabels::RunLabels() : buf_(g_spare.slot.exchange(nullptr)) {
 RunLabels::~RunLabels() { delete g_spare.slot.exchange(buf_); }
 
 void ReleaseLabelBuffers() { delete g_spare.slot.exchange(nullptr); }
+bool LabelBuffersHeld() { return g_spare.slot.load() != nullptr; }
 
 void RunLabels::Start(int width, int height, Connectivity connectivity) {
     width_ = width > 0 ? width : 0;

@@ -113,5 +113,6 @@ private:
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.
 void ReleaseLabelBuffers();
+bool LabelBuffersHeld();  // whether the spare set is kept now
 
 }  // namespace ks

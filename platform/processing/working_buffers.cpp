@@ -11,4 +11,6 @@ void ReleaseWorkingBuffers() {
     ReleaseLineBuffers();
 }
 
+bool WorkingBuffersHeld() { return LabelBuffersHeld() || LineBuffersHeld(); }
+
 }  // namespace ks

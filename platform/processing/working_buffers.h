@@ -13,5 +13,7 @@
 namespace ks {
 
 void ReleaseWorkingBuffers();
+// Whether any effect keeps a spare set now (for tests and measurements).
+bool WorkingBuffersHeld();
 
 }  // namespace ks

@@ -1,7 +1,7 @@
 // load_cycles_test.cpp - a host that loads the library, calls it and
 // unloads it again, over and over: the process keeps its TLS indexes and
 // its heap stays flat. KS_HOST_CYCLES sets the number of cycles (the suite
-// runs a few hundred; tools/host-cycles.sh runs 10,000).
+// runs a few hundred; tools/host-stress.sh runs 10,000).
 #include <gtest/gtest.h>
 
 #include <cstdio>
