@@ -4,12 +4,13 @@
 // Pages: dots/feyn.tif (a 300-dpi letter scan) and the same page with every
 // pixel doubled (600 dpi). Pairs measured:
 //   Components/ours vs pixConnCompBB, 4- and 8-connectivity;
-//   DotRemove 5x5 (8-conn, explicit sizes) vs pixSelectBySize + pixSubtract;
+//   DotRemove 5x5 (8-conn, explicit sizes; with the roles of text marks, and
+//   by size alone) vs pixSelectBySize + pixSubtract;
 //   HolePunch (defaults) vs pixConnComp (boxes only: its floor);
 //   Copy: one pass over the page (BitImage::CopyOf), the floor of any effect.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-// on one core (taskset -c N). Before timing, the dot-removal results of both
-// sides are compared and a mismatch is reported on stderr.
+// on one core (taskset -c N). Before timing, the results of our size recipe
+// and Leptonica's are compared and a mismatch is reported on stderr.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,7 +68,7 @@ void CheckDotsAgree(int scale) {
     Page &page = GetPage(scale);
     BitImage ours = page.img;
     PageRecord rec = RecordOf(ours, 300 * scale);
-    DotRemove(rec, Dots5x5(), EffectContext{});
+    DotRemove(rec, Dots5x5(), EffectContext{}, DotJudge::kSizeOnly);
     PIX *sel = pixSelectBySize(page.pix, 5, 5, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr);
     PIX *out = pixSubtract(nullptr, page.pix, sel);
     if (!(FromPix(out) == ours)) std::fprintf(stderr, "dot removal differs from Leptonica at scale %d\n", scale);
@@ -110,14 +111,33 @@ void BM_DotRemove5x5_Ours(benchmark::State &state) {
     }
 }
 
+// The plain size recipe of our own, for the record: what the roles cost.
+void BM_DotRemove5x5_OursSizeOnly(benchmark::State &state) {
+    const int scale = static_cast<int>(state.range(0));
+    Page &page = GetPage(scale);
+    BitImage work = page.img;
+    const DotRemoveParams params = Dots5x5();
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = page.img;
+        state.ResumeTiming();
+        PageRecord rec = RecordOf(work, 300 * scale);
+        benchmark::DoNotOptimize(DotRemove(rec, params, EffectContext{}, DotJudge::kSizeOnly));
+    }
+}
+
+// The peer's results are freed outside the timed part, as our page copy is
+// made outside it.
 void BM_DotRemove5x5_Lept(benchmark::State &state) {
     Page &page = GetPage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         PIX *sel = pixSelectBySize(page.pix, 5, 5, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr);
         PIX *out = pixSubtract(nullptr, page.pix, sel);
         benchmark::DoNotOptimize(out);
+        state.PauseTiming();
         pixDestroy(&sel);
         pixDestroy(&out);
+        state.ResumeTiming();
     }
 }
 
@@ -189,6 +209,7 @@ BENCHMARK(BM_Components_Ours)->Apply(PageAndConn);
 BENCHMARK(BM_Components_Lept)->Apply(PageAndConn);
 BENCHMARK(BM_Components_OursScalar)->Apply(PageAndConn);
 BENCHMARK(BM_DotRemove5x5_Ours)->Apply(PageOnly);
+BENCHMARK(BM_DotRemove5x5_OursSizeOnly)->Apply(PageOnly);
 BENCHMARK(BM_DotRemove5x5_Lept)->Apply(PageOnly);
 BENCHMARK(BM_DotRemoveDefault_Ours)->Apply(PageOnly);
 BENCHMARK(BM_HolePunch_Ours)->Apply(PageOnly);

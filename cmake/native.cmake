@@ -46,3 +46,8 @@ foreach(src ${KS_QUALITY_TOOLS})
     target_link_libraries(${name} PRIVATE ${LEPT_LINK_LIBRARIES})
   endif()
 endforeach()
+# The small quality cases of the tools that have them (--small: one page,
+# a few hundred specks, no pictures; the full measurement runs by hand).
+if(TARGET quality_dots)
+  add_test(NAME quality_dots_small COMMAND quality_dots --small)
+endif()

@@ -99,14 +99,10 @@ BOOL CInvertedTextDlg::OnInitDialog() {
     m_wndBlackPercent.Init(kPercentMin, kPercentMax, kPercentTicks, kMarkerCount, markers, kSegmentColors,
                            kSliderStyle, nullptr);
 
-    m_units.FillUnitCombo(IDS_INV_INCHES, IDS_INV_PIXELS);
-    m_units.SetUpEdits();
-    m_units.ShowAll();
-    m_units.InitResolution();
+    m_units.InitControls(IDS_INV_INCHES, IDS_INV_PIXELS);
     ShowPercentages();
 
-    ApplyDlgFlags(IDC_INV_BEFORE_LABEL, IDC_INV_AFTER_LABEL, Pickers());
-    m_units.ShowResolutionControls();
+    ApplyDlgFlags(IDC_INV_BEFORE_LABEL, IDC_INV_AFTER_LABEL);
     return FinishInitDialog();
 }
 
@@ -122,18 +118,6 @@ void CInvertedTextDlg::ShowPercentages() {
         std::swprintf(text, sizeof text / sizeof text[0], L"%d", s.value);
         SetDlgItemText(s.id, text);
     }
-}
-
-void CInvertedTextDlg::OnSizeTyped(UINT id) {
-    if (m_units.OnTyped(static_cast<int>(id))) Refresh();
-}
-
-void CInvertedTextDlg::OnSizeVerify(UINT id, NMHDR *, LRESULT *) { m_units.OnVerify(static_cast<int>(id)); }
-
-void CInvertedTextDlg::OnResolutionChosen(NMHDR *, LRESULT *) { m_units.OnResolutionChosen(); }
-
-void CInvertedTextDlg::OnUnitChanged() {
-    if (m_units.OnUnitChanged()) Refresh();
 }
 
 // Refreshes whether or not a percentage changed: the slider notifies only

@@ -4,13 +4,8 @@
 // with the two-colour modification display. K_DlgInvertedText runs it.
 #pragma once
 
-#include "controls/ks_edit_ctrl.h"
-#include "controls/ks_messages.h"
 #include "controls/ks_slider_ctrl.h"
-#include "controls/ks_value_combo.h"
 #include "dialogs/common/record_dlg.h"
-#include "dialogs/common/units.h"
-#include "mfc/std_controls.h"
 
 class CInvertedTextDlg : public CKsRecordDlg<INVERTEDTEXTDLGINFO, tagINVERTEDTEXT> {
 public:
@@ -25,10 +20,6 @@ protected:
     // The upper percentage first, then the lower.
     void StoreOwnFields(tagINVERTEDTEXT &inverted) const override;
 
-    void OnSizeTyped(UINT id);
-    void OnSizeVerify(UINT id, NMHDR *notify, LRESULT *result);
-    void OnResolutionChosen(NMHDR *notify, LRESULT *result);
-    void OnUnitChanged();
     void OnMarkersMoved(NMHDR *notify, LRESULT *result);
 
     DECLARE_MESSAGE_MAP()

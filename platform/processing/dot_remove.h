@@ -1,9 +1,15 @@
-// dot_remove.h - dot (speck) removal on 1-bit pages.
+// dot_remove.h - dot (speck) removal on 1-bit pages that knows text: specks
+// go, the dots of i and j, periods, commas and the other small marks of text
+// stay.
 //
-// A dot is a connected component of black pixels (components.h) whose
-// bounding box is at least minWidth x minHeight and at most
-// maxWidth x maxHeight, both ends inclusive. Dots become white; every other
-// pixel is left as it was. docs/effects/dots.md tells the whole story.
+// A candidate is a connected component of black pixels (components.h)
+// whose bounding box lies in the size range, both ends inclusive. A
+// candidate is removed (made white) unless it plays a role on the page
+// (mark_roles.h): a letter of a text line, the dot of an i or j or an
+// accent, a period, comma, colon, middle dot or quote, one of a row of
+// dots (ellipsis, leader), or one of a field of alike dots (halftone).
+// The text lines come from the page itself (text_lines.h).
+// docs/effects/dots.md tells the whole story.
 //
 // Flags (DotRemoveParams::flags, the bits of tagDOTREMOVE):
 //   kUnitThousandths (0x01)  the four sizes are thousandths of an inch,
@@ -13,18 +19,25 @@
 //   kMarkRegion/kMarkColors  (0x02/0x04) the caller wants ctx.changed; the
 //                            effect fills ctx.changed whenever it is given;
 //   0x10                     means nothing to the effect (passed through);
-//   kDotUseSize (0x20)       the four sizes apply; without it the effect
-//                            uses its defaults, below, and the four sizes
-//                            are only validated;
+//   kDotUseSize (0x20)       the four sizes give the range; without it the
+//                            effect uses its defaults, below, and the four
+//                            sizes are only validated;
 //   kDotUseDiagonals (0x1000) pixels touching at a corner belong to one
 //                            component (8-connectivity), else 4.
 //
-// Defaults (kDotUseSize clear): dots of 1 x 1 up to D x D pixels, D = 1/100
-// inch at the page's resolution (3 px at 300 dpi, 6 at 600), and a guard:
-// a dot that has black pixels of a larger component (one not itself a dot)
-// within G = 1/50 inch (6 px at 300 dpi) in any direction is kept, because
-// that is where the dots of i and j, periods, commas and the parts of small
-// print sit. With kDotUseSize the size range alone decides.
+// Defaults (kDotUseSize clear): on a text page (one whose letters of text
+// lines outnumber its other components above the speck size at least
+// twice) candidates go up to S x S pixels, S = 35 % of the page's x-height
+// (7 px for body text at 300 dpi) but never less than D below; on other
+// pages (drawings, music, pages without text) up to D x D, D = 1/100 inch
+// (3 px at 300 dpi). In both, a candidate that has black pixels within
+// G = 1/50 inch (6 px at 300 dpi) of a component that is neither a
+// candidate nor, on a text page, a letter of a line is kept: the dots of
+// drawings and music sit near their lines. Resolutions above 2400 dpi count
+// as 2400 for D and G.
+//
+// With kDotUseSize the range alone picks the candidates and there is no
+// guard; the roles still keep the marks of text.
 #pragma once
 
 #include "effect_common.h"
@@ -33,7 +46,8 @@
 namespace ks {
 
 // Removes the dots of `page` (1 bit per pixel) inside ctx.region.
-// Returns kDone, kNoBitmap/kCompressed/kBadParams (CheckPage), kBadParams
+// Returns kDone, kNoBitmap/kCompressed/kBadParams (CheckEffectInput: the
+// page, and a region that is not of the page's size), kBadParams
 // for sizes below 1 or a minimum above its maximum (checked whether or not
 // kDotUseSize is set), kStopped (page unchanged) or kOutOfMemory (page
 // unchanged). Components are found on the whole page, so a glyph that only
@@ -41,17 +55,29 @@ namespace ks {
 // the region change.
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx);
 
+// How candidates are judged: by their roles on the page (the effect), or
+// by size alone with the fixed defaults and their guard (the plain size
+// recipe, for tests and for measuring against other programs).
+enum class DotJudge { kTextAware, kSizeOnly };
+int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge);
+
 // The size range and guard the effect will use on a page of `dpi`, after
 // units and defaults are resolved; guard 0 = none. For the dialog's text
 // and for tests. Assumes params passed validation.
 struct DotRule {
     int minWidth, minHeight, maxWidth, maxHeight;
     int guard;
+    bool defaults;  // kDotUseSize clear: the size near text applies too
 };
 DotRule ResolveDotRule(const DotRemoveParams &params, int dpi);
+// The greatest speck size among text on a page whose x-height is `xHeight`.
+int TextSpeckSize(const DotRule &rule, int xHeight);
 
-// Default sizes in thousandths of an inch.
+// Default sizes in thousandths of an inch, the share of the x-height, and
+// the resolution above which the defaults stop growing.
 constexpr int kDefaultDotMaxThousandths = 10;
 constexpr int kDefaultDotGuardThousandths = 20;
+constexpr int kSpeckXHeightPercent = 35;
+constexpr int kMaxDefaultsDpi = 2400;
 
 }  // namespace ks

@@ -79,6 +79,9 @@ public:
     // Box, pixels and run count of component i; firstRun is 0 (runs are
     // not grouped here: see GroupInto).
     const Component &Get(uint32_t i) const { return (*components_)[i]; }
+    // All of them, in component order (valid while this object lives and
+    // labels nothing else).
+    const std::vector<Component> &Components() const { return *components_; }
 
     // True when component i may be only part of a component of the whole
     // page: it comes within one pixel of the part left out of the bands.

@@ -30,6 +30,11 @@ int Apply(BitImage &img, const DotRemoveParams &p, const EffectContext &ctx = Ef
     return DotRemove(page, p, ctx);
 }
 
+int ApplyBySize(BitImage &img, const DotRemoveParams &p, const EffectContext &ctx = EffectContext{}) {
+    PageRecord page = PageOf(img);
+    return DotRemove(page, p, ctx, DotJudge::kSizeOnly);
+}
+
 TEST(DotRemove, SizeBoundsAreInclusiveOnBothEnds) {
     struct Case { int w, h; bool removed; };
     // Range 2..4 wide, 3..5 high.
@@ -71,6 +76,9 @@ TEST(DotRemove, DefaultRangeFollowsResolutionAndGuardsDotsNearGlyphs) {
     EXPECT_EQ(ResolveDotRule(defaults, 600).maxHeight, 6);
     EXPECT_EQ(ResolveDotRule(defaults, 0).maxWidth, 3);  // unknown resolution: 300 dpi
     EXPECT_EQ(ResolveDotRule(defaults, 300).guard, 6);
+    // A resolution nothing bounds does not make the search unbounded.
+    EXPECT_EQ(ResolveDotRule(defaults, 20000).maxWidth, ResolveDotRule(defaults, kMaxDefaultsDpi).maxWidth);
+    EXPECT_EQ(ResolveDotRule(defaults, 20000).guard, 48);
 
     BitImage img(80, 40);
     FillRect(img, 20, 15, 3, 15);  // an i's stem
@@ -81,10 +89,85 @@ TEST(DotRemove, DefaultRangeFollowsResolutionAndGuardsDotsNearGlyphs) {
     FillRect(expected, 60, 5, 3, 3, false);
     ASSERT_EQ(Apply(img, defaults), kDone);
     EXPECT_EQ(img, expected);
-    // With explicit sizes the size rule alone decides: the i loses its dot.
+    // With explicit sizes, on a page without text lines, the size rule alone
+    // decides: the i loses its dot.
     FillRect(expected, 20, 10, 3, 3, false);
     ASSERT_EQ(Apply(img, Sizes(1, 1, 3, 3)), kDone);
     EXPECT_EQ(img, expected);
+}
+
+// A line of text at 300 dpi: x-height 20 px, strokes 3 px, letters 2 px
+// apart, words 24 px apart. 'n' is two stems under a bar; 'i' one stem.
+struct TextLineFixture {
+    static constexpr int kTop = 40, kX = 20, kBase = kTop + kX - 1;
+    BitImage page{520, 100};
+    int pen = 10;
+
+    void N() {
+        FillRect(page, pen, kTop, 11, 3);
+        FillRect(page, pen, kTop, 3, kX);
+        FillRect(page, pen + 8, kTop, 3, kX);
+        pen += 11 + 2;
+    }
+    // An i; returns the left column of its stem.
+    int I() {
+        FillRect(page, pen, kTop, 3, kX);
+        pen += 3 + 2;
+        return pen - 5;
+    }
+    void Word(const char *letters) {
+        for (const char *c = letters; *c; ++c) *c == 'i' ? static_cast<void>(I()) : N();
+        pen += 24 - 2;
+    }
+};
+
+TEST(DotRemove, TextMarksStayAndSpecksGoInBothModes) {
+    // One page holds every case: each mark is 5 x 5 px (the size of body
+    // text dots at 300 dpi) unless said otherwise.
+    TextLineFixture f;
+    f.Word("nnn");
+    f.pen -= 24 - 2;
+    const int stem = f.I();  // "nnni": an i at the end of a word
+    f.pen += 24 - 2;
+    FillRect(f.page, stem - 1, TextLineFixture::kTop - 4 - 5, 5, 5);  // its dot, 4 px above the stem
+    f.Word("nnin");
+    const int iWord = f.pen - 24 - 4 * 13 + 2;
+    (void)iWord;
+    f.Word("nnn");
+    const int periodX = f.pen - 24 + 2;  // "nnn." : the period right after the word
+    FillRect(f.page, periodX, TextLineFixture::kBase - 4, 5, 5);
+    f.pen += 6;
+    f.Word("nnnn");
+    const int ellipsisX = f.pen - 24 + 2;  // "nnnn..."
+    for (int k = 0; k < 3; ++k) FillRect(f.page, ellipsisX + 8 * k, TextLineFixture::kBase - 3, 4, 4);
+    f.pen += 24;
+    f.Word("nnn");
+    f.Word("nnn");
+    const BitImage text = f.page;
+
+    // Specks: the i's dot moved beside its stem (8 px to the right, at the
+    // same height), and a 3 x 3 speck in the middle of the space between the
+    // last two words, on the baseline.
+    BitImage noisy = text;
+    FillRect(noisy, stem + 8, TextLineFixture::kTop - 4 - 5, 5, 5);
+    const int spaceMiddle = f.pen - 24 - 3 * 13 - 24 + 1 + 24 / 2 - 2;
+    FillRect(noisy, spaceMiddle, TextLineFixture::kBase - 2, 3, 3);
+    // The i's own dot alone must stay too (no speck beside it to compare).
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, text) << "flags " << p.flags;
+    }
+    // Without its stem the same dot is a speck.
+    BitImage noStem = text;
+    FillRect(noStem, stem, TextLineFixture::kTop, 3, TextLineFixture::kX, false);
+    const BitImage expected = [&] {
+        BitImage e = noStem;
+        FillRect(e, stem - 1, TextLineFixture::kTop - 9, 5, 5, false);
+        return e;
+    }();
+    ASSERT_EQ(Apply(noStem, Sizes(1, 1, 5, 5)), kDone);
+    EXPECT_EQ(noStem, expected);
 }
 
 TEST(DotRemove, ThousandthsUseHorizontalResolution) {
@@ -173,9 +256,9 @@ TEST(DotRemove, ScalarAndWordPathsAgreeOnARealPage) {
     }
 }
 
-TEST(DotRemove, RemovesExactlyTheComponentsInRangeOfARandomPage) {
-    // The effect finds dots by run labels; the grouped component set is an
-    // independent route to the same answer: paint out its components in
+TEST(DotRemove, BySizeRemovesExactlyTheComponentsInRangeOfARandomPage) {
+    // The size recipe finds dots by run labels; the grouped component set is
+    // an independent route to the same answer: paint out its components in
     // range, inside the region, and compare pages and changed pixels.
     const BitImage region = test::RandomPage(211, 143, 0.8, 31);
     for (Connectivity conn : {Connectivity::kFour, Connectivity::kEight})
@@ -196,7 +279,7 @@ TEST(DotRemove, RemovesExactlyTheComponentsInRangeOfARandomPage) {
             ctx.region = &region;
             ctx.changed = &changed;
             const unsigned diagonals = conn == Connectivity::kEight ? kDotUseDiagonals : 0u;
-            ASSERT_EQ(Apply(img, Sizes(2, 1, 4, 3, diagonals), ctx), kDone);
+            ASSERT_EQ(ApplyBySize(img, Sizes(2, 1, 4, 3, diagonals), ctx), kDone);
             EXPECT_EQ(img, expected) << density;
             for (int y = 0; y < page.Height(); ++y)
                 for (int x = 0; x < page.Width(); ++x)

@@ -7,13 +7,13 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "controls/control_windows.h"
 #include "controls/ks_messages.h"
+#include "dialog_cases.h"
 #include "dialog_driver.h"
 #include "test_records.h"
 
@@ -29,10 +29,10 @@ constexpr int kUnit = 7903, kMinWidth = 7906, kMinHeight = 7908, kResolution = 7
 constexpr int kInches = 0, kPixels = 1;  // unit combo items
 
 int RunInverted(INVERTEDTEXTDLGINFO &info, const std::function<void(HWND)> &drive) {
-    return test::RunModal([&] { return K_DlgInvertedText(test::HostWindow(), &info); }, drive);
+    return test::RunExport(&K_DlgInvertedText, info, drive);
 }
 
-void SetPixel(Page &page, int x, int y, bool black) {
+void PutPixel(Page &page, int x, int y, bool black) {
     unsigned char &b = page.pixels[static_cast<size_t>(y * page.bitmap.nBytesPerLine + x / 8)];
     const auto bit = static_cast<unsigned char>(0x80 >> (x % 8));
     b = black ? static_cast<unsigned char>(b | bit) : static_cast<unsigned char>(b & ~bit);
@@ -40,7 +40,7 @@ void SetPixel(Page &page, int x, int y, bool black) {
 
 void FillRect(Page &page, int x0, int y0, int w, int h, bool black) {
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) SetPixel(page, x, y, black);
+        for (int x = x0; x < x0 + w; ++x) PutPixel(page, x, y, black);
 }
 
 // Three lines of six letters at (10, 10): "o"s (a ring round a counter)
@@ -80,8 +80,7 @@ void MoveMarkers(HWND dialog, double lower, double upper) {
 // ---- Load ----------------------------------------------------------------------
 
 TEST(InvertedLoad, RefusesEachBadFieldWith13) {
-    struct Case { const char *what; void (*edit)(INVERTEDTEXTDLGINFO &); };
-    const Case cases[] = {
+    const test::RecordEdit<INVERTEDTEXTDLGINFO> cases[] = {
         {"structure size 35", [](INVERTEDTEXTDLGINFO &r) { r.InvertedText.uStructSize = 35; }},
         {"flag 0x08", [](INVERTEDTEXTDLGINFO &r) { r.InvertedText.uFlags = 0x08; }},
         {"flag 0x20", [](INVERTEDTEXTDLGINFO &r) { r.InvertedText.uFlags = 0x20; }},
@@ -104,18 +103,7 @@ TEST(InvertedLoad, RefusesEachBadFieldWith13) {
              r.InvertedText.nMaxBlackPercent = 59;
          }},
     };
-    for (const Case &c : cases) {
-        Page page;
-        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
-        c.edit(records.inverted);
-        const INVERTEDTEXTDLGINFO before = records.inverted;
-        bool drove = false;
-        const int result = test::RunModal([&] { return K_DlgInvertedText(test::HostWindow(), &records.inverted); },
-                                          [](HWND d) { test::PressButton(d, IDOK); }, &drove);
-        EXPECT_EQ(result, KSDLG_ERR_INVALID) << c.what;
-        EXPECT_FALSE(drove) << c.what << ": a refused record is never shown";
-        EXPECT_EQ(std::memcmp(&before, &records.inverted, sizeof before), 0) << c.what;
-    }
+    test::ExpectEachRefused(&K_DlgInvertedText, &Records::inverted, cases);
 }
 
 TEST(InvertedLoad, AcceptsTheBoundsAndGivesForeignBitsBack) {
@@ -184,9 +172,7 @@ TEST(InvertedDialog, ShowsTheRecordAndTheTexts) {
         EXPECT_TRUE(test::IsVisible(d, kResolutionText));
         EXPECT_FALSE(test::IsVisible(d, kResolution));
         EXPECT_EQ(test::ItemText(d, kResolutionText), L"(300, 300)");
-        wchar_t caption[64];
-        GetWindowTextW(d, caption, 64);
-        EXPECT_STREQ(caption, L"Inverted Text");
+        EXPECT_EQ(test::Caption(d), L"Inverted Text");
         EXPECT_EQ(test::ItemText(d, 7905), L"Minimum &Width");
         EXPECT_EQ(test::ItemText(d, 7907), L"Minimum &Height");
         EXPECT_EQ(test::ItemText(d, 7909), L"Invert");
@@ -311,53 +297,42 @@ TEST(InvertedDialog, ModificationBoxSetsBothBitsAndTheirPickers) {
 }
 
 TEST(InvertedDialog, OkWritesExactlyTheEditedFields) {
-    Page page;
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
-    records.inverted.bZoomToFit = 1;
-    records.inverted.InvertedText.uFlags = EFFECT_PASS_10;
-    records.inverted.InvertedText.dwAuxData = 0xABCD;
-    records.inverted.pHelpCallBackUserData = &records;
-    const INVERTEDTEXTDLGINFO before = records.inverted;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunInverted(records.inverted, [](HWND d) {
-                  test::TypeText(d, kMinWidth, L"30");
-                  test::TypeText(d, kMinHeight, L"12");
-                  MoveMarkers(d, 20.0, 70.0);
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kBlackPicker, RGB(200, 0, 0));
-                  test::ChooseColor(d, kWhitePicker, RGB(0, 0, 200));
-                  test::PressButton(d, IDOK);
-              }),
-              KSDLG_RESULT_OK);
-    INVERTEDTEXTDLGINFO expected = before;
-    expected.InvertedText.uFlags = EFFECT_PASS_10 | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    expected.InvertedText.nMinWidth = 30;
-    expected.InvertedText.nMinHeight = 12;
-    expected.InvertedText.nMinBlackPercent = 20;
-    expected.InvertedText.nMaxBlackPercent = 70;
-    expected.crBlackArea = RGB(200, 0, 0);
-    expected.crWhiteArea = RGB(0, 0, 200);
-    expected.bZoomToFit = records.inverted.bZoomToFit;  // the state the user left
-    EXPECT_EQ(std::memcmp(&expected, &records.inverted, sizeof expected), 0);
-    EXPECT_EQ(page.pixels, pixels) << "no DLG_PROCESS_BITMAP: the bitmap stays";
+    test::ExpectOkWritesExactly<INVERTEDTEXTDLGINFO>(
+        &K_DlgInvertedText, &Records::inverted,
+        [](INVERTEDTEXTDLGINFO &r) {
+            r.InvertedText.uFlags = EFFECT_PASS_10;
+            r.InvertedText.dwAuxData = 0xABCD;
+        },
+        [](HWND d) {
+            test::TypeText(d, kMinWidth, L"30");
+            test::TypeText(d, kMinHeight, L"12");
+            MoveMarkers(d, 20.0, 70.0);
+            test::ClickCheckBox(d, kShowMod);
+            test::ChooseColor(d, kBlackPicker, RGB(200, 0, 0));
+            test::ChooseColor(d, kWhitePicker, RGB(0, 0, 200));
+            test::PressButton(d, IDOK);
+        },
+        [](INVERTEDTEXTDLGINFO &r) {
+            r.InvertedText.uFlags = EFFECT_PASS_10 | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+            r.InvertedText.nMinWidth = 30;
+            r.InvertedText.nMinHeight = 12;
+            r.InvertedText.nMinBlackPercent = 20;
+            r.InvertedText.nMaxBlackPercent = 70;
+            r.crBlackArea = RGB(200, 0, 0);
+            r.crWhiteArea = RGB(0, 0, 200);
+        });
 }
 
 TEST(InvertedDialog, CancelLeavesRecordAndBitmapByteForByte) {
-    Page page = TextPage(true);
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
-    const INVERTEDTEXTDLGINFO before = records.inverted;
-    const std::vector<unsigned char> pixels = page.pixels;
-    EXPECT_EQ(RunInverted(records.inverted, [](HWND d) {
-                  test::TypeText(d, kMinWidth, L"20");
-                  test::SelectComboItem(d, kUnit, kInches);
-                  MoveMarkers(d, 5.0, 95.0);
-                  test::ClickCheckBox(d, kShowMod);
-                  test::ChooseColor(d, kWhitePicker, RGB(9, 9, 9));
-                  test::PressButton(d, IDCANCEL);
-              }),
-              KSDLG_RESULT_CANCEL);
-    EXPECT_EQ(std::memcmp(&before, &records.inverted, sizeof before), 0);
-    EXPECT_EQ(page.pixels, pixels);
+    test::ExpectCancelLeavesEverything<INVERTEDTEXTDLGINFO>(
+        &K_DlgInvertedText, &Records::inverted, [] { return TextPage(true); }, [](HWND d) {
+            test::TypeText(d, kMinWidth, L"20");
+            test::SelectComboItem(d, kUnit, kInches);
+            MoveMarkers(d, 5.0, 95.0);
+            test::ClickCheckBox(d, kShowMod);
+            test::ChooseColor(d, kWhitePicker, RGB(9, 9, 9));
+            test::PressButton(d, IDCANCEL);
+        });
 }
 
 // ---- The effect ------------------------------------------------------------------
@@ -414,9 +389,8 @@ namespace {
 // pixels for that long, then in inches for that long, then cancels.
 // Screenshots are taken from outside meanwhile.
 TEST(InvertedShowcase, ShowsTheDialogInPixelsAndInInches) {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    const DWORD pause = static_cast<DWORD>(std::atoi(ms));
+    const DWORD pause = test::ShowcaseMs();
+    if (pause == 0) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
     Page page = TextPage(true);
     test::LoadShowcasePage(page);
     Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);

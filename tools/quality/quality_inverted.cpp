@@ -333,7 +333,7 @@ void PartNegative(const std::string &dir) {
     }
     std::printf("Part 2: not text (nothing may change)\n");
     ReportNegative("text page with a dark halftone photo", magazine, dir);
-    if (support::LoadDataPage("borders/cat.007.jpg", cat)) ReportNegative("thresholded dark photo", cat, dir);
+    if (support::LoadDataPage("inverted/cat.007_1bpp_derived.tif", cat)) ReportNegative("thresholded dark photo", cat, dir);
     {
         BitImage page = feyn;
         const Rect frame{250, 450, 1500, 700};
@@ -433,11 +433,13 @@ void PartReal(const std::string &dir) {
         for (const InvertedArea &a : FindInvertedAreas(page.View(), rule)) {
             if (a.holes < kMinLettersInLines) continue;
             std::printf("    area %4d,%4d %4dx%-4d black %3d %%  holes %5d (significant %4d) in lines %4d, "
-                        "%3lld %% of hole pixels, solid %3d, with counters %3d -> %s\n",
+                        "%3lld %% of hole pixels, solid %3d, with counters %3d, fills %3lld %% of its box -> %s\n",
                         a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1, a.blackPercent, a.holes,
                         a.significantHoles, a.lettersInLines,
                         static_cast<long long>(a.holePixels ? a.linedPixels * 100 / a.holePixels : 0), a.solidLetters,
                         a.letterCounters,
+                        static_cast<long long>(a.pixels * 100 / (static_cast<int64_t>(a.right - a.left + 1) *
+                                                                 (a.bottom - a.top + 1))),
                         a.text ? "text" : "not text");
         }
         for (const Method &m : kMethods) {

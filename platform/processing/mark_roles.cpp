@@ -1,0 +1,347 @@
+// mark_roles.cpp - the role tests, cheapest first: letter, field, row of
+// dots, then the roles within the text lines near the mark.
+#include "mark_roles.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ks {
+namespace {
+
+constexpr int kFieldAlike = 8;          // alike neighbours that make a field
+constexpr int kFieldQueryLimit = 32;
+constexpr int kRowMarks = 3;            // marks that make a row of dots
+constexpr int kRowSteps = 4;            // neighbours followed each way
+constexpr int kNearQueryLimit = 64;     // glyphs looked at around a mark
+constexpr int kMaxLinesTried = 4;
+constexpr uint32_t kNone = UINT32_MAX;
+constexpr std::size_t kMinLearnSamples = 5;
+constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
+
+bool DotShaped(const Component &m) {
+    const int w = m.Width(), h = m.Height();
+    return std::abs(w - h) <= std::max(1, std::max(w, h) / 3);
+}
+
+// Twice the centre, to stay in whole numbers.
+int Cx2(const Component &b) { return b.left + b.right; }
+int Cy2(const Component &b) { return b.top + b.bottom; }
+
+}  // namespace
+
+const char *MarkRoleName(MarkRole role) {
+    switch (role) {
+    case MarkRole::kSpeck: return "speck";
+    case MarkRole::kLetter: return "letter";
+    case MarkRole::kDotOfLetter: return "dot of i or j";
+    case MarkRole::kAccent: return "accent";
+    case MarkRole::kBaseline: return "period or comma";
+    case MarkRole::kColon: return "colon";
+    case MarkRole::kMiddleDot: return "middle dot";
+    case MarkRole::kQuote: return "quote";
+    case MarkRole::kRowOfDots: return "row of dots";
+    case MarkRole::kField: return "field";
+    }
+    return "?";
+}
+
+void MarkRoles::Build(const BitView &page, const std::vector<Component> &components,
+                      const std::vector<uint32_t> &candidates, const TextLines &text) {
+    page_ = page;
+    components_ = &components;
+    text_ = &text;
+    const int xh = text.PageXHeight();
+    marks_.Build(page.width, page.height, std::max(8, xh > 0 ? xh : 16), components, candidates);
+    learnt_ = PageMarks{};
+    if (!text.HasText()) return;
+    // What the page's own dots of i and j and its periods look like, as
+    // shares of their line's x-height: medians over the dot-shaped marks
+    // above a stem and on the baseline after a letter. Specks are few
+    // beside them and do not move a median.
+    std::vector<int> dotGap, dotSize, periodGap, periodSize;
+    std::vector<uint32_t> near;
+    int lines[kMaxLinesTried];
+    for (uint32_t c : candidates) {
+        const Component &m = components[c];
+        if (text.LineOf(c) != TextLines::kNoLine || !DotShaped(m)) continue;
+        const int lineCount = NearLines(m, near, lines);
+        for (int k = 0; k < lineCount; ++k) {
+            const TextLine &line = text.Line(lines[k]);
+            const int x = std::max(1, line.xHeight), b = text.BaselineNear(lines[k], (m.left + m.right) / 2);
+            const int size = std::max(m.Width(), m.Height());
+            int gap = 0;
+            if (StemUnder(m, x, line.stroke, b - x, gap)) {
+                dotGap.push_back(100 * gap / x);
+                dotSize.push_back(100 * size / x);
+                break;
+            }
+            int gapLeft, gapRight;
+            GapsToLetters(m, lines[k], b, x, near, gapLeft, gapRight);
+            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x) {
+                periodGap.push_back(100 * gapLeft / x);
+                periodSize.push_back(100 * size / x);
+                break;
+            }
+        }
+    }
+    auto percentile = [](std::vector<int> &v, int p) {
+        const std::size_t k = (v.size() - 1) * static_cast<std::size_t>(p) / 100;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+        return v[k];
+    };
+    if (dotGap.size() >= kMinLearnSamples) {
+        learnt_.dotGap = percentile(dotGap, 50);
+        learnt_.dotSize = percentile(dotSize, 50);
+    }
+    if (periodGap.size() >= kMinLearnSamples) {
+        learnt_.periodGap = percentile(periodGap, 90);
+        learnt_.periodSize = percentile(periodSize, 50);
+    }
+}
+
+int MarkRoles::NearLines(const Component &m, std::vector<uint32_t> &near, int *lines) const {
+    const int reach = 2 * text_->PageXHeight() + 2;
+    near.clear();
+    int lineCount = 0;
+    text_->Glyphs().Query(m.left - reach, m.top - reach, m.right + reach, m.bottom + reach, kNearQueryLimit,
+                          [&](uint32_t g) {
+                              const int line = text_->LineOf(g);
+                              if (line == TextLines::kNoLine) return true;
+                              near.push_back(g);
+                              if (lineCount < kMaxLinesTried &&
+                                  std::find(lines, lines + lineCount, line) == lines + lineCount)
+                                  lines[lineCount++] = line;
+                              return true;
+                          });
+    return lineCount;
+}
+
+void MarkRoles::GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near,
+                              int &left, int &right) const {
+    left = right = INT32_MAX;
+    for (uint32_t gl : near) {
+        if (text_->LineOf(gl) != lineId) continue;
+        const Component &l = text_->Box(gl);
+        if (l.bottom < b - x / 2 || l.top > b + x / 2) continue;  // another row, or a raised mark (quote)
+        if (Cx2(l) < Cx2(box) && l.right < box.right) left = std::min(left, box.left - l.right - 1);
+        if (Cx2(l) > Cx2(box) && l.left > box.left) right = std::min(right, l.left - box.right - 1);
+    }
+}
+
+bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) const {
+    // The first ink below the mark's middle columns must be the top of a
+    // stroke at the x-line that stays about one stroke wide below its top.
+    const int cx = (m.left + m.right) / 2;
+    const int c0 = std::max(0, cx - 1), c1 = std::min(page_.width - 1, cx + 1);
+    const int yLimit = std::min(page_.height - 1, m.bottom + 1 + x * 3 / 5);
+    int top = -1, stemX = cx;
+    for (int y = m.bottom + 1; y <= yLimit && top < 0; ++y)
+        for (int c = c1; c >= c0; --c)
+            if (page_.Get(c, y)) {
+                top = y;
+                stemX = c;
+                break;
+            }
+    if (top < 0 || std::abs(top - t) > x / 8 + 1) return false;
+    gap = top - m.bottom - 1;
+    const int most = 2 * s + 2;
+    for (int y : {top + s, top + 2 * s}) {
+        if (y >= page_.height || y > t + x / 2) break;
+        int at = -1;
+        for (int c = std::max(0, stemX - s); c <= std::min(page_.width - 1, stemX + s) && at < 0; ++c)
+            if (page_.Get(c, y)) at = c;
+        if (at < 0) return false;
+        int l = at, r = at;
+        while (l > 0 && at - l <= most && page_.Get(l - 1, y)) --l;
+        while (r + 1 < page_.width && r - at <= most && page_.Get(r + 1, y)) ++r;
+        if (r - l + 1 > most) return false;
+    }
+    return true;
+}
+
+bool MarkRoles::Alike(const Component &a, const Component &b) const {
+    const int w = std::max(a.Width(), b.Width()), h = std::max(a.Height(), b.Height());
+    return std::abs(a.Width() - b.Width()) <= 1 + w / 3 && std::abs(a.Height() - b.Height()) <= 1 + h / 3;
+}
+
+uint32_t MarkRoles::AlikeIn(uint32_t c, int x0, int y0, int x1, int y1) const {
+    const Component &m = (*components_)[c];
+    uint32_t found = kNone;
+    marks_.Query(x0, y0, x1, y1, kFieldQueryLimit, [&](uint32_t n) {
+        if (n == c || !Alike(m, (*components_)[n])) return true;
+        found = n;
+        return false;
+    });
+    return found;
+}
+
+bool MarkRoles::InField(const Component &m) const {
+    const int reach = 3 * std::max(m.Width(), m.Height()) + 2;
+    int alike = 0;
+    marks_.Query(m.left - reach, m.top - reach, m.right + reach, m.bottom + reach, kFieldQueryLimit, [&](uint32_t n) {
+        const Component &o = (*components_)[n];
+        if (&o != &m && Alike(m, o)) ++alike;
+        return alike < kFieldAlike;
+    });
+    return alike >= kFieldAlike;
+}
+
+bool MarkRoles::InRowOfDots(uint32_t c) const {
+    // Follow the nearest alike mark with the same bottom to each side; the
+    // gaps along the row must agree.
+    const Component &m = (*components_)[c];
+    const int size = std::max(m.Width(), m.Height());
+    const int reach = 6 * size + 2, tol = 1 + m.Height() / 4;
+    int gaps[2 * kRowSteps];
+    int gapCount = 0;
+    for (int dir : {-1, 1}) {
+        uint32_t at = c;
+        for (int step = 0; step < kRowSteps; ++step) {
+            const Component &a = (*components_)[at];
+            const int x0 = dir < 0 ? a.left - reach : a.right + 1, x1 = dir < 0 ? a.left - 1 : a.right + reach;
+            uint32_t best = kNone;
+            int bestGap = 0;
+            marks_.Query(x0, a.bottom - tol - size, x1, a.bottom + tol, kFieldQueryLimit, [&](uint32_t n) {
+                const Component &o = (*components_)[n];
+                if (n == at || !Alike(m, o) || std::abs(o.bottom - m.bottom) > tol) return true;
+                const int gap = dir < 0 ? a.left - o.right - 1 : o.left - a.right - 1;
+                if (gap < 0) return true;
+                if (best == kNone || gap < bestGap) {
+                    best = n;
+                    bestGap = gap;
+                }
+                return true;
+            });
+            if (best == kNone) break;
+            gaps[gapCount++] = bestGap;
+            at = best;
+        }
+    }
+    if (gapCount + 1 < kRowMarks) return false;
+    const int lo = *std::min_element(gaps, gaps + gapCount), hi = *std::max_element(gaps, gaps + gapCount);
+    return hi - lo <= std::max(2, lo / 2);
+}
+
+MarkRole MarkRoles::RoleOf(uint32_t c) const {
+    if (text_->LineOf(c) != TextLines::kNoLine) return MarkRole::kLetter;
+    const Component &m = (*components_)[c];
+    if (InField(m)) return MarkRole::kField;
+    if (InRowOfDots(c)) return MarkRole::kRowOfDots;
+    return text_->HasText() ? TextRole(c) : MarkRole::kSpeck;
+}
+
+MarkRole MarkRoles::TextRole(uint32_t c) const {
+    const Component &m = (*components_)[c];
+    std::vector<uint32_t> near;
+    near.reserve(kNearQueryLimit);
+    int lines[kMaxLinesTried];
+    const int lineCount = NearLines(m, near, lines);
+    for (int k = 0; k < lineCount; ++k) {
+        const MarkRole role = RoleInLine(c, lines[k], near);
+        if (role != MarkRole::kSpeck) return role;
+    }
+    return MarkRole::kSpeck;
+}
+
+MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_t> &near) const {
+    const Component &m = (*components_)[c];
+    const TextLine &line = text_->Line(lineId);
+    const int x = line.xHeight, s = line.stroke, g = line.letterGap;
+    const int b = text_->BaselineNear(lineId, (m.left + m.right) / 2), t = b - x;
+    const int w = m.Width(), h = m.Height(), size = std::max(w, h);
+    const int closeGap = g + std::max(1, g / 2);
+    if (2 * size > 3 * x) return MarkRole::kSpeck;  // larger than any mark of this line
+
+    int gapLeft, gapRight;
+    GapsToLetters(m, lineId, b, x, near, gapLeft, gapRight);
+    auto close = [&](int gap) { return gap >= -s && gap <= closeGap; };
+
+    // Dot of an i or j: dot-shaped, over a stem, at the page's own distance
+    // above it and of the page's own size. Accents: not dot-shaped, above
+    // an x-height letter, centred over it, no higher than a dot; a
+    // diaeresis is two alike marks placed evenly about the letter's centre.
+    const int dotGap = learnt_.dotGap * x / 100, dotSize = learnt_.dotSize * x / 100;
+    const int gapTolerance = 1 + x / 10;
+    int stemGap = 0;
+    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, x, s, t, stemGap) &&
+        std::abs(stemGap - dotGap) <= gapTolerance)
+        return MarkRole::kDotOfLetter;
+    for (uint32_t gl : near) {
+        if (text_->LineOf(gl) != lineId) continue;
+        const Component &l = text_->Box(gl);
+        if (std::abs(l.top - t) > x / 8 + 1 || l.bottom < b - x / 8 - 1 || m.bottom >= l.top) continue;
+        const int gap = l.top - m.bottom - 1;
+        if (gap > dotGap + gapTolerance || 2 * size > x + 2) continue;
+        const int centring = 2 * std::max(s / 2, l.Width() / 6) + 2;  // doubled, like Cx2
+        if (!DotShaped(m) && std::abs(Cx2(m) - Cx2(l)) <= centring) return MarkRole::kAccent;
+        const int px2 = 2 * Cx2(l) - Cx2(m);  // twice the mirror image's centre
+        const uint32_t partner = AlikeIn(c, (px2 - centring) / 2, m.top, (px2 + centring) / 2, m.bottom);
+        if (partner != kNone && std::abs((*components_)[partner].bottom - m.bottom) <= 1 + s / 2 &&
+            std::abs(Cx2(m) - Cx2(l)) > centring)
+            return MarkRole::kAccent;
+    }
+
+    const bool onBaseline = std::abs(m.bottom - b) <= x / 8 + 1 && m.top > t + x / 4;
+    const bool commaLike = m.top <= b + 1 && m.bottom > b && m.bottom <= b + x * 3 / 5 && h >= w;
+    const bool atXLine = std::abs(m.top - t) <= x / 5 + 1 && m.bottom <= t + x / 2;
+
+    // Colon and semicolon: an alike mark straight below on the baseline, or
+    // straight above at the x-line.
+    if (DotShaped(m) && (atXLine || onBaseline)) {
+        const int y0 = atXLine ? m.bottom + 1 : t - x / 5 - 1, y1 = atXLine ? b + x * 3 / 5 : m.top - 1;
+        bool found = false;
+        marks_.Query(m.left, y0, m.right, y1, kFieldQueryLimit, [&](uint32_t n) {
+            const Component &o = (*components_)[n];
+            if (n == c || std::abs(o.Width() - w) > std::max(1, w / 2)) return true;
+            const bool other = atXLine ? (std::abs(o.bottom - b) <= x / 8 + 1 || (o.top <= b + 1 && o.bottom > b))
+                                       : std::abs(o.top - t) <= x / 5 + 1;
+            found = found || other;
+            return !found;
+        });
+        if (found) return MarkRole::kColon;
+    }
+
+    // Period, decimal point, comma.
+    const int periodSize = learnt_.periodSize * x / 100;
+    const bool period = onBaseline && DotShaped(m) && 3 * size >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4;
+    const bool comma = commaLike && h > w && size >= s;
+    if (period || comma) {
+        // Right after a letter, spaced as the page spaces its periods; or
+        // farther (after a y or an f) but still much nearer the word before
+        // than anything after it.
+        const int afterGap = std::max(closeGap, learnt_.periodGap * x / 100 + 1);
+        const bool spaceAfter = gapRight == INT32_MAX || gapRight >= 2 * std::max(gapLeft, 0) + 2;
+        const bool tight = gapLeft <= closeGap && gapRight <= closeGap;  // decimal point, "e.g"
+        const bool afterLetter = gapLeft >= -s && gapLeft <= afterGap && (spaceAfter || tight);
+        const bool endOfWord = gapLeft >= -s && 5 * gapLeft <= 2 * x &&
+                               (gapRight == INT32_MAX || gapRight >= std::max(gapLeft, 0) + kNearerBy);
+        if (afterLetter || endOfWord) return MarkRole::kBaseline;
+    }
+
+    // Middle dot: centred on the x-height's middle, letters on both sides.
+    if (DotShaped(m) && 3 * size >= 2 * s && std::abs(Cy2(m) - (t + b)) <= x / 2 + 2 && gapLeft != INT32_MAX &&
+        gapRight != INT32_MAX && gapLeft >= 0 && gapRight >= 0 && gapLeft <= x && gapRight <= x &&
+        std::abs(gapLeft - gapRight) <= std::max(2, (gapLeft + gapRight) / 3))
+        return MarkRole::kMiddleDot;
+
+    // Quotes and apostrophes: taller than wide, at the height of capitals,
+    // next to a letter; the inner mark of a double quote is next to its
+    // alike partner, which is next to the letter.
+    const bool tall = h >= w + std::max(1, w / 3) && h > s;
+    if (tall && m.bottom <= t + x / 8 + 1 && m.top <= t - x / 4 && m.top >= t - x - 1 && 10 * size <= 7 * x + 10) {
+        if (close(gapLeft) || close(gapRight)) return MarkRole::kQuote;
+        const uint32_t pair = AlikeIn(c, m.left - 2 * w - 1, m.top, m.right + 2 * w + 1, m.bottom);
+        if (pair != kNone) {
+            const Component &p = (*components_)[pair];
+            Component both = m;
+            both.left = std::min(m.left, p.left);
+            both.right = std::max(m.right, p.right);
+            int pairLeft, pairRight;
+            GapsToLetters(both, lineId, b, x, near, pairLeft, pairRight);
+            if (close(pairLeft) || close(pairRight)) return MarkRole::kQuote;
+        }
+    }
+    return MarkRole::kSpeck;
+}
+
+}  // namespace ks

@@ -1,0 +1,116 @@
+// mark_roles.h - the roles a small mark plays on a page: what tells a speck
+// from a mark that belongs to text or to a picture.
+//
+// A candidate (a component the size range lets through) keeps its place
+// when it plays one of these roles; one in none of them is a speck, however
+// near a letter it lies. With the line it sits in (text_lines.h: x-height
+// x, stroke s, letter gap g, baseline b near the mark, x-line t = b - x):
+//
+//   letter       it is itself a glyph of a text line;
+//   dot/accent   the dot of an i or j: above a narrow x-height stem, in
+//                its columns, at most 2 s + 2 px, at the page's own dot
+//                distance above it (the median over the page's i's and
+//                j's, within 1 + x/10); an accent: above an x-height
+//                letter, no farther than a dot, centred over it (within a
+//                sixth of its width or half the stroke, plus 1), at most
+//                x/2 + 1 px; or two alike marks placed evenly about its
+//                centre (diaeresis);
+//   baseline     a period, decimal point or comma: sits on the baseline
+//                (period: its bottom within x/8 + 1 of b; comma: from the
+//                baseline down to 0.6 x below it), no smaller than two
+//                thirds of the stroke, of the page's own period size;
+//                right after a letter (gap at most the page's own period
+//                gap, or g + max(1, g/2)) and followed by a space, the
+//                line's end, or a letter as close (decimal point, "e.g."),
+//                or up to 0.4 x after the word when what follows is at
+//                least 3 px farther (a speck in the middle of a word space
+//                is not);
+//   colon        two alike marks one above the other, the lower on the
+//                baseline, the upper at the x-line (colon, semicolon);
+//   middle dot   dot-shaped, centred on the middle of the x-height, with
+//                letters on both sides at alike gaps of at most x;
+//   quote        at the height of capitals (top x/4 or more above t and at
+//                most x above it, bottom at most x/8 + 1 below t), taller
+//                than wide and than the stroke, spaced from a letter (or,
+//                in a double quote, from its alike partner beside the
+//                letter) like the line's letters (quotes, apostrophes);
+//   row of dots  three or more alike marks on one line at regular gaps
+//                (ellipsis, dotted leader), on any page;
+//   field        eight or more alike marks close around it: the dots of a
+//                halftone or a stipple, which are a picture, not noise.
+// "Alike" means widths and heights within 1 + a third of the size;
+// "dot-shaped" means width and height within max(1, a third of the larger).
+//
+// Cost: a few grid queries of bounded size per candidate, so linear in the
+// candidates. May throw std::bad_alloc.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "box_grid.h"
+#include "components.h"
+#include "text_lines.h"
+
+namespace ks {
+
+enum class MarkRole : uint8_t {
+    kSpeck,
+    kLetter,
+    kDotOfLetter,
+    kAccent,
+    kBaseline,
+    kColon,
+    kMiddleDot,
+    kQuote,
+    kRowOfDots,
+    kField,
+};
+
+const char *MarkRoleName(MarkRole role);
+
+class MarkRoles {
+public:
+    // `candidates`: component numbers of the marks that may be specks.
+    // `page` is read (to look at the stems under marks) while this object
+    // is used.
+    void Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
+               const TextLines &text);
+    // The role of candidate component c (kSpeck when it plays none).
+    MarkRole RoleOf(uint32_t c) const;
+    // What the page's own i-dots and periods look like, in per cent of
+    // their line's x-height (learnt from the page; typical values of body
+    // text when it shows fewer than five of them).
+    struct PageMarks {
+        int dotGap = 20, dotSize = 25;       // the dot's distance above its stem, its size
+        int periodGap = 30, periodSize = 25;  // the gap after the letter (90th percentile), its size
+    };
+    const PageMarks &Learnt() const { return learnt_; }
+
+private:
+    bool Alike(const Component &a, const Component &b) const;
+    bool InField(const Component &m) const;
+    bool InRowOfDots(uint32_t c) const;
+    MarkRole TextRole(uint32_t c) const;
+    // The glyphs of lines near m into `near`, the lines (at most four) into
+    // `lines`; returns the number of lines.
+    int NearLines(const Component &m, std::vector<uint32_t> &near, int *lines) const;
+    // Gaps from `box` to the nearest letters of the line to its left and
+    // right (INT32_MAX when none is near).
+    void GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near, int &left,
+                       int &right) const;
+    // True when a stem (a stroke about s wide whose top is at the x-line t)
+    // stands under the middle of m; `gap` gets the rows between them.
+    bool StemUnder(const Component &m, int x, int s, int t, int &gap) const;
+    MarkRole RoleInLine(uint32_t c, int line, const std::vector<uint32_t> &near) const;
+    // An alike candidate other than `c` meeting the box, or UINT32_MAX.
+    uint32_t AlikeIn(uint32_t c, int x0, int y0, int x1, int y1) const;
+
+    const std::vector<Component> *components_ = nullptr;
+    const TextLines *text_ = nullptr;
+    BoxGrid marks_;
+    BitView page_{};
+    PageMarks learnt_;
+};
+
+}  // namespace ks
