@@ -70,6 +70,11 @@ def seeds():
     s['fuzz_page_checks'] = [bytes([0]) + param(9) + param(3) + bytes([0]),
                              bytes([1]) + PAGES[1] + bytes([6, 2]) + u32(5) + bytes([4]) + u32(3) + u32(1) + u32(9),
                              bytes([2]) + param(10) + param(60) + u32(1000) + bytes([3])]
+    eye = lambda depth, x, y, r: bytes([depth]) + side(160) + side(120) + u32(1) + u32(11) + bytes([2]) + \
+        u32(x) + u32(y) + u32(r - 1) + u32(110) + u32(40) + u32(7) + bytes([0, 0, 0]) + bytes([20, 20, 20]) + \
+        bytes([0, 100]) + bytes([0]) + u32(100)
+    s['fuzz_redeye'] = [eye(0, 40, 60, 8) + bytes([0, 255]), eye(1, 40, 60, 12) + bytes([5, 255]),
+                        eye(0, 100, 30, 5) + bytes([6, 2, 0, 0, 9, 9, 255]), eye(2, 10, 10, 3) + bytes([0, 255])]
     return s
 
 

@@ -26,19 +26,41 @@ private:
     std::vector<uint32_t> parent_;
 };
 
-void ClusterBySweep(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRoot &sets) {
+// Counts work and passes it to the caller's tick in lumps.
+class Ticker {
+public:
+    explicit Ticker(const WorkTick &tick) : tick_(tick) {}
+    bool Add(int64_t work) {
+        if (!tick_) return true;
+        pending_ += work;
+        if (pending_ < kLump) return true;
+        const int64_t lump = pending_;
+        pending_ = 0;
+        return tick_(lump);
+    }
+
+private:
+    static constexpr int64_t kLump = int64_t{1} << 16;
+    const WorkTick &tick_;
+    int64_t pending_ = 0;
+};
+
+bool ClusterBySweep(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRoot &sets, Ticker &ticker) {
     std::vector<uint32_t> order(boxes.size());
     std::iota(order.begin(), order.end(), uint32_t{0});
     std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return boxes[x].a0 < boxes[y].a0; });
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ClusterBox &bi = boxes[order[i]];
-        for (std::size_t j = i + 1; j < order.size(); ++j) {
+        std::size_t j = i + 1;
+        for (; j < order.size(); ++j) {
             const ClusterBox &bj = boxes[order[j]];
             if (bj.a0 > bi.a1 + gap) break;
             if (bj.b0 > bi.b1 + gap || bi.b0 > bj.b1 + gap) continue;
             sets.Unite(order[i], order[j]);
         }
+        if (!ticker.Add(static_cast<int64_t>(j - i))) return false;
     }
+    return true;
 }
 
 // The part of a box inside one cell.
@@ -71,19 +93,38 @@ bool AnyPairWithin(const std::vector<std::pair<int64_t, int64_t>> &p, std::vecto
     return false;
 }
 
-void ClusterByGrid(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRoot &sets) {
+bool ClusterByGrid(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRoot &sets, Ticker &ticker) {
     const int64_t size = gap + 1;
-    std::vector<Part> parts;
-    for (uint32_t i = 0; i < boxes.size(); ++i) {
-        const ClusterBox &b = boxes[i];
+    // The parts, placed by column of cells (first axis) with one count per
+    // column, then each column sorted along the second axis.
+    int64_t columns = 0;
+    for (const ClusterBox &b : boxes) columns = std::max(columns, b.a1 / size + 1);
+    std::vector<std::size_t> columnStart(static_cast<std::size_t>(columns) + 1, 0);
+    for (const ClusterBox &b : boxes)
         for (int64_t ca = b.a0 / size; ca <= b.a1 / size; ++ca)
-            for (int64_t cb = b.b0 / size; cb <= b.b1 / size; ++cb)
-                parts.push_back(Part{KeyOf(ca, cb), i, static_cast<int>(std::max<int64_t>(b.a0, ca * size)),
-                                     static_cast<int>(std::min<int64_t>(b.a1, ca * size + gap)),
-                                     static_cast<int>(std::max<int64_t>(b.b0, cb * size)),
-                                     static_cast<int>(std::min<int64_t>(b.b1, cb * size + gap))});
+            columnStart[static_cast<std::size_t>(ca) + 1] += static_cast<std::size_t>(b.b1 / size - b.b0 / size + 1);
+    for (std::size_t c = 1; c < columnStart.size(); ++c) columnStart[c] += columnStart[c - 1];
+    std::vector<Part> parts(columnStart.back());
+    {
+        std::vector<std::size_t> next(columnStart.begin(), columnStart.end() - 1);
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            const ClusterBox &b = boxes[i];
+            for (int64_t ca = b.a0 / size; ca <= b.a1 / size; ++ca)
+                for (int64_t cb = b.b0 / size; cb <= b.b1 / size; ++cb)
+                    parts[next[static_cast<std::size_t>(ca)]++] =
+                        Part{KeyOf(ca, cb), i, static_cast<int>(std::max<int64_t>(b.a0, ca * size)),
+                             static_cast<int>(std::min<int64_t>(b.a1, ca * size + gap)),
+                             static_cast<int>(std::max<int64_t>(b.b0, cb * size)),
+                             static_cast<int>(std::min<int64_t>(b.b1, cb * size + gap))};
+            if (!ticker.Add(1)) return false;
+        }
     }
-    std::sort(parts.begin(), parts.end(), [](const Part &x, const Part &y) { return x.cell < y.cell; });
+    for (std::size_t c = 0; c + 1 < columnStart.size(); ++c) {
+        const auto first = parts.begin() + static_cast<std::ptrdiff_t>(columnStart[c]);
+        const auto last = parts.begin() + static_cast<std::ptrdiff_t>(columnStart[c + 1]);
+        std::sort(first, last, [](const Part &x, const Part &y) { return x.cell < y.cell; });
+        if (!ticker.Add(static_cast<int64_t>(last - first) * 4 + 1)) return false;
+    }
     // Boxes that reach into one cell are close: they become one set.
     std::vector<Cell> cells;
     for (uint32_t i = 0; i < parts.size();) {
@@ -98,6 +139,7 @@ void ClusterByGrid(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRo
         }
         c.end = i;
         cells.push_back(c);
+        if (!ticker.Add(c.end - c.begin)) return false;
     }
     auto find = [&](int64_t ca, int64_t cb) -> const Cell * {
         if (cb < 0) return nullptr;
@@ -114,6 +156,7 @@ void ClusterByGrid(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRo
             sets.Unite(mine, parts[n->begin].box);
         if (const Cell *n = find(ca, cb + 1); n && !sets.Same(mine, parts[n->begin].box) && n->minB0 - c.maxB1 <= gap)
             sets.Unite(mine, parts[n->begin].box);
+        if (!ticker.Add(4)) return false;
     }
     // Corner to corner: some part of one must come within the gap of some
     // part of the other on both axes at once.
@@ -131,21 +174,24 @@ void ClusterByGrid(const std::vector<ClusterBox> &boxes, int64_t gap, SmallestRo
             for (uint32_t k = c.begin; k < c.end; ++k) p.emplace_back(parts[k].a1, db > 0 ? parts[k].b1 : -int64_t{parts[k].b0});
             for (uint32_t k = n->begin; k < n->end; ++k) q.emplace_back(parts[k].a0, db > 0 ? parts[k].b0 : -int64_t{parts[k].b1});
             if (AnyPairWithin(p, q, gap, prefix)) sets.Unite(mine, parts[n->begin].box);
+            if (!ticker.Add(static_cast<int64_t>(p.size() + q.size()) * 4)) return false;
         }
+        if (!ticker.Add(4)) return false;
     }
+    return true;
 }
 
 }  // namespace
 
-void ClusterBoxes(const std::vector<ClusterBox> &boxes, int gap, bool grid, std::vector<uint32_t> &cluster) {
+bool ClusterBoxes(const std::vector<ClusterBox> &boxes, int gap, bool grid, std::vector<uint32_t> &cluster,
+                  const WorkTick &tick) {
     SmallestRoot sets(boxes.size());
+    Ticker ticker(tick);
     const int64_t g = std::max(gap, 0);
-    if (grid)
-        ClusterByGrid(boxes, g, sets);
-    else
-        ClusterBySweep(boxes, g, sets);
+    if (!(grid ? ClusterByGrid(boxes, g, sets, ticker) : ClusterBySweep(boxes, g, sets, ticker))) return false;
     cluster.resize(boxes.size());
     for (uint32_t i = 0; i < boxes.size(); ++i) cluster[i] = sets.Find(i);
+    return true;
 }
 
 }  // namespace ks

@@ -16,11 +16,13 @@
 //     some box of the other is told by the extremes of the cells' parts
 //     (side by side) or a sorted staircase of them (corner to corner). Time
 //     O(n log n) in the parts (a box of w x h pixels has at most
-//     (w / (gap + 1) + 2) x (h / (gap + 1) + 2) of them); memory 32 bytes
-//     per part and 16 per cell.
+//     (w / (gap + 1) + 2) x (h / (gap + 1) + 2) of them), sorted into
+//     columns of cells first so that no single step is long; memory 32
+//     bytes per part and per cell.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace ks {
@@ -30,9 +32,14 @@ struct ClusterBox {
     int a0, a1, b0, b1;
 };
 
+// Called now and then with the work done since the last call (about one
+// unit per part or pair looked at); returning false abandons the work.
+using WorkTick = std::function<bool(int64_t work)>;
+
 // cluster[i] becomes the smallest index of the boxes in box i's cluster.
-// `grid` chooses the grid path, else the reference. May throw
-// std::bad_alloc.
-void ClusterBoxes(const std::vector<ClusterBox> &boxes, int gap, bool grid, std::vector<uint32_t> &cluster);
+// `grid` chooses the grid path, else the reference. Returns false (and
+// `cluster` unusable) when `tick` said stop. May throw std::bad_alloc.
+bool ClusterBoxes(const std::vector<ClusterBox> &boxes, int gap, bool grid, std::vector<uint32_t> &cluster,
+                  const WorkTick &tick = nullptr);
 
 }  // namespace ks

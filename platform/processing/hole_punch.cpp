@@ -578,14 +578,18 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         if (frame.NearDepth(BoxOf(c)) > rule.band || labels.MayBeCut(c)) continue;
         pieces.push_back(i);
     }
-    // Along the edge, by where they start (ties by number): one key each,
-    // sorted as plain numbers.
-    std::vector<uint64_t> keys(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        keys[i] = static_cast<uint64_t>(frame.AlongStart(BoxOf(labels.Get(pieces[i])))) << 32 | pieces[i];
     if (!progress.Work(static_cast<int64_t>(labels.ComponentCount()))) return false;
-    std::sort(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i] = static_cast<uint32_t>(keys[i]);
+    // Along the edge, by where they start, ties by number: counted into
+    // one slot per position along the edge (pieces come in number order).
+    {
+        const int length = frame.Vertical() ? page.height : page.width;
+        std::vector<uint32_t> start(static_cast<std::size_t>(length) + 1, 0);
+        for (uint32_t k : pieces) ++start[static_cast<std::size_t>(frame.AlongStart(BoxOf(labels.Get(k)))) + 1];
+        for (std::size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
+        std::vector<uint32_t> sorted(pieces.size());
+        for (uint32_t k : pieces) sorted[start[static_cast<std::size_t>(frame.AlongStart(BoxOf(labels.Get(k))))]++] = k;
+        pieces.swap(sorted);
+    }
     if (!progress.Step()) return false;
     // Pieces whose boxes come within the gap of each other form one
     // cluster (on the grid; the scalar reference compares pairs).
@@ -595,7 +599,11 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         boxes[i] = ClusterBox{frame.AlongStart(bx), frame.AlongEnd(bx), frame.DepthStart(bx), frame.DepthEnd(bx)};
     }
     std::vector<uint32_t> rootOf;
-    ClusterBoxes(boxes, rule.clusterGap, UseWordKernels(), rootOf);
+    // A part of the grid costs about as much as 16 pixels of a circle test.
+    constexpr int64_t kPixelsPerClusterWork = 16;
+    if (!ClusterBoxes(boxes, rule.clusterGap, UseWordKernels(), rootOf,
+                      [&](int64_t work) { return progress.Work(work * kPixelsPerClusterWork); }))
+        return false;
     if (!progress.Step()) return false;
     auto find = [&](std::size_t i) { return static_cast<std::size_t>(rootOf[i]); };
     std::vector<Candidate> clusters;

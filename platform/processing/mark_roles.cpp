@@ -77,7 +77,7 @@ void MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             }
             int gapLeft, gapRight;
             GapsToLetters(m, lines[k], b, x, near, gapLeft, gapRight);
-            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x) {
+            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && int64_t{5} * gapLeft <= int64_t{2} * x) {
                 periodGap.push_back(100 * gapLeft / x);
                 periodSize.push_back(100 * size / x);
                 break;
@@ -310,11 +310,11 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         // farther (after a y or an f) but still much nearer the word before
         // than anything after it.
         const int afterGap = std::max(closeGap, learnt_.periodGap * x / 100 + 1);
-        const bool spaceAfter = gapRight == INT32_MAX || gapRight >= 2 * std::max(gapLeft, 0) + 2;
+        const bool spaceAfter = gapRight == INT32_MAX || gapRight >= 2 * int64_t{std::max(gapLeft, 0)} + 2;
         const bool tight = gapLeft <= closeGap && gapRight <= closeGap;  // decimal point, "e.g"
         const bool afterLetter = gapLeft >= -s && gapLeft <= afterGap && (spaceAfter || tight);
-        const bool endOfWord = gapLeft >= -s && 5 * gapLeft <= 2 * x &&
-                               (gapRight == INT32_MAX || gapRight >= std::max(gapLeft, 0) + kNearerBy);
+        const bool endOfWord = gapLeft >= -s && int64_t{5} * gapLeft <= int64_t{2} * x &&
+                               (gapRight == INT32_MAX || gapRight >= int64_t{std::max(gapLeft, 0)} + kNearerBy);
         if (afterLetter || endOfWord) return MarkRole::kBaseline;
     }
 
