@@ -8,12 +8,20 @@
 // and the 300-dpi scan with a thick border of the borders set, and 600-dpi
 // pages made from both by doubling every pixel. Our functions run on a
 // fresh copy each iteration (the copy is not timed) and include their whole
-// contract: checks, the work and the commit into the page. Run with
-// --benchmark_repetitions=5 and read the medians.
+// contract: checks, the work and the commit into the page; the peer's
+// results are freed outside the timed part. Run with
+// --benchmark_repetitions=5 and read the medians. Also: the worst cases of
+// line removal, and --peak-memory=lines-h|lines-v|borders for the peak
+// memory of one run at 600 dpi.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 
 #include "lept_bridge.h"
 #include "border_remove.h"
@@ -80,8 +88,12 @@ void BM_LeptOpenSubtract(benchmark::State &state) {
         PIX *lines = vertical ? pixOpenCompBrick(nullptr, pix, 1, n) : pixOpenCompBrick(nullptr, pix, n, 1);
         PIX *out = pixSubtract(nullptr, pix, lines);
         benchmark::DoNotOptimize(out);
+        // The peer's results are freed outside the timed part, as ours
+        // stay in the page.
+        state.PauseTiming();
         pixDestroy(&lines);
         pixDestroy(&out);
+        state.ResumeTiming();
     }
     pixDestroy(&pix);
 }
@@ -111,12 +123,113 @@ void BM_LeptRemoveBorderConnComps(benchmark::State &state) {
     for (auto _ : state) {
         PIX *out = pixRemoveBorderConnComps(pix, 8);
         benchmark::DoNotOptimize(out);
+        state.PauseTiming();
         pixDestroy(&out);
+        state.ResumeTiming();
     }
     pixDestroy(&pix);
 }
 BENCHMARK(BM_LeptRemoveBorderConnComps)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Worst cases of line removal: every run a line and every setting at its
+// largest (wall height 32767, gap 32767, 100 %, least length 10), on a
+// checkerboard of 1-px squares (every run one pixel) and on noise, with
+// the variance the dialog allows. One run each: they take seconds.
+BitImage WorstPage(int kind, int w, int h) {
+    BitImage img(w, h);
+    std::mt19937 rng(1);
+    for (int y = 0; y < h; ++y)
+        for (std::ptrdiff_t i = 0; i < img.Stride(); ++i)
+            img.Row(y)[i] = kind == 0 ? static_cast<uint8_t>((y & 1) ? 0x55 : 0xAA) : static_cast<uint8_t>(rng());
+    img.ClearPadBits();
+    return img;
+}
+
+void BM_LineRemoveWorst(benchmark::State &state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    const BitImage page = WorstPage(kind, w, h);
+    ks::LineRemoveParams p;
+    p.removeType = static_cast<unsigned>(state.range(4));
+    p.minLineLength = 10;
+    p.maxLineWidth = 100;
+    p.wallHeight = 32767;
+    p.maxWallPercent = 100;
+    p.flags = ks::kLineUseGap | ks::kLineUseVariance;
+    p.gapLength = 32767;
+    p.variance = static_cast<int>(state.range(3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BitImage work = page;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ks::LineRemove(RecordOf(work), p, ks::EffectContext{}));
+    }
+}
+// A 4000 x 4000 checkerboard with variance 32767; a 600-dpi A3 page of
+// noise (7016 x 9921) with variance 9900; both directions.
+BENCHMARK(BM_LineRemoveWorst)->ArgNames({"noise", "w", "h", "variance", "type"})
+    ->Args({0, 4000, 4000, 32767, 1})->Args({0, 4000, 4000, 32767, 2})
+    ->Args({1, 7016, 9921, 9900, 1})->Args({1, 7016, 9921, 9900, 2})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Peak memory above the page of one run on the 600-dpi page, the changed-
+// pixel mask included: the process's peak resident size is reset just
+// before the run (Linux: 5 to /proc/self/clear_refs) and read after it.
+long ResidentKb(const char *field) {
+    std::FILE *f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return -1;
+    char line[256];
+    long kb = -1;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) kb = std::strtol(line + n, nullptr, 10);
+    std::fclose(f);
+    return kb;
+}
+
+int PeakMemory(const std::string &effect) {
+    const bool lines = effect == "lines-h" || effect == "lines-v";
+    const BitImage &page = Page(lines ? kLinesPage : kBorderPage, 2);
+    BitImage work = page;
+    ks::Mask changed;
+    ks::EffectContext ctx;
+    ctx.changed = &changed;
+    malloc_trim(0);
+    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const long before = ResidentKb("VmRSS:");
+    int result = 0;
+    if (lines) {
+        result = ks::LineRemove(RecordOf(work), LineSettings(effect == "lines-v" ? ks::kLineVertical : ks::kLineHorizontal, 2), ctx);
+    } else {
+        ks::BorderRemoveParams params;
+        params.edges = 0xF;
+        params.borderPercent = 15;
+        params.whiteNoiseLength = 10;
+        params.flags = ks::kBorderUseVariance;
+        params.variance = 3;
+        result = ks::BorderRemove(RecordOf(work), params, ctx);
+    }
+    const long peak = ResidentKb("VmHWM:");
+    const double pageKb = static_cast<double>(page.Stride()) * page.Height() / 1024.0;
+    std::printf("%s at 600 dpi (%dx%d, page %.0f KB): result %d, peak above the page %.0f KB = %.2fx the page\n",
+                effect.c_str(), page.Width(), page.Height(), pageKb, result, static_cast<double>(peak - before),
+                static_cast<double>(peak - before) / pageKb);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// --peak-memory=lines-h|lines-v|borders prints the peak memory of one run
+// instead of timing.
+int main(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--peak-memory=", 14) == 0) return PeakMemory(argv[i] + 14);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -36,7 +36,8 @@ if(benchmark_FOUND AND LEPT_FOUND AND NOT KS_SANITIZE)  # benchmarks time the re
     target_include_directories(${name} PRIVATE ${LEPT_INCLUDE_DIRS})
   endforeach()
 endif()
-file(GLOB KS_QUALITY_TOOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/quality/*.cpp)
+file(GLOB KS_QUALITY_TOOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/quality/*.cpp
+  ${CMAKE_SOURCE_DIR}/tools/memory/*.cpp)
 foreach(src ${KS_QUALITY_TOOLS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})

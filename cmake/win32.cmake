@@ -110,6 +110,17 @@ target_compile_definitions(bench_preview_refresh PRIVATE UNICODE _UNICODE NOMINM
 target_link_options(bench_preview_refresh PRIVATE -municode)
 set_target_properties(bench_preview_refresh PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# Time from the export's call to the first painted preview (a measuring
+# program, not a test).
+add_executable(bench_dialog_open ${CMAKE_SOURCE_DIR}/bench/win32/dialog_open.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+target_include_directories(bench_dialog_open PRIVATE ${CMAKE_SOURCE_DIR}/tools/demo)
+add_dependencies(bench_dialog_open cleandlg)
+target_link_libraries(bench_dialog_open PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(bench_dialog_open PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(bench_dialog_open PRIVATE -municode)
+set_target_properties(bench_dialog_open PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # Private bytes a host keeps after one dialog (a measuring program, not a test).
 add_executable(bench_dialog_memory ${CMAKE_SOURCE_DIR}/bench/win32/dialog_memory.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)

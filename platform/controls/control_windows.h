@@ -134,6 +134,9 @@ struct KsViewState {
 #define KSM_VIEW_SETREGIONSETTINGS (WM_USER + 0x24D) // lParam: const VIEWREGIONSETTINGS*; returns 1
 // Milliseconds (as a double, lParam double*) the last render into the DIB took.
 #define KSM_VIEW_GETRENDERTIME (WM_USER + 0x24E)
+// The QueryPerformanceCounter count (lParam LONGLONG*) at the end of the
+// first paint that showed an image, 0 before one (for the benchmarks).
+#define KSM_VIEW_GETFIRSTPAINT (WM_USER + 0x24F)
 
 // The instance the classes were registered with (null before).
 HINSTANCE KsControlsInstance();

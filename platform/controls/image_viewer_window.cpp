@@ -65,6 +65,7 @@ struct ViewerState {
     RECT block = {0, 0, 0, 0};  // where the rendered pixels go, client coordinates
     std::vector<uint8_t> scratch;
     double lastRenderMs = 0.0;
+    LONGLONG firstImagePaint = 0;
 
     ~ViewerState() {
         if (dib) DeleteObject(dib);
@@ -358,6 +359,11 @@ void PaintTo(ViewerState &st, HDC dc) {
         }
     }
     DrawMessage(st, dc, client);
+    if (haveBlock && st.firstImagePaint == 0) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        st.firstImagePaint = now.QuadPart;
+    }
 }
 
 void OnScroll(ViewerState &st, int bar, UINT code) {
@@ -561,6 +567,9 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         return 1;
     case KSM_VIEW_GETRENDERTIME:
         if (lp) *reinterpret_cast<double *>(lp) = st.lastRenderMs;
+        return 0;
+    case KSM_VIEW_GETFIRSTPAINT:
+        if (lp) *reinterpret_cast<LONGLONG *>(lp) = st.firstImagePaint;
         return 0;
     case WM_NCDESTROY:
         if (st.partner && IsWindow(st.partner)) SendMessageW(st.partner, KSM_VIEW_SETPARTNER, 0, 1);

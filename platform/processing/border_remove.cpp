@@ -108,14 +108,15 @@ std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int nois
 }
 
 // One pass of the inner edge along raw[from..to) in steps of `step` (+1 or
-// -1), starting at `start`; writes the depth kept and whether the line was
-// taken for content.
+// -1), starting at `start`; writes the depth kept, whether the line was
+// taken for content, and the edge followed at each line.
 void FollowEdge(const std::vector<int> &raw, int from, int to, int step, int start, int variance,
-                std::vector<int> &depth, std::vector<uint8_t> &content) {
+                std::vector<int> &depth, std::vector<uint8_t> &content, std::vector<int> &edgeAt) {
     int edge = start;
     for (int i = from; i != to; i += step) {
         const std::size_t k = static_cast<std::size_t>(i);
         const int r = raw[k];
+        edgeAt[k] = edge;
         if (r > edge + variance) {
             depth[k] = edge;
             content[k] = 1;
@@ -125,6 +126,39 @@ void FollowEdge(const std::vector<int> &raw, int from, int to, int step, int sta
             content[k] = 0;
         }
     }
+}
+
+// A line shallower than the edge followed along its piece is a white notch
+// in the band, a speck longer than the white-noise length; the band's
+// pixels behind it, up to the edge (within the variance), still belong to
+// the band. Returns where the band ends in line i, at least `depth`.
+int BehindNotch(const EdgeLines &lines, int i, int depth, int edge, int variance, int limit) {
+    int d = depth;
+    while (d < edge && d < limit && !lines.Black(i, d)) ++d;
+    if (d >= edge || d >= limit) return depth;  // no band left before the edge
+    while (d < limit && d <= edge + variance && lines.Black(i, d)) ++d;
+    return d <= edge + variance ? d : depth;  // the black runs on beyond the edge: not the band's
+}
+
+// The depth that a quarter of lines a..b-1 do not reach.
+int UsualDepth(const std::vector<int> &raw, int a, int b, std::vector<int> &scratch) {
+    scratch.assign(raw.begin() + a, raw.begin() + b);
+    std::nth_element(scratch.begin(), scratch.begin() + (b - a) / 4, scratch.end());
+    return scratch[static_cast<std::size_t>((b - a) / 4)];
+}
+
+// Where a pass along lines from..to (steps of `step`) starts: the depth
+// that a quarter of its first kBorderStartLines lines do not reach, of
+// those that stop short of the limit (lines at the limit lie under the band
+// of the edge across, at a corner); `usual` when there are none.
+int StartDepth(const std::vector<int> &raw, int from, int to, int step, int limit, int usual,
+               std::vector<int> &scratch) {
+    scratch.clear();
+    for (int i = from; i != to && static_cast<int>(scratch.size()) < kBorderStartLines; i += step)
+        if (raw[static_cast<std::size_t>(i)] < limit) scratch.push_back(raw[static_cast<std::size_t>(i)]);
+    if (scratch.empty()) return usual;
+    std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 4), scratch.end());
+    return scratch[scratch.size() / 4];
 }
 
 std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
@@ -141,6 +175,7 @@ std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, u
     }
 
     std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
+    std::vector<int> edgeFwd(raw.size(), 0), edgeBack(raw.size(), 0);
     std::vector<int> sorted;
     int i = 0;
     while (i < n) {
@@ -151,15 +186,23 @@ std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, u
         const int a = i;
         while (i < n && raw[static_cast<std::size_t>(i)] > 0) ++i;
         const int b = i;  // piece: lines a..b-1
-        sorted.assign(raw.begin() + a, raw.begin() + b);
-        std::nth_element(sorted.begin(), sorted.begin() + (b - a) / 4, sorted.end());
-        const int usual = sorted[static_cast<std::size_t>((b - a) / 4)];
+        const int usual = UsualDepth(raw, a, b, sorted);
         if (static_cast<int64_t>(b - a) < static_cast<int64_t>(kBorderMinAspect) * usual) continue;
-        FollowEdge(raw, a, b, +1, usual, variance, depth, contentFwd);
-        FollowEdge(raw, b - 1, a - 1, -1, usual, variance, back, contentBack);
+        // Each pass starts from the depth at its own end, so a band that
+        // grows deeper along the edge (a skewed scan) is followed from
+        // either end.
+        FollowEdge(raw, a, b, +1, StartDepth(raw, a, b, +1, limit, usual, sorted), variance, depth, contentFwd, edgeFwd);
+        FollowEdge(raw, b - 1, a - 1, -1, StartDepth(raw, b - 1, a - 1, -1, limit, usual, sorted), variance, back,
+                   contentBack, edgeBack);
         for (int k = a; k < b; ++k) {
             const std::size_t s = static_cast<std::size_t>(k);
-            depth[s] = (contentFwd[s] && contentBack[s]) ? std::min(depth[s], back[s]) : raw[s];
+            if (contentFwd[s] && contentBack[s]) {
+                depth[s] = std::min(depth[s], back[s]);
+                continue;
+            }
+            depth[s] = raw[s];
+            for (const int followed : {edgeFwd[s], edgeBack[s]})
+                if (depth[s] < followed - variance) depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit);
         }
     }
     return depth;

@@ -15,16 +15,19 @@
 //   its usual depth (the depth that a quarter of its lines do not reach)
 //   is not a border but content close to the edge (a letter, a heading,
 //   a rule ending at the edge), and stays.
-//   Inner edge. Along a piece the band's inner edge is followed from the
-//   usual depth, once in each direction. A line whose depth differs from
-//   the edge followed so far by at most the variance (kBorderUseVariance;
-//   0 without it) moves the edge there. A line reaching deeper than that
-//   is content touching the band (a photo, a heading, text): there the
-//   band ends at the edge followed so far, and what lies beyond it stays.
-//   A shallower line (a white notch) ends the band at its own depth and
-//   leaves the edge followed where it was. A line counts as content only
-//   when both directions say so, and then the band ends at the nearer of
-//   their two edges.
+//   Inner edge. Along a piece the band's inner edge is followed once in
+//   each direction, each pass starting from the usual depth of the first
+//   16 lines at its own end (lines reaching the limit, under the band of
+//   the edge across, left out). A line whose depth differs from the edge
+//   followed so far by at most the variance (kBorderUseVariance; 0 without
+//   it) moves the edge there. A line reaching deeper than that is content
+//   touching the band (a photo, a heading, text): there the band ends at
+//   the edge followed so far, and what lies beyond it stays. A shallower
+//   line (a white notch: a speck longer than the white-noise length) leaves
+//   the edge where it was; the band's pixels behind the notch go too when
+//   they end within the variance of the edge. A line counts as content
+//   only when both directions say so, and then the band ends at the nearer
+//   of their two edges.
 //   Removal. Everything between the page edge and the band's end becomes
 //   white.
 //
@@ -62,5 +65,8 @@ std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &par
 // A piece of an edge is a border only when it is at least this many times
 // longer along the edge than its usual depth.
 constexpr int kBorderMinAspect = 4;
+// Each pass along a piece starts from the usual depth of this many lines at
+// its own end.
+constexpr int kBorderStartLines = 16;
 
 }  // namespace ks

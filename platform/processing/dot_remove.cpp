@@ -84,7 +84,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         const std::vector<Component> &boxes = labels.Components();
 
         TextLines text;
-        if (aware) text.Build(boxes, view.width, view.height, page.xResolution);
+        if (aware && !text.Build(boxes, view.width, view.height, page.xResolution, ctx.progress, 52)) return kStopped;
         if (!ctx.progress.Report(55)) return kStopped;
         // A text page: its letters of lines outnumber its other components
         // above the speck size twice over. There the defaults take specks up
@@ -111,7 +111,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             guarding[i] = !candidate && !(textPage && text.LineOf(i) != TextLines::kNoLine);
         }
         MarkRoles roles;
-        if (aware) roles.Build(view, boxes, candidates, text);
+        if (aware && !roles.Build(view, boxes, candidates, text, ctx.progress, 57)) return kStopped;
         if (!ctx.progress.Report(60)) return kStopped;
 
         std::vector<uint8_t> remove(count, 0);

@@ -6,7 +6,7 @@
 // whose bounding box lies in the size range, both ends inclusive. A
 // candidate is removed (made white) unless it plays a role on the page
 // (mark_roles.h): a letter of a text line, the dot of an i or j or an
-// accent, a period, comma, colon, middle dot or quote, one of a row of
+// accent, a period, comma, colon, middle dot, quote or hyphen, one of a row of
 // dots (ellipsis, leader), or one of a field of alike dots (halftone).
 // The text lines come from the page itself (text_lines.h).
 // docs/effects/dots.md tells the whole story.

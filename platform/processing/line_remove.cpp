@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -102,59 +103,77 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
 }
 
 // What a cross-section is to the chain that takes it (see line_remove.h).
-enum class Kind : uint8_t { kLine, kThick, kBump, kAttached, kWall, kTouchLow, kTouchHigh };
+enum class Kind : uint8_t { kLine, kThick, kBump, kWall };
 
 // How far a cross-section may stick out of the band and still be the line's
-// own roughness (a scanned rule's edges wander by a pixel).
+// own roughness (a scanned rule's edges wander by a pixel). Ink beyond it
+// belongs to a stroke.
 constexpr int kRoughness = 1;
-// Without variance the band is the mean of the last this many line
-// cross-sections, so it settles on the rule's rows and a stroke's curve
-// sitting on the rule does not drag it along.
+// A side of a line is rough when more than one in this many of its line
+// cross-sections stick out of the band there.
+constexpr int kRoughShareDivisor = 10;
+// The band is measured over blocks of this many line cross-sections: the
+// mean of their rows while the chain is followed (so a stroke's curve
+// sitting on the rule does not drag it along), their median rows when the
+// pixels to remove are chosen.
 constexpr int kBandBlock = 8;
-// How far along the line, either way, the ink just outside the band is
-// followed to find the stroke it belongs to (see Tracker::Attached).
-constexpr int kAttachReach = 16;
+// Journal entries are dropped for rejected chains once the journal has
+// grown to at least this many and doubled since the last time.
+constexpr std::size_t kCompactAtLeast = 4096;
+// Progress is reported between the lines whose pixels are chosen, every
+// this many cross-sections.
+constexpr std::size_t kEntriesPerReport = 1 << 16;
+
+// Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
+// edge within the roughness, as a stretch of rule does; then its median
+// rows.
+inline bool SteadyBlock(int *lo, int *hi, int n, int &outLo, int &outHi) {
+    const auto [loMin, loMax] = std::minmax_element(lo, lo + n);
+    const auto [hiMin, hiMax] = std::minmax_element(hi, hi + n);
+    if (*loMax - *loMin > kRoughness || *hiMax - *hiMin > kRoughness) return false;
+    std::nth_element(lo, lo + n / 2, lo + n);
+    std::nth_element(hi, hi + n / 2, hi + n);
+    outLo = lo[n / 2];
+    outHi = hi[n / 2];
+    return outHi >= outLo;
+}
 
 // A chain of cross-sections still open.
 struct Track {
     uint32_t id;
     int start;          // first row
     int lastBody;       // last row with a line, thick or bump cross-section
-    int lo, hi;         // the band (see kBandBlock)
-    int anchorLo, anchorHi;  // columns of the first cross-section
+    int lo, hi;         // the band
+    int anchorLo, anchorHi;  // rows of the first cross-section
     int gapRun;         // rows since the last cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
-    int sumLo, sumHi, inBlock;  // line cross-sections toward the next band
+    int blockLo[kBandBlock], blockHi[kBandBlock];  // cross-sections toward the next band
+    int inBlock;
     bool lastWasWall;
     uint32_t hint;      // index within its row of the run last looked at
-    // Per side, the last row an attachment was looked for and what was
-    // found (see Tracker::Attached).
-    struct AttachScan {
-        int row, at, next;  // next: first row ahead not looked at yet
-        bool found, ended;  // ended: the stretch of ink ends before `next`
-    } attach[2];
 };
 
-// A clipped piece of a run (a bump, or the band under a wall) that becomes
-// white when the chain is a line: columns x0..x1 of working row y. Runs a
-// chain takes whole are not journaled: the run's owner says it all.
+// A cross-section a chain took: run `run` (an index into the run rows) of
+// working row y.
 struct Entry {
     uint32_t track;
-    int y, x0, x1;
+    int y;
+    uint32_t run;
+    Kind kind;
 };
 
-// owner_ values: 0 free, else the chain's id + 1; kClippedOwner marks a run
-// held whole by the chain (so no other chain takes it) whose white part is
-// in the journal.
-constexpr uint32_t kClippedOwner = 0x80000000u;
+// A piece of a working row to turn white: columns x0..x1 of row y.
+struct Piece {
+    int y, x0, x1;
+    bool operator<(const Piece &o) const { return y != o.y ? y < o.y : x0 < o.x0; }
+};
 
-enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2 };
+enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
 class Tracker {
 public:
-    Tracker(const RunRows &rows, const LineRule &rule, const BitView &page)
-        : rows_(rows), rule_(rule), page_(page) {
+    Tracker(const RunRows &rows, const LineRule &rule) : rows_(rows), rule_(Clamped(rule, rows)) {
         owner_.assign(rows.runs.size(), 0);
         journal_.reserve(1024);
     }
@@ -162,10 +181,10 @@ public:
     // Follows all chains; false when the progress callback said stop.
     bool FollowAll(const Progress &progress, int fromPercent, int toPercent) {
         const int h = rows_.height;
-        const int band = 256;
+        constexpr int kBand = 256;
         for (int y = 0; y < h; ++y) {
             Row(y);
-            if ((y + 1) % band == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
+            if ((y + 1) % kBand == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
                 return false;
         }
         for (uint32_t slot : active_) Finish(pool_[slot]);
@@ -173,96 +192,58 @@ public:
         return true;
     }
 
-    // Calls paint(y, x0, x1) for every run of every accepted line, row by
-    // row (y never decreases).
-    template <class Paint>
-    void PaintLines(Paint paint) const {
-        const RowRun *runs = rows_.runs.data();
-        auto j = journal_.begin();
-        for (int y = 0; y < rows_.height; ++y) {
-            for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
-                const uint32_t o = owner_[ri];
-                if (o != 0 && !(o & kClippedOwner) && status_[o - 1] == kAccepted) paint(y, runs[ri].x0, runs[ri].x1);
-            }
-            for (; j != journal_.end() && j->y == y; ++j)
-                if (status_[j->track] == kAccepted && j->y <= endRow_[j->track]) paint(j->y, j->x0, j->x1);
+    // The pieces of every accepted line to turn white, in row order;
+    // false when the progress callback said stop.
+    bool Pieces(const Progress &progress, int fromPercent, int toPercent, std::vector<Piece> &out) {
+        std::vector<Entry> kept;
+        for (const Entry &e : journal_) {
+            const uint8_t s = status_[e.track];
+            if ((s == kAccepted || s == kPartial) && e.y <= endRow_[e.track]) kept.push_back(e);
         }
+        journal_.clear();
+        journal_.shrink_to_fit();
+        std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) { return a.track < b.track; });
+        std::size_t reported = 0;
+        for (std::size_t i = 0; i < kept.size();) {
+            std::size_t j = i;
+            while (j < kept.size() && kept[j].track == kept[i].track) ++j;
+            LinePieces(kept.data() + i, kept.data() + j, out);
+            i = j;
+            if (i - reported >= kEntriesPerReport) {
+                reported = i;
+                if (!progress.Report(StagePercent(fromPercent, toPercent, static_cast<int64_t>(i),
+                                                  static_cast<int64_t>(kept.size()))))
+                    return false;
+            }
+        }
+        // In row order, overlapping pieces (two lines crossed by one
+        // stroke) joined.
+        std::sort(out.begin(), out.end());
+        std::size_t joined = 0;
+        for (const Piece &p : out) {
+            if (joined > 0 && out[joined - 1].y == p.y && p.x0 <= out[joined - 1].x1 + 1)
+                out[joined - 1].x1 = std::max(out[joined - 1].x1, p.x1);
+            else
+                out[joined++] = p;
+        }
+        out.resize(joined);
+        return progress.Report(toPercent);
     }
 
 private:
+    // Sizes beyond the page mean no more than the page's own size, and keep
+    // the arithmetic on them in range.
+    static LineRule Clamped(LineRule r, const RunRows &rows) {
+        r.variance = std::min(r.variance, rows.width);
+        r.wallHeight = std::min(r.wallHeight, rows.width + 1);
+        r.gap = std::min(r.gap, rows.height);
+        r.minLength = std::min(r.minLength, rows.height + 1);
+        return r;
+    }
+
     int Variance() const { return rule_.useVariance ? rule_.variance : 0; }
 
-    static bool IsWall(Kind k) { return k == Kind::kWall || k == Kind::kTouchLow || k == Kind::kTouchHigh; }
-
-    // Pixel (x, y) of the working image: x along a working row (across the
-    // line), y the working row (along it).
-    bool Ink(int x, int y) const { return rule_.vertical ? page_.Get(x, y) : page_.Get(y, x); }
-
-    // Whether working row `row` has ink from x + dir through reachEnd.
-    bool Reaches(int row, int x, int reachEnd, int dir) const {
-        for (int k = x + dir; k != reachEnd + dir; k += dir)
-            if (!Ink(k, row)) return false;
-        return true;
-    }
-
-    // A stroke meeting the rule at a shallow angle (a letter's arc lying
-    // along it) sticks out by less than wallHeight in the columns where it
-    // joins the band; its pixels stay there when the ink just outside the
-    // band belongs to a stroke that reaches wallHeight beyond the band
-    // nearby. The band's own roughness is left out on both counts: the ink
-    // must lie beyond it, and reach wallHeight beyond the band (widened by
-    // the variance), as a wall does. Only bumps can be attached: a line
-    // cross-section has white just outside the band's roughness. The ink
-    // is followed along the line up to kAttachReach rows either way.
-    // Consecutive rows of a chain meet the same stretch of ink: a stroke
-    // found stays found while the stretch goes on, and a stretch without
-    // one is only looked at further ahead, so each stretch is walked once.
-    bool Attached(const RowRun &r, Track &t, int y) const {
-        const int v = Variance();
-        auto side = [&](Track::AttachScan &a, int at, int reachEnd, int dir) {
-            if (a.row == y - 1 && a.at == at) {
-                a.row = y;
-                if (a.found || a.ended) return a.found;
-                const int limit = std::min(rows_.height, y + kAttachReach);
-                for (; a.next < limit; ++a.next) {
-                    if (!Ink(at, a.next)) {
-                        a.ended = true;
-                        return false;
-                    }
-                    if (Reaches(a.next, at, reachEnd, dir)) return a.found = true;
-                }
-                return false;
-            }
-            a = Track::AttachScan{y, at, y, false, false};
-            if ((reachEnd - at) * dir < 0 || at < 0 || at >= rows_.width || reachEnd < 0 || reachEnd >= rows_.width)
-                return (a.ended = true, false);
-            for (int row = y; row >= 0 && row > y - kAttachReach && Ink(at, row); --row)
-                if (Reaches(row, at, reachEnd, dir)) return a.found = true;
-            const int limit = std::min(rows_.height, y + kAttachReach);
-            for (a.next = y + 1; a.next < limit; ++a.next) {
-                if (!Ink(at, a.next)) return (a.ended = true, false);
-                if (Reaches(a.next, at, reachEnd, dir)) return a.found = true;
-            }
-            return false;
-        };
-        return (r.x0 < t.lo - v - kRoughness && side(t.attach[0], t.lo - v - kRoughness - 1, t.lo - v - rule_.wallHeight, -1)) ||
-               (r.x1 > t.hi + v + kRoughness && side(t.attach[1], t.hi + v + kRoughness + 1, t.hi + v + rule_.wallHeight, +1));
-    }
-
-    Kind Classify(const RowRun &r, const Track &t) const {
-        const int v = Variance();
-        const int outLow = (t.lo - v) - r.x0, outHigh = r.x1 - (t.hi + v);
-        const int out = std::max({outLow, outHigh, 0});
-        if (out >= rule_.wallHeight) {
-            // A stroke that ends on the line (the other side is no more
-            // than roughness) only touches it.
-            if (outHigh <= kRoughness) return Kind::kTouchLow;
-            if (outLow <= kRoughness) return Kind::kTouchHigh;
-            return Kind::kWall;
-        }
-        if (out > kRoughness) return Kind::kBump;
-        return r.Length() <= rule_.maxWidth ? Kind::kLine : Kind::kThick;
-    }
+    const RowRun &RunAt(uint32_t index) const { return rows_.runs[index]; }
 
     void Row(int y) {
         const RowRun *runs = rows_.runs.data();
@@ -292,8 +273,14 @@ private:
             owner_[ri] = id + 1;
             status_.push_back(kOpen);
             endRow_.push_back(y);
-            const Track fresh{id,    y, y, r->x0, r->x1, r->x0, r->x1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, false,
-                              static_cast<uint32_t>(r - b), {{-2, 0, 0, false, false}, {-2, 0, 0, false, false}}};
+            journal_.push_back(Entry{id, y, static_cast<uint32_t>(ri), Kind::kLine});
+            Track fresh{};
+            fresh.id = id;
+            fresh.start = fresh.lastBody = y;
+            fresh.lo = fresh.anchorLo = r->x0;
+            fresh.hi = fresh.anchorHi = r->x1;
+            fresh.lineRows = 1;
+            fresh.hint = static_cast<uint32_t>(r - b);
             if (freeSlots_.empty()) {
                 active_.push_back(static_cast<uint32_t>(pool_.size()));
                 pool_.push_back(fresh);
@@ -306,119 +293,130 @@ private:
         MaybeCompact();
     }
 
-    // Takes the best run of row y for `t`; false when there is none (a gap).
     enum class Step { kTaken, kGap, kEnd };
+
+    // What run r is to chain t, and the shift of the band (within the
+    // variance) that fits it when it is a line cross-section.
+    Kind Classify(const RowRun &r, const Track &t, int &shift) const {
+        const int v = Variance();
+        shift = 0;
+        // Only a run of the band's own thickness (give or take its
+        // roughness) moves the band: a letter's stroke merged with the rule
+        // is thicker, and must not lead the band away from the rule.
+        if (v > 0 && r.Length() <= t.hi - t.lo + 1 + kRoughness) {
+            const int64_t s = (static_cast<int64_t>(r.x0) - t.lo + r.x1 - t.hi) / 2;
+            shift = static_cast<int>(std::max<int64_t>(-v, std::min<int64_t>(v, s)));
+        }
+        const int outShifted = std::max({t.lo + shift - r.x0, r.x1 - (t.hi + shift), 0});
+        if (outShifted <= kRoughness) return r.Length() <= rule_.maxWidth ? Kind::kLine : Kind::kThick;
+        shift = 0;
+        const int out = std::max(t.lo - r.x0, r.x1 - t.hi);
+        return out >= rule_.wallHeight ? Kind::kWall : Kind::kBump;
+    }
 
     // Takes the best run of row y for `t`: kTaken, kGap when there is none,
     // kEnd when a gap would be bridged from a wall to a wall. The white
     // between two letters that sit on a text line lies between two strokes,
     // while a break of a scanned rule has the rule on at least one side.
+    //
+    // The best run is the one that overlaps the window most: the rows of
+    // the chain's first cross-section without variance (a straight rule may
+    // be rough, it may not drift), the band with it. With variance and no
+    // run on the window, the nearest run within the variance on either
+    // side. Only the runs next to the window are looked at, so a large
+    // variance costs no more than a small one.
     Step Follow(Track &t, int y, const RowRun *runs, const RowRun *b, const RowRun *e) {
         const int v = Variance();
-        const int wlo = rule_.useVariance ? t.lo - v : t.anchorLo;
-        const int whi = rule_.useVariance ? t.hi + v : t.anchorHi;
-        // The first run that may reach the window: neighbouring rows hold
-        // their runs in nearly the same order, so walking from where the
-        // chain looked last is a step or two where a search would be six.
+        const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
+        const int whi = rule_.useVariance ? t.hi : t.anchorHi;
+        // Neighbouring rows hold their runs in nearly the same order, so
+        // walking from where the chain looked last is a step or two.
         const RowRun *r = b + std::min<std::ptrdiff_t>(t.hint, e - b);
         while (r != e && r->x1 < wlo) ++r;
         while (r != b && (r - 1)->x1 >= wlo) --r;
         t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
         Kind bestKind = Kind::kLine;
-        int bestOverlap = -1;
-        for (; r != e && r->x0 <= whi; ++r) {
-            const Kind k = Classify(*r, t);
-            // A run another chain holds as its line stays with that chain;
-            // walls are shared (one stroke may cross several lines).
-            if (!IsWall(k) && owner_[static_cast<std::size_t>(r - runs)]) continue;
-            const int overlap = std::min(r->x1, whi) - std::max(r->x0, wlo);
+        int bestShift = 0, bestOverlap = INT32_MIN;
+        auto consider = [&](const RowRun *c, int overlap) {
+            int shift = 0;
+            const Kind k = Classify(*c, t, shift);
+            // A run another chain holds stays with that chain; walls are
+            // shared (one stroke may cross several lines).
+            if (k != Kind::kWall && owner_[static_cast<std::size_t>(c - runs)]) return;
             if (overlap > bestOverlap) {
-                best = r;
+                best = c;
                 bestKind = k;
+                bestShift = shift;
                 bestOverlap = overlap;
             }
+        };
+        for (const RowRun *c = r; c != e && c->x0 <= whi; ++c)
+            consider(c, std::min(c->x1, whi) - std::max(c->x0, wlo));
+        if (best == nullptr && v > 0) {
+            // Nearest runs below and above the window, closer wins.
+            const RowRun *below = r != b ? r - 1 : nullptr;
+            const RowRun *above = r;
+            while (above != e && above->x0 <= whi) ++above;
+            const int64_t dBelow = below ? static_cast<int64_t>(wlo) - below->x1 : INT64_MAX;
+            const int64_t dAbove = above != e ? static_cast<int64_t>(above->x0) - whi : INT64_MAX;
+            if (dBelow <= v && dBelow <= dAbove) consider(below, static_cast<int>(-dBelow));
+            if (best == nullptr && dAbove <= v) consider(above, static_cast<int>(-dAbove));
         }
         if (best == nullptr) return Step::kGap;
-        if (t.gapRun > 0 && t.lastWasWall && IsWall(bestKind)) return Step::kEnd;
-        if (bestKind == Kind::kBump && Attached(*best, t, y)) bestKind = Kind::kAttached;
-        t.lastWasWall = IsWall(bestKind);
+        const bool wall = bestKind == Kind::kWall;
+        if (t.gapRun > 0 && t.lastWasWall && wall) return Step::kEnd;
+        t.lastWasWall = wall;
         t.gaps += t.gapRun;
-        int x0 = best->x0, x1 = best->x1;
+        const uint32_t ri = static_cast<uint32_t>(best - runs);
+        journal_.push_back(Entry{t.id, y, ri, bestKind});
+        if (bestKind != Kind::kWall) {
+            // Every kBandBlock cross-sections that are not walls, the band
+            // becomes their rows when they hold steady (when the line may be
+            // that thick): a chain that started on a letter's edge settles
+            // on the rule, and a stroke along the rule, which is not steady
+            // for so long, does not move it.
+            t.blockLo[t.inBlock] = best->x0;
+            t.blockHi[t.inBlock] = best->x1;
+            if (++t.inBlock == kBandBlock) {
+                int lo = 0, hi = 0;
+                if (SteadyBlock(t.blockLo, t.blockHi, kBandBlock, lo, hi) && hi - lo + 1 <= rule_.maxWidth) {
+                    t.lo = lo;
+                    t.hi = hi;
+                }
+                t.inBlock = 0;
+            }
+        }
         switch (bestKind) {
         case Kind::kLine:
             ++t.lineRows;
-            if (rule_.useVariance) {
-                t.lo = x0;
-                t.hi = x1;
-            } else {
-                t.sumLo += x0;
-                t.sumHi += x1;
-                if (++t.inBlock == kBandBlock) {
-                    t.lo = (t.sumLo + kBandBlock / 2) / kBandBlock;
-                    t.hi = (t.sumHi + kBandBlock / 2) / kBandBlock;
-                    t.sumLo = t.sumHi = t.inBlock = 0;
-                }
+            if (rule_.useVariance && t.inBlock != 0) {
+                t.lo += bestShift;
+                t.hi += bestShift;
             }
             break;
         case Kind::kThick:
             ++t.thickRows;
             break;
-        case Kind::kAttached:
-            // Part of the line for its length and the band, but its pixels
-            // are the stroke's: only remove-entire clears the band's rows.
-            if (rule_.entire) {
-                x0 = std::max(x0, t.lo);
-                x1 = std::min(x1, t.hi);
-            } else {
-                x1 = x0 - 1;
-            }
+        case Kind::kBump:
             break;
-        case Kind::kBump: {
-            // Not a wall, so the band goes; what sticks out beyond the
-            // band's roughness is the stroke's and stays.
-            const int slack = Variance() + kRoughness;
-            x0 = std::max(x0, t.lo - slack);
-            x1 = std::min(x1, t.hi + slack);
-            break;
-        }
         case Kind::kWall:
-        case Kind::kTouchLow:
-        case Kind::kTouchHigh:
             ++t.walls;
-            if (rule_.entire) {
-                x0 = std::max(x0, t.lo);
-                x1 = std::min(x1, t.hi);
-            } else if (bestKind == Kind::kTouchLow) {
-                // The band beyond the stroke's end goes; the row it ends on
-                // stays with it.
-                x0 = std::max(x0, t.lo + kRoughness);
-            } else if (bestKind == Kind::kTouchHigh) {
-                x1 = std::min(x1, t.hi - kRoughness);
-            } else {
-                return Step::kTaken;
-            }
-            if (x0 <= x1) journal_.push_back(Entry{t.id, y, x0, x1});
             return Step::kTaken;
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        uint32_t &owner = owner_[static_cast<std::size_t>(best - runs)];
-        if (x0 == best->x0 && x1 == best->x1) {
-            owner = t.id + 1;
-        } else {
-            owner = (t.id + 1) | kClippedOwner;
-            if (x0 <= x1) journal_.push_back(Entry{t.id, y, x0, x1});
-        }
+        owner_[ri] = t.id + 1;
         return Step::kTaken;
     }
 
     void Finish(const Track &t) {
-        const int64_t span = t.lastBody - t.start + 1;
+        const int64_t span = static_cast<int64_t>(t.lastBody) - t.start + 1;
         const int64_t blocked = static_cast<int64_t>(t.wallsAtBody) + t.gapsAtBody;
-        const bool line = span >= rule_.minLength && t.thickRows <= t.lineRows &&
-                          blocked * 100 <= static_cast<int64_t>(rule_.maxWallPercent) * span;
-        status_[t.id] = line ? kAccepted : kRejected;
+        uint8_t status = kRejected;
+        if (span >= rule_.minLength && t.thickRows <= t.lineRows)
+            status = blocked * 100 <= static_cast<int64_t>(rule_.maxWallPercent) * span ? kAccepted : kPartial;
+        status_[t.id] = status;
         endRow_[t.id] = t.lastBody;
     }
 
@@ -426,16 +424,277 @@ private:
     // doubled since the last time, so its memory follows the open chains
     // and the lines, not every stroke of the page.
     void MaybeCompact() {
-        if (journal_.size() < 4096 || journal_.size() < 2 * keptAfterCompact_) return;
+        if (journal_.size() < kCompactAtLeast || journal_.size() < 2 * keptAfterCompact_) return;
         journal_.erase(std::remove_if(journal_.begin(), journal_.end(),
                                       [this](const Entry &en) { return status_[en.track] == kRejected; }),
                        journal_.end());
         keptAfterCompact_ = journal_.size();
     }
 
+    // A chain whose walls and gaps are too many over its whole span is
+    // judged on its stretches: the rows covered by some stretch of
+    // minLength rows whose walls and bridged gaps are within the
+    // percentage. A long rule crossing many text lines goes between them
+    // and stays where the text is dense.
+    void JudgeStretches(const Entry *b, const Entry *e, std::vector<uint8_t> &taken) const {
+        const int first = b->y, span = endRow_[b->track] - first + 1;
+        std::vector<int> blocked(static_cast<std::size_t>(span) + 1, 0);  // prefix sums
+        std::vector<uint8_t> present(static_cast<std::size_t>(span), 0), wall(static_cast<std::size_t>(span), 0);
+        for (const Entry *p = b; p != e; ++p) {
+            present[static_cast<std::size_t>(p->y - first)] = 1;
+            if (p->kind == Kind::kWall) wall[static_cast<std::size_t>(p->y - first)] = 1;
+        }
+        for (int k = 0; k < span; ++k) {
+            const std::size_t s = static_cast<std::size_t>(k);
+            blocked[s + 1] = blocked[s] + (wall[s] || !present[s] ? 1 : 0);
+        }
+        const int window = std::max(1, std::min(rule_.minLength, span));
+        std::vector<int> cover(static_cast<std::size_t>(span) + 1, 0);  // difference array
+        const int64_t allowed = static_cast<int64_t>(rule_.maxWallPercent) * window;
+        for (int s = 0; s + window <= span; ++s) {
+            const int n = blocked[static_cast<std::size_t>(s + window)] - blocked[static_cast<std::size_t>(s)];
+            if (static_cast<int64_t>(n) * 100 <= allowed) {
+                ++cover[static_cast<std::size_t>(s)];
+                --cover[static_cast<std::size_t>(s + window)];
+            }
+        }
+        taken.assign(static_cast<std::size_t>(span), 0);
+        int run = 0;
+        for (int k = 0; k < span; ++k) {
+            run += cover[static_cast<std::size_t>(k)];
+            taken[static_cast<std::size_t>(k)] = run > 0;
+        }
+    }
+
+    // The band of each cross-section of one line: the rows of the steady
+    // block of kBandBlock line cross-sections around it (see SteadyBlock),
+    // or of the nearest steady block before it, or after it; with no
+    // steady block, the median rows of its block's line cross-sections.
+    void Bands(const Entry *b, const Entry *e, std::vector<int> &lo, std::vector<int> &hi) const {
+        const std::size_t n = static_cast<std::size_t>(e - b);
+        lo.assign(n, 0);
+        hi.assign(n, 0);
+        std::vector<std::size_t> body;
+        for (std::size_t i = 0; i < n; ++i)
+            if (b[i].kind != Kind::kWall) body.push_back(i);
+        if (body.empty()) {  // walls only: the first run
+            for (std::size_t i = 0; i < n; ++i) {
+                lo[i] = RunAt(b[0].run).x0;
+                hi[i] = RunAt(b[0].run).x1;
+            }
+            return;
+        }
+        struct Block {
+            std::size_t upTo;  // entries before this index take this band
+            int lo, hi;
+            bool steady;
+        };
+        std::vector<Block> blocks;
+        int los[kBandBlock], his[kBandBlock];
+        for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
+            const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
+            for (int j = 0; j < count; ++j) {
+                los[j] = RunAt(b[body[k + static_cast<std::size_t>(j)]].run).x0;
+                his[j] = RunAt(b[body[k + static_cast<std::size_t>(j)]].run).x1;
+            }
+            Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
+                      0, 0, false};
+            blk.steady = SteadyBlock(los, his, count, blk.lo, blk.hi) && blk.hi - blk.lo + 1 <= rule_.maxWidth;
+            if (!blk.steady) {
+                int m = 0;  // median of the block's line cross-sections, if any
+                for (int j = 0; j < count; ++j) {
+                    const Entry &en = b[body[k + static_cast<std::size_t>(j)]];
+                    if (en.kind != Kind::kLine) continue;
+                    los[m] = RunAt(en.run).x0;
+                    his[m++] = RunAt(en.run).x1;
+                }
+                if (m == 0) {
+                    los[0] = RunAt(b[body[k]].run).x0;
+                    his[0] = RunAt(b[body[k]].run).x1;
+                    m = 1;
+                }
+                std::nth_element(los, los + m / 2, los + m);
+                std::nth_element(his, his + m / 2, his + m);
+                blk.lo = los[m / 2];
+                blk.hi = his[m / 2];
+            }
+            blocks.push_back(blk);
+        }
+        // The rule's thickness is that of most steady blocks; a steady
+        // block of another thickness is a stroke lying along the rule, and
+        // counts as unsteady. Unsteady blocks take the band of the nearest
+        // steady one.
+        std::vector<int> thickness;
+        for (const Block &blk : blocks)
+            if (blk.steady) thickness.push_back(blk.hi - blk.lo);
+        if (!thickness.empty()) {
+            std::nth_element(thickness.begin(), thickness.begin() + static_cast<std::ptrdiff_t>(thickness.size() / 2),
+                             thickness.end());
+            const int usual = thickness[thickness.size() / 2];
+            for (Block &blk : blocks)
+                if (blk.steady && blk.hi - blk.lo != usual) blk.steady = false;
+        }
+        std::vector<int> steadyBefore(blocks.size(), -1), steadyAfter(blocks.size(), -1);
+        for (std::size_t k = 0, last = SIZE_MAX; k < blocks.size(); ++k) {
+            if (blocks[k].steady) last = k;
+            steadyBefore[k] = last == SIZE_MAX ? -1 : static_cast<int>(last);
+        }
+        for (std::size_t k = blocks.size(), last = SIZE_MAX; k-- > 0;) {
+            if (blocks[k].steady) last = k;
+            steadyAfter[k] = last == SIZE_MAX ? -1 : static_cast<int>(last);
+        }
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            const int from = steadyBefore[k] >= 0 ? steadyBefore[k] : steadyAfter[k];
+            const Block &src = from >= 0 ? blocks[static_cast<std::size_t>(from)] : blocks[k];
+            for (; next < blocks[k].upTo; ++next) {
+                lo[next] = src.lo;
+                hi[next] = src.hi;
+            }
+        }
+    }
+
+    // The pixels of one accepted line (entries b..e of one chain, in row
+    // order) that turn white. In each cross-section only the band and its
+    // roughness may go; ink beyond the roughness belongs to a stroke and
+    // stays. Where a stroke leaves the band on both sides (it crosses the
+    // rule) the band under it stays too, the columns taken from where the
+    // stroke meets the band above and below, so a slanted stroke is kept
+    // whole as well; a stroke that only touches the rule keeps the band's
+    // row it ends on. With remove-entire the band goes under strokes too.
+    void LinePieces(const Entry *b, const Entry *e, std::vector<Piece> &out) const {
+        const std::size_t n = static_cast<std::size_t>(e - b);
+        std::vector<uint8_t> taken;
+        if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
+        std::vector<int> lo, hi;
+        Bands(b, e, lo, hi);
+        // The rule's own roughness, per side: a pixel where more than
+        // kRoughShare of its line cross-sections stick out of the band on
+        // that side, none where the rule is clean (so the edge of a letter
+        // lying along a clean rule is not taken for roughness).
+        int lines = 0, outLow = 0, outHigh = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (b[i].kind != Kind::kLine) continue;
+            const RowRun &r = RunAt(b[i].run);
+            ++lines;
+            outLow += r.x0 < lo[i];
+            outHigh += r.x1 > hi[i];
+        }
+        const int roughLow = outLow * kRoughShareDivisor > lines ? kRoughness : 0;
+        const int roughHigh = outHigh * kRoughShareDivisor > lines ? kRoughness : 0;
+        // Per cross-section: the stroke sides, and the rows kept under a
+        // crossing (keepLo > keepHi: none).
+        std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
+        std::vector<int> keepLo(n, 1), keepHi(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const RowRun &r = RunAt(b[i].run);
+            side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
+        }
+        if (!rule_.entire) KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
+        const int first = b->y;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!taken.empty() && !taken[static_cast<std::size_t>(b[i].y - first)]) continue;
+            // A stroke crossing the rule in this very cross-section keeps
+            // all of it.
+            if (side[i] == 3 && !rule_.entire) continue;
+            const RowRun &r = RunAt(b[i].run);
+            const int bandLength = hi[i] - lo[i] + 1;
+            if (b[i].kind == Kind::kLine && r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness &&
+                r.Length() <= bandLength + roughLow + roughHigh) {
+                // The rule itself, a pixel off the block's band where it
+                // steps.
+                out.push_back(Piece{b[i].y, r.x0, r.x1});
+                continue;
+            }
+            int x0 = (side[i] & 1) ? lo[i] : r.x0;
+            int x1 = (side[i] & 2) ? hi[i] : r.x1;
+            if (!rule_.entire) {
+                // A stroke that touches the rule and reaches the wall height
+                // keeps the band's row it ends on.
+                if (side[i] == 1 && lo[i] - r.x0 >= rule_.wallHeight) x0 = lo[i] + 1;
+                if (side[i] == 2 && r.x1 - hi[i] >= rule_.wallHeight) x1 = hi[i] - 1;
+            }
+            x0 = std::max(x0, r.x0);
+            x1 = std::min(x1, r.x1);
+            const int y = b[i].y;
+            if (keepLo[i] > keepHi[i]) {
+                if (x0 <= x1) out.push_back(Piece{y, x0, x1});
+                continue;
+            }
+            if (x0 < keepLo[i]) out.push_back(Piece{y, x0, std::min(x1, keepLo[i] - 1)});
+            if (x1 > keepHi[i]) out.push_back(Piece{y, std::max(x0, keepHi[i] + 1), x1});
+        }
+    }
+
+    // Finds the strokes crossing the rule: a stretch of consecutive
+    // cross-sections with ink beyond the roughness below the band (side 1)
+    // and one above it (side 2) that meet within the band's thickness of
+    // each other. Under each the band's rows stay, row k of the band over
+    // the columns between the two stretches' ends, taken in proportion.
+    void KeepCrossings(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                       int roughLow, int roughHigh, const std::vector<uint8_t> &side, std::vector<int> &keepLo, std::vector<int> &keepHi) const {
+        struct Stretch {
+            std::size_t i0, i1;  // entries
+            int y0, y1;          // rows
+        };
+        std::vector<Stretch> stretches[2];
+        for (int s = 0; s < 2; ++s) {
+            const uint8_t bit = static_cast<uint8_t>(1 << s);
+            for (std::size_t i = 0; i < n;) {
+                if (!(side[i] & bit)) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                while (j + 1 < n && (side[j + 1] & bit) && b[j + 1].y == b[j].y + 1) ++j;
+                stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y});
+                i = j + 1;
+            }
+        }
+        std::size_t firstHigh = 0;
+        for (const Stretch &low : stretches[0]) {
+            const int reach = hi[low.i0] - lo[low.i0] + 1 + roughLow + roughHigh;
+            while (firstHigh < stretches[1].size() && stretches[1][firstHigh].y1 < low.y0 - reach) ++firstHigh;
+            for (std::size_t k = firstHigh; k < stretches[1].size() && stretches[1][k].y0 <= low.y1 + reach; ++k) {
+                const Stretch &high = stretches[1][k];
+                // One stroke, straight or slanted: its two ends move by no
+                // more than the band's thickness across it.
+                if (std::abs(high.y0 - low.y0) > reach || std::abs(high.y1 - low.y1) > reach) continue;
+                // Row x of the band (from lo - roughness, where the low
+                // stretch meets it, to hi + roughness) keeps the rows y
+                // between the two stretches' ends in proportion; for each
+                // cross-section in reach that gives an interval of x.
+                const int y0 = std::min(low.y0, high.y0), y1 = std::max(low.y1, high.y1);
+                std::size_t i = std::min(low.i0, high.i0);
+                for (; i < n && b[i].y <= y1; ++i) {
+                    if (b[i].y < y0) continue;
+                    const int bandLo = lo[i] - roughLow, bandHi = hi[i] + roughHigh;
+                    const int depth = bandHi - bandLo;
+                    int kLo = INT32_MAX, kHi = INT32_MIN;
+                    for (int x = bandLo; x <= bandHi; ++x) {
+                        const int64_t f = x - bandLo;  // 0 at the low side, depth at the high side
+                        const int64_t from = depth ? (low.y0 * (depth - f) + high.y0 * f + depth / 2) / depth : low.y0;
+                        const int64_t to = depth ? (low.y1 * (depth - f) + high.y1 * f + depth / 2) / depth : low.y1;
+                        if (b[i].y >= from && b[i].y <= to) {
+                            kLo = std::min(kLo, x);
+                            kHi = std::max(kHi, x);
+                        }
+                    }
+                    if (kLo > kHi) continue;
+                    if (keepLo[i] > keepHi[i]) {
+                        keepLo[i] = kLo;
+                        keepHi[i] = kHi;
+                    } else {
+                        keepLo[i] = std::min(keepLo[i], kLo);
+                        keepHi[i] = std::max(keepHi[i], kHi);
+                    }
+                }
+            }
+        }
+    }
+
     const RunRows &rows_;
     const LineRule rule_;
-    const BitView page_;
     std::vector<uint32_t> owner_;  // per run: the chain holding it as a line, thick or bump cross-section
     std::vector<Track> pool_;         // chains, open or free
     std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
@@ -542,18 +801,20 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
                             : ColumnRuns(view, ctx.progress, 10, 35, rows)))
             return kStopped;
 
-        Tracker tracker(rows, rule, view);
+        Tracker tracker(rows, rule);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
+        std::vector<Piece> pieces;
+        if (!tracker.Pieces(ctx.progress, 85, 90, pieces)) return kStopped;
 
         std::vector<Run> &erased = lease.Get().erased;
         if (rule.vertical) {
-            tracker.PaintLines([&erased](int y, int x0, int x1) { erased.push_back(Run{y, x0, x1}); });
+            for (const Piece &p : pieces) erased.push_back(Run{p.y, p.x0, p.x1});
         } else {
             // Working row y is page column y; its columns x0..x1 are page
             // rows. The pieces come column by column, so each page row's
             // pixels are joined into row runs as they arrive.
             ColumnsToRows joiner(page.height, erased);
-            tracker.PaintLines([&joiner](int y, int x0, int x1) { joiner.Add(y, x0, x1); });
+            for (const Piece &p : pieces) joiner.Add(p.y, p.x0, p.x1);
             joiner.Flush();
         }
         if (!ctx.progress.Report(95)) return kStopped;

@@ -16,6 +16,10 @@ constexpr int kNearQueryLimit = 64;     // glyphs looked at around a mark
 constexpr int kMaxLinesTried = 4;
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr std::size_t kMinLearnSamples = 5;
+constexpr std::size_t kMaxLearnSamples = 4096;  // enough for a median; bounds the cost
+constexpr std::size_t kProgressEvery = 1u << 16;  // candidates between progress calls
+constexpr int kCrowdCell = 16;                 // px
+constexpr int kCrowd = 24;                     // candidates in a cell and its neighbours
 constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
 
 bool DotShaped(const Component &m) {
@@ -39,21 +43,54 @@ const char *MarkRoleName(MarkRole role) {
     case MarkRole::kColon: return "colon";
     case MarkRole::kMiddleDot: return "middle dot";
     case MarkRole::kQuote: return "quote";
+    case MarkRole::kHyphen: return "hyphen";
     case MarkRole::kRowOfDots: return "row of dots";
     case MarkRole::kField: return "field";
     }
     return "?";
 }
 
-void MarkRoles::Build(const BitView &page, const std::vector<Component> &components,
-                      const std::vector<uint32_t> &candidates, const TextLines &text) {
+bool MarkRoles::Build(const BitView &page, const std::vector<Component> &components,
+                      const std::vector<uint32_t> &candidates, const TextLines &text, const Progress &progress,
+                      int percent) {
     page_ = page;
     components_ = &components;
     text_ = &text;
     const int xh = text.PageXHeight();
-    marks_.Build(page.width, page.height, std::max(8, xh > 0 ? xh : 16), components, candidates);
+    // Candidates per cell of kCrowdCell px, summed over each cell and its
+    // eight neighbours: a crowd is a field (halftone, stipple, noise) at once,
+    // and the grid queries of the other roles never meet one.
+    crowdCols_ = (page.width + kCrowdCell - 1) / kCrowdCell;
+    crowdRows_ = (page.height + kCrowdCell - 1) / kCrowdCell;
+    std::vector<uint16_t> perCell(static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_), 0);
+    auto cellOf = [&](const Component &m) {
+        return static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
+               static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
+    };
+    for (uint32_t c : candidates) {
+        uint16_t &n = perCell[cellOf(components[c])];
+        if (n < UINT16_MAX) ++n;
+    }
+    crowded_.assign(perCell.size(), 0);
+    for (int r = 0; r < crowdRows_; ++r)
+        for (int col = 0; col < crowdCols_; ++col) {
+            int sum = 0;
+            for (int dr = std::max(0, r - 1); dr <= std::min(crowdRows_ - 1, r + 1); ++dr)
+                for (int dc = std::max(0, col - 1); dc <= std::min(crowdCols_ - 1, col + 1); ++dc)
+                    sum += perCell[static_cast<std::size_t>(dr) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(dc)];
+            crowded_[static_cast<std::size_t>(r) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(col)] =
+                sum >= kCrowd;
+        }
+    // The grid of the other roles holds the marks outside crowds only.
+    std::vector<uint32_t> sparse;
+    for (uint32_t c : candidates)
+        if (!Crowded(components[c])) sparse.push_back(c);
+    if (!progress.Report(percent)) return false;
+    marks_.Build(page.width, page.height, std::max(8, xh > 0 ? xh : 16), components, sparse);
+    if (!progress.Report(percent)) return false;
     learnt_ = PageMarks{};
-    if (!text.HasText()) return;
+    if (!progress.Report(percent)) return false;
+    if (!text.HasText()) return true;
     // What the page's own dots of i and j and its periods look like, as
     // shares of their line's x-height: medians over the dot-shaped marks
     // above a stem and on the baseline after a letter. Specks are few
@@ -61,9 +98,12 @@ void MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     std::vector<int> dotGap, dotSize, periodGap, periodSize;
     std::vector<uint32_t> near;
     int lines[kMaxLinesTried];
-    for (uint32_t c : candidates) {
+    for (std::size_t at = 0; at < sparse.size(); ++at) {
+        if (at % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
+        const uint32_t c = sparse[at];
         const Component &m = components[c];
         if (text.LineOf(c) != TextLines::kNoLine || !DotShaped(m)) continue;
+        if (dotGap.size() >= kMaxLearnSamples && periodGap.size() >= kMaxLearnSamples) break;
         const int lineCount = NearLines(m, near, lines);
         for (int k = 0; k < lineCount; ++k) {
             const TextLine &line = text.Line(lines[k]);
@@ -97,6 +137,7 @@ void MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
         learnt_.periodGap = percentile(periodGap, 90);
         learnt_.periodSize = percentile(periodSize, 50);
     }
+    return true;
 }
 
 int MarkRoles::NearLines(const Component &m, std::vector<uint32_t> &near, int *lines) const {
@@ -157,6 +198,12 @@ bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) con
         if (r - l + 1 > most) return false;
     }
     return true;
+}
+
+bool MarkRoles::Crowded(const Component &m) const {
+    const std::size_t cell = static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
+                             static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
+    return crowded_[cell] != 0;
 }
 
 bool MarkRoles::Alike(const Component &a, const Component &b) const {
@@ -225,7 +272,7 @@ bool MarkRoles::InRowOfDots(uint32_t c) const {
 MarkRole MarkRoles::RoleOf(uint32_t c) const {
     if (text_->LineOf(c) != TextLines::kNoLine) return MarkRole::kLetter;
     const Component &m = (*components_)[c];
-    if (InField(m)) return MarkRole::kField;
+    if (Crowded(m) || InField(m)) return MarkRole::kField;
     if (InRowOfDots(c)) return MarkRole::kRowOfDots;
     return text_->HasText() ? TextRole(c) : MarkRole::kSpeck;
 }
@@ -261,7 +308,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     // an x-height letter, centred over it, no higher than a dot; a
     // diaeresis is two alike marks placed evenly about the letter's centre.
     const int dotGap = learnt_.dotGap * x / 100, dotSize = learnt_.dotSize * x / 100;
-    const int gapTolerance = 1 + x / 10;
+    const int gapTolerance = 1 + x / 16;
     int stemGap = 0;
     if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, x, s, t, stemGap) &&
         std::abs(stemGap - dotGap) <= gapTolerance)
@@ -273,7 +320,8 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         const int gap = l.top - m.bottom - 1;
         if (gap > dotGap + gapTolerance || 2 * size > x + 2) continue;
         const int centring = 2 * std::max(s / 2, l.Width() / 6) + 2;  // doubled, like Cx2
-        if (!DotShaped(m) && std::abs(Cx2(m) - Cx2(l)) <= centring) return MarkRole::kAccent;
+        const bool strokeLike = std::min(w, h) >= std::max(2, s / 2) && size >= s;  // an accent is drawn with a pen
+        if (!DotShaped(m) && strokeLike && std::abs(Cx2(m) - Cx2(l)) <= centring) return MarkRole::kAccent;
         const int px2 = 2 * Cx2(l) - Cx2(m);  // twice the mirror image's centre
         const uint32_t partner = AlikeIn(c, (px2 - centring) / 2, m.top, (px2 + centring) / 2, m.bottom);
         if (partner != kNone && std::abs((*components_)[partner].bottom - m.bottom) <= 1 + s / 2 &&
@@ -324,10 +372,16 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         std::abs(gapLeft - gapRight) <= std::max(2, (gapLeft + gapRight) / 3))
         return MarkRole::kMiddleDot;
 
+    // Hyphens: a short bar as thick as a stroke, wider than tall, across the
+    // middle of the x-height, next to a letter.
+    if (w >= h + std::max(1, h / 2) && 2 * w >= 3 * s && h <= s + 1 && 2 * h >= s && std::abs(Cy2(m) - (t + b)) <= x / 2 + 1 &&
+        (close(gapLeft) || close(gapRight)))
+        return MarkRole::kHyphen;
+
     // Quotes and apostrophes: taller than wide, at the height of capitals,
     // next to a letter; the inner mark of a double quote is next to its
     // alike partner, which is next to the letter.
-    const bool tall = h >= w + std::max(1, w / 3) && h > s;
+    const bool tall = h >= w + std::max(1, w / 3) && h > s && w >= std::max(2, s / 2);
     if (tall && m.bottom <= t + x / 8 + 1 && m.top <= t - x / 4 && m.top >= t - x - 1 && 10 * size <= 7 * x + 10) {
         if (close(gapLeft) || close(gapRight)) return MarkRole::kQuote;
         const uint32_t pair = AlikeIn(c, m.left - 2 * w - 1, m.top, m.right + 2 * w + 1, m.bottom);

@@ -34,10 +34,15 @@
 //                than wide and than the stroke, spaced from a letter (or,
 //                in a double quote, from its alike partner beside the
 //                letter) like the line's letters (quotes, apostrophes);
+//   hyphen       wider than tall, at most a stroke and a pixel thick,
+//                across the middle of the x-height (within x/4), spaced
+//                from a letter like the line's letters;
 //   row of dots  three or more alike marks on one line at regular gaps
 //                (ellipsis, dotted leader), on any page;
-//   field        eight or more alike marks close around it: the dots of a
-//                halftone or a stipple, which are a picture, not noise.
+//   field        eight or more alike marks close around it, or 24 marks of
+//                any size within the 48 x 48 px around its cell: the dots
+//                of a halftone or a stipple, which are a picture, not noise
+//                (and a page of noise is left to itself).
 // "Alike" means widths and heights within 1 + a third of the size;
 // "dot-shaped" means width and height within max(1, a third of the larger).
 //
@@ -63,6 +68,7 @@ enum class MarkRole : uint8_t {
     kColon,
     kMiddleDot,
     kQuote,
+    kHyphen,
     kRowOfDots,
     kField,
 };
@@ -73,9 +79,10 @@ class MarkRoles {
 public:
     // `candidates`: component numbers of the marks that may be specks.
     // `page` is read (to look at the stems under marks) while this object
-    // is used.
-    void Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
-               const TextLines &text);
+    // is used. Reports `percent` to `progress` between its steps; false when
+    // it says stop (the roles are then unusable).
+    bool Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
+               const TextLines &text, const Progress &progress = Progress{}, int percent = 0);
     // The role of candidate component c (kSpeck when it plays none).
     MarkRole RoleOf(uint32_t c) const;
     // What the page's own i-dots and periods look like, in per cent of
@@ -90,6 +97,7 @@ public:
 private:
     bool Alike(const Component &a, const Component &b) const;
     bool InField(const Component &m) const;
+    bool Crowded(const Component &m) const;
     bool InRowOfDots(uint32_t c) const;
     MarkRole TextRole(uint32_t c) const;
     // The glyphs of lines near m into `near`, the lines (at most four) into
@@ -110,6 +118,8 @@ private:
     const TextLines *text_ = nullptr;
     BoxGrid marks_;
     BitView page_{};
+    int crowdCols_ = 0, crowdRows_ = 0;
+    std::vector<uint8_t> crowded_;  // per cell of 16 px: 24 candidates or more in it and its neighbours
     PageMarks learnt_;
 };
 

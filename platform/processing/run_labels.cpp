@@ -40,6 +40,15 @@ T *Room(std::vector<T> &v, std::size_t n) {
     return v.data();
 }
 
+// Makes `v` hold at least `n` elements with no room to spare when it must
+// grow; its contents are scratch and are not kept.
+template <class T>
+void Exactly(std::vector<T> &v, std::size_t n) {
+    if (v.size() >= n) return;
+    std::vector<T>().swap(v);
+    v.resize(n);
+}
+
 inline uint32_t Find(uint32_t *parent, uint32_t a) {
     while (parent[a] != a) {
         parent[a] = parent[parent[a]];
@@ -201,6 +210,18 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
     const bool word = UseWordKernels();
     const uint64_t rowMax = static_cast<uint64_t>(w) / 2 + 2;  // runs of one row, at most
     constexpr uint64_t kMaxNumbered = UINT32_MAX;
+    if (!cut_) {
+        // The whole page: count its runs first (one fast pass) and size the
+        // run arrays once, so that a page of millions of runs is neither
+        // grown by halves (up to 1.5 times the room, and old and new at once
+        // while copying) nor copied again and again while it is labelled.
+        // The label arrays still grow: most pages have far fewer labels.
+        const uint64_t total = CountRuns(page, 0, h) + rowMax;
+        if (total > kMaxNumbered) throw std::bad_alloc();
+        const std::size_t room = static_cast<std::size_t>(total);
+        Exactly(b.runs, room);
+        Exactly(b.prov, room);
+    }
     uint32_t n = 0, prevBegin = 0;
     // Rows between two reports: 512, fewer on wide pages (at most about a
     // million runs each).

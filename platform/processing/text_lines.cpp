@@ -40,7 +40,8 @@ uint32_t FindRoot(std::vector<uint32_t> &parent, uint32_t a) {
 int TextLines::MinGlyphHeight(int dpi) { return std::max(4, ModelDpi(dpi) / 40); }
 int TextLines::MaxGlyphHeight(int dpi) { return ModelDpi(dpi) * 2 / 3; }
 
-void TextLines::Build(const std::vector<Component> &components, int width, int height, int dpi) {
+bool TextLines::Build(const std::vector<Component> &components, int width, int height, int dpi, const Progress &progress,
+                      int percent) {
     components_ = &components;
     lines_.clear();
     order_.clear();
@@ -54,7 +55,8 @@ void TextLines::Build(const std::vector<Component> &components, int width, int h
         if (h >= minH && h <= maxH && b.Width() <= kMaxGlyphAspect * h) glyphs.push_back(c);
     }
     grid_.Build(width, height, std::max(8, ModelDpi(dpi) / 12), components, glyphs);
-    if (glyphs.empty()) return;
+    if (glyphs.empty()) return true;
+    if (!progress.Report(percent)) return false;
 
     // Glyph numbers local to this function: index into `glyphs`.
     std::vector<int32_t> local(components.size(), -1);
@@ -85,6 +87,7 @@ void TextLines::Build(const std::vector<Component> &components, int width, int h
         }
     }
 
+    if (!progress.Report(percent)) return false;
     // Lines: sets of three glyphs or more, numbered in the order of their
     // root; their glyphs left to right.
     std::vector<uint32_t> size(glyphs.size(), 0);
@@ -144,6 +147,7 @@ void TextLines::Build(const std::vector<Component> &components, int width, int h
             }
         }
     }
+    return true;
 }
 
 void TextLines::DropLinesWithoutBaseline() {

@@ -34,6 +34,7 @@
 
 #include "box_grid.h"
 #include "components.h"
+#include "effect_common.h"
 
 namespace ks {
 
@@ -49,8 +50,11 @@ public:
     static constexpr int kNoLine = -1;
     static constexpr int kMinLineGlyphs = 3;
 
-    // Finds the lines among `components` (a page of width x height at `dpi`).
-    void Build(const std::vector<Component> &components, int width, int height, int dpi);
+    // Finds the lines among `components` (a page of width x height at `dpi`),
+    // reporting `percent` to `progress` between its steps; false when it
+    // says stop (the model is then unusable).
+    bool Build(const std::vector<Component> &components, int width, int height, int dpi,
+               const Progress &progress = Progress{}, int percent = 0);
 
     bool HasText() const { return !lines_.empty(); }
     int LineCount() const { return static_cast<int>(lines_.size()); }

@@ -1,6 +1,7 @@
 // Tests of border removal: each edge bit alone, the percent limit, white
-// noise inside the band, variance on a ragged inner edge, content touching
-// the band, content close to an edge, region, stop and parameters.
+// noise inside the band and specks longer than it, variance on a ragged
+// inner edge, a band that grows deeper along the edge, content touching the
+// band, content close to an edge, region, stop and parameters.
 #include <gtest/gtest.h>
 
 #include "border_remove.h"
@@ -212,6 +213,33 @@ TEST(BorderRemove, RejectsParametersOutOfRange) {
     EXPECT_EQ(Apply(img, Border(0xF), ctx), kBadParams);
     EXPECT_EQ(Apply(img, Border(0xF, 1, 0, 0)), kDone);
     EXPECT_EQ(Apply(img, Border(0xF, 100, 10, 10)), kDone);
+}
+
+TEST(BorderRemove, BandBehindASpeckLongerThanTheNoiseGoes) {
+    // A 30-px band along the left edge; in a few lines a 7-px white speck
+    // (longer than the white-noise length 5) near its inner edge. The band's
+    // pixels behind the speck go too; the text beyond stays.
+    BitImage img(200, 300);
+    FillRect(img, 0, 0, 30, 300);
+    for (int y = 40; y < 300; y += 50) FillRect(img, 20, y, 7, 2, false);
+    FillRect(img, 60, 100, 80, 30);  // text, clear of the band
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 20, 5, 3)), kDone);
+    BitImage text(200, 300);
+    FillRect(text, 60, 100, 80, 30);
+    EXPECT_EQ(img, text);
+}
+
+TEST(BorderRemove, BandGrowingDeeperAlongTheEdgeGoesWhole) {
+    // A skewed scan: the top band is 20 px deep at the left and 60 px at
+    // the right, one pixel deeper every 25 columns, with a photo touching it
+    // near the deep end. Each pass starts from the depth at its own end, so
+    // the band goes around the photo too, and the photo stays.
+    BitImage img(1000, 400);
+    for (int x = 0; x < 1000; ++x) FillRect(img, x, 0, 1, 20 + x / 25);
+    FillRect(img, 850, 40, 60, 90);
+    ASSERT_EQ(Apply(img, Border(kEdgeTop, 40, 0, 2)), kDone);
+    for (int x : {0, 100, 500, 800, 840, 920, 999}) EXPECT_FALSE(img.Get(x, 19 + x / 25)) << x;
+    for (int x = 850; x < 910; x += 10) EXPECT_TRUE(img.Get(x, 80)) << x;
 }
 
 }  // namespace

@@ -170,6 +170,23 @@ TEST(DotRemove, TextMarksStayAndSpecksGoInBothModes) {
     EXPECT_EQ(noStem, expected);
 }
 
+TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
+    // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
+    // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is
+    // a speck, in the defaults and with explicit sizes.
+    BitImage page(200, 100);
+    for (int y = 10; y < 50; y += 4)
+        for (int x = 10; x < 60; x += 4) FillRect(page, x, y, 2, 2);
+    for (int x = 80; x < 180; x += 6) FillRect(page, x, 70, 2, 2);
+    const BitImage expected = page;
+    FillRect(page, 120, 20, 2, 2);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 3, 3), Sizes(1, 1, 3, 3, kDotUseDiagonals)}) {
+        BitImage img = page;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, expected) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, ThousandthsUseHorizontalResolution) {
     // 10 thousandths = 3 px at 300 dpi, 6 px at 600; a 5x5 speck is kept at
     // 300 and removed at 600; a resolution of 0 counts as 300 dpi.

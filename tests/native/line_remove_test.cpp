@@ -1,10 +1,14 @@
 // Tests of line removal: direction, the length and width bounds, gap
-// bridging, variance, walls, touching strokes and strokes joining at a
-// shallow angle, a rough rule alone, the wall percentage,
-// remove-entire, units, region, stop, parameters, and agreement of the
-// horizontal path (which reads the page's column runs) with the vertical one.
+// bridging, variance, walls, touching and slanted crossing strokes, a rough
+// rule and a clean one, letters on a rule at every wall height, a long rule
+// judged on its stretches, the wall percentage, remove-entire, units, huge
+// sizes, region, stop, parameters, and agreement of the horizontal path
+// (which reads the page's column runs) with the vertical one.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "components.h"
 #include "core_fixtures.h"
 #include "line_remove.h"
 
@@ -31,6 +35,17 @@ LineRemoveParams Rule(unsigned type = kLineHorizontal, int length = 50, int widt
 int Apply(BitImage &img, const LineRemoveParams &p, const EffectContext &ctx = EffectContext{}, int dpi = 300) {
     PageRecord page = PageOf(img, dpi);
     return LineRemove(page, p, ctx);
+}
+
+// 8-connected pieces of black.
+std::size_t CountPieces(const BitImage &img) { return FindComponents(img.View(), Connectivity::kEight).Size(); }
+
+// Pixels black in a and white in b.
+BitImage AndNot(const BitImage &a, const BitImage &b) {
+    BitImage r(a.Width(), a.Height());
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) r.Set(x, y, a.Get(x, y) && !b.Get(x, y));
+    return r;
 }
 
 BitImage Transposed(const BitImage &img) {
@@ -147,10 +162,10 @@ TEST(LineRemove, WallKeepsTheStrokeWholeAndEntireCutsIt) {
     EXPECT_EQ(entire, stroke);
 }
 
-TEST(LineRemove, ProtrusionBelowWallHeightIsNotAWall) {
-    // A 3-px bump on the rule: at wall height 3 a stroke ending on the rule
-    // (it keeps the rule's row it ends on), at 4 not a wall (the band goes;
-    // what sticks out beyond the band's 1-px roughness stays).
+TEST(LineRemove, ProtrusionKeepsWhatLiesOutsideTheBand) {
+    // A 3-px bump on a clean rule. At wall height 3 a stroke ending on the
+    // rule: it keeps the band's row it ends on. At 4 not a wall: the band
+    // goes, and what lies outside it stays.
     BitImage img(120, 40);
     FillRect(img, 10, 20, 100, 3);
     FillRect(img, 50, 17, 5, 3);
@@ -162,7 +177,7 @@ TEST(LineRemove, ProtrusionBelowWallHeightIsNotAWall) {
     BitImage bump = img;
     ASSERT_EQ(Apply(bump, Rule(kLineHorizontal, 50, 5, 4)), kDone);
     BitImage left(120, 40);
-    FillRect(left, 50, 17, 5, 2);
+    FillRect(left, 50, 17, 5, 3);
     EXPECT_EQ(bump, left);
 }
 
@@ -176,35 +191,42 @@ TEST(LineRemove, StrokeEndingOnTheRuleKeepsTheRowItEndsOn) {
     EXPECT_EQ(img, expected);
 }
 
-TEST(LineRemove, StrokeJoiningTheRuleAtAShallowAngleKeepsTheRuleUnderIt) {
-    // A stem from below ends on the rule (rows 20..22); its shoulder runs
-    // off to the right two rows under the rule, too low to be a wall by
-    // itself. The shoulder's columns keep the rule's pixels (the letter is
-    // not cut off its stem); the stem keeps the row it ends on.
-    BitImage img(120, 50);
-    FillRect(img, 10, 20, 100, 3);
-    FillRect(img, 50, 23, 4, 17);  // stem
-    FillRect(img, 54, 23, 7, 2);   // shoulder
-    ASSERT_EQ(Apply(img, Rule()), kDone);
-    BitImage expected(120, 50);
-    FillRect(expected, 50, 22, 4, 18);
-    FillRect(expected, 54, 20, 7, 5);
-    EXPECT_EQ(img, expected);
-    // With remove-entire the band's rows go there too; the shoulder stays.
-    BitImage entire(120, 50);
-    FillRect(entire, 10, 20, 100, 3);
-    FillRect(entire, 50, 23, 4, 17);
-    FillRect(entire, 54, 23, 7, 2);
-    ASSERT_EQ(Apply(entire, Rule(kLineHorizontal, 50, 5, 3, 40, kLineRemoveEntire)), kDone);
-    EXPECT_FALSE(entire.Get(56, 21));
-    EXPECT_TRUE(entire.Get(56, 23));
-    EXPECT_TRUE(entire.Get(56, 24));
+// A 4-px stroke slanting down to the right by one pixel per row, crossing a
+// 3-px rule at rows 20..22.
+BitImage SlantedStrokeOnRule() {
+    BitImage img(140, 50);
+    FillRect(img, 10, 20, 120, 3);
+    for (int y = 6; y < 36; ++y) FillRect(img, 40 + (y - 6) / 2, y, 4, 1);
+    return img;
 }
 
-TEST(LineRemove, RoughRuleWithNoInkAroundGoesWhole) {
-    // 1-px roughness on both edges and a 2-px bump that belongs to no
-    // stroke: nothing is attached, so the whole rule goes, roughness
-    // included; only the bump's row beyond the roughness stays.
+TEST(LineRemove, SlantedStrokeCrossingTheRuleStaysWhole) {
+    // No column of the stroke reaches both above and below the band, yet
+    // the band under it stays (taken from where it meets the band above and
+    // below), so the stroke is not cut; the rule goes everywhere else.
+    BitImage img = SlantedStrokeOnRule();
+    ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 3)), kDone);
+    BitImage stroke(140, 50);
+    for (int y = 6; y < 36; ++y) FillRect(stroke, 40 + (y - 6) / 2, y, 4, 1);
+    EXPECT_EQ(CountPieces(img), 1);
+    BitImage outsideBand = stroke;
+    FillRect(outsideBand, 0, 20, 140, 3, false);
+    EXPECT_EQ(AndNot(outsideBand, img), BitImage(140, 50));  // nothing of it outside the band lost
+    BitImage ruleLeft = AndNot(img, stroke);
+    int left = 0;
+    for (int x = 0; x < 140; ++x)
+        for (int y = 20; y < 23; ++y) left += ruleLeft.Get(x, y);
+    EXPECT_LE(left, 4);  // at most a pixel or so of rule beside each end
+    // With remove-entire the band goes under it too: two pieces.
+    BitImage entire = SlantedStrokeOnRule();
+    ASSERT_EQ(Apply(entire, Rule(kLineHorizontal, 50, 5, 3, 40, kLineRemoveEntire)), kDone);
+    EXPECT_EQ(CountPieces(entire), 2);
+}
+
+TEST(LineRemove, RoughRuleGoesWithItsRoughness) {
+    // 1-px roughness on both edges and a 2-px bump: the rule goes with its
+    // roughness; the bump reaches beyond the roughness, so what lies outside
+    // the band stays.
     BitImage img(140, 40);
     FillRect(img, 10, 20, 120, 3);
     for (int x = 12; x < 128; x += 7) FillRect(img, x, 19, 2, 1);
@@ -212,21 +234,85 @@ TEST(LineRemove, RoughRuleWithNoInkAroundGoesWhole) {
     FillRect(img, 70, 23, 6, 2);
     ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 4)), kDone);
     BitImage left(140, 40);
-    FillRect(left, 70, 24, 6, 1);  // the bump beyond the band's roughness stays
+    FillRect(left, 70, 23, 6, 2);
     EXPECT_EQ(img, left);
 }
 
+TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
+    // A letter's stroke lying along a clean rule, one pixel beyond it: the
+    // rule has no roughness of its own, so that pixel row is the letter's.
+    BitImage img(140, 40);
+    FillRect(img, 10, 20, 120, 3);
+    FillRect(img, 60, 23, 12, 1);   // the edge, one row below the rule
+    FillRect(img, 60, 24, 3, 10);   // and the stem it belongs to
+    ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 4)), kDone);
+    BitImage letter(140, 40);
+    FillRect(letter, 60, 23, 12, 1);
+    FillRect(letter, 60, 24, 3, 10);
+    FillRect(letter, 60, 22, 3, 1);  // the stem touches the rule: it keeps the row it ends on
+    EXPECT_EQ(img, letter);
+}
+
+TEST(LineRemove, LetterOnARuleStaysWholeAtEveryWallHeight) {
+    // A ring 22 px tall (an "o") and a stem with a shoulder (an "n") sitting
+    // across a 3-px rule through their middle, at wall heights up to far
+    // beyond the letters, with variance: the letters stay whole, the rule
+    // between and inside them goes.
+    auto letters = [](BitImage &img) {
+        FillRect(img, 40, 10, 20, 3);
+        FillRect(img, 40, 29, 20, 3);
+        FillRect(img, 40, 10, 3, 22);
+        FillRect(img, 57, 10, 3, 22);
+        FillRect(img, 80, 10, 3, 22);
+        FillRect(img, 80, 10, 14, 3);
+        FillRect(img, 92, 10, 3, 22);
+    };
+    BitImage only(160, 45);
+    letters(only);
+    for (int wall : {3, 10, 15, 30, 32767}) {
+        BitImage img(160, 45);
+        letters(img);
+        FillRect(img, 5, 19, 150, 3);
+        ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, wall, 50, kLineUseVariance | kLineUseGap, 8, 3)), kDone);
+        EXPECT_EQ(img, only) << "wall " << wall;
+    }
+}
+
+TEST(LineRemove, LongRuleThroughTextIsJudgedOnItsStretches) {
+    // A column rule 600 px long; over rows 150..449 letter strokes 4 px
+    // tall cross it every 6 rows (two thirds of that stretch are walls, a
+    // third of the whole rule). At 30 % the rule as a whole has too many
+    // walls, but it goes where it runs free and stays where the text is
+    // dense; the strokes stay whole everywhere.
+    BitImage img(60, 640);
+    FillRect(img, 30, 20, 3, 600);
+    BitImage strokes(60, 640);
+    for (int y = 150; y < 450; y += 6) {
+        FillRect(img, 20, y, 23, 4);
+        FillRect(strokes, 20, y, 23, 4);
+    }
+    BitImage whole = img;
+    ASSERT_EQ(Apply(img, Rule(kLineVertical, 100, 5, 3, 30)), kDone);
+    for (int y : {30, 100, 500, 600}) EXPECT_FALSE(img.Get(31, y)) << y;
+    for (int y : {252, 300, 348}) EXPECT_TRUE(img.Get(31, y + 4)) << y;  // between strokes, inside the text
+    EXPECT_EQ(AndNot(strokes, img), BitImage(60, 640));
+    // Judged as a whole (least length 600) it stays.
+    ASSERT_EQ(Apply(whole, Rule(kLineVertical, 600, 5, 3, 30)), kDone);
+    EXPECT_TRUE(whole.Get(31, 30));
+}
+
 TEST(LineRemove, WallPercentageLetsACandidateStayWhole) {
-    // 100 px of rule, 40 of them under five 8-px strokes: 40 %.
+    // 100 px of rule, 40 of them under five 8-px strokes: 40 %. The least
+    // length is the rule's, so it is judged as a whole.
     BitImage img(130, 50);
     FillRect(img, 10, 20, 100, 3);
     for (int i = 0; i < 5; ++i) FillRect(img, 15 + 20 * i, 5, 8, 35);
     const BitImage before = img;
     BitImage stays = before;
-    ASSERT_EQ(Apply(stays, Rule(kLineHorizontal, 50, 5, 3, 39)), kDone);
+    ASSERT_EQ(Apply(stays, Rule(kLineHorizontal, 100, 5, 3, 39)), kDone);
     EXPECT_EQ(stays, before);
     BitImage goes = before;
-    ASSERT_EQ(Apply(goes, Rule(kLineHorizontal, 50, 5, 3, 40)), kDone);
+    ASSERT_EQ(Apply(goes, Rule(kLineHorizontal, 100, 5, 3, 40)), kDone);
     EXPECT_FALSE(goes == before);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(goes.Get(15 + 20 * i, 21)) << "stroke " << i;
     EXPECT_FALSE(goes.Get(12, 21));
@@ -248,6 +334,27 @@ TEST(LineRemove, SizesInThousandthsUseTheHorizontalResolution) {
     EXPECT_EQ(r.wallHeight, 3);
     EXPECT_EQ(r.gap, 0);        // 0 stays 0
     EXPECT_EQ(r.variance, 0);   // flag clear
+}
+
+TEST(LineRemove, HugeSizesMeanNoMoreThanThePage) {
+    // Wall height, gap and variance near INT_MAX, in pixels and in
+    // thousandths at a huge resolution, give what sizes of the page give.
+    BitImage page = test::RandomPage(120, 90, 0.03, 5);
+    FillRect(page, 5, 30, 110, 2);
+    FillRect(page, 40, 10, 3, 60);
+    const unsigned flags = kLineUseGap | kLineUseVariance;
+    BitImage reference = page;
+    ASSERT_EQ(Apply(reference, Rule(kLineHorizontal, 50, 5, 121, 40, flags, 90, 120)), kDone);
+    for (const bool thousandths : {false, true}) {
+        LineRemoveParams p = Rule(kLineHorizontal, 50, 5, INT_MAX, 40, flags, INT_MAX - 1, INT_MAX);
+        if (thousandths) p.flags |= kUnitThousandths;
+        // In thousandths at INT_MAX dpi even 1 is far longer than the page:
+        // no line.
+        p.minLineLength = thousandths ? 1 : 50;
+        BitImage img = page;
+        ASSERT_EQ(Apply(img, p, EffectContext{}, thousandths ? INT_MAX : 300), kDone);
+        EXPECT_EQ(img, thousandths ? page : reference);
+    }
 }
 
 TEST(LineRemove, OnlyPixelsInsideTheRegionChange) {

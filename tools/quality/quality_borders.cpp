@@ -1,10 +1,10 @@
 // quality_borders.cpp - border removal on real scans with dark borders, and
 // on a real text page with bands of known pixels drawn along its edges.
 //
-// Part 1, added borders: the 300-dpi text page gets bands along one to
-// four edges (straight, ragged, skewed, speckled with white noise, one
-// reaching into the text so that it touches it), and border removal runs
-// at the settings of the scenario. Printed per scenario:
+// Part 1, added borders: three 300-dpi pages (text, and two of music) get
+// bands along one to four edges (straight, ragged, skewed, speckled with
+// white noise, one reaching into the text so that it touches it), and
+// border removal runs at the settings of the scenario. Printed per scenario:
 //   * added border pixels (band pixels that were white on the page) and
 //     the fraction removed;
 //   * page content removed: page pixels that became white outside the
@@ -127,6 +127,12 @@ BorderRemoveParams Params(unsigned edges, int percent, int noise, int variance) 
     return p;
 }
 
+// "feyn" for "dots/feyn.tif": the short name the pictures carry.
+std::string PageName(const std::string &file) {
+    const std::size_t slash = file.rfind('/'), dot = file.find('.', slash + 1);
+    return file.substr(slash + 1, dot - slash - 1);
+}
+
 void AddedBorders(const char *file, const std::string &pictures) {
     BitImage page;
     if (!support::LoadDataPage(file, page)) {
@@ -141,6 +147,8 @@ void AddedBorders(const char *file, const std::string &pictures) {
         {"left, skewed 30 to 90 px", {kEdgeLeft, 30, 1, 60, 0, false}, Params(kEdgeLeft, 10, 0, 2)},
         {"all four, ragged and noisy", {0xF, 50, 2, 0, 3, false}, Params(0xF, 10, 3, 4)},
         {"left, touching the text column", {kEdgeLeft, 0, 1, 0, 0, true}, Params(kEdgeLeft, 10, 0, 2)},
+        {"all four, ragged by 3 and noisy, at 20 %", {0xF, 60, 3, 0, 5, false}, Params(0xF, 20, 5, 3)},
+        {"all four, ragged by 2, skewed and noisy, at 20 %", {0xF, 40, 2, 40, 5, false}, Params(0xF, 20, 5, 3)},
     };
     std::printf("%s: %dx%d\n\n", file, page.Width(), page.Height());
     std::printf("| bands | settings (edges, %%, noise, variance) | added border px | removed | content removed beyond the band | the page's own border px | content under the band |\n");
@@ -176,12 +184,12 @@ void AddedBorders(const char *file, const std::string &pictures) {
         std::printf("| %s | 0x%X, %d, %d, %d | %lld | %.2f %% | %lld | %lld | %lld |\n", s.name, p.edges, p.borderPercent,
                     p.whiteNoiseLength, p.variance, added,
                     100.0 * static_cast<double>(added - addedLeft) / static_cast<double>(added), beyond, own, under);
-        if (!pictures.empty() && (index == 4 || index == 5)) {
+        if (!pictures.empty() && (index == 4 || index == 5 || index == 6)) {
             BitImage removed(page.Width(), page.Height());
             for (int y = 0; y < page.Height(); ++y)
                 for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
                     removed.Row(y)[i] = static_cast<uint8_t>(bordered.Row(y)[i] & ~after.Row(y)[i]);
-            const std::string base = pictures + "/borders_feyn_" + std::to_string(index);
+            const std::string base = pictures + "/borders_" + PageName(file) + "_" + std::to_string(index);
             const BitImage small = Downscale(bordered, 4), smallRemoved = Downscale(removed, 4);
             support::WriteDiffPicture(base + "_removed.png", small, &smallRemoved, nullptr);
             support::WriteDiffPicture(base + "_after.png", Downscale(after, 4), nullptr, nullptr);
@@ -290,6 +298,8 @@ int main(int argc, char **argv) {
     const std::string pictures = argc > 1 ? argv[1] : "";
     if (!pictures.empty()) RuleFigures(pictures);
     AddedBorders("dots/feyn.tif", pictures);
+    AddedBorders("dots/boismort.1.tif", pictures);
+    AddedBorders("dots/harmoniam-11.tif", pictures);
     RealScans(pictures);
     return 0;
 }

@@ -346,6 +346,8 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
                 for (int y = k.top; y <= k.bottom; ++y)
                     for (int x = k.left; x <= k.right; ++x) kept.Set(x, y, true);
             support::WriteDiffPicture(stem + ".png", noisy, &changed, &kept);
+            // Those among text first: they are the ones that matter.
+            std::stable_partition(touched.begin(), touched.end(), amongText);
             WriteSheet(stem + "_touched.png", noisy, changed, touched, spec.scale, 96);
         }
     }

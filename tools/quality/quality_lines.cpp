@@ -26,6 +26,7 @@
 #include "components.h"
 #include "line_remove.h"
 #include "pages.h"
+#include "quality_lines_sweep.h"
 
 using namespace ks;
 
@@ -33,35 +34,10 @@ namespace {
 
 PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
-BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
-    w = std::min(w, img.Width() - x0);
-    h = std::min(h, img.Height() - y0);
-    BitImage c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) c.Set(x, y, img.Get(x0 + x, y0 + y));
-    return c;
-}
-
-BitImage AndNot(const BitImage &a, const BitImage &b) {
-    BitImage r(a.Width(), a.Height());
-    for (int y = 0; y < a.Height(); ++y)
-        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) r.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & ~b.Row(y)[i]);
-    return r;
-}
-
-BitImage And(const BitImage &a, const BitImage &b) {
-    BitImage r(a.Width(), a.Height());
-    for (int y = 0; y < a.Height(); ++y)
-        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i) r.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & b.Row(y)[i]);
-    return r;
-}
-
-long long Count(const BitImage &img) {
-    long long n = 0;
-    for (int y = 0; y < img.Height(); ++y)
-        for (std::ptrdiff_t i = 0; i < img.Stride(); ++i) n += __builtin_popcount(img.Row(y)[i]);
-    return n;
-}
+using quality::And;
+using quality::AndNot;
+using quality::Count;
+using quality::Crop;
 
 // Glyphs of `page` whose pixels left in `after` form several 8-connected
 // pieces (cut), and glyphs with no pixel left (vanished).
@@ -326,8 +302,10 @@ void RuleFigures(const std::string &pictures) {
          params(3, kLineUseGap, 4, 0)},
         {"variance", [](BitImage &img) { for (int x = 4; x < 76; ++x) Rect(img, x, 6 + (x - 4) / 12, 1, 1); for (int x = 4; x < 76; ++x) Rect(img, x, 20 + (x - 4) / 36, 1, 1); },
          params(3, kLineUseVariance, 0, 1)},
-        {"attached", [](BitImage &img) { Rect(img, 4, 12, 72, 3); Rect(img, 20, 15, 3, 11); Rect(img, 23, 15, 8, 2); Rect(img, 50, 15, 8, 2); },
+        {"slanted", [](BitImage &img) { Rect(img, 4, 12, 72, 3); for (int y = 1; y < 27; ++y) Rect(img, 14 + y / 2, y, 3, 1); for (int y = 1; y < 27; ++y) Rect(img, 60 - y / 2, y, 3, 1); },
          params(3, 0, 0, 0)},
+        {"letter", [](BitImage &img) { Rect(img, 4, 12, 72, 3); Rect(img, 14, 3, 16, 2); Rect(img, 14, 23, 16, 2); Rect(img, 14, 3, 2, 22); Rect(img, 28, 3, 2, 22); Rect(img, 44, 3, 2, 22); Rect(img, 44, 3, 10, 2); Rect(img, 52, 3, 2, 22); },
+         params(15, kLineUseVariance, 0, 3)},
         {"percent", [](BitImage &img) { Rect(img, 4, 12, 72, 2); for (int x = 6; x < 72; x += 9) Rect(img, x, 4, 5, 18); },
          params(3, 0, 0, 0)},
     };
