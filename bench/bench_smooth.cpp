@@ -5,7 +5,13 @@
 // Pages: the 300-dpi magazine scan of the smoothing set, and a 600-dpi page
 // made from it by doubling every pixel. Run with --benchmark_repetitions=5
 // and read the medians.
+//
+// Fair to both sides: the allocator keeps freed memory (mallopt below), so
+// neither our buffers nor Leptonica's results are handed back to the system
+// after each call and faulted in fresh on the next; each side still
+// allocates and frees its result in the timed loop, as a caller would.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +89,22 @@ void BM_LeptOpenBrick3(benchmark::State &state) {
 }
 BENCHMARK(BM_LeptOpenBrick3)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The preview's colour layers as the modification display leaves them: the
+// changed pixels that are black now (filled, first colour) and those white
+// now (removed, second colour).
+void SplitChanged(const BitImage &page, const ks::Mask &changed, ks::Mask &filled, ks::Mask &removed) {
+    filled = changed;
+    removed = changed;
+    for (int y = 0; y < page.Height(); ++y) {
+        const uint8_t *p = page.Row(y);
+        uint8_t *f = filled.Row(y), *r = removed.Row(y);
+        for (std::ptrdiff_t i = 0; i < page.Stride(); ++i) {
+            f[i] = static_cast<uint8_t>(f[i] & p[i]);
+            r[i] = static_cast<uint8_t>(r[i] & ~p[i]);
+        }
+    }
+}
+
 // The preview's colour step: the page at 24 bits per pixel (B, G, R), the
 // changed pixels that are black now in `filled`, the ones white now in
 // `removed`. A table gives the 24 bytes of each byte of eight pixels.
@@ -148,33 +170,56 @@ void BM_RenderColorFit(benchmark::State &state) {
 }
 BENCHMARK(BM_RenderColorFit)->Unit(benchmark::kMillisecond);
 
-// One whole refresh of the "After" view with the modification display on,
-// and the "Before" view at the same zoom: copy the page, smooth it reporting
-// the changed pixels, make it 24-bit and colour the changed pixels, draw
-// both views at zoom to fit into about 300 x 390.
-void BM_PreviewRefresh(benchmark::State &state) {
-    const BitImage &page = Page(1);
-    const std::ptrdiff_t stride = (page.Width() * 3 + 3) & ~3;
-    std::vector<uint8_t> bgr(static_cast<std::size_t>(stride * page.Height()));
+void BM_RenderLayersFit(benchmark::State &state) {
+    const BitImage &page = Page(static_cast<int>(state.range(0)));
+    BitImage smoothed = page;
+    ks::Mask changed, filled, removed;
+    ks::EffectContext ctx;
+    ctx.changed = &changed;
+    ks::SmoothParams params;
+    params.flags = ks::kSmoothFavor;
+    ks::Smooth(RecordOf(smoothed), params, ctx);
+    SplitChanged(smoothed, changed, filled, removed);
+    const ks::ColorLayer layers[2] = {{filled.View(), 255, 90, 0}, {removed.View(), 0, 0, 230}};
+    const ks::LayeredPage layered{smoothed.View(), layers, 2};
     const Fit f = ZoomToFit(page, 300, 390);
-    std::vector<uint8_t> before(static_cast<std::size_t>(f.w * f.h * 4)), after(before.size());
+    std::vector<uint8_t> view(static_cast<std::size_t>(f.w * f.h * 4));
+    for (auto _ : state) {
+        ks::RenderLayersToBgrx(layered, 0, 0, page.Width(), page.Height(), view.data(), f.w * 4, f.w, f.h);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+BENCHMARK(BM_RenderLayersFit)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One whole refresh of the "After" view with the modification display on, as
+// the dialog does it: copy the page, smooth it reporting the changed pixels,
+// take those that are black now and those white now as two colour layers,
+// and draw the 1-bit page with its layers at zoom to fit into about
+// 300 x 390 (the "Before" view is drawn once, not on every refresh). The
+// DLL adds the changed-pixel region handle and its reading back, which
+// need Windows (bench_preview_refresh times the whole of it).
+void BM_PreviewRefresh(benchmark::State &state) {
+    const BitImage &page = Page(static_cast<int>(state.range(0)));
+    const Fit f = ZoomToFit(page, 300, 390);
+    std::vector<uint8_t> after(static_cast<std::size_t>(f.w * f.h * 4));
     ks::SmoothParams params;
     params.length = 2;
     params.flags = ks::kSmoothFavor | ks::kMarkRegion | ks::kMarkColors;
+    BitImage preview;
+    ks::Mask changed, filled, removed;
     for (auto _ : state) {
-        BitImage preview = BitImage::CopyOf(page.View());
-        ks::Mask changed;
+        preview = page;
         ks::EffectContext ctx;
         ctx.changed = &changed;
         ks::Smooth(RecordOf(preview), params, ctx);
-        ColourPreview(preview, changed, 0xFF0000, 0x0000FF, bgr, stride);
-        ks::RenderColorToBgrx(bgr.data(), stride, 3, false, 0, 0, page.Width(), page.Height(), after.data(), f.w * 4, f.w, f.h);
-        ks::RenderBitsToBgrx(page.View(), 0, 0, page.Width(), page.Height(), before.data(), f.w * 4, f.w, f.h);
+        SplitChanged(preview, changed, filled, removed);
+        const ks::ColorLayer layers[2] = {{filled.View(), 255, 90, 0}, {removed.View(), 0, 0, 230}};
+        const ks::LayeredPage layered{preview.View(), layers, 2};
+        ks::RenderLayersToBgrx(layered, 0, 0, page.Width(), page.Height(), after.data(), f.w * 4, f.w, f.h);
         benchmark::DoNotOptimize(after.data());
-        benchmark::DoNotOptimize(before.data());
     }
 }
-BENCHMARK(BM_PreviewRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewRefresh)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The shared commit step alone (page copy of the result, no region, with
 // changed pixels), to show its part of BM_Smooth.
@@ -197,6 +242,9 @@ BENCHMARK(BM_CommitResult)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
+    // Freed memory stays with the allocator for both sides (see the top).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // Load (and convert) the pages, and run the effect a few times, before any timing.
     for (int scale : {1, 2})
         for (int i = 0; i < 5; ++i) {

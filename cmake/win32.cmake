@@ -74,7 +74,7 @@ gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
 # The hostile cases once more under Wine's heap checking, which fills freed
 # blocks and reports damage to them when the heaps are validated.
 add_test(NAME HostileCasesUnderWineHeapChecks COMMAND host_tests
-  --gtest_filter=EveryExport/ColourDialog.*:EveryExport/DestroyedDialog.*:EveryExport/HostileOwner.*:EveryExport/UnloadTest.*
+  --gtest_filter=EveryExport/ColourDialog.*:EveryExport/DestroyedDialog.*:EveryExport/HostileOwner.*:EveryExport/UsableOwner.*:EveryExport/UnloadTest.*
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(HostileCasesUnderWineHeapChecks PROPERTIES TIMEOUT 300
   ENVIRONMENT "WINEDEBUG=-all,err+heap,warn+heap" FAIL_REGULAR_EXPRESSION "err:heap")

@@ -4,7 +4,7 @@
 # the processing core's sources and runs it under Wine on a 300-dpi page.
 # Not part of the native build nor of its tests.
 #
-# Usage: bench/wine/run.sh [smooth] [page image] [repetitions] [-O level]
+# Usage: bench/wine/run.sh [smooth] [page image] [repetitions] [-O level] [length]
 #   defaults: dots/feyn.tif (smooth: smoothing/8087_054.3B.tif) from
 #   $KS_DATA_DIR, tests/data, ../shared/data beside the checkout or
 #   /work/shared/data;
@@ -38,4 +38,4 @@ i686-w64-mingw32-g++-posix -std=c++17 "$opt" -DNDEBUG -static -static-libgcc -st
     -I"$here" "$here/$program.cpp" "$core"/*.cpp -o "$out/$program.exe"
 export WINEPREFIX=${WINEPREFIX:-/tmp/wine-bench} WINEARCH=win32 WINEDEBUG=-all
 [ -d "$WINEPREFIX" ] || wine wineboot >/dev/null 2>&1
-wine "$out/$program.exe" "$out/page.pbm" "$reps"
+wine "$out/$program.exe" "$out/page.pbm" "$reps" ${4:-}

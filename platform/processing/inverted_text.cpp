@@ -234,7 +234,8 @@ private:
             const int64_t box = static_cast<int64_t>(h.Width()) * h.Height();
             // Solid: white almost all over its box (counters do not count as white).
             const int64_t white = h.pixels - innerBlack_[h.label];
-            if (white * 100 >= box * kSolidFillPercent && 2 * h.Width() >= h.Height()) ++a.solidLetters;
+            if (white * 100 >= box * kSolidFillPercent && 2 * static_cast<int64_t>(h.Width()) >= h.Height())
+                ++a.solidLetters;
         }
         a.letterCounters = countered;
         a.text = a.lettersInLines >= kMinLettersInLines &&

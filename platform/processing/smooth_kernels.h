@@ -57,6 +57,6 @@ extern template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, con
 
 // Up to this length the column pass tests each start against the ends
 // within reach; above it the test would cost more than it saves.
-constexpr int kColumnEndFilterLength = 8;
+constexpr int kColumnEndFilterLength = 4;
 
 }  // namespace ks::smooth_detail

@@ -55,6 +55,8 @@ public:
     // Calls the export by name; a missing export fails the test and gives 0.
     int Call(const ExportInfo &e, HWND owner, void *record) const;
     void Unload();
+    // Forgets the module without unloading it (someone else freed it).
+    void Forget() { module_ = nullptr; }
 
 private:
     HMODULE module_;

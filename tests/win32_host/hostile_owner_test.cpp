@@ -5,7 +5,9 @@
 // window, a made-up value) or a message-only window is refused with -150
 // at once: no dialog is made that nobody could reach. A dialog destroyed
 // from outside (a host timer, the help callback) ends the call with -150
-// and the owner enabled again, as Cancel leaves it.
+// and the owner enabled again, as Cancel leaves it. Owners of every other
+// kind (a child window, a hidden or minimised one, one of another thread)
+// get their dialog and keep nothing of it.
 #include <gtest/gtest.h>
 
 #include "dialog_driver.h"
@@ -91,6 +93,87 @@ TEST_P(HostileOwner, AnythingButAWindowIsRefusedAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExport, HostileOwner, ::testing::Range(0, host::kExportCount), host::ExportTestName);
+
+// A window on a thread of its own that pumps its messages until WM_QUIT.
+class OwnerOnAnotherThread {
+public:
+    OwnerOnAnotherThread() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &Run, this, 0, &threadId_);
+        WaitForSingleObject(ready_, 5000);
+    }
+    ~OwnerOnAnotherThread() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    OwnerOnAnotherThread(const OwnerOnAnotherThread &) = delete;
+    OwnerOnAnotherThread &operator=(const OwnerOnAnotherThread &) = delete;
+    HWND Window() const { return window_; }
+
+private:
+    static DWORD WINAPI Run(void *self) {
+        auto *o = static_cast<OwnerOnAnotherThread *>(self);
+        o->window_ = host::MakeOwnerWindow();
+        SetEvent(o->ready_);
+        MSG m;
+        while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+        DestroyWindow(o->window_);
+        return 0;
+    }
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+};
+
+class UsableOwner : public ::testing::TestWithParam<int> {};
+
+// Owners a host may well use: a child window, a hidden or minimised
+// window, a window of another thread of the process. Each gets its dialog,
+// nothing stays on it, and its top-level window is enabled afterwards.
+TEST_P(UsableOwner, OfEveryKindGetsItsDialogAndKeepsNothing) {
+    const ExportInfo &e = kExports[GetParam()];
+    host::Library library;
+    ASSERT_TRUE(library.Loaded());
+    HWND top = host::MakeOwnerWindow();
+    HWND child = CreateWindowW(L"Static", L"", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, top, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    HWND hidden = host::MakeOwnerWindow();
+    ShowWindow(hidden, SW_HIDE);
+    HWND minimised = host::MakeOwnerWindow();
+    ShowWindow(minimised, SW_SHOWMINNOACTIVE);
+    OwnerOnAnotherThread other;
+    ASSERT_NE(other.Window(), nullptr);
+    const struct {
+        const char *what;
+        HWND owner;
+    } owners[] = {
+        {"a child window", child},
+        {"a hidden window", hidden},
+        {"a minimised window", minimised},
+        {"a window of another thread", other.Window()},
+    };
+    for (const auto &o : owners) {
+        SCOPED_TRACE(o.what);
+        const host::WindowSnapshot before = host::Snapshot(o.owner);
+        test::Page page;
+        test::Records records(&page.bitmap, DLG_SHOW_PREVIEW);
+        bool drove = false;
+        const int result = test::RunModal([&] { return library.Call(e, o.owner, e.record(records)); },
+                                          [](HWND dialog) { test::PressButton(dialog, IDCANCEL); }, &drove);
+        EXPECT_EQ(result, drove ? KSDLG_RESULT_CANCEL : KSDLG_ERR_NO_DIALOG);
+        EXPECT_EQ(host::Snapshot(o.owner), before);
+        EXPECT_TRUE(IsWindowEnabled(GetAncestor(o.owner, GA_ROOT)));
+        if (!drove) break;  // no dialog for this export in the build
+    }
+    DestroyWindow(minimised);
+    DestroyWindow(hidden);
+    DestroyWindow(top);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExport, UsableOwner, ::testing::Range(0, host::kExportCount), host::ExportTestName);
 
 // The help callback of DestroyedFromOutside: destroys the dialog it is
 // called from (the user data holds its handle).

@@ -46,6 +46,50 @@ TEST_P(UnloadTest, OwnerCarriesNothingAndOutlivesTheLibrary) {
     EXPECT_TRUE(DestroyWindow(owner));
 }
 
+// The host drops its only reference to the library while a dialog of the
+// library is up (FreeLibrary from the help callback): the library stays
+// resident (it is pinned), the call still ends as Cancel, and the owner
+// answers afterwards.
+struct HelpUnload {
+    HMODULE module = nullptr;
+    int calls = 0;
+};
+void CALLBACK UnloadFromHelp(unsigned long, int, void *user) {
+    auto *u = static_cast<HelpUnload *>(user);
+    if (u->calls++ == 0) FreeLibrary(u->module);
+}
+
+TEST_P(UnloadTest, UnloadedFromTheHelpCallbackWhileTheDialogIsUp) {
+    const ExportInfo &e = kExports[GetParam()];
+    HWND owner = host::MakeOwnerWindow();
+    host::Library library;
+    ASSERT_TRUE(library.Loaded());
+    // The help callback drops the host's only reference.
+    HelpUnload unload;
+    unload.module = library.Module();
+    test::Page page;
+    test::Records records(&page.bitmap, 0);
+    void *record = e.record(records);
+    host::TailOf(e, record).pfnHelpCallback = UnloadFromHelp;
+    host::TailOf(e, record).pHelpCallBackUserData = &unload;
+    bool drove = false;
+    const int result = test::RunModal([&] { return library.Call(e, owner, record); },
+                                      [](HWND dialog) {
+                                          test::PressButton(dialog, IDHELP);
+                                          test::PressButton(dialog, IDCANCEL);
+                                      },
+                                      &drove);
+    if (drove) {
+        EXPECT_EQ(unload.calls, 1);
+        EXPECT_EQ(result, KSDLG_RESULT_CANCEL);
+        library.Forget();
+    } else {
+        library.Unload();  // no dialog for this export in the build
+    }
+    EXPECT_TRUE(host::OwnerStillAnswers(owner));
+    EXPECT_TRUE(DestroyWindow(owner));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryExport, UnloadTest, ::testing::Range(0, host::kExportCount), host::ExportTestName);
 
 }  // namespace

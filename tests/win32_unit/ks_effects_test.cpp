@@ -41,6 +41,14 @@ tagHOLEPUNCH HoleParams() {
     return h;
 }
 
+tagINVERTEDTEXT InvertedParams() {
+    tagINVERTEDTEXT t{};
+    t.uStructSize = sizeof t;
+    t.nMinWidth = t.nMinHeight = 1;
+    t.nMaxBlackPercent = 100;
+    return t;  // pAuxBitmap null: the effect never reads it
+}
+
 // Each entry point, called on a record with its own good structure.
 struct Entry {
     const char *name;
@@ -60,6 +68,12 @@ std::vector<Entry> Entries() {
              tagDOTREMOVE d = DotParams();
              if (bad) d.uStructSize = 0;
              return KsDotRemove(b, &d, nullptr, nullptr);
+         }},
+        {"KsInvertedText",
+         [](struct_VORX_Bitmap *b, bool bad) {
+             tagINVERTEDTEXT t = InvertedParams();
+             if (bad) t.uStructSize = 32;
+             return KsInvertedText(b, &t, nullptr, nullptr);
          }},
         {"KsHolePunchRemove",
          [](struct_VORX_Bitmap *b, bool bad) {
