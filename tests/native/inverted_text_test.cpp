@@ -1,10 +1,12 @@
 // Tests of the inverted-text effect: blocks of white letters are inverted
 // exactly, black text and dark shapes that are not text are left alone,
 // size and share bounds are inclusive, units, letters and blocks touching
-// edges, the region, the changed pixels, stop and parameter checks, and a
-// real page.
+// edges, the region, the changed pixels, stop and parameter checks, random
+// pages of blocks and text, and a real page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "core_fixtures.h"
@@ -280,6 +282,39 @@ TEST(InvertedText, BadParametersAndPagesAreRefusedUntouched) {
     rec.flags |= kBitmapCompressed;
     EXPECT_EQ(InvertedText(rec, Params(10, 10), EffectContext{}), kCompressed);
     EXPECT_EQ(page, before);
+}
+
+TEST(InvertedText, RandomPagesOfBlocksAndTextComeOutAsText) {
+    // Pages with blocks of white letters and lines of black letters at
+    // random places, never closer than 4 px, every component judged (least
+    // size 1 x 1, so each black letter with its counter too): every block
+    // reads as text afterwards, and nothing else changes.
+    std::mt19937 rng(20261224);
+    for (int round = 0; round < 40; ++round) {
+        BitImage page(400, 300), expected(400, 300), used(400, 300);
+        std::uniform_int_distribution<int> lines(1, 4), letters(3, 12), inverted(0, 1);
+        for (int tries = 0, placed = 0; tries < 60 && placed < 5; ++tries) {
+            TextBlock b{0, 0, lines(rng), letters(rng)};
+            std::uniform_int_distribution<int> px(0, 400 - b.Width()), py(0, 300 - b.Height());
+            b.x = px(rng);
+            b.y = py(rng);
+            bool free = true;
+            for (int y = std::max(0, b.y - 4); y < std::min(300, b.y + b.Height() + 4) && free; ++y)
+                for (int x = std::max(0, b.x - 4); x < std::min(400, b.x + b.Width() + 4) && free; ++x)
+                    free = !used.Get(x, y);
+            if (!free) continue;
+            FillRect(used, b.x, b.y, b.Width(), b.Height());
+            if (inverted(rng)) {
+                DrawInverted(page, b);
+            } else {
+                DrawText(page, b);
+            }
+            DrawText(expected, b);
+            ++placed;
+        }
+        ASSERT_EQ(Apply(page, Params(1, 1)), kDone) << round;
+        EXPECT_EQ(page, expected) << round;
+    }
 }
 
 TEST(InvertedText, RealWhiteOnBlackPageReadsBlackOnWhite) {
