@@ -124,13 +124,26 @@ void CKsBeforeAfterDlg::CreateToolbar() {
     const int height = last.bottom + 2;
     std::vector<HWND> children;
     EnumChildWindows(m_hWnd, &CollectDirectChild, reinterpret_cast<LPARAM>(&children));
+    // All moved in one batch: one by one, each move repaints (4 ms of the
+    // dialog's opening under Wine). Should the batch fail, one by one.
+    struct Move {
+        HWND child;
+        POINT to;
+    };
+    std::vector<Move> moves;
     for (HWND child : children) {
         if (child == m_wndToolbar.m_hWnd || ::GetParent(child) != m_hWnd) continue;
         RECT r;
         ::GetWindowRect(child, &r);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT *>(&r), 2);
-        ::SetWindowPos(child, nullptr, r.left, r.top + height, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        moves.push_back(Move{child, POINT{r.left, r.top + height}});
     }
+    constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
+    for (const Move &m : moves)
+        if (batch != nullptr) batch = DeferWindowPos(batch, m.child, nullptr, m.to.x, m.to.y, 0, 0, kMoveOnly);
+    if (batch == nullptr || !EndDeferWindowPos(batch))
+        for (const Move &m : moves) ::SetWindowPos(m.child, nullptr, m.to.x, m.to.y, 0, 0, kMoveOnly);
     RECT wr;
     GetWindowRect(&wr);
     SetWindowPos(nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top + height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -15,6 +15,7 @@ constexpr int kRowSteps = 4;            // neighbours followed each way
 constexpr int kNearQueryLimit = 64;     // glyphs looked at around a mark
 constexpr int kMaxLinesTried = 4;
 constexpr uint32_t kNone = UINT32_MAX;
+constexpr int kNoLetter = 1 << 20;  // the gap to a letter that is not there: far, and safe to compute with
 constexpr std::size_t kMinLearnSamples = 5;
 constexpr std::size_t kMaxLearnSamples = 4096;  // enough for a median; bounds the cost
 constexpr std::size_t kProgressEvery = 1u << 16;  // candidates between progress calls
@@ -117,7 +118,7 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             }
             int gapLeft, gapRight;
             GapsToLetters(m, lines[k], b, x, near, gapLeft, gapRight);
-            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && int64_t{5} * gapLeft <= int64_t{2} * x) {
+            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x) {
                 periodGap.push_back(100 * gapLeft / x);
                 periodSize.push_back(100 * size / x);
                 break;
@@ -159,7 +160,7 @@ int MarkRoles::NearLines(const Component &m, std::vector<uint32_t> &near, int *l
 
 void MarkRoles::GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near,
                               int &left, int &right) const {
-    left = right = INT32_MAX;
+    left = right = kNoLetter;
     for (uint32_t gl : near) {
         if (text_->LineOf(gl) != lineId) continue;
         const Component &l = text_->Box(gl);
@@ -358,17 +359,17 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         // farther (after a y or an f) but still much nearer the word before
         // than anything after it.
         const int afterGap = std::max(closeGap, learnt_.periodGap * x / 100 + 1);
-        const bool spaceAfter = gapRight == INT32_MAX || gapRight >= 2 * int64_t{std::max(gapLeft, 0)} + 2;
+        const bool spaceAfter = gapRight == kNoLetter || gapRight >= 2 * std::max(gapLeft, 0) + 2;
         const bool tight = gapLeft <= closeGap && gapRight <= closeGap;  // decimal point, "e.g"
         const bool afterLetter = gapLeft >= -s && gapLeft <= afterGap && (spaceAfter || tight);
-        const bool endOfWord = gapLeft >= -s && int64_t{5} * gapLeft <= int64_t{2} * x &&
-                               (gapRight == INT32_MAX || gapRight >= int64_t{std::max(gapLeft, 0)} + kNearerBy);
+        const bool endOfWord = gapLeft >= -s && 5 * gapLeft <= 2 * x &&
+                               (gapRight == kNoLetter || gapRight >= std::max(gapLeft, 0) + kNearerBy);
         if (afterLetter || endOfWord) return MarkRole::kBaseline;
     }
 
     // Middle dot: centred on the x-height's middle, letters on both sides.
-    if (DotShaped(m) && 3 * size >= 2 * s && std::abs(Cy2(m) - (t + b)) <= x / 2 + 2 && gapLeft != INT32_MAX &&
-        gapRight != INT32_MAX && gapLeft >= 0 && gapRight >= 0 && gapLeft <= x && gapRight <= x &&
+    if (DotShaped(m) && 3 * size >= 2 * s && std::abs(Cy2(m) - (t + b)) <= x / 2 + 2 && gapLeft != kNoLetter &&
+        gapRight != kNoLetter && gapLeft >= 0 && gapRight >= 0 && gapLeft <= x && gapRight <= x &&
         std::abs(gapLeft - gapRight) <= std::max(2, (gapLeft + gapRight) / 3))
         return MarkRole::kMiddleDot;
 

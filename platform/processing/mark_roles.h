@@ -7,10 +7,14 @@
 // x, stroke s, letter gap g, baseline b near the mark, x-line t = b - x):
 //
 //   letter       it is itself a glyph of a text line;
-//   dot/accent   the dot of an i or j: above a narrow x-height stem, in
-//                its columns, at most 2 s + 2 px, at the page's own dot
-//                distance above it (the median over the page's i's and
-//                j's, within 1 + x/10); an accent: above an x-height
+//   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
+//                quarter), over a stem (the first ink under its middle is
+//                the top of a stroke at the x-line that stays at most
+//                2 s + 2 wide one and two strokes lower), at the page's own
+//                dot distance above it (within 1 + x/16); size and distance
+//                are learnt from the page's i's and j's;
+//   accent       not dot-shaped, drawn with a pen (at least 2 px and half a
+//                stroke thick, at least a stroke long), above an x-height
 //                letter, no farther than a dot, centred over it (within a
 //                sixth of its width or half the stroke, plus 1), at most
 //                x/2 + 1 px; or two alike marks placed evenly about its
@@ -31,7 +35,8 @@
 //                letters on both sides at alike gaps of at most x;
 //   quote        at the height of capitals (top x/4 or more above t and at
 //                most x above it, bottom at most x/8 + 1 below t), taller
-//                than wide and than the stroke, spaced from a letter (or,
+//                than wide and than the stroke, at least 2 px and half a
+//                stroke wide, spaced from a letter (or,
 //                in a double quote, from its alike partner beside the
 //                letter) like the line's letters (quotes, apostrophes);
 //   hyphen       wider than tall, at most a stroke and a pixel thick,
@@ -104,7 +109,7 @@ private:
     // `lines`; returns the number of lines.
     int NearLines(const Component &m, std::vector<uint32_t> &near, int *lines) const;
     // Gaps from `box` to the nearest letters of the line to its left and
-    // right (INT32_MAX when none is near).
+    // right (kNoLetter, far beyond any gap the roles accept, when none is near).
     void GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near, int &left,
                        int &right) const;
     // True when a stem (a stroke about s wide whose top is at the x-line t)

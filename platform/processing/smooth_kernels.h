@@ -58,5 +58,8 @@ extern template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, con
 // Up to this length the column pass tests each start against the ends
 // within reach; above it the test would cost more than it saves.
 constexpr int kColumnEndFilterLength = 4;
+// Up to this length the column pass examines the starts of a word all at
+// once with word operations; above it, one by one down their columns.
+constexpr int kColumnWordwiseLength = 4;
 
 }  // namespace ks::smooth_detail

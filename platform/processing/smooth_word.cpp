@@ -337,9 +337,51 @@ void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         return static_cast<Word>(~load(y, i) & load(y - 1, i) & ~shifted(y, i, out) & shifted(y - 1, i, -out) &
                                  shifted(y, i, -out) & shifted(y + 1, i, -out));
     };
+    // Short lengths: every start of a word is examined at once, the run
+    // lengths, the body, the seal and the flanks each a few word operations
+    // over the rows from a - 2 to b + 1 (the rule of smooth.h, for all the
+    // word's columns together); the boxes found are kept as word masks.
+    const bool wordwise = setup.length <= kColumnWordwiseLength && setup.depth < K;
+    struct WordBox {
+        int a, i, n, depth;
+        Word columns;  // the run columns x of the boxes, at bit x
+    };
+    std::vector<WordBox> wordBoxes;
+    // Bit x: the pixel of column x + s of row y (|s| < K), colour c set.
+    auto shiftedBy = [&](int y, int i, int s) -> Word {
+        const Word cur = load(y, i);
+        if (s > 0) return static_cast<Word>((cur << s) | (load(y, i + 1) >> (K - s)));
+        if (s < 0) return static_cast<Word>((cur >> -s) | (load(y, i - 1) << (K + s)));
+        return cur;
+    };
+    auto ExamineWords = [&](int y, int i, Word starts) {
+        const int a = y + 1;
+        Word longer = starts;  // starts whose run is at least n long
+        for (int n = 1; n <= setup.length && longer != 0; ++n) {
+            longer = static_cast<Word>(longer & load(a + n - 1, i));
+            if (a + n >= h) break;  // a run reaching the last row touches the border
+            Word live = static_cast<Word>(longer & ~load(a + n, i));  // runs of exactly n
+            if (live == 0) continue;
+            const int m = BodyMargin(n);
+            for (int r = a - m; r < a + n + m && live != 0; ++r) live = static_cast<Word>(live & shiftedBy(r, i, -out));
+            for (int d = 1; d <= setup.depth && live != 0; ++d) {
+                Word any = 0;  // c in column x + out * d over rows [a - 1, a + n]
+                for (int r = a - 1; r <= a + n; ++r) any = static_cast<Word>(any | shiftedBy(r, i, out * d));
+                const Word sealed = static_cast<Word>(live & ~any);
+                if (sealed != 0) wordBoxes.push_back(WordBox{a, i, n, d, sealed});
+                live = static_cast<Word>(live & any);
+                if (d == setup.depth) break;
+                live = static_cast<Word>(live & ~shiftedBy(a - 1, i, out * d) & ~shiftedBy(a + n, i, out * d));
+            }
+        }
+    };
     const std::vector<uint8_t> zeros(static_cast<std::size_t>(words) * sizeof(Word), 0);
     for (int y = 0; y + 1 < h; ++y) {  // y = a - 1, the pixel above a run starting at a
         auto examine = [&](int i, Word starts) {
+            if (wordwise) {
+                ExamineWords(y, i, starts);
+                return;
+            }
             if (endFilter) {
                 Word reach = 0;
                 for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | endsAt(y + k, i));
@@ -386,6 +428,37 @@ void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     for (const BoxLine &l : boxes)
         for (int r = l.a; r < l.b; ++r)
             if (is(l.y, r) && (region == nullptr || region->Get(l.y, r))) in.Set(l.y, r, !c);
+    // The word boxes: column x + out * k for k below the depth, rows
+    // [a, a + n); the columns move by whole bits into the word and its
+    // neighbour. Only pixels of colour c (in the region) change, so the
+    // order does not matter.
+    auto flipIn = [&](int r, int j, Word columns) {
+        if (columns == 0 || j < 0 || j >= words) return;
+        uint8_t *p = in.Row(r) + static_cast<std::size_t>(j) * sizeof(Word);
+        const Word raw = B::Load(p);
+        Word m = static_cast<Word>(columns & (raw ^ flip));  // the c pixels
+        if (region) m = static_cast<Word>(m & B::Load(region->Row(r) + static_cast<std::size_t>(j) * sizeof(Word)));
+        if (m != 0) B::Store(p, static_cast<Word>(raw ^ m));
+    };
+    for (const WordBox &wb : wordBoxes)
+        for (int k = 0; k < wb.depth; ++k) {
+            const int s = out * k;  // the box line lies s columns from the run
+            Word here = wb.columns, spill = 0;
+            int spillWord = wb.i;
+            if (s > 0) {
+                here = static_cast<Word>(wb.columns >> s);
+                spill = static_cast<Word>(wb.columns << (K - s));
+                spillWord = wb.i + 1;
+            } else if (s < 0) {
+                here = static_cast<Word>(wb.columns << -s);
+                spill = static_cast<Word>(wb.columns >> (K + s));
+                spillWord = wb.i - 1;
+            }
+            for (int r = wb.a; r < wb.a + wb.n; ++r) {
+                flipIn(r, wb.i, here);
+                flipIn(r, spillWord, spill);
+            }
+        }
 }
 
 template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &);

@@ -232,7 +232,7 @@ TEST(SmoothKernels, WordKernelsMatchTheReference) {
         Mask region(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) region.Set(x, y, (x / 16 + y / 11) % 3 != 0);
-        for (int length : {1, 2, 3, 5, 8, 30, 31, 40, 62, 63})
+        for (int length : {1, 2, 3, 4, 5, 8, 30, 31, 40, 62, 63})
             for (bool favor : {false, true})
                 for (const Mask *r : {static_cast<const Mask *>(nullptr), static_cast<const Mask *>(&region)}) {
                     BitImage ref, w32, w64;
@@ -256,7 +256,7 @@ TEST(SmoothKernels, WordKernelMatchesTheReferenceOnARealScan) {
     BitImage crop(400, 300);
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) crop.Set(x, y, page.Get(x + 600, y + 900));
-    for (int length : {2, 8}) {
+    for (int length : {1, 2, 4, 8}) {
         BitImage ref, word;
         ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, Kernel::kReference, {}, ref));
         ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, smooth_detail::NativeKernel(), {}, word));
