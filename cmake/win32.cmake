@@ -153,3 +153,15 @@ add_test(NAME HostSample.SmoothsItsPageThroughTheDialog COMMAND host_sample --ok
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(HostSample.SmoothsItsPageThroughTheDialog PROPERTIES TIMEOUT 60
   PASS_REGULAR_EXPRESSION "result 100 \\(OK\\): length 2, favour nicks; [1-9][0-9]* pixels changed")
+
+# The dot and hole-punch quality cases through the DLL's exports, as a host
+# runs them (a measuring program, not a test; tools/quality/through-dll.sh).
+add_executable(quality_through_dll ${CMAKE_SOURCE_DIR}/tools/quality/win32/through_dll.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+target_include_directories(quality_through_dll PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/demo)
+add_dependencies(quality_through_dll cleandlg)
+target_link_libraries(quality_through_dll PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(quality_through_dll PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(quality_through_dll PRIVATE -municode)
+ks_warnings(quality_through_dll)
+set_target_properties(quality_through_dll PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

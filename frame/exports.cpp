@@ -1,29 +1,17 @@
 // exports.cpp - the seven exported functions of cleandlg.dll.
 //
 // Each export makes the library's module current for the whole call, then
-// runs the common steps of export_frame.h. A dialog that is not part of
-// this build answers -150 after all argument checks, as a dialog that
-// cannot be created does.
+// runs the common steps of export_frame.h.
 #include <windows.h>
 
 #include "dialogs/border_removal/border_removal_dlg.h"
+#include "dialogs/dot_removal/dot_removal_dlg.h"
+#include "dialogs/hole_punch_removal/hole_punch_dlg.h"
 #include "dialogs/inverted_text/inverted_text_dlg.h"
 #include "dialogs/line_removal/line_removal_dlg.h"
 #include "dialogs/remove_redeye/remove_redeye_dlg.h"
 #include "dialogs/smooth/smooth_dlg.h"
 #include "frame/export_frame.h"
-
-namespace {
-
-// Until a dialog class exists the export stops after the checks.
-template <class Record>
-int NoDialogYet(HWND owner, Record *record, bool documentDialog) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (const int code = ks_frame::CheckCall(owner, record, documentDialog)) return code;
-    return KSDLG_ERR_NO_DIALOG;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -48,11 +36,11 @@ int WINAPI K_DlgInvertedText(HWND hWndOwner, INVERTEDTEXTDLGINFO *pInfo) {
 }
 
 int WINAPI K_DlgDotRemove(HWND hWndOwner, DOTREMOVEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CDotRemoveDlg>(hWndOwner, pInfo);
 }
 
 int WINAPI K_DlgHolePunchRemove(HWND hWndOwner, HOLEPUNCHREMOVEDLGINFO *pInfo) {
-    return NoDialogYet(hWndOwner, pInfo, true);
+    return ks_frame::RunDocumentExport<CHolePunchRemoveDlg>(hWndOwner, pInfo);
 }
 
 }  // extern "C"

@@ -65,12 +65,13 @@ protected:
     int RefuseLoad();
 
     // The checks every document record passes before its own fields, in
-    // order: readable for its size; the zoom state taken; a 1-bit bitmap
-    // when the flags need one. Returns 1 or refuses.
+    // order: readable for its size; the zoom state taken (unless the dialog
+    // takes it only once every check passed); a 1-bit bitmap when the flags
+    // need one. Returns 1 or refuses.
     template <class Record>
-    int LoadRecordFrame(Record *record) {
+    int LoadRecordFrame(Record *record, bool takeZoom = true) {
         if (KsIsBadReadPtr(record, sizeof(Record))) return RefuseLoad();
-        SetZoomToFit(record->bZoomToFit);
+        if (takeZoom) SetZoomToFit(record->bZoomToFit);
         if ((record->uDlgFlags & (DLG_PROCESS_BITMAP | DLG_SHOW_PREVIEW)) &&
             (record->pBitmap == nullptr || record->pBitmap->nBitsPerPixel != 1))
             return RefuseLoad();

@@ -60,7 +60,7 @@ public:
     // Checks the record in order and copies it into the working members.
     // 1 accepted; 0 refused, with the last error code -13.
     int LoadDlgInfo(Record *record) {
-        if (!LoadRecordFrame(record)) return 0;
+        if (!LoadRecordFrame(record, !m_bZoomAfterChecks)) return 0;
         m_pDlgInfo = record;
         const Effect &effect = record->*m_calls.effect;
         // Sizes are checked in the record's own unit, read before the flags
@@ -68,6 +68,7 @@ public:
         const bool thousandths = (effect.uFlags & UNIT_THOUSANDTHS) != 0;
         if (!LoadEffectFrame(effect, m_calls.testFlags, m_calls.acceptedFlags)) return 0;
         m_uFlags = effect.uFlags;
+        if (!SizePairsHold(effect)) return RefuseLoad();
         for (const EffectField &f : m_fields) {
             const int value = effect.*f.field;
             const bool inBounds = f.dimension >= 0 && m_pUnits != nullptr
@@ -77,6 +78,7 @@ public:
             *f.working = value;
         }
         if (!LoadOwnFields(effect)) return RefuseLoad();
+        if (m_bZoomAfterChecks) SetZoomToFit(record->bZoomToFit);
         m_crBlackArea = record->*m_calls.blackArea;
         if (m_calls.whiteArea) m_crWhiteArea = record->*m_calls.whiteArea;
         SetLastErrorCode(1);
@@ -88,6 +90,9 @@ protected:
     // units when it has sizes. Call both in the constructor.
     void SetEffectFields(std::vector<EffectField> fields) { m_fields = std::move(fields); }
     void SetUnits(CKsDimensionUnits *units) { m_pUnits = units; }
+    // The zoom state is taken from the record only once every check passed,
+    // instead of right after the record was found readable.
+    void SetZoomAfterChecks() { m_bZoomAfterChecks = true; }
 
     // The layout by the option flags with the dialog's labels and the
     // modification display's pickers; a dialog with units then shows its
@@ -142,6 +147,17 @@ protected:
     Record *m_pDlgInfo = nullptr;
 
 private:
+    // The record's sizes keep the units' pair rules (a least size never
+    // above its greatest partner); checked before any size's own range.
+    bool SizePairsHold(const Effect &effect) const {
+        if (m_pUnits == nullptr) return true;
+        std::vector<int> sizes(m_pUnits->FieldCount(), 0);
+        for (const EffectField &f : m_fields)
+            if (f.dimension >= 0 && static_cast<size_t>(f.dimension) < sizes.size())
+                sizes[static_cast<size_t>(f.dimension)] = effect.*f.field;
+        return m_pUnits->PairsHold(sizes);
+    }
+
     // The working flags, the table's values and the dialog's own, into a
     // structure; its size, aux bitmap and other fields are left alone.
     void StoreWorkingValues(Effect &effect) const {
@@ -153,4 +169,5 @@ private:
     const EffectCalls m_calls;
     std::vector<EffectField> m_fields;
     CKsDimensionUnits *m_pUnits = nullptr;
+    bool m_bZoomAfterChecks = false;
 };

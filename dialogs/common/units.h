@@ -54,6 +54,20 @@ public:
     // The dimension fields, in the order they are converted and shown.
     void SetFields(std::vector<Field> fields) { m_fields = std::move(fields); }
 
+    // One edit of a size range and its working value.
+    struct SizeEdit {
+        int id;
+        CKsEditCtrl *edit;
+        int *working;
+    };
+    // The four fields of a range of sizes (dot and hole-punch removal), in
+    // the order least width, least height, greatest width, greatest height:
+    // each within `lowerBound` to `pixelLimit`, each least width or height
+    // paired with its greatest, so that a least never lies above it.
+    static std::vector<Field> SizeRangeFields(const SizeEdit (&edits)[4], int lowerBound, int pixelLimit);
+    // Indexes of the four in that table.
+    enum SizeRangeIndex : int { kLeastWidth, kLeastHeight, kGreatestWidth, kGreatestHeight };
+
     bool BitmapValid() const { return m_bBitmapValid; }
     int Resolution() const { return m_nResolution; }
     bool Thousandths() const { return (m_flags & UNIT_THOUSANDTHS) != 0; }
@@ -61,6 +75,11 @@ public:
 
     // Load check of field `index`: within its bounds in the given unit.
     bool InBounds(size_t index, int value, bool thousandths) const;
+    // Load check of the pair rules: `values` holds a value for each field,
+    // by index in the table; true when no least value lies above its
+    // greatest partner. The same rule the typing and correction apply.
+    bool PairsHold(const std::vector<int> &values) const;
+    size_t FieldCount() const { return m_fields.size(); }
 
     // ---- OnInitDialog ----
     // All four below, in this order.

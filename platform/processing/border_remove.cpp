@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 #include "runs.h"
 #include "word_bits.h"
@@ -261,6 +262,8 @@ int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const
         if (!ctx.progress.Report(90)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    } catch (const std::length_error &) {  // a size beyond what a vector may hold here (32-bit)
         return kOutOfMemory;
     }
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "runs.h"
@@ -38,13 +39,20 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
     return ThousandthsToPixels(value, dpi);
 }
 
+// Rows of the page between progress reports while its column runs are
+// read.
+constexpr int kRowsPerReport = 512;
+// More runs than this are refused as out of memory (see the owner table).
+constexpr uint64_t kMaxRuns = uint64_t{1} << 30;
+
 // The vertical runs of every column of `page`, as the run rows of the page
 // transposed (working row x is page column x; a run's x0..x1 are page
 // rows), without building the transposed page: the page is read a word of
 // columns at a time, and a run starts or ends wherever a pixel differs from
 // the one above it. The first pass counts the runs of each column, the
-// second writes them in place. Reports fromPercent after the first pass and
-// toPercent at the end; false when the progress callback says stop.
+// second writes them in place. Reports fromPercent during and after the
+// first pass and on to toPercent during the second; false when the progress
+// callback says stop.
 bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, int toPercent, RunRows &out) {
     using WB = WordBits<NativeWord>;
     const int w = page.width, h = page.height;
@@ -71,8 +79,14 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
                 starts = static_cast<NativeWord>(starts & ~(kTop >> b));
             }
         }
+        if ((y + 1) % kRowsPerReport == 0 && !progress.Report(fromPercent)) return false;
     }
     if (!progress.Report(fromPercent)) return false;
+    // The runs are counted in 32 bits, and a run's owner keeps the top bits
+    // for its kind: a page with more runs than that is more than memory.
+    uint64_t total = 0;
+    for (std::size_t x = 1; x < start.size(); ++x) total += start[x];
+    if (total >= kMaxRuns) throw std::bad_alloc();
     for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
     out.width = h;
     out.height = w;
@@ -98,6 +112,8 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
                     out.runs[next[x]++] = RowRun{opened[x], y - 1};
             }
         }
+        if ((y + 1) % kRowsPerReport == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h + 1)))
+            return false;
     }
     return progress.Report(toPercent);
 }
@@ -139,23 +155,30 @@ inline bool SteadyBlock(int *lo, int *hi, int n, int &outLo, int &outHi) {
 }
 
 // A chain of cross-sections still open.
+// A chain of cross-sections still open; what every row reads comes first.
 struct Track {
-    uint32_t id;
-    int start;          // first row
-    int lastBody;       // last row with a line, thick or bump cross-section
+    uint32_t hint;      // index within its row of the run last looked at
     int lo, hi;         // the band
     int anchorLo, anchorHi;  // rows of the first cross-section
     int gapRun;         // rows since the last cross-section
+    bool lastWasWall;
+    int inBlock;        // cross-sections toward the next band (see BandBlock)
+    uint32_t id;
+    int start;          // first row
+    int lastBody;       // last row with a line, thick or bump cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
-    int blockLo[kBandBlock], blockHi[kBandBlock];  // cross-sections toward the next band
-    int inBlock;
-    bool lastWasWall;
-    uint32_t hint;      // index within its row of the run last looked at
+};
+
+// The cross-sections of an open chain toward its next band, kept apart
+// from the chain so that the rows' walk over the open chains stays small.
+struct BandBlock {
+    int lo[kBandBlock], hi[kBandBlock];
 };
 
 // A cross-section a chain took: run `run` (an index into the run rows) of
-// working row y.
+// working row y. Only walls are journaled while chains are followed; the
+// entries of the lines are gathered from the runs' owners at the end.
 struct Entry {
     uint32_t track;
     int y;
@@ -166,22 +189,38 @@ struct Entry {
 // A piece of a working row to turn white: columns x0..x1 of row y.
 struct Piece {
     int y, x0, x1;
-    bool operator<(const Piece &o) const { return y != o.y ? y < o.y : x0 < o.x0; }
 };
 
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
+// owner_ values: 0 for a run no chain holds, else the chain's number + 1
+// in the low bits and the kind of cross-section it is to the chain above.
+constexpr int kOwnerKindShift = 30;
+constexpr uint32_t kOwnerIdMask = (1u << kOwnerKindShift) - 1;
+inline uint32_t OwnerOf(uint32_t chain, Kind kind) {
+    return (chain + 1) | (static_cast<uint32_t>(kind) << kOwnerKindShift);
+}
+
 class Tracker {
 public:
-    Tracker(const RunRows &rows, const LineRule &rule) : rows_(rows), rule_(Clamped(rule, rows)) {
+    // The vectors given are storage kept from call to call (see
+    // LineBuffers); their contents are the tracker's own.
+    Tracker(const RunRows &rows, const LineRule &rule, std::vector<uint32_t> &owner, std::vector<Entry> &journal,
+            std::vector<uint8_t> &status, std::vector<int> &endRow)
+        : rows_(rows), rule_(Clamped(rule, rows)), owner_(owner), status_(status), endRow_(endRow), journal_(journal) {
+        // A run's owner holds the chain's number and the kind in its top
+        // bits: more runs than that leaves room for is more than memory.
+        if (rows.runs.size() >= kMaxRuns) throw std::bad_alloc();
         owner_.assign(rows.runs.size(), 0);
-        journal_.reserve(1024);
+        journal_.clear();
+        status_.clear();
+        endRow_.clear();
     }
 
     // Follows all chains; false when the progress callback said stop.
     bool FollowAll(const Progress &progress, int fromPercent, int toPercent) {
         const int h = rows_.height;
-        constexpr int kBand = 256;
+        constexpr int kBand = 64;
         for (int y = 0; y < h; ++y) {
             Row(y);
             if ((y + 1) % kBand == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
@@ -192,41 +231,76 @@ public:
         return true;
     }
 
-    // The pieces of every accepted line to turn white, in row order;
-    // false when the progress callback said stop.
-    bool Pieces(const Progress &progress, int fromPercent, int toPercent, std::vector<Piece> &out) {
-        std::vector<Entry> kept;
-        for (const Entry &e : journal_) {
+    // The pieces of every accepted line to turn white, in row order when
+    // `ordered` (else in any order); false when the progress callback said
+    // stop. The journal is grouped by chain through an index (no copy of
+    // the entries is sorted), and the pieces are put in row order by
+    // counting, so the cost stays linear and progress is reported
+    // throughout.
+    bool Pieces(const Progress &progress, int fromPercent, int toPercent, bool ordered, std::vector<Piece> &out) {
+        auto kept = [this](const Entry &e) {
             const uint8_t s = status_[e.track];
-            if ((s == kAccepted || s == kPartial) && e.y <= endRow_[e.track]) kept.push_back(e);
+            return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
+        };
+        // Every cross-section of a kept chain, row by row: the runs it holds
+        // and its walls from the journal (a chain has at most one in a row),
+        // counted per chain, then written grouped by chain, each in row
+        // order.
+        std::vector<uint32_t> start(status_.size() + 1, 0);
+        auto forEach = [&](auto &&visit) {
+            std::size_t j = 0, done = 0;
+            for (int y = 0; y < rows_.height; ++y) {
+                for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
+                    const uint32_t o = owner_[ri];
+                    if (o == 0) continue;
+                    const Entry en{(o & kOwnerIdMask) - 1, y, ri, static_cast<Kind>(o >> kOwnerKindShift)};
+                    if (kept(en)) visit(en);
+                }
+                for (; j < journal_.size() && journal_[j].y == y; ++j)
+                    if (kept(journal_[j])) visit(journal_[j]);
+                done += rows_.RowEnd(y) - rows_.RowBegin(y);
+                if (done >= kEntriesPerReport) {
+                    done = 0;
+                    if (!progress.Report(fromPercent)) return false;
+                }
+            }
+            return true;
+        };
+        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; })) return false;
+        for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
+        std::vector<Entry> grouped(start.back());
+        {
+            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+            if (!forEach([&](const Entry &en) { grouped[fill[en.track]++] = en; })) return false;
         }
-        journal_.clear();
-        journal_.shrink_to_fit();
-        std::stable_sort(kept.begin(), kept.end(), [](const Entry &a, const Entry &b) { return a.track < b.track; });
+        const int middle = fromPercent + (toPercent - fromPercent) * 3 / 4;
+        std::vector<Piece> &pieces = ordered ? scratchPieces_ : out;
         std::size_t reported = 0;
-        for (std::size_t i = 0; i < kept.size();) {
-            std::size_t j = i;
-            while (j < kept.size() && kept[j].track == kept[i].track) ++j;
-            LinePieces(kept.data() + i, kept.data() + j, out);
-            i = j;
-            if (i - reported >= kEntriesPerReport) {
-                reported = i;
-                if (!progress.Report(StagePercent(fromPercent, toPercent, static_cast<int64_t>(i),
-                                                  static_cast<int64_t>(kept.size()))))
-                    return false;
+        for (std::size_t t = 0; t + 1 < start.size(); ++t) {
+            if (start[t] == start[t + 1]) continue;
+            LinePieces(grouped.data() + start[t], grouped.data() + start[t + 1], pieces);
+            if (start[t + 1] - reported >= kEntriesPerReport) {
+                reported = start[t + 1];
+                if (!progress.Report(StagePercent(fromPercent, middle, reported, grouped.size()))) return false;
             }
         }
-        // In row order, overlapping pieces (two lines crossed by one
-        // stroke) joined.
-        std::sort(out.begin(), out.end());
-        std::size_t joined = 0;
-        for (const Piece &p : out) {
-            if (joined > 0 && out[joined - 1].y == p.y && p.x0 <= out[joined - 1].x1 + 1)
-                out[joined - 1].x1 = std::max(out[joined - 1].x1, p.x1);
-            else
-                out[joined++] = p;
+        journal_.clear();
+        std::vector<Entry>().swap(grouped);
+        if (!progress.Report(middle)) return false;
+        if (!ordered) return progress.Report(toPercent);
+        // In row order by counting.
+        std::vector<uint32_t> rowStart(static_cast<std::size_t>(rows_.height) + 1, 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ++rowStart[static_cast<std::size_t>(pieces[i].y) + 1];
+            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
         }
-        out.resize(joined);
+        for (std::size_t y = 1; y < rowStart.size(); ++y) rowStart[y] += rowStart[y - 1];
+        out.resize(pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            out[rowStart[static_cast<std::size_t>(pieces[i].y)]++] = pieces[i];
+            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
+        }
+        std::vector<Piece>().swap(pieces);
         return progress.Report(toPercent);
     }
 
@@ -270,10 +344,9 @@ private:
             const std::size_t ri = static_cast<std::size_t>(r - runs);
             if (owner_[ri] || r->Length() > rule_.maxWidth) continue;
             const uint32_t id = static_cast<uint32_t>(status_.size());
-            owner_[ri] = id + 1;
+            owner_[ri] = OwnerOf(id, Kind::kLine);
             status_.push_back(kOpen);
             endRow_.push_back(y);
-            journal_.push_back(Entry{id, y, static_cast<uint32_t>(ri), Kind::kLine});
             Track fresh{};
             fresh.id = id;
             fresh.start = fresh.lastBody = y;
@@ -284,6 +357,7 @@ private:
             if (freeSlots_.empty()) {
                 active_.push_back(static_cast<uint32_t>(pool_.size()));
                 pool_.push_back(fresh);
+                blocks_.emplace_back();
             } else {
                 active_.push_back(freeSlots_.back());
                 pool_[freeSlots_.back()] = fresh;
@@ -369,18 +443,18 @@ private:
         t.lastWasWall = wall;
         t.gaps += t.gapRun;
         const uint32_t ri = static_cast<uint32_t>(best - runs);
-        journal_.push_back(Entry{t.id, y, ri, bestKind});
         if (bestKind != Kind::kWall) {
             // Every kBandBlock cross-sections that are not walls, the band
             // becomes their rows when they hold steady (when the line may be
             // that thick): a chain that started on a letter's edge settles
             // on the rule, and a stroke along the rule, which is not steady
             // for so long, does not move it.
-            t.blockLo[t.inBlock] = best->x0;
-            t.blockHi[t.inBlock] = best->x1;
+            BandBlock &block = blocks_[static_cast<std::size_t>(&t - pool_.data())];
+            block.lo[t.inBlock] = best->x0;
+            block.hi[t.inBlock] = best->x1;
             if (++t.inBlock == kBandBlock) {
                 int lo = 0, hi = 0;
-                if (SteadyBlock(t.blockLo, t.blockHi, kBandBlock, lo, hi) && hi - lo + 1 <= rule_.maxWidth) {
+                if (SteadyBlock(block.lo, block.hi, kBandBlock, lo, hi) && hi - lo + 1 <= rule_.maxWidth) {
                     t.lo = lo;
                     t.hi = hi;
                 }
@@ -401,12 +475,15 @@ private:
         case Kind::kBump:
             break;
         case Kind::kWall:
+            // Walls are shared, so they are journaled; the runs a chain
+            // holds carry its number and their kind.
             ++t.walls;
+            journal_.push_back(Entry{t.id, y, ri, bestKind});
             return Step::kTaken;
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        owner_[ri] = t.id + 1;
+        owner_[ri] = OwnerOf(t.id, bestKind);
         return Step::kTaken;
     }
 
@@ -695,14 +772,16 @@ private:
 
     const RunRows &rows_;
     const LineRule rule_;
-    std::vector<uint32_t> owner_;  // per run: the chain holding it as a line, thick or bump cross-section
+    std::vector<uint32_t> &owner_;  // per run: the chain holding it as a line, thick or bump cross-section
     std::vector<Track> pool_;         // chains, open or free
+    std::vector<BandBlock> blocks_;   // per pool slot
     std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
     std::vector<uint32_t> freeSlots_;
-    std::vector<uint8_t> status_;  // per chain
-    std::vector<int> endRow_;      // per chain: last body row
-    std::vector<Entry> journal_;
+    std::vector<uint8_t> &status_;  // per chain
+    std::vector<int> &endRow_;      // per chain: last body row
+    std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
+    std::vector<Piece> scratchPieces_;  // pieces before they are put in row order
 };
 
 // Joins vertical pieces, given in order of their column, into the row runs
@@ -736,7 +815,8 @@ private:
     std::vector<Run> &out_;
 };
 
-// The run rows and the erased runs of one call, kept for the next: the
+// The run rows, the erased runs and the tracker's tables of one call, kept
+// for the next: the
 // preview calls the effect on every change, and fresh memory for a page's
 // runs costs more than reading them. The process keeps one spare set,
 // taken and given back atomically, so calls on several threads each get
@@ -744,6 +824,10 @@ private:
 struct LineBuffers {
     RunRows rows;
     std::vector<Run> erased;
+    std::vector<uint32_t> owner;
+    std::vector<Entry> journal;
+    std::vector<uint8_t> status;
+    std::vector<int> endRow;
 };
 struct SpareLineBuffers {
     std::atomic<LineBuffers *> slot{nullptr};
@@ -801,10 +885,14 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
                             : ColumnRuns(view, ctx.progress, 10, 35, rows)))
             return kStopped;
 
-        Tracker tracker(rows, rule);
+        LineBuffers &kept = lease.Get();
+        Tracker tracker(rows, rule, kept.owner, kept.journal, kept.status, kept.endRow);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
         std::vector<Piece> pieces;
-        if (!tracker.Pieces(ctx.progress, 85, 90, pieces)) return kStopped;
+        // Vertical lines' pieces are row runs already; those of horizontal
+        // lines are joined into row runs column by column, so they go in
+        // column order.
+        if (!tracker.Pieces(ctx.progress, 85, 90, !rule.vertical, pieces)) return kStopped;
 
         std::vector<Run> &erased = lease.Get().erased;
         if (rule.vertical) {
@@ -820,6 +908,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         if (!ctx.progress.Report(95)) return kStopped;
         return CommitErasedRuns(view, erased, ctx);
     } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    } catch (const std::length_error &) {  // a size beyond what a vector may hold here (32-bit)
         return kOutOfMemory;
     }
 }

@@ -173,6 +173,32 @@ TEST(HolePunch, ShapesThatAreNotHolesSurvive) {
     EXPECT_EQ(img, before);
 }
 
+// Elongated slot punches (a bar with round ends, its length along the
+// edge) are found like round holes when they lie in the band and their
+// width and height are in the size range; the default range (up to 0.45
+// inch) leaves a 0.6-inch slot alone. Slots of 2.25 : 1 and 3 : 1.
+TEST(HolePunch, SlotPunchesInTheSizeRangeAreRemoved) {
+    for (double halfBar : {25.0, 40.0}) {
+        BitImage img = TextPage();
+        const BitImage clean = img;
+        for (const auto &c : HoleCentres(HoleLocation::kLeft, 3)) {
+            FillRect(img, static_cast<int>(c.first - kR), static_cast<int>(c.second - halfBar), 40,
+                     static_cast<int>(2 * halfBar));
+            FillRing(img, c.first, c.second - halfBar, kR);
+            FillRing(img, c.first, c.second + halfBar, kR);
+        }
+        const BitImage slotted = img;
+        ASSERT_EQ(Apply(img, HolePunchParams{}), kDone);
+        EXPECT_EQ(img, slotted) << halfBar << ": above the default range";
+        HolePunchParams p;
+        p.flags = kHoleCustomSize;
+        p.minWidth = p.minHeight = 30;
+        p.maxWidth = p.maxHeight = 200;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, clean) << halfBar << ": in the range, every slot pixel goes and nothing else";
+    }
+}
+
 TEST(HolePunch, RegionLimitsTheChangeAndChangedPixelsAreReported) {
     const BitImage text = TextPage();
     BitImage img = text;

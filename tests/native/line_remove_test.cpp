@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "components.h"
 #include "core_fixtures.h"
@@ -393,6 +394,43 @@ TEST(LineRemove, StopLeavesThePageAsItWas) {
         if (result == kDone) continue;  // fewer reports than stopAt
         EXPECT_EQ(result, kStopped);
         EXPECT_EQ(img, before);
+    }
+}
+
+TEST(LineRemove, ProgressGoesForwardThroughEveryStepOfAWorstCase) {
+    // Noise with every setting at its largest (every run a line): progress
+    // comes often in every step, stays within 0..100 and never goes back,
+    // and a stop in the middle of choosing the lines' pixels leaves the
+    // page as it was.
+    const BitImage noise = test::RandomPage(1200, 1100, 0.5, 3);
+    for (unsigned type : {kLineHorizontal, kLineVertical}) {
+        const LineRemoveParams p = Rule(type, 10, 100, 32767, 100, kLineUseGap | kLineUseVariance, 32767, 32767);
+        struct Log {
+            std::vector<int> percents;
+            int stopAbove = 101;
+        } log;
+        EffectContext ctx;
+        ctx.progress.fn = [](int percent, void *user) {
+            auto *l = static_cast<Log *>(user);
+            l->percents.push_back(percent);
+            return percent > l->stopAbove ? 0 : 1;
+        };
+        ctx.progress.user = &log;
+        BitImage img = noise;
+        ASSERT_EQ(Apply(img, p, ctx), kDone);
+        EXPECT_GE(log.percents.size(), 20u);
+        for (std::size_t i = 0; i < log.percents.size(); ++i) {
+            EXPECT_GE(log.percents[i], 0);
+            EXPECT_LE(log.percents[i], 100);
+            if (i > 0) {
+                EXPECT_GE(log.percents[i], log.percents[i - 1]);
+            }
+        }
+        log.percents.clear();
+        log.stopAbove = 86;  // while the pixels of the lines are chosen
+        BitImage stopped = noise;
+        EXPECT_EQ(Apply(stopped, p, ctx), kStopped);
+        EXPECT_EQ(stopped, noise);
     }
 }
 

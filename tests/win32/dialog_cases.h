@@ -146,3 +146,78 @@ void ExpectOneColourDisplay(ExportFn<Record> exportFn, Record Records::*which, P
 }
 
 }  // namespace test
+
+namespace test {
+
+// The effect flags of the two-colour records.
+inline unsigned &FlagsOf(INVERTEDTEXTDLGINFO &r) { return r.InvertedText.uFlags; }
+inline unsigned &FlagsOf(DOTREMOVEDLGINFO &r) { return r.DotRemove.uFlags; }
+inline unsigned &FlagsOf(HOLEPUNCHREMOVEDLGINFO &r) { return r.HolePunch.uFlags; }
+
+// The two-colour display (inverted text, dot and hole-punch removal): with
+// the box `showModId` checked, the pixels the effect turned white on
+// `makePage()` are painted in the black area's colour and those it turned
+// black in the white area's; with the box unchecked neither colour shows.
+// `prepare` sets the record up for the effect to act.
+template <class Record>
+void ExpectTwoColourDisplay(ExportFn<Record> exportFn, Record Records::*which, Page (*makePage)(),
+                            RecordChangeFn<Record> prepare, int showModId) {
+    Page processed = makePage();
+    {
+        Records records(&processed.bitmap, DLG_PROCESS_BITMAP);
+        prepare(records.*which);
+        ASSERT_EQ(RunExport(exportFn, records.*which, [](HWND d) { PressButton(d, IDOK); }), KSDLG_RESULT_OK);
+    }
+    const Page original = makePage();
+    int turnedWhite = 0, turnedBlack = 0;
+    for (size_t i = 0; i < original.pixels.size(); ++i)
+        for (int b = 0; b < 8; ++b) {
+            const bool was = (original.pixels[i] >> b) & 1, is = (processed.pixels[i] >> b) & 1;
+            turnedWhite += was && !is;
+            turnedBlack += !was && is;
+        }
+    ASSERT_GT(turnedWhite + turnedBlack, 0);
+    const COLORREF blackArea = RGB(255, 0, 0), whiteArea = RGB(0, 0, 255);
+    for (bool shown : {true, false}) {
+        Page page = makePage();
+        Records records(&page.bitmap, DLG_SHOW_PREVIEW);
+        Record &record = records.*which;
+        prepare(record);
+        unsigned &effectFlags = FlagsOf(record);
+        effectFlags &= ~(EFFECT_MARK_REGION | EFFECT_MARK_COLORS);
+        if (!shown) effectFlags |= EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+        record.crBlackArea = blackArea;
+        record.crWhiteArea = whiteArea;
+        RunExport(exportFn, record, [&](HWND d) {
+            HWND after = GetDlgItem(d, IDC_KS_AFTER_VIEW);
+            SendMessageW(after, KSM_VIEW_SETZOOMMODE, 1, 0);  // actual size: one pixel each
+            ClickCheckBox(d, showModId);                      // on (shown) or off, and a refresh
+            EXPECT_EQ(CountPrintedPixels(after, blackArea), shown ? turnedWhite : 0);
+            EXPECT_EQ(CountPrintedPixels(after, whiteArea), shown ? turnedBlack : 0);
+            PressButton(d, IDCANCEL);
+        });
+    }
+}
+
+}  // namespace test
+
+namespace test {
+
+// The showcase of a dialog with units (screenshots are taken from outside
+// meanwhile): open it on `record`, leave it `pause` ms in the unit it
+// opened with, choose item `inchesItem` of the unit combo, leave it as long
+// again, cancel.
+template <class Record>
+void ShowInPixelsThenInches(ExportFn<Record> exportFn, Record &record, int unitComboId, int inchesItem,
+                            DWORD pause) {
+    RunModal([&] { return exportFn(HostWindow(), &record); },
+             [&](HWND d) {
+                 Pause(pause);
+                 SelectComboItem(d, unitComboId, inchesItem);
+                 Pause(pause);
+                 PressButton(d, IDCANCEL);
+             },
+             nullptr, 3 * pause + 20000);
+}
+
+}  // namespace test

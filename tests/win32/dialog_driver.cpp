@@ -108,6 +108,17 @@ void ChooseColor(HWND dialog, int id, COLORREF color) {
     SendMessageW(GetDlgItem(dialog, id), KSM_CHOOSECOLOR, color, 0);
 }
 
+std::vector<double> SliderMarkers(HWND dialog, int id) {
+    std::vector<double> m(2, -1.0);
+    SendDlgItemMessageW(dialog, id, KSM_GETMARKERS, 2, reinterpret_cast<LPARAM>(m.data()));
+    return m;
+}
+
+void MoveSliderMarkers(HWND dialog, int id, double lower, double upper) {
+    const double m[2] = {lower, upper};
+    SendDlgItemMessageW(dialog, id, KSM_MOVEMARKERS, 2, reinterpret_cast<LPARAM>(m));
+}
+
 bool IsVisible(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     return item && (GetWindowLongW(item, GWL_STYLE) & WS_VISIBLE) != 0;

@@ -31,6 +31,11 @@ void SelectComboItem(HWND dialog, int id, int index);  // CB_SETCURSEL + CBN_SEL
 void ChooseValue(HWND dialog, int id, int value);   // KSM_CHOOSEVALUE
 void ChooseColor(HWND dialog, int id, COLORREF color);  // KSM_CHOOSECOLOR
 
+// The two markers of a library slider: read (KSM_GETMARKERS, lowest first)
+// and moved as a user would (KSM_MOVEMARKERS, then notification 4).
+std::vector<double> SliderMarkers(HWND dialog, int id);
+void MoveSliderMarkers(HWND dialog, int id, double lower, double upper);
+
 bool IsVisible(HWND dialog, int id);
 std::wstring Caption(HWND dialog);
 std::wstring ItemText(HWND dialog, int id);
