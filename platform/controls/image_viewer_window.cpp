@@ -499,12 +499,23 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case KSM_VIEW_SETBITMAP:
-        st.bitmap = reinterpret_cast<const struct_VORX_Bitmap *>(lp);
-        st.layered = st.bitmap != nullptr ? reinterpret_cast<const ks::LayeredPage *>(wp) : nullptr;
+    case KSM_VIEW_SETBITMAP: {
+        const auto *bitmap = reinterpret_cast<const struct_VORX_Bitmap *>(lp);
+        const auto *layered = bitmap != nullptr ? reinterpret_cast<const ks::LayeredPage *>(wp) : nullptr;
+        if (bitmap != nullptr && bitmap == st.bitmap && layered == st.layered && st.drawable) {
+            // The same picture again (every preview refresh): the layout
+            // follows only a change of size, as after KSM_VIEW_REFRESH.
+            Recheck(st);
+            st.renderValid = false;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return st.drawable ? 1 : 0;
+        }
+        st.bitmap = bitmap;
+        st.layered = layered;
         ReadSource(st);
         Layout(st);
         return st.drawable ? 1 : 0;
+    }
     case KSM_VIEW_REFRESH:
         Recheck(st);
         st.renderValid = false;

@@ -7,9 +7,12 @@
 // (working row x is page column x; no transposed copy is made). One pass
 // over the rows keeps the chains that are still open, oldest first; each
 // walks from the run it looked at last to its cross-section, so the cost
-// grows with the number of runs, not of pixels. A run a chain takes whole
-// is marked with the chain's number; clipped pieces go to a journal. The
-// runs of the chains judged to be lines are committed as erased row runs.
+// grows with the number of runs, not of pixels. A run a chain takes as a
+// line, thick or bump cross-section carries the chain's number and the
+// kind in the owner table; walls, which chains share, go to a journal. Once
+// every chain is judged, the cross-sections of the lines are gathered and
+// grouped by line, the pixels of each line chosen from its own measured
+// band, and the pieces committed as erased row runs.
 #include "line_remove.h"
 
 #include <algorithm>
@@ -143,14 +146,19 @@ constexpr std::size_t kEntriesPerReport = 1 << 16;
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
 // rows.
-inline bool SteadyBlock(int *lo, int *hi, int n, int &outLo, int &outHi) {
+inline bool SteadyBlock(const int *lo, const int *hi, int n, int &outLo, int &outHi) {
     const auto [loMin, loMax] = std::minmax_element(lo, lo + n);
     const auto [hiMin, hiMax] = std::minmax_element(hi, hi + n);
+    static_assert(kRoughness == 1, "the median below takes each edge to hold two values at most");
     if (*loMax - *loMin > kRoughness || *hiMax - *hiMin > kRoughness) return false;
-    std::nth_element(lo, lo + n / 2, lo + n);
-    std::nth_element(hi, hi + n / 2, hi + n);
-    outLo = lo[n / 2];
-    outHi = hi[n / 2];
+    // Each edge holds two values at most: the median (element n / 2 in
+    // order) is the lower one when more than n / 2 of them have it.
+    auto median = [n](const int *v, int least) {
+        const int atLeast = static_cast<int>(std::count(v, v + n, least));
+        return atLeast > n / 2 ? least : least + 1;
+    };
+    outLo = median(lo, *loMin);
+    outHi = median(hi, *hiMin);
     return outHi >= outLo;
 }
 

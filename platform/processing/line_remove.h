@@ -11,39 +11,40 @@
 //   its cross-sections, followed from left to right.
 //   Start. A chain starts at any run not yet taken by another chain that is
 //   at most maxLineWidth tall.
+//   Band. Where the chain takes the rule to lie: first its first
+//   cross-section; every 8 cross-sections that are not walls, their median
+//   rows when they hold steady (each edge within a pixel). With
+//   kLineUseVariance a line cross-section of the band's thickness lying up
+//   to `variance` rows off it moves the band there.
 //   Following. In the next column the chain takes the run that overlaps its
-//   window most: without kLineUseVariance the window is the rows of the
-//   chain's first cross-section (a straight line may be rough, it may not
-//   drift); with kLineUseVariance it is the rows of the last line
-//   cross-section widened by `variance` on both sides, so a line that steps
-//   by up to `variance` pixels from one column to the next is followed
-//   however far it drifts in all. A run another chain has already taken as
-//   a line cross-section is not taken again.
-//   Kinds. The band is the rows of the chain's last line cross-section,
-//   widened by the variance as above. A run that sticks out of the band by
-//   wallHeight pixels or more (above or below) is a wall: a stroke crossing
-//   or touching the line. One that sticks out by 2 to wallHeight - 1 is a
-//   bump, attached when the ink just beyond the band's 1-px roughness lies
-//   in a stretch of black along the line (up to 32 columns either way) in
-//   which some column reaches wallHeight beyond the band: a stroke joining
-//   the line at a shallow angle. Any other run at most maxLineWidth tall is
-//   a line cross-section (and becomes the new band); a taller one is a
-//   thick cross-section (roughness of the line).
+//   window most: the rows of its first cross-section without
+//   kLineUseVariance (a straight line may be rough, it may not drift), the
+//   band with it, and then, when no run overlaps the band, the nearest run
+//   within `variance` rows. A run another chain holds as a line, thick or
+//   bump cross-section is not taken again; walls are shared.
+//   Kinds. A run that sticks out of the band by wallHeight pixels or more
+//   (above or below) is a wall: a stroke crossing or touching the line; by
+//   2 to wallHeight - 1 a bump; by at most 1 a line cross-section when it is
+//   at most maxLineWidth tall, a thick one otherwise.
 //   Gaps. A column with no run in the window is a gap. Without kLineUseGap
 //   the chain ends at its first gap; with it, at the first gap longer than
-//   gapLength columns.
-//   Judging. A chain spans from its first to its last line or thick
-//   cross-section (trailing gaps and walls are not part of it). It is a
-//   line when it spans at least minLineLength columns, it has no more thick
-//   than line cross-sections (so it is at most maxLineWidth thick), and its
-//   walls are at most maxWallPercent percent of its span. Anything else
-//   stays whole.
-//   Removal. A line's line and thick cross-sections become white, whole
-//   (roughness included); of a bump, the band and its roughness. Its walls
-//   and attached bumps stay, so the character crossing or joining it is not
-//   cut (a stroke that only touches it keeps the line's row it ends on);
-//   with kLineRemoveEntire the rows of the band are cleared in the walls
-//   and attached bumps too (the crossings go, the strokes beside stay).
+//   gapLength columns; a gap between two walls ends it too.
+//   Judging. A chain spans from its first to its last line, thick or bump
+//   cross-section. It is a line when it spans at least minLineLength
+//   columns, has no more thick than line cross-sections, and its walls and
+//   bridged gaps are at most maxWallPercent percent of its span. One that
+//   fails only the percentage is judged on its stretches: every stretch of
+//   minLineLength columns within the percentage is a line.
+//   Removal. Only the rule goes: in each cross-section of a line, the band
+//   (measured again from the line's steady blocks, of the thickness most
+//   have) and the rule's own roughness (a pixel on a side where more than a
+//   tenth of its line cross-sections stick out, none on a clean side).
+//   Ink beyond the roughness belongs to a stroke and stays, at every wall
+//   height. Where a stroke crosses the rule, the band under it stays too,
+//   the columns taken from where the stroke meets the band above and below
+//   (so a slanted stroke stays whole); a wall that only touches the rule
+//   keeps the band's row it ends on. With kLineRemoveEntire the band goes
+//   under crossing and touching strokes too.
 //
 // Flags (LineRemoveParams::flags, the bits of tagLINEREMOVE):
 //   kUnitThousandths (0x01)   minLineLength, wallHeight, gapLength and
@@ -71,9 +72,10 @@ namespace ks {
 // 0..100, gapLength or variance below 0, checked whatever the flags say; a
 // region not of the page's size), kStopped or kOutOfMemory (page unchanged in
 // both). A removeType other than 1 or 2 counts as 1 (horizontal), as the
-// dialog loads it. Lines are found on the whole page, so a line that only
-// reaches into the region is judged by its full length; only pixels inside
-// the region change.
+// dialog loads it. Sizes beyond the page mean what the page's own size
+// means. Lines are found on the whole page, so a line that only reaches
+// into the region is judged by its full length; only pixels inside the
+// region change. A page with 2^30 runs or more is kOutOfMemory.
 int LineRemove(const PageRecord &page, const LineRemoveParams &params, const EffectContext &ctx);
 
 // The rule the effect applies on a page of `dpi`, sizes in pixels after the

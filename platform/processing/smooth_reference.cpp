@@ -1,7 +1,7 @@
 // smooth_reference.cpp - the reference pass of the smoothing effect: the rule
 // of smooth.h written with one pixel test at a time, over rows or columns
-// directly (no transposition), so that it checks the word kernel's
-// transposition as well as its word arithmetic.
+// directly, so that it checks the word kernel's column passes (words of
+// neighbouring columns) as well as its word arithmetic.
 #include "smooth_kernels.h"
 
 namespace ks::smooth_detail {
