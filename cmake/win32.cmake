@@ -39,6 +39,29 @@ add_library(cleandlg_import INTERFACE)
 target_link_libraries(cleandlg_import INTERFACE ${CMAKE_BINARY_DIR}/libcleandlg.dll.a)
 target_include_directories(cleandlg_import INTERFACE ${CMAKE_SOURCE_DIR})
 
+# cleandlg_batch.dll: the effects' processing functions for hosts that clean
+# pages without a dialog (batch/cleandlg_batch.h), linked from an archive of
+# the same objects so that only the processing code comes along.
+add_library(cleandlg_core STATIC $<TARGET_OBJECTS:cleandlg_objs>)
+target_link_libraries(cleandlg_core PUBLIC ks_processing)
+set(KS_BATCH_DEF ${CMAKE_SOURCE_DIR}/batch/cleandlg_batch.def)
+add_library(cleandlg_batch SHARED ${CMAKE_SOURCE_DIR}/batch/batch_exports.cpp ${KS_BATCH_DEF})
+set_target_properties(cleandlg_batch PROPERTIES PREFIX "" OUTPUT_NAME cleandlg_batch
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker)
+target_include_directories(cleandlg_batch PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform)
+target_compile_definitions(cleandlg_batch PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+  _WIN32_WINNT=0x0601 WINVER=0x0601)
+target_link_libraries(cleandlg_batch PRIVATE cleandlg_core ks_processing
+  comctl32 gdi32 user32 kernel32 ${KS_STATIC_RUNTIME} -Wl,--kill-at)
+ks_warnings(cleandlg_batch)
+add_custom_command(TARGET cleandlg_batch POST_BUILD
+  COMMAND ${CMAKE_DLLTOOL} -k -d ${KS_BATCH_DEF} -D cleandlg_batch.dll -l ${CMAKE_BINARY_DIR}/libcleandlg_batch.dll.a
+  COMMAND ${CMAKE_COMMAND} -E copy ${KS_BATCH_DEF} ${CMAKE_BINARY_DIR}/cleandlg_batch.def
+  COMMENT "Import library for batch hosts")
+add_library(cleandlg_batch_import INTERFACE)
+target_link_libraries(cleandlg_batch_import INTERFACE ${CMAKE_BINARY_DIR}/libcleandlg_batch.dll.a)
+target_include_directories(cleandlg_batch_import INTERFACE ${CMAKE_SOURCE_DIR})
+
 # GoogleTest from Debian's sources, built with the cross compiler.
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -48,8 +71,8 @@ include(GoogleTest)
 # Tests of the DLL through its exports, as a host calls it.
 file(GLOB KS_DLL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.c)
 add_executable(dll_tests ${KS_DLL_TESTS} ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
-add_dependencies(dll_tests cleandlg)
-target_link_libraries(dll_tests PRIVATE cleandlg_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
+add_dependencies(dll_tests cleandlg cleandlg_batch)
+target_link_libraries(dll_tests PRIVATE cleandlg_import cleandlg_batch_import gtest_main comctl32 gdi32 user32 ${KS_STATIC_RUNTIME})
 target_include_directories(dll_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_SOURCE_DIR}/platform
   ${CMAKE_SOURCE_DIR}/tools/demo)
 target_compile_definitions(dll_tests PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800
@@ -94,9 +117,11 @@ endif()
 # The demo host: links the DLL the way a customer's program does.
 file(GLOB KS_DEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demo/*.cpp)
 add_executable(demo ${KS_DEMO_SOURCES})
-add_dependencies(demo cleandlg)
-target_link_libraries(demo PRIVATE cleandlg_import comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
-target_compile_definitions(demo PRIVATE UNICODE _UNICODE NOMINMAX)
+add_dependencies(demo cleandlg cleandlg_batch)
+target_link_libraries(demo PRIVATE cleandlg_import cleandlg_batch_import windowscodecs ole32 oleaut32 uuid
+  comctl32 comdlg32 gdi32 user32 ${KS_STATIC_RUNTIME})
+target_compile_definitions(demo PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 _WIN32_IE=0x0800)
+ks_warnings(demo)
 target_link_options(demo PRIVATE -municode)
 set_target_properties(demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -6,8 +6,7 @@
 #
 # Usage: bench/wine/run.sh [smooth] [page image] [repetitions] [-O level] [length]
 #   defaults: dots/feyn.tif (smooth: smoothing/8087_054.3B.tif) from
-#   $KS_DATA_DIR, tests/data, ../shared/data beside the checkout or
-#   /work/shared/data;
+#   $KS_DATA_DIR or tests/data;
 #   15 repetitions; -O3 as the DLL's Release build.
 # Needs: g++-mingw-w64-i686 (posix threads), wine, wine32, ImageMagick.
 set -eu
@@ -22,7 +21,7 @@ if [ "${1:-}" = smooth ]; then
 fi
 src=${1:-}
 if [ -z "$src" ]; then
-    for dir in "${KS_DATA_DIR:-$root/tests/data}" "$root/tests/data" "$root/../shared/data" /work/shared/data; do
+    for dir in "${KS_DATA_DIR:-$root/tests/data}" "$root/tests/data"; do
         src=$dir/$page
         [ -f "$src" ] && break
     done

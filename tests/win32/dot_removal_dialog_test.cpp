@@ -168,7 +168,7 @@ TEST(DotDialog, ShowsTheRecordAndTheTexts) {
         EXPECT_EQ(test::Caption(d), L"Dot Removal");
         EXPECT_EQ(test::ItemText(d, 4314), L"&Measure unit");
         EXPECT_EQ(test::ItemText(d, 4315), L"Resolution");
-        EXPECT_EQ(test::ItemText(d, 4310), L"Dot Size");
+        EXPECT_EQ(test::ItemText(d, 4310), L"Dot Size (unchecked: sized to the page)");
         EXPECT_EQ(test::ItemText(d, 4305), L"Minimum &Width");
         EXPECT_EQ(test::ItemText(d, 4308), L"Minimum &Height");
         EXPECT_EQ(test::ItemText(d, 4306), L"Maximum Wi&dth");

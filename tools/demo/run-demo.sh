@@ -1,37 +1,50 @@
 #!/usr/bin/env bash
-# run-demo.sh BUILD_DIR - runs the demo host under Wine on a real 300-dpi
-# page: first a report of what each export returns, then the windowed host
-# on the user's display, or, on a display of our own (Xvfb, nobody looking),
-# the automatic run that saves pictures of the open smooth dialog and of the
-# processed page. Called by ./run demo, which sets up Wine and the display.
+# run-demo.sh BUILD_DIR [--shots DIR] - runs the demo host under Wine.
+#
+# Without --shots: a report of what each dialog returns on a real 300-dpi
+# page, then the demo window on the user's display; on a display of our
+# own (Xvfb, nobody looking) the automatic run instead, with its pictures
+# in BUILD_DIR/demo-out. With --shots DIR: the automatic run, pictures
+# (PNG) into DIR. Called by ./run demo, which sets up Wine and the display.
 set -euo pipefail
 build=$1
+shift
+shots=""
+if [ "${1:-}" = "--shots" ]; then
+  shots=${2:?"--shots needs a folder"}
+  mkdir -p "$shots"
+  shots=$(cd "$shots" && pwd)
+fi
 here=$(cd "$(dirname "$0")/../.." && pwd)
 data=${KS_DATA_DIR:-$here/tests/data}
-page_src=${KS_DEMO_PAGE:-$data/smoothing/8087_054.3B.tif}
-out=$build/demo-out
-mkdir -p "$out"
-page=$out/page.pbm
-if [ ! -f "$page" ] || [ "$page_src" -nt "$page" ]; then
-  convert "$page_src[0]" -colorspace Gray -threshold 50% "$page"
-fi
+page=${KS_DEMO_PAGE:-$data/smoothing/8087_054.3B.tif}
 winpage=$(winepath -w "$page" 2>/dev/null)
 
-echo "== demo: what each export returns on $(basename "$page_src")"
-wine "$build/demo.exe" --report "$winpage" 9>&- </dev/null
-
-if [ -z "${KS_XVFB_PID:-}" ]; then
-  echo "== demo: the host window (Effects menu); close it to end"
-  wine "$build/demo.exe" "$winpage" 9>&- </dev/null
-else
-  echo "== demo: no display of your own, so an automatic run in Xvfb"
-  rm -f "$out"/*.bmp "$out"/*.png
-  wine "$build/demo.exe" --shots "$(winepath -w "$out")" "$winpage" 9>&- </dev/null
+automatic() {
+  local out=$1
+  mkdir -p "$out"
+  rm -f "$out"/*.bmp
+  wine "$build/demo.exe" --shots "$(winepath -w "$out")" --data "$(winepath -w "$data")" 9>&- </dev/null
   for b in "$out"/*.bmp; do
     [ -f "$b" ] || continue
     convert "$b" "${b%.bmp}.png" && rm -f "$b"
+    echo "screenshot: ${b%.bmp}.png"
   done
-  for p in "$out"/*.png; do
-    [ -f "$p" ] && echo "screenshot: $p"
-  done
+}
+
+if [ -n "$shots" ]; then
+  echo "== demo: the seven dialogs on real pages, pictures into $shots"
+  automatic "$shots"
+  exit 0
+fi
+
+echo "== demo: what each dialog returns on $(basename "$page")"
+wine "$build/demo.exe" --report "$winpage" 9>&- </dev/null
+
+if [ -z "${KS_XVFB_PID:-}" ]; then
+  echo "== demo: the demo window; close it to end"
+  wine "$build/demo.exe" "$winpage" 9>&- </dev/null
+else
+  echo "== demo: no display of your own, so the automatic run in Xvfb"
+  automatic "$build/demo-out"
 fi

@@ -6,8 +6,8 @@
 #
 # Usage: tools/memory/peak.sh EFFECT [page image] [scale]
 #   EFFECT as effect_peak takes it (smooth, lines, dots, ...); the page
-#   defaults to smoothing/8087_054.3B.tif from $KS_DATA_DIR, tests/data,
-#   ../shared/data or /work/shared/data; scale 2 (the default) doubles every
+#   defaults to smoothing/8087_054.3B.tif from $KS_DATA_DIR or tests/data;
+#   scale 2 (the default) doubles every
 #   pixel, a 600-dpi page made from a 300-dpi one.
 # Needs: the native build (./run build), ImageMagick, /usr/bin/time.
 set -eu
@@ -17,7 +17,7 @@ effect=${1:?usage: peak.sh EFFECT [page image] [scale]}
 src=${2:-}
 scale=${3:-2}
 if [ -z "$src" ]; then
-    for dir in "${KS_DATA_DIR:-$root/tests/data}" "$root/tests/data" "$root/../shared/data" /work/shared/data; do
+    for dir in "${KS_DATA_DIR:-$root/tests/data}" "$root/tests/data"; do
         src=$dir/smoothing/8087_054.3B.tif
         [ -f "$src" ] && break
     done

@@ -1,9 +1,10 @@
 // pages.h - reading and writing 1-bit pages for tests, benchmarks and the
 // quality tools (native build only; never part of the product).
 //
-// Real pages come from the shared data folder as TIFF, PNG or JPEG; they
-// are converted once to binary PBM (P4: MSB first, 1 = black, exactly our
-// in-memory layout) with ImageMagick and cached under the build tree.
+// Real pages come from the test pages' folder (tests/data, or KS_DATA_DIR)
+// as TIFF, PNG or JPEG; they are converted once to binary PBM (P4: MSB
+// first, 1 = black, exactly our in-memory layout) with ImageMagick and
+// cached under the build tree.
 #pragma once
 
 #include <string>
@@ -22,10 +23,10 @@ bool WritePbm(const std::string &path, const BitImage &img);
 bool FileExists(const std::string &path);
 std::string CacheDir();
 
-// Path of a file under the shared data folder, e.g. "dots/feyn.tif".
+// Path of a file under the test pages' folder, e.g. "dots/feyn.tif".
 std::string DataPath(const std::string &relative);
 
-// Loads a page of the shared data folder as 1 bit per pixel, converting it
+// Loads a page of that folder as 1 bit per pixel, converting it
 // with ImageMagick (thresholded at 50 % for grey or colour images) into a
 // cache folder on first use; `scale` 2 doubles every pixel (a 600-dpi page
 // made from a 300-dpi one). Returns false when the file or ImageMagick is
