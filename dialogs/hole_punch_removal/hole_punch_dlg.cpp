@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "dialogs/hole_punch_removal/hole_punch_ids.h"
-#include "dialogs/inverted_text/black_percent.h"
+#include "dialogs/common/slider_markers.h"
 
 namespace {
 
@@ -188,8 +188,8 @@ void CHolePunchRemoveDlg::OnLocationChanged() {
 void CHolePunchRemoveDlg::OnCountMarkersMoved(NMHDR *, LRESULT *result) {
     double markers[kMarkerCount] = {static_cast<double>(m_nMinCount), static_cast<double>(m_nMaxCount)};
     m_wndCount.GetMarkers(markers);
-    m_nMinCount = ks_inverted::RoundMarker(markers[0]);
-    m_nMaxCount = ks_inverted::RoundMarker(markers[1]);
+    m_nMinCount = ks_dialogs::RoundMarker(markers[0]);
+    m_nMaxCount = ks_dialogs::RoundMarker(markers[1]);
     ShowCounts();
     Refresh();
     if (result) *result = 0;

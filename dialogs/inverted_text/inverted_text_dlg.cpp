@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "dialogs/inverted_text/black_percent.h"
+#include "dialogs/common/slider_markers.h"
 #include "dialogs/inverted_text/inverted_text_ids.h"
 
 namespace {
@@ -125,8 +125,8 @@ void CInvertedTextDlg::ShowPercentages() {
 void CInvertedTextDlg::OnMarkersMoved(NMHDR *, LRESULT *result) {
     double markers[kMarkerCount] = {static_cast<double>(m_nMinPercent), static_cast<double>(m_nMaxPercent)};
     m_wndBlackPercent.GetMarkers(markers);
-    m_nMinPercent = ks_inverted::RoundMarker(markers[0]);
-    m_nMaxPercent = ks_inverted::RoundMarker(markers[1]);
+    m_nMinPercent = ks_dialogs::RoundMarker(markers[0]);
+    m_nMaxPercent = ks_dialogs::RoundMarker(markers[1]);
     ShowPercentages();
     Refresh();
     if (result) *result = 0;

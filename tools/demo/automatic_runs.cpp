@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "image_files.h"
 #include "screen_shot.h"
 
 namespace {
@@ -107,6 +108,29 @@ void AskHelpOnFirstBox(HWND dialog) {
     SendMessageW(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+// Saves the processed page in each format and reads it back: the same
+// pixels must come back. The files go again afterwards. False when a
+// format failed.
+bool CheckSaveRoundTrip(HostWindow &host, const std::wstring &outDir) {
+    bool allSame = true;
+    const wchar_t *netpbm = host.Page().BitsPerPixel() == 1 ? L"pbm" : L"ppm";
+    for (const wchar_t *ext : {L"tif", L"png", L"bmp", netpbm}) {
+        const std::wstring path = outDir + L"\\saved-page." + ext;
+        HostImage back;
+        std::wstring error;
+        const bool saved = host.Save(path);
+        const bool read = saved && ReadImageFile(path, host.Page().Dpi(), back, error);
+        const long long differ = read ? back.CountDifferences(host.Page()) : -1;
+        if (saved && read && differ == 0)
+            printf("  saved and read back as .%ls: the same pixels\n", ext);
+        else
+            printf("  .%ls: %ls%ls (%lld pixels differ)\n", ext, host.Status().c_str(), error.c_str(), differ);
+        allSame = allSame && saved && read && differ == 0;
+        DeleteFileW(path.c_str());
+    }
+    return allSame;
+}
+
 }  // namespace
 
 int RunReport(HostWindow &host) {
@@ -138,6 +162,7 @@ int RunShots(HostWindow &host, const std::wstring &outDir, const std::wstring &d
         host.Records().SetZoomToFit(1);  // the whole page in the views first
         const std::wstring base = outDir + L"\\dialog-" + info.shortName;
         const bool isSmooth = shot.effect == Effect::kSmooth;
+        const bool keep = isSmooth || shot.effect == Effect::kRedeye;
         bool opened = false;
         const int result = RunWithDialog(host, shot.effect, [&](HWND dialog) {
             opened = true;
@@ -151,8 +176,9 @@ int RunShots(HostWindow &host, const std::wstring &outDir, const std::wstring &d
                 SaveShot(dialog, base + L"-actual-size.bmp");
             }
             if (isSmooth) AskHelpOnFirstBox(dialog);
-            // Smoothing is kept (OK, the page is processed), the others cancelled.
-            Press(dialog, isSmooth ? IDOK : IDCANCEL);
+            // Smoothing and red-eye are kept (OK, the page is processed),
+            // the others cancelled.
+            Press(dialog, keep ? IDOK : IDCANCEL);
         });
         printf("  %ls\n", host.Status().c_str());
         if (!opened) {
@@ -164,6 +190,7 @@ int RunShots(HostWindow &host, const std::wstring &outDir, const std::wstring &d
             PumpMessages(kSettleMs);
             SaveShot(host.Handle(), outDir + L"\\demo-host.bmp");
         }
+        if (keep && opened && !CheckSaveRoundTrip(host, outDir)) ++failures;
         fflush(stdout);
     }
 
