@@ -17,6 +17,9 @@
 namespace ks {
 namespace {
 
+// Progress after each edge is judged (four edges: up to 80).
+constexpr int kProgressPerEdge = 20;
+
 bool ValidParams(const BorderRemoveParams &p) {
     const BorderRemoveLimits &l = kBorderRemoveLimits;
     return l.borderPercent.Contains(p.borderPercent) && l.whiteNoiseLength.Contains(p.whiteNoiseLength) &&
@@ -32,13 +35,34 @@ struct EdgeLines {
     bool Rows() const { return edge == kEdgeLeft || edge == kEdgeRight; }
     int Count() const { return Rows() ? page.height : page.width; }
     int Across() const { return Rows() ? page.width : page.height; }
-    bool Black(int i, int d) const {
-        switch (edge) {
-        case kEdgeLeft: return page.Get(d, i);
-        case kEdgeRight: return page.Get(page.width - 1 - d, i);
-        case kEdgeTop: return page.Get(i, d);
-        default: return page.Get(i, page.height - 1 - d);
-        }
+    int X(int i, int d) const {
+        return edge == kEdgeLeft ? d : edge == kEdgeRight ? page.width - 1 - d : i;
+    }
+    int Y(int i, int d) const {
+        return edge == kEdgeTop ? d : edge == kEdgeBottom ? page.height - 1 - d : i;
+    }
+    bool Black(int i, int d) const { return page.Get(X(i, d), Y(i, d)); }
+};
+
+// The bands of the four edges as found so far, by kEdge bit (empty: the
+// edge is not treated).
+struct Bands {
+    std::vector<int> left, right, top, bottom;
+
+    const std::vector<int> &Of(unsigned edge) const {
+        return edge == kEdgeLeft ? left : edge == kEdgeRight ? right : edge == kEdgeTop ? top : bottom;
+    }
+    std::vector<int> &Of(unsigned edge) {
+        return const_cast<std::vector<int> &>(static_cast<const Bands &>(*this).Of(edge));
+    }
+    // Whether pixel (x, y) of a w x h page lies in the band of an edge across
+    // `edge` (top or bottom for the left and right edges, and the other way).
+    bool InBandAcross(unsigned edge, int x, int y, int w, int h) const {
+        auto in = [](const std::vector<int> &depth, int line, int d) {
+            return !depth.empty() && depth[static_cast<std::size_t>(line)] > d;
+        };
+        if (edge == kEdgeLeft || edge == kEdgeRight) return in(top, x, y) || in(bottom, x, h - 1 - y);
+        return in(left, y, x) || in(right, y, w - 1 - x);
     }
 };
 
@@ -54,6 +78,25 @@ int RawDepth(const EdgeLines &lines, int i, int limit, int noise) {
         const int gapStart = d;
         while (d < limit && !lines.Black(i, d) && d - gapStart <= noise) ++d;
         if (d >= limit || d - gapStart > noise) break;
+    }
+    return end;
+}
+
+// RawDepth of a line near a corner, where the band of an edge across lies
+// over it: the pixels of that band are passed over (they neither extend the
+// band of this edge nor count as white), so the line's depth is that of its
+// own band and not of the band across.
+int RawDepthBeside(const EdgeLines &lines, int i, int limit, int noise, const Bands &bands) {
+    int end = 0, gap = 0;
+    for (int d = 0; d < limit; ++d) {
+        const int x = lines.X(i, d), y = lines.Y(i, d);
+        if (bands.InBandAcross(lines.edge, x, y, lines.page.width, lines.page.height)) continue;
+        if (lines.page.Get(x, y)) {
+            end = d + 1;
+            gap = 0;
+        } else if (++gap > noise) {
+            break;
+        }
     }
     return end;
 }
@@ -162,51 +205,158 @@ int StartDepth(const std::vector<int> &raw, int from, int to, int step, int limi
     return scratch[scratch.size() / 4];
 }
 
-std::vector<int> Depths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
-    const EdgeLines lines{page, edge};
-    const int n = lines.Count();
-    const int limit = static_cast<int>(static_cast<int64_t>(lines.Across()) * params.borderPercent / 100);
-    const int variance = (params.flags & kBorderUseVariance) ? params.variance : 0;
-    std::vector<int> raw(static_cast<std::size_t>(n), 0), depth(raw.size(), 0), back(raw.size(), 0);
-    if (limit < 1) return depth;
-    if (lines.Rows()) {
-        for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, params.whiteNoiseLength);
-    } else {
-        raw = ColumnDepths(page, edge == kEdgeTop, limit, params.whiteNoiseLength);
-    }
+int ReachOf(const EdgeLines &lines, const BorderRemoveParams &params) {
+    return static_cast<int>(static_cast<int64_t>(lines.Across()) * params.borderPercent / 100);
+}
 
+int VarianceOf(const BorderRemoveParams &params) {
+    return (params.flags & kBorderUseVariance) ? params.variance : 0;
+}
+
+std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise) {
+    const int n = lines.Count();
+    if (!lines.Rows()) return ColumnDepths(lines.page, lines.edge == kEdgeTop, limit, noise);
+    std::vector<int> raw(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, noise);
+    return raw;
+}
+
+// The inner edge followed along the pieces of one edge, from the raw depth
+// of each line: the depth of the band that goes in each line.
+std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance) {
+    const int n = static_cast<int>(raw.size());
+    std::vector<int> depth(raw.size(), 0), back(raw.size(), 0);
     std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
     std::vector<int> edgeFwd(raw.size(), 0), edgeBack(raw.size(), 0);
     std::vector<int> sorted;
-    int i = 0;
-    while (i < n) {
+    // Stretches of lines to follow: the pieces, and then the steps found
+    // inside them (lines a..b-1 each).
+    struct Stretch {
+        int a, b;
+        int level;  // 0 for a piece, 1 for a step in it, 2 for a step in that ...
+    };
+    std::vector<Stretch> todo;
+    for (int i = 0; i < n;) {
         if (raw[static_cast<std::size_t>(i)] == 0) {
             ++i;
             continue;
         }
         const int a = i;
         while (i < n && raw[static_cast<std::size_t>(i)] > 0) ++i;
-        const int b = i;  // piece: lines a..b-1
+        const int usual = UsualDepth(raw, a, i, sorted);
+        if (static_cast<int64_t>(i - a) >= static_cast<int64_t>(kBorderMinAspect) * usual) todo.push_back({a, i, 0});
+    }
+    while (!todo.empty()) {
+        const int a = todo.back().a, b = todo.back().b;
         const int usual = UsualDepth(raw, a, b, sorted);
-        if (static_cast<int64_t>(b - a) < static_cast<int64_t>(kBorderMinAspect) * usual) continue;
         // Each pass starts from the depth at its own end, so a band that
         // grows deeper along the edge (a skewed scan) is followed from
         // either end.
-        FollowEdge(raw, a, b, +1, StartDepth(raw, a, b, +1, limit, usual, sorted), variance, depth, contentFwd, edgeFwd);
-        FollowEdge(raw, b - 1, a - 1, -1, StartDepth(raw, b - 1, a - 1, -1, limit, usual, sorted), variance, back,
-                   contentBack, edgeBack);
-        for (int k = a; k < b; ++k) {
+        // A step starts from its usual depth at both ends: its first lines
+        // may be content touching it (what made a pass stand out there).
+        const int level = todo.back().level;
+        const bool isStep = level > 0;
+        todo.pop_back();
+        const int startFwd = isStep ? usual : StartDepth(raw, a, b, +1, limit, usual, sorted);
+        const int startBack = isStep ? usual : StartDepth(raw, b - 1, a - 1, -1, limit, usual, sorted);
+        FollowEdge(raw, a, b, +1, startFwd, variance, depth, contentFwd, edgeFwd);
+        FollowEdge(raw, b - 1, a - 1, -1, startBack, variance, back, contentBack, edgeBack);
+        for (int k = a; k < b;) {
             const std::size_t s = static_cast<std::size_t>(k);
-            if (contentFwd[s] && contentBack[s]) {
-                depth[s] = std::min(depth[s], back[s]);
+            if (!(contentFwd[s] || contentBack[s])) {
+                depth[s] = raw[s];
+                for (const int followed : {edgeFwd[s], edgeBack[s]})
+                    if (depth[s] < followed - variance)
+                        depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit);
+                ++k;
                 continue;
             }
-            depth[s] = raw[s];
-            for (const int followed : {edgeFwd[s], edgeBack[s]})
-                if (depth[s] < followed - variance) depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit);
+            // Lines that stand out of the edge followed by either pass: they
+            // are content where both passes say so, unless together they
+            // are a step of the band, as long along the edge for their height
+            // above the band as a piece must be and not reaching the limit;
+            // a step is followed on its own. Each pass may catch up with a
+            // step on its own somewhere along it, so the stretch is taken
+            // over the lines either pass stands out from.
+            const int c0 = k;
+            int base = 0;
+            for (; k < b && (contentFwd[static_cast<std::size_t>(k)] || contentBack[static_cast<std::size_t>(k)]); ++k)
+                base = std::max(base, std::min(edgeFwd[static_cast<std::size_t>(k)], edgeBack[static_cast<std::size_t>(k)]));
+            const int height = UsualDepth(raw, c0, k, sorted);
+            const bool step = level < kBorderMaxStepLevels && height < limit &&
+                              static_cast<int64_t>(k - c0) >= static_cast<int64_t>(kBorderMinAspect) * (height - base);
+            if (step) {
+                todo.push_back({c0, k, level + 1});
+                continue;
+            }
+            for (int c = c0; c < k; ++c) {
+                const std::size_t t = static_cast<std::size_t>(c);
+                if (contentFwd[t] && contentBack[t]) {
+                    depth[t] = std::min(depth[t], back[t]);
+                    continue;
+                }
+                depth[t] = raw[t];
+                for (const int followed : {edgeFwd[t], edgeBack[t]})
+                    if (depth[t] < followed - variance)
+                        depth[t] = BehindNotch(lines, c, depth[t], followed, variance, limit);
+            }
         }
     }
     return depth;
+}
+
+// The bands of every chosen edge. Each edge is first judged on the page as
+// it came in. Near a corner the band of the edge across lies over the lines
+// of an edge, so they read deeper than its band (to the limit, where the
+// band across is solid) and are taken for content; those lines are then
+// read again passing over the bands first found across them, and the edge
+// judged again.
+Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped) {
+    const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
+    const int variance = VarianceOf(params);
+    Bands first;
+    std::vector<int> raw[4];
+    int done = 0;
+    stopped = false;
+    for (int e = 0; e < 4; ++e) {
+        if (!(params.edges & edges[e])) continue;
+        const EdgeLines lines{page, edges[e]};
+        const int limit = ReachOf(lines, params);
+        if (limit < 1) {
+            first.Of(edges[e]).assign(static_cast<std::size_t>(lines.Count()), 0);
+        } else {
+            raw[e] = RawDepths(lines, limit, params.whiteNoiseLength);
+            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance);
+        }
+        if (progress && !progress->Report(++done * kProgressPerEdge)) {
+            stopped = true;
+            return first;
+        }
+    }
+    Bands bands = first;
+    for (int e = 0; e < 4; ++e) {
+        if (raw[e].empty()) continue;
+        const EdgeLines lines{page, edges[e]};
+        const bool rows = lines.Rows();
+        auto deepest = [&](unsigned edge) {
+            const std::vector<int> &d = first.Of(edge);
+            return d.empty() ? 0 : *std::max_element(d.begin(), d.end());
+        };
+        const int nearStart = deepest(rows ? kEdgeTop : kEdgeLeft);
+        const int nearEnd = deepest(rows ? kEdgeBottom : kEdgeRight);
+        if (nearStart == 0 && nearEnd == 0) continue;
+        const int n = lines.Count(), limit = ReachOf(lines, params);
+        for (int i = 0; i < n; ++i)
+            if (i < nearStart || i >= n - nearEnd)
+                raw[e][static_cast<std::size_t>(i)] = RawDepthBeside(lines, i, limit, params.whiteNoiseLength, first);
+        // The band across was passed over, so the lines read again see less
+        // of it than they hold: the band of a line is the deeper of its two
+        // readings (where the band across stands, either edge takes it).
+        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance);
+        std::vector<int> &band = bands.Of(edges[e]);
+        for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);
+    }
+    return bands;
 }
 
 // The band of one edge as runs to erase.
@@ -239,7 +389,10 @@ void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::v
 }  // namespace
 
 std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
-    return Depths(page, params, edge);
+    bool stopped = false;
+    BorderRemoveParams all = params;
+    all.edges |= edge;
+    return FindBands(page, all, nullptr, stopped).Of(edge);
 }
 
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx) {
@@ -248,17 +401,12 @@ int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const
     if (!ValidParams(params)) return kBadParams;
     try {
         const BitView view = page.View();
-        const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
-        std::vector<int> depths[4];
-        int done = 0;
-        for (int e = 0; e < 4; ++e) {
-            if (!(params.edges & edges[e])) continue;
-            depths[e] = Depths(view, params, edges[e]);
-            if (!ctx.progress.Report(++done * 20)) return kStopped;
-        }
+        bool stopped = false;
+        const Bands bands = FindBands(view, params, &ctx.progress, stopped);
+        if (stopped) return kStopped;
         std::vector<Run> erase;
-        for (int e = 0; e < 4; ++e)
-            if (!depths[e].empty()) BandRuns(page.width, page.height, edges[e], depths[e], erase);
+        for (const unsigned edge : {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom})
+            if (!bands.Of(edge).empty()) BandRuns(page.width, page.height, edge, bands.Of(edge), erase);
         if (!ctx.progress.Report(90)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {

@@ -28,6 +28,19 @@
 //   they end within the variance of the edge. A line counts as content
 //   only when both directions say so, and then the band ends at the nearer
 //   of their two edges.
+//   Steps. Lines that either pass takes for content are looked at together
+//   (each pass may catch up with a step somewhere along it): where they
+//   stand out of the edge followed by a height that their stretch along the
+//   edge is at least four times (kBorderMinAspect), and they stop short of
+//   the limit, they are a step of the band's inner edge, not content: the
+//   stretch is followed on its own as a piece, both passes starting from
+//   its usual depth. Otherwise the lines both passes take for content are
+//   content, as above.
+//   Corners. Where the band of an edge across lies over an edge's lines,
+//   they read deeper than its band (to the limit where the band across is
+//   solid). Those lines are read once more passing over the bands first
+//   found across them, and the band of each line is the deeper of its two
+//   readings.
 //   Removal. Everything between the page edge and the band's end becomes
 //   white.
 //
@@ -65,6 +78,11 @@ std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &par
 // A piece of an edge is a border only when it is at least this many times
 // longer along the edge than its usual depth.
 constexpr int kBorderMinAspect = 4;
+// Steps are looked for inside steps this many times at most: each level
+// reads its stretch again, so a band made of ever deeper steps (a pyramid a
+// pixel higher every few lines) would cost the square of its length;
+// deeper than this, what stands out stays as content.
+constexpr int kBorderMaxStepLevels = 16;
 // Each pass along a piece starts from the usual depth of this many lines at
 // its own end.
 constexpr int kBorderStartLines = 16;

@@ -242,5 +242,47 @@ TEST(BorderRemove, BandGrowingDeeperAlongTheEdgeGoesWhole) {
     for (int x = 850; x < 910; x += 10) EXPECT_TRUE(img.Get(x, 80)) << x;
 }
 
+TEST(BorderRemove, CornerWhereTwoRaggedBandsMeetGoesWhole) {
+    // Ragged bands on all four edges; each edge's lines near a corner run
+    // through the band across, to the limit where it is solid. A letter
+    // near a corner, clear of both bands, stays.
+    BitImage img(240, 200);
+    for (int y = 0; y < 200; ++y) {
+        FillRect(img, 0, y, 18 + (y * 7) % 5, 1);
+        const int right = 15 + (y * 3) % 4;
+        FillRect(img, 240 - right, y, right, 1);
+    }
+    for (int x = 0; x < 240; ++x) {
+        FillRect(img, x, 0, 1, 16 + (x * 5) % 4);
+        const int bottom = 20 + (x * 11) % 5;
+        FillRect(img, x, 200 - bottom, 1, bottom);
+    }
+    BitImage letter(240, 200);
+    FillRect(letter, 30, 28, 10, 14);
+    FillRect(letter, 195, 155, 12, 10);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (letter.Get(x, y)) img.Set(x, y, true);
+    ASSERT_EQ(Apply(img, Border(0xF, 30, 0, 2)), kDone);
+    EXPECT_EQ(img, letter);
+}
+
+TEST(BorderRemove, InnerEdgeSteppingByMoreThanTheVarianceIsFollowed) {
+    // A left band 20 px deep that steps to 30 px for 150 rows in the middle
+    // (a step of 10 at once, variance 2), with a photo touching the deep
+    // stretch: the whole band goes, the photo stays. A step as short along
+    // the edge as it is high is content and stays.
+    BitImage img(200, 400);
+    FillRect(img, 0, 0, 20, 400);
+    FillRect(img, 20, 100, 10, 150);
+    FillRect(img, 30, 150, 40, 30);  // photo, flush with the deep stretch
+    FillRect(img, 20, 330, 12, 12);  // a bump 12 high and 12 long: content
+    BitImage expected(200, 400);
+    FillRect(expected, 30, 150, 40, 30);
+    FillRect(expected, 20, 330, 12, 12);
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 0, 2)), kDone);
+    EXPECT_EQ(img, expected);
+}
+
 }  // namespace
 }  // namespace ks

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "border_remove.h"
+#include "components.h"
 #include "pages.h"
 
 using namespace ks;
@@ -52,6 +53,26 @@ BitImage Downscale(const BitImage &img, int f) {
     return out;
 }
 
+// The page's own dark marks along its edges (a scanned bar, a smudge):
+// components lying within this share of the page's size from an edge and
+// reaching along it over at least a quarter of the page. They are borders,
+// not content, so they are counted apart.
+constexpr int kOwnMarkMarginPercent = 5;
+
+BitImage OwnEdgeMarks(const BitImage &page) {
+    const int w = page.Width(), h = page.Height();
+    const int mx = w * kOwnMarkMarginPercent / 100, my = h * kOwnMarkMarginPercent / 100;
+    const ComponentSet cs = FindComponents(page.View(), Connectivity::kEight);
+    BitImage marks(w, h);
+    for (std::size_t i = 0; i < cs.Size(); ++i) {
+        const Component &c = cs.components[i];
+        const bool alongSide = (c.right < mx || c.left >= w - mx) && 4 * c.Height() >= h;
+        const bool alongEnd = (c.bottom < my || c.top >= h - my) && 4 * c.Width() >= w;
+        if (alongSide || alongEnd) cs.Paint(marks.View(), i, true);
+    }
+    return marks;
+}
+
 // A band along one edge: depth of the band in each line.
 struct BandSpec {
     unsigned edges;
@@ -60,6 +81,8 @@ struct BandSpec {
     int skew;         // the depth grows by this much from one end of the edge to the other
     int noise;        // white specks of up to this size inside the band (0: none)
     bool touch;       // left edge: the band's inner edge reaches the text column
+    int step = 0;      // the inner edge steps by this much at once ...
+    int stepEvery = 0; // ... every this many lines, in and out by turns
 };
 
 // Where the text column nearest the left edge begins: the column that
@@ -90,6 +113,7 @@ void DrawBands(BitImage &img, BitImage &band, const BandSpec &s, std::mt19937 &r
         for (int i = 0; i < n; ++i) {
             wander = std::clamp(wander + step(rng), -2 * s.ragged, 2 * s.ragged);
             int d = s.depth + wander + s.skew * i / n;
+            if (s.stepEvery > 0 && (i / s.stepEvery) % 2 == 1) d += s.step;
             if (s.touch && edge == kEdgeLeft) d = textLeft + 1 + wander;  // overlaps the text's first pixels
             for (int k = 0; k < d; ++k) {
                 const int x = edge == kEdgeLeft ? k : edge == kEdgeRight ? w - 1 - k : i;
@@ -133,6 +157,24 @@ std::string PageName(const std::string &file) {
     return file.substr(slash + 1, dot - slash - 1);
 }
 
+// A picture of pixels set in `a` and clear in `b` (and in `c` when given).
+BitImage AndNot(const BitImage &a, const BitImage &b, const BitImage *c = nullptr) {
+    BitImage out(a.Width(), a.Height());
+    for (int y = 0; y < a.Height(); ++y)
+        for (std::ptrdiff_t i = 0; i < a.Stride(); ++i)
+            out.Row(y)[i] = static_cast<uint8_t>(a.Row(y)[i] & ~b.Row(y)[i] & (c ? ~c->Row(y)[i] : 0xFF));
+    return out;
+}
+
+BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
+    BitImage out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.Set(x, y, img.Get(x0 + x, y0 + y));
+    return out;
+}
+
+long long Count(const BitImage &img) { return CountAndNot(img, BitImage(img.Width(), img.Height())); }
+
 void AddedBorders(const char *file, const std::string &pictures) {
     BitImage page;
     if (!support::LoadDataPage(file, page)) {
@@ -149,10 +191,17 @@ void AddedBorders(const char *file, const std::string &pictures) {
         {"left, touching the text column", {kEdgeLeft, 0, 1, 0, 0, true}, Params(kEdgeLeft, 10, 0, 2)},
         {"all four, ragged by 3 and noisy, at 20 %", {0xF, 60, 3, 0, 5, false}, Params(0xF, 20, 5, 3)},
         {"all four, ragged by 2, skewed and noisy, at 20 %", {0xF, 40, 2, 40, 5, false}, Params(0xF, 20, 5, 3)},
+        {"all four, ragged by 3, noisy, stepping by 8 px every 300 lines, at 20 %",
+         {0xF, 50, 3, 0, 5, false, 8, 300}, Params(0xF, 20, 5, 3)},
+        {"all four, ragged by 3, noisy, stepping by 20 px every 150 lines, at 20 %",
+         {0xF, 50, 3, 0, 5, false, 20, 150}, Params(0xF, 20, 5, 3)},
     };
-    std::printf("%s: %dx%d\n\n", file, page.Width(), page.Height());
-    std::printf("| bands | settings (edges, %%, noise, variance) | added border px | removed | content removed beyond the band | the page's own border px | content under the band |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    const BitImage marks = OwnEdgeMarks(page);
+    const long long content = CountAndNot(page, marks);
+    std::printf("%s: %dx%d, %lld content px, %lld px of its own edge marks\n\n", file, page.Width(), page.Height(),
+                content, Count(marks));
+    std::printf("| bands | settings (edges, %%, noise, variance) | added border px | removed | left in corners | content lost beyond the band | own edge marks taken | content under the band |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     int index = 0;
     for (const Scenario &s : scenarios) {
         std::mt19937 rng(4242 + static_cast<unsigned>(index));
@@ -162,37 +211,43 @@ void AddedBorders(const char *file, const std::string &pictures) {
         PageRecord rec = RecordOf(after);
         if (BorderRemove(rec, s.params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
         // Added: black in the bordered page, white on the page.
-        const long long added = CountAndNot(bordered, page);
-        long long addedLeft = 0;
-        for (int y = 0; y < page.Height(); ++y)
-            for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
-                addedLeft += __builtin_popcount(static_cast<uint8_t>(bordered.Row(y)[i] & ~page.Row(y)[i] & after.Row(y)[i]));
-        const long long under = CountAndNot(page, after, &band, true);
-        // What the same settings take from the page without the bands: its
-        // own dark marks along the edges (a scanned bar along the right
-        // edge of this page), which are not counted as content.
-        BitImage alone = page;
-        PageRecord aloneRec = RecordOf(alone);
-        BorderRemove(aloneRec, s.params, EffectContext{});
-        const long long own = CountAndNot(page, alone);
-        long long beyond = 0;
-        for (int y = 0; y < page.Height(); ++y)
-            for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
-                beyond += __builtin_popcount(
-                    static_cast<uint8_t>(page.Row(y)[i] & ~after.Row(y)[i] & ~band.Row(y)[i] & alone.Row(y)[i]));
+        const BitImage added = AndNot(bordered, page);
+        const BitImage left = AndNot(added, AndNot(added, after));  // added and still black
+        const long long addedCount = Count(added), leftCount = Count(left);
+        // In a corner: within the reach of both edges that meet there.
+        const int w = page.Width(), h = page.Height();
+        const int rx = w * s.params.borderPercent / 100, ry = h * s.params.borderPercent / 100;
+        long long leftInCorners = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (left.Get(x, y) && (x < rx || x >= w - rx) && (y < ry || y >= h - ry)) ++leftInCorners;
+        const BitImage removedPage = AndNot(page, after);
+        const long long under = CountAndNot(removedPage, BitImage(w, h), &band, true);
+        BitImage notContent = band;
+        for (int y = 0; y < h; ++y)
+            for (std::ptrdiff_t i = 0; i < page.Stride(); ++i) notContent.Row(y)[i] |= marks.Row(y)[i];
+        const BitImage lost = AndNot(removedPage, notContent);
+        const long long marksTaken = CountAndNot(removedPage, band, &marks, true);
+        const long long lostCount = Count(lost);
         const BorderRemoveParams &p = s.params;
-        std::printf("| %s | 0x%X, %d, %d, %d | %lld | %.2f %% | %lld | %lld | %lld |\n", s.name, p.edges, p.borderPercent,
-                    p.whiteNoiseLength, p.variance, added,
-                    100.0 * static_cast<double>(added - addedLeft) / static_cast<double>(added), beyond, own, under);
-        if (!pictures.empty() && (index == 4 || index == 5 || index == 6)) {
-            BitImage removed(page.Width(), page.Height());
-            for (int y = 0; y < page.Height(); ++y)
-                for (std::ptrdiff_t i = 0; i < page.Stride(); ++i)
-                    removed.Row(y)[i] = static_cast<uint8_t>(bordered.Row(y)[i] & ~after.Row(y)[i]);
+        std::printf("| %s | 0x%X, %d, %d, %d | %lld | %.3f %% | %lld | %lld (%.4f %%) | %lld | %lld |\n", s.name, p.edges,
+                    p.borderPercent, p.whiteNoiseLength, p.variance, addedCount,
+                    100.0 * static_cast<double>(addedCount - leftCount) / static_cast<double>(addedCount),
+                    leftInCorners, lostCount, 100.0 * static_cast<double>(lostCount) / static_cast<double>(content),
+                    marksTaken, under);
+        if (!pictures.empty() && index >= 6) {
+            // Before, after, and the bordered page with the removed pixels
+            // in red and content lost beyond the band in blue (4x smaller),
+            // and the top-left corner at full size.
+            const BitImage removed = AndNot(bordered, after, &lost);
             const std::string base = pictures + "/borders_" + PageName(file) + "_" + std::to_string(index);
-            const BitImage small = Downscale(bordered, 4), smallRemoved = Downscale(removed, 4);
-            support::WriteDiffPicture(base + "_removed.png", small, &smallRemoved, nullptr);
+            const BitImage smallRemoved = Downscale(removed, 4), smallLost = Downscale(lost, 4);
+            support::WriteDiffPicture(base + "_before.png", Downscale(bordered, 4), nullptr, nullptr);
+            support::WriteDiffPicture(base + "_removed.png", Downscale(bordered, 4), &smallRemoved, &smallLost);
             support::WriteDiffPicture(base + "_after.png", Downscale(after, 4), nullptr, nullptr);
+            const int cw = std::min(w, 240), ch = std::min(h, 240);
+            const BitImage cornerRemoved = Crop(removed, 0, 0, cw, ch), cornerLost = Crop(lost, 0, 0, cw, ch);
+            support::WriteDiffPicture(base + "_corner.png", Crop(bordered, 0, 0, cw, ch), &cornerRemoved, &cornerLost);
         }
         ++index;
     }
@@ -267,6 +322,21 @@ void RuleFigures(const std::string &pictures) {
     BitImage close(60, 60);
     Rect(close, 0, 8, 12, 14);  // a letter at the edge
     Rect(close, 0, 40, 40, 2);  // a rule ending at the edge
+    // A band 10 px deep stepping to 16 px for 30 rows (more than the
+    // variance at once), with a photo flush with the deep stretch and a
+    // bump as long as it is high.
+    BitImage step(60, 60);
+    Rect(step, 0, 0, 10, 60);
+    Rect(step, 10, 12, 6, 30);
+    Rect(step, 16, 20, 14, 10);
+    Rect(step, 10, 48, 6, 6);
+    // Two ragged bands meeting at the top-left corner.
+    BitImage corner(60, 60);
+    for (int i = 0; i < 60; ++i) {
+        Rect(corner, 0, i, 8 + (i * 7) % 4, 1);
+        Rect(corner, i, 0, 1, 7 + (i * 5) % 4);
+    }
+    Rect(corner, 20, 18, 6, 8);  // a letter near the corner
     struct Figure {
         const char *name;
         const BitImage *page;
@@ -279,6 +349,8 @@ void RuleFigures(const std::string &pictures) {
         {"noise_1", &noisy, Params(kEdgeLeft, 50, 1, 0)},
         {"noise_4", &noisy, Params(kEdgeLeft, 50, 4, 0)},
         {"close", &close, Params(kEdgeLeft, 50, 0, 2)},
+        {"step", &step, Params(kEdgeLeft, 50, 0, 2)},
+        {"corner", &corner, Params(kEdgeLeft | kEdgeTop, 50, 0, 3)},
     };
     for (const Figure &f : figures) {
         BitImage after = *f.page;
