@@ -27,7 +27,7 @@ if(KS_SUPPORT_SOURCES)
   target_compile_definitions(ks_testsupport PUBLIC KS_DATA_DIR="${KS_DATA_DIR}")
   target_link_libraries(native_tests PRIVATE ks_testsupport)
 endif()
-if(benchmark_FOUND AND LEPT_FOUND)
+if(benchmark_FOUND AND LEPT_FOUND AND NOT KS_SANITIZE)  # benchmarks time the real build only
   file(GLOB KS_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   foreach(src ${KS_BENCHES})
     get_filename_component(name ${src} NAME_WE)

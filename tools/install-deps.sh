@@ -9,7 +9,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 
 packages=(wine wine32:i386 fonts-wine g++-mingw-w64-i686 xvfb xauth cmake
           googletest libgtest-dev libbenchmark-dev libleptonica-dev imagemagick
-          g++ make pkg-config)
+          g++ make pkg-config clang libclang-rt-14-dev python3)
 for p in "${packages[@]}"; do have_pkg "$p" || need+=("$p"); done
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -11,6 +11,7 @@
 #include <new>
 #include <numeric>
 
+#include "box_clusters.h"
 #include "components.h"
 #include "run_labels.h"
 #include "runs.h"
@@ -35,20 +36,21 @@ int CountBlack(const uint8_t *row, int x0, int x1) {
     return n;
 }
 
-// The x for which `in` holds, given that they form one stretch holding
-// `seed`, with `in` failing everywhere past the first failure on either
-// side; `guess0`, `guess1` are near the ends and only save steps.
+// The x within [lo, hi] for which `in` holds, given that they form one
+// stretch there holding `seed` (lo <= seed <= hi, in(seed) true), with `in`
+// failing everywhere past the first failure on either side; `guess0`,
+// `guess1` are near the ends and only save steps.
 template <class In>
-void Stretch(const In &in, int seed, int guess0, int guess1, int &x0, int &x1) {
-    int l = std::min(guess0, seed);
+void Stretch(const In &in, int seed, int guess0, int guess1, int lo, int hi, int &x0, int &x1) {
+    int l = std::clamp(std::min(guess0, seed), lo, hi);
     if (in(l)) {
-        while (in(l - 1)) --l;
+        while (l > lo && in(l - 1)) --l;
     } else {
         while (!in(l)) ++l;
     }
-    int r = std::max(guess1, seed);
+    int r = std::clamp(std::max(guess1, seed), lo, hi);
     if (in(r)) {
-        while (in(r + 1)) ++r;
+        while (r < hi && in(r + 1)) ++r;
     } else {
         while (!in(r)) --r;
     }
@@ -56,13 +58,28 @@ void Stretch(const In &in, int seed, int guess0, int guess1, int &x0, int &x1) {
     x1 = r;
 }
 
+// `v` rounded down (or up) to an int within [lo, hi]; values beyond them,
+// however far, and not-a-number give the nearer end.
+int FloorWithin(double v, int lo, int hi) {
+    const double f = std::floor(v);
+    if (!(f > lo)) return lo;
+    return f < hi ? static_cast<int>(f) : hi;
+}
+int CeilWithin(double v, int lo, int hi) {
+    const double c = std::ceil(v);
+    if (!(c > lo)) return lo;
+    return c < hi ? static_cast<int>(c) : hi;
+}
+
 }  // namespace
 
 double RingBlackShare(const BitView &page, double cx, double cy, double r, double from, double to, bool spans) {
-    int black = 0, total = 0;
+    int64_t black = 0, total = 0;
     const double ro = to * r, ri2 = from * r * from * r;
-    const int y0 = static_cast<int>(std::floor(cy - ro)), y1 = static_cast<int>(std::ceil(cy + ro));
-    const int x0 = static_cast<int>(std::floor(cx - ro)), x1 = static_cast<int>(std::ceil(cx + ro));
+    // Rows and columns of the circle's box that lie on the page (one pixel
+    // beyond each side stands for everything farther out).
+    const int y0 = FloorWithin(cy - ro, -1, page.height), y1 = CeilWithin(cy + ro, -1, page.height);
+    const int x0 = FloorWithin(cx - ro, -1, page.width), x1 = CeilWithin(cx + ro, -1, page.width);
     if (!spans) {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
@@ -72,16 +89,19 @@ double RingBlackShare(const BitView &page, double cx, double cy, double r, doubl
                 ++total;
                 black += page.Get(x, y) ? 1 : 0;
             }
-        return total ? static_cast<double>(black) / total : -1.0;
+        return total ? static_cast<double>(black) / static_cast<double>(total) : -1.0;
     }
     // Row by row, the pixels counted are a stretch (distance at most ro)
     // less a stretch inside it (distance below the inner radius): the
     // rounded squared distance falls, then rises along a row, so each test
     // holds on one stretch around the pixel nearest the centre, whose ends
-    // are found from estimates with the very test of the reference.
+    // are found from estimates with the very test of the reference. Only
+    // the page's columns are searched: the pixel nearest the centre among
+    // them is the seed, and when neither test holds there, it holds
+    // nowhere on the row.
     const double ro2 = ro * ro;
     const int xa = std::max(x0, 0), xb = std::min(x1, page.width - 1);
-    const int nearest = static_cast<int>(std::floor(cx - 0.5));
+    const int nearest = FloorWithin(cx - 0.5, xa - 2, xb + 2);
     for (int y = std::max(y0, 0); y <= std::min(y1, page.height - 1) && xa <= xb; ++y) {
         const double dy = y + 0.5 - cy, dy2 = dy * dy;
         auto d2 = [&](int x) {
@@ -93,15 +113,12 @@ double RingBlackShare(const BitView &page, double cx, double cy, double r, doubl
         int seed = nearest - 1;
         for (int x = nearest; x <= nearest + 2; ++x)
             if (d2(x) < d2(seed)) seed = x;
+        seed = std::clamp(seed, xa, xb);
         auto outer = [&](int x) { return !(d2(x) > ro2); };
         if (!outer(seed)) continue;
         const double half = std::sqrt(std::max(0.0, ro2 - dy2));
         int o0, o1;
-        Stretch(outer, seed, static_cast<int>(std::floor(cx - 0.5 - half)), static_cast<int>(std::ceil(cx - 0.5 + half)),
-                o0, o1);
-        o0 = std::max(o0, xa);
-        o1 = std::min(o1, xb);
-        if (o0 > o1) continue;
+        Stretch(outer, seed, FloorWithin(cx - 0.5 - half, xa, xb), CeilWithin(cx - 0.5 + half, xa, xb), xa, xb, o0, o1);
         const uint8_t *row = page.Row(y);
         total += o1 - o0 + 1;
         black += CountBlack(row, o0, o1);
@@ -109,15 +126,11 @@ double RingBlackShare(const BitView &page, double cx, double cy, double r, doubl
         if (!inner(seed)) continue;
         const double ih = std::sqrt(std::max(0.0, ri2 - dy2));
         int i0, i1;
-        Stretch(inner, seed, static_cast<int>(std::floor(cx - 0.5 - ih)), static_cast<int>(std::ceil(cx - 0.5 + ih)), i0,
-                i1);
-        i0 = std::max(i0, o0);
-        i1 = std::min(i1, o1);
-        if (i0 > i1) continue;
+        Stretch(inner, seed, FloorWithin(cx - 0.5 - ih, o0, o1), CeilWithin(cx - 0.5 + ih, o0, o1), o0, o1, i0, i1);
         total -= i1 - i0 + 1;
         black -= CountBlack(row, i0, i1);
     }
-    return total ? static_cast<double>(black) / total : -1.0;
+    return total ? static_cast<double>(black) / static_cast<double>(total) : -1.0;
 }
 
 int SectorOf(double dx, double dy, bool fast) {
@@ -165,6 +178,9 @@ struct HoleRule {
     int minCount, maxCount;
     bool edges[5];  // indexed by HoleLocation
     int band;       // depth of the band searched along an edge
+    int pieceMax;   // the largest piece (either side) that may be part of a hole
+    int clusterGap; // pieces this close form one cluster
+    int labelDepth; // depth of the bands labelled
     int alignTolerance;
 };
 
@@ -192,7 +208,12 @@ bool ValidParams(const HolePunchParams &p) {
     return sizes && counts && location;
 }
 
-HoleRule Resolve(const HolePunchParams &p, int dpi) {
+// The rule for a page of `width` x `height`. Every size derived from the
+// parameters (the band, the largest piece, the gap of a cluster) is worked
+// out in 64 bits and kept within the page's larger side, which is all it is
+// ever compared with: a size near INT_MAX or a huge resolution behaves as
+// one as large as the page.
+HoleRule Resolve(const HolePunchParams &p, int dpi, int width, int height) {
     HoleRule r{};
     if (p.flags & kHoleCustomSize) {
         const bool t = (p.flags & kUnitThousandths) != 0;
@@ -214,8 +235,14 @@ HoleRule Resolve(const HolePunchParams &p, int dpi) {
     for (bool &e : r.edges) e = !(p.flags & kHoleCustomLocation);
     r.edges[0] = false;
     if (p.flags & kHoleCustomLocation) r.edges[p.location] = true;
-    const int maxDim = std::max(r.maxW, r.maxH);
-    r.band = std::max(ThousandthsToPixels(kHoleBandThousandths, dpi), 2 * maxDim);
+    const int64_t side = std::max(width, height);
+    const int64_t maxDim = std::max(r.maxW, r.maxH);
+    r.band = static_cast<int>(std::min(side, std::max<int64_t>(ThousandthsToPixels(kHoleBandThousandths, dpi), 2 * maxDim)));
+    r.pieceMax = static_cast<int>(std::min(side, maxDim + maxDim / 8));
+    r.clusterGap = static_cast<int>(std::min(side, std::max<int64_t>(2, static_cast<int64_t>(static_cast<double>(maxDim) * kClusterGapOfMax))));
+    // Pieces start within the band and are at most pieceMax deep; what lies
+    // inside a hole is within 1.15 radii + 1 of a centre in the band.
+    r.labelDepth = static_cast<int>(std::min(side, r.band + std::max<int64_t>(r.pieceMax, maxDim) + 3));
     r.alignTolerance = ThousandthsToPixels(30, dpi);
     return r;
 }
@@ -512,10 +539,37 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
 }
 
 // Clusters of pieces near one edge that pass the circle test.
-std::vector<Candidate> CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member,
-                                    const HoleRule &rule, const EdgeFrame &frame) {
-    const int minDim = std::min(rule.minW, rule.minH), maxDim = std::max(rule.maxW, rule.maxH);
-    const int pieceMax = maxDim + maxDim / 8;
+// The progress of the search: a stage of the caller's percentages, with a
+// report now and then (between steps, and after every kWorkPerReport
+// pixels of circle tests), so that a stop is seen within a fraction of a
+// second on any page.
+class SearchProgress {
+public:
+    SearchProgress(const Progress &progress, int fromPercent, int toPercent, int64_t steps)
+        : progress_(progress), from_(fromPercent), to_(toPercent), steps_(steps) {}
+    // One step done; false when the caller says stop.
+    bool Step() { return progress_.Report(StagePercent(from_, to_, ++done_, steps_)); }
+    // `pixels` of work done within a step; false when the caller says stop.
+    bool Work(int64_t pixels) {
+        work_ += pixels;
+        if (work_ < kWorkPerReport) return true;
+        work_ = 0;
+        return progress_.Report(StagePercent(from_, to_, done_, steps_));
+    }
+
+private:
+    static constexpr int64_t kWorkPerReport = int64_t{1} << 22;
+    const Progress &progress_;
+    int from_, to_;
+    int64_t steps_, done_ = 0, work_ = 0;
+};
+constexpr int kSearchStepsPerEdge = 3;
+
+// Returns false when the progress callback said stop.
+bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
+                  const EdgeFrame &frame, SearchProgress &progress, std::vector<Candidate> &out) {
+    const int minDim = std::min(rule.minW, rule.minH);
+    const int pieceMax = rule.pieceMax;
     const int64_t dust = std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
     std::vector<uint32_t> pieces;
     for (uint32_t i = 0; i < labels.ComponentCount(); ++i) {
@@ -524,28 +578,34 @@ std::vector<Candidate> CandidatesOf(const BitView &page, const RunLabels &labels
         if (frame.NearDepth(BoxOf(c)) > rule.band || labels.MayBeCut(c)) continue;
         pieces.push_back(i);
     }
-    std::sort(pieces.begin(), pieces.end(), [&](uint32_t a, uint32_t b) {
-        return frame.AlongStart(BoxOf(labels.Get(a))) < frame.AlongStart(BoxOf(labels.Get(b)));
-    });
-    // Union-find over pieces whose boxes come within `gap` of each other.
-    const int gap = std::max(2, static_cast<int>(maxDim * kClusterGapOfMax));
-    std::vector<std::size_t> parent(pieces.size());
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    auto find = [&](std::size_t a) {
-        while (parent[a] != a) a = parent[a] = parent[parent[a]];
-        return a;
-    };
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Box bi = BoxOf(labels.Get(pieces[i]));
-        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
-            const Box bj = BoxOf(labels.Get(pieces[j]));
-            if (frame.AlongStart(bj) > frame.AlongEnd(bi) + gap) break;
-            if (frame.DepthStart(bj) > frame.DepthEnd(bi) + gap || frame.DepthStart(bi) > frame.DepthEnd(bj) + gap)
-                continue;
-            const std::size_t a = find(i), b = find(j);
-            if (a != b) parent[std::max(a, b)] = std::min(a, b);
-        }
+    if (!progress.Work(static_cast<int64_t>(labels.ComponentCount()))) return false;
+    // Along the edge, by where they start, ties by number: counted into
+    // one slot per position along the edge (pieces come in number order).
+    {
+        const int length = frame.Vertical() ? page.height : page.width;
+        std::vector<uint32_t> start(static_cast<std::size_t>(length) + 1, 0);
+        for (uint32_t k : pieces) ++start[static_cast<std::size_t>(frame.AlongStart(BoxOf(labels.Get(k)))) + 1];
+        for (std::size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
+        std::vector<uint32_t> sorted(pieces.size());
+        for (uint32_t k : pieces) sorted[start[static_cast<std::size_t>(frame.AlongStart(BoxOf(labels.Get(k))))]++] = k;
+        pieces.swap(sorted);
     }
+    if (!progress.Step()) return false;
+    // Pieces whose boxes come within the gap of each other form one
+    // cluster (on the grid; the scalar reference compares pairs).
+    std::vector<ClusterBox> boxes(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Box bx = BoxOf(labels.Get(pieces[i]));
+        boxes[i] = ClusterBox{frame.AlongStart(bx), frame.AlongEnd(bx), frame.DepthStart(bx), frame.DepthEnd(bx)};
+    }
+    std::vector<uint32_t> rootOf;
+    // A part of the grid costs about as much as 16 pixels of a circle test.
+    constexpr int64_t kPixelsPerClusterWork = 16;
+    if (!ClusterBoxes(boxes, rule.clusterGap, UseWordKernels(), rootOf,
+                      [&](int64_t work) { return progress.Work(work * kPixelsPerClusterWork); }))
+        return false;
+    if (!progress.Step()) return false;
+    auto find = [&](std::size_t i) { return static_cast<std::size_t>(rootOf[i]); };
     std::vector<Candidate> clusters;
     std::vector<std::size_t> clusterOf(pieces.size(), SIZE_MAX);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -561,26 +621,33 @@ std::vector<Candidate> CandidatesOf(const BitView &page, const RunLabels &labels
         cl.box = Box{std::min(cl.box.left, bx.left), std::min(cl.box.top, bx.top), std::max(cl.box.right, bx.right),
                      std::max(cl.box.bottom, bx.bottom)};
     }
-    std::vector<Candidate> out;
+    out.clear();
     for (Candidate &cl : clusters) {
         const int w = cl.box.right - cl.box.left + 1, h = cl.box.bottom - cl.box.top + 1;
         // The hole is at least as wide and high as the cluster's box.
         if (w > rule.maxW || h > rule.maxH) continue;
-        if (std::max(w, h) * 2 < minDim) continue;
+        if (int64_t{std::max(w, h)} * 2 < minDim) continue;
+        // A test costs about the pixels of the box and of the surround.
+        if (!progress.Work(int64_t{w} * h * 4 + static_cast<int64_t>(cl.pieces.size()))) return false;
         if (!CircleTest(page, labels, member, rule, cl)) continue;
         cl.depth = frame.Depth(cl.cx, cl.cy);
         cl.along = frame.Along(cl.cx, cl.cy);
         if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
         out.push_back(std::move(cl));
     }
-    return out;
+    return progress.Step();
 }
 
-// The largest group of candidates lined up along the edge.
-std::vector<std::size_t> AlignedGroup(const std::vector<Candidate> &cands, const HoleRule &rule) {
-    std::vector<std::size_t> best;
+// The largest group of candidates lined up along the edge, into `best`;
+// false when the progress callback said stop. Once a group is larger than
+// the count range allows the edge is left alone whatever else is found, so
+// the search ends there.
+bool AlignedGroup(const std::vector<Candidate> &cands, const HoleRule &rule, SearchProgress &progress,
+                  std::vector<std::size_t> &best) {
+    best.clear();
     double bestError = 0;
-    for (std::size_t i = 0; i < cands.size(); ++i) {
+    for (std::size_t i = 0; i < cands.size() && best.size() <= static_cast<std::size_t>(rule.maxCount); ++i) {
+        if (!progress.Work(static_cast<int64_t>(cands.size()))) return false;
         const Candidate &a = cands[i];
         const double tol = std::max<double>(rule.alignTolerance, 2 * a.r / 3);
         std::vector<std::size_t> members;
@@ -602,18 +669,20 @@ std::vector<std::size_t> AlignedGroup(const std::vector<Candidate> &cands, const
             bestError = error;
         }
     }
-    return best;
+    return true;
 }
 
 // Finds the holes and the components to clear.
-void Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, std::vector<HoleFound> &holes,
-            std::vector<uint8_t> &clear) {
+// Returns false when the progress callback said stop.
+bool Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, SearchProgress &progress,
+            std::vector<HoleFound> &holes, std::vector<uint8_t> &clear) {
     clear.assign(labels.ComponentCount(), 0);
     std::vector<uint8_t> member(labels.ComponentCount(), 0);
+    std::vector<Candidate> cands;
     for (unsigned e = 1; e <= 4; ++e) {
         if (!rule.edges[e]) continue;
         const EdgeFrame frame{static_cast<HoleLocation>(e), page.width, page.height};
-        std::vector<Candidate> cands = CandidatesOf(page, labels, member, rule, frame);
+        if (!CandidatesOf(page, labels, member, rule, frame, progress, cands)) return false;
         // A cluster taken by an earlier edge (near a corner) is not offered again.
         cands.erase(std::remove_if(cands.begin(), cands.end(),
                                    [&](const Candidate &c) {
@@ -621,7 +690,8 @@ void Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, 
                                                           [&](uint32_t k) { return clear[k] != 0; });
                                    }),
                     cands.end());
-        const std::vector<std::size_t> group = AlignedGroup(cands, rule);
+        std::vector<std::size_t> group;
+        if (!AlignedGroup(cands, rule, progress, group)) return false;
         const int count = static_cast<int>(group.size());
         if (count < rule.minCount || count > rule.maxCount) continue;
         for (std::size_t gi : group) {
@@ -645,8 +715,10 @@ void Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, 
                 hf.bottom = std::max(hf.bottom, p.bottom);
             }
             holes.push_back(hf);
+            if (!progress.Work(labels.ComponentCount())) return false;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -661,11 +733,7 @@ namespace {
 // page.
 bool LabelForHoles(const BitView &page, const HoleRule &rule, const Progress &progress, int fromPercent,
                    int toPercent, RunLabels &labels) {
-    const int maxDim = std::max(rule.maxW, rule.maxH);
-    const int pieceMax = maxDim + maxDim / 8;
-    // Pieces start within the band and are at most pieceMax deep; what lies
-    // inside a hole is within 1.15 radii + 1 of a centre in the band.
-    const int depth = rule.band + std::max(pieceMax, maxDim) + 3;
+    const int depth = rule.labelDepth;
     EdgeBands bands;
     bands.left = rule.edges[static_cast<unsigned>(HoleLocation::kLeft)] ? depth : 0;
     bands.right = rule.edges[static_cast<unsigned>(HoleLocation::kRight)] ? depth : 0;
@@ -683,11 +751,13 @@ int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::
     if (check != kDone) return check;
     if (!ValidParams(params)) return kBadParams;
     try {
-        const HoleRule rule = Resolve(params, page.xResolution);
+        const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
         RunLabels labels;
-        LabelForHoles(page.View(), rule, Progress{}, 0, 0, labels);
+        const Progress none;
+        LabelForHoles(page.View(), rule, none, 0, 0, labels);
         std::vector<uint8_t> clear;
-        Detect(page.View(), labels, rule, out, clear);
+        SearchProgress search(none, 0, 0, 1);
+        Detect(page.View(), labels, rule, search, out, clear);
         return kDone;
     } catch (const std::bad_alloc &) {
         out.clear();
@@ -701,14 +771,15 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
     if (!ValidParams(params)) return kBadParams;
     try {
         const BitView view = page.View();
-        const HoleRule rule = Resolve(params, page.xResolution);
+        const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
         RunLabels labels;
         if (!LabelForHoles(view, rule, ctx.progress, 0, 50, labels)) return kStopped;
-        if (!ctx.progress.Report(70)) return kStopped;
         std::vector<HoleFound> holes;
         std::vector<uint8_t> clear;
-        Detect(view, labels, rule, holes, clear);
-        if (!ctx.progress.Report(90)) return kStopped;
+        int edges = 0;
+        for (unsigned e = 1; e <= 4; ++e) edges += rule.edges[e] ? 1 : 0;
+        SearchProgress search(ctx.progress, 50, 90, int64_t{edges} * kSearchStepsPerEdge);
+        if (!Detect(view, labels, rule, search, holes, clear)) return kStopped;
         std::vector<Run> erase;
         if (!holes.empty()) {
             const RowRun *runs = labels.Runs();

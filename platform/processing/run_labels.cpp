@@ -139,7 +139,7 @@ void RunLabels::Start(int width, int height, Connectivity connectivity) {
     cut_ = false;
 }
 
-void RunLabels::Finish() {
+bool RunLabels::Finish(const Progress &progress, int percent) {
     // Roots are numbered in label order; every other label takes its
     // parent's number (parents are smaller labels, numbered already) and
     // adds its statistics to that component.
@@ -150,7 +150,14 @@ void RunLabels::Finish() {
     const Component *stats = b.stats.data();
     std::vector<Component> &comps = b.components;
     comps.clear();
+    // Room for every component at once: a page of noise has millions, and
+    // growing the array step by step would copy it over and over.
+    uint32_t roots = 0;
+    for (uint32_t l = 0; l < n; ++l) roots += parent[l] == l ? 1u : 0u;
+    comps.reserve(roots);
+    constexpr uint32_t kLabelsPerReport = 1u << 20;
     for (uint32_t l = 0; l < n; ++l) {
+        if ((l & (kLabelsPerReport - 1)) == kLabelsPerReport - 1 && !progress.Report(percent)) return false;
         const uint32_t p = parent[l];
         if (p == l) {
             finalOf[l] = static_cast<uint32_t>(comps.size());
@@ -171,6 +178,7 @@ void RunLabels::Finish() {
     prov_ = b.prov.data();
     finalOf_ = finalOf;
     components_ = &comps;
+    return true;
 }
 
 bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
@@ -215,11 +223,14 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
         Exactly(b.prov, room);
     }
     uint32_t n = 0, prevBegin = 0;
-    constexpr int kBand = 512;
-    for (int y0 = 0; y0 < h; y0 += kBand) {
+    // Rows between two reports: 512, fewer on wide pages (at most about a
+    // million runs each).
+    constexpr uint64_t kRunsPerReport = uint64_t{1} << 20;
+    const int band = static_cast<int>(std::clamp<uint64_t>(kRunsPerReport / rowMax, 1, 512));
+    for (int y0 = 0; y0 < h; y0 += band) {
         const int pct = fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y0 / h);
         if (!progress.Report(pct)) return false;
-        const int yEnd = std::min(h, y0 + kBand);
+        const int yEnd = std::min(h, y0 + band);
         for (int y = y0; y < yEnd; ++y) {
             // Runs and labels are numbered in 32 bits: a page with more
             // than that (a checkerboard of over 8 gigapixels) is too big,
@@ -247,8 +258,8 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
     }
     runs_ = b.runs.data();
     rowStart_ = rowStart;
-    Finish();
-    return true;
+    // Numbering the components of a page of noise takes a while too.
+    return Finish(progress, toPercent) && progress.Report(toPercent);
 }
 
 void RunLabels::Label(const RunRows &rows, Connectivity connectivity) {

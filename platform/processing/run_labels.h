@@ -99,7 +99,9 @@ public:
 
 private:
     void Start(int width, int height, Connectivity connectivity);
-    void Finish();
+    // Numbers the components; false when `progress` (asked every so many
+    // labels) says stop.
+    bool Finish(const Progress &progress = Progress{}, int percent = 0);
 
     Buffers *buf_;
     int width_ = 0, height_ = 0;

@@ -4,6 +4,7 @@
 // (edge bands, span fill, ring counts, sectors) against the reference.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 
@@ -393,6 +394,67 @@ TEST(HolePunch, SectorsMatchAtan2EvenOnSectorEdges) {
     for (int y = -60; y <= 60; ++y)
         for (int x = -60; x <= 60; ++x) dirs.push_back({x + 0.5 - 0.3713, y + 0.5 - 0.0029});
     for (auto [dx, dy] : dirs) ASSERT_EQ(hole_detail::SectorOf(dx, dy, true), hole_detail::SectorOf(dx, dy, false)) << dx << "," << dy;
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(HolePunch, SizesNearIntMaxAndHugeResolutionsBehaveAsTheLargestOnThePage) {
+    // A greatest size near INT_MAX made the band, the largest piece and the
+    // labelled depth overflow (undefined behaviour, found by the sanitizers).
+    BitImage img = TextPage();
+    for (auto [x, y] : HoleCentres(HoleLocation::kLeft, 3)) FillRing(img, x, y, kR);
+    // Every size derived from the greatest one is as large as the page once
+    // it is 16 times the page's larger side.
+    auto removeWith = [&](int greatest) {
+        BitImage work = img;
+        HolePunchParams p;
+        p.flags = kHoleCustomSize | kHoleCustomLocation;
+        p.location = static_cast<unsigned>(HoleLocation::kLeft);
+        p.minWidth = p.minHeight = 30;
+        p.maxWidth = p.maxHeight = greatest;
+        EXPECT_EQ(Apply(work, p), kDone) << greatest;
+        return work;
+    };
+    const BitImage asLargeAsThePage = removeWith(16 * kH);
+    for (int greatest : {INT_MAX, INT_MAX - 1, INT_MAX / 8 * 7})
+        EXPECT_EQ(removeWith(greatest), asLargeAsThePage) << "greatest size " << greatest;
+    // Any resolution with any unit: defined, and done.
+    for (int dpi : {INT_MAX, 1 << 20, 1, 0, -5}) {
+        for (unsigned flags : {0u, kHoleCustomSize | kUnitThousandths}) {
+            BitImage work = img;
+            HolePunchParams p;
+            p.flags = flags;
+            p.minWidth = p.minHeight = 1;
+            p.maxWidth = p.maxHeight = INT_MAX;
+            PageRecord page = PageOf(work, dpi);
+            EXPECT_EQ(HolePunchRemove(page, p, EffectContext{}), kDone) << dpi;
+        }
+    }
+}
+
+TEST(HolePunch, RingSharesStayDefinedForCirclesFarOffThePageOrHuge) {
+    const BitImage page = RandomPage(64, 48, 0.4, 3);
+    const double far[] = {1e15, -1e15, 3e9, -3e9, 2147483647.5, -2147483648.5};
+    for (double c : far)
+        for (double r : {1.0, 40.0, 3e9}) {
+            const double across = hole_detail::RingBlackShare(page.View(), c, 20, r, 0, 1, true);
+            const double down = hole_detail::RingBlackShare(page.View(), 20, c, r, 0, 1, true);
+            EXPECT_EQ(across, hole_detail::RingBlackShare(page.View(), c, 20, r, 0, 1, false)) << c << " r " << r;
+            EXPECT_EQ(down, hole_detail::RingBlackShare(page.View(), 20, c, r, 0, 1, false)) << c << " r " << r;
+            if (r < 100) {
+                EXPECT_EQ(across, -1.0) << c << " r " << r;
+                EXPECT_EQ(down, -1.0) << c << " r " << r;
+            }
+        }
+    // A circle holding the whole page counts all of it, on both paths.
+    const double all = hole_detail::RingBlackShare(page.View(), 30, 20, 1e6, 0, 1, true);
+    EXPECT_EQ(all, hole_detail::RingBlackShare(page.View(), 30, 20, 1e6, 0, 1, false));
+    EXPECT_GT(all, 0.3);
+    EXPECT_LT(all, 0.5);
 }
 
 }  // namespace

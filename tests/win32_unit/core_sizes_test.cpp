@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -107,6 +108,39 @@ TEST(HostileSizes, AnImageBeyondTheAddressSpaceIsOutOfMemory) {
     // wraps to about 505 MB.
     EXPECT_THROW(ks::BitImage(1, 600'000'000), std::bad_alloc);
     EXPECT_THROW(ks::BitImage(1 << 30, 64), std::bad_alloc);
+}
+
+}  // namespace
+
+namespace {
+
+// A checkerboard holds the most runs a page can: labelled whole, one of
+// 16384 x 16384 needs more memory than a 32-bit process has.
+TEST(HostileSizes, AWorstCasePageIsDoneOrOutOfMemoryWithThePageAsItWas) {
+    constexpr int kSide = 16384;
+    constexpr int kStride = kSide / 8;
+    std::vector<uint8_t> bits(static_cast<size_t>(kStride) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        std::memset(bits.data() + static_cast<size_t>(y) * kStride, (y & 1) ? 0x55 : 0xAA, kStride);
+    const std::vector<uint8_t> original = bits;
+    struct_VORX_Bitmap rec{};
+    rec.uStructSize = VORX_BITMAP_SIZE;
+    rec.pBits = bits.data();
+    rec.nBytesPerLine = kStride;
+    rec.nWidth = rec.nHeight = kSide;
+    rec.nBitsPerPixel = 1;
+    rec.uFlags = BITMAP_ALLOCATED;
+    rec.nXResolution = rec.nYResolution = 300;
+    tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
+    h.uFlags = HOLE_CUSTOM_SIZE;  // a greatest size of the page: the whole page is searched
+    h.nMinHoleCount = 2;
+    h.nMaxHoleCount = 4;
+    h.nMinHoleWidth = h.nMinHoleHeight = 1;
+    h.nMaxHoleWidth = h.nMaxHoleHeight = kSide;
+    h.uLocation = HOLE_LOCATION_LEFT;
+    const int result = KsHolePunchRemove(&rec, &h, nullptr, nullptr);
+    EXPECT_TRUE(result == 1 || result == -1) << result;
+    if (result == -1) EXPECT_TRUE(bits == original) << "out of memory changed the page";
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ int main(int argc, char **argv) {
     const PageSpec full[] = {
         {"dots/feyn.tif", 1, true},          {"dots/harmoniam-11.tif", 1, true},
         {"smoothing/8087_054.3B.tif", 1, true}, {"borders/pageseg1.tif", 1, true},
-        {"inverted/pageseg2.tif", 1, true},  {"dots/feyn.tif", 2, true},
+        {"inverted/pageseg2.tif", 1, true},  {"inverted/pageseg3.tif", 1, true},
+        {"borders/8071_093.3B.tif", 1, true}, {"dots/feyn.tif", 2, true},
         {"dots/boismort.1.tif", 1, false},   {"lines/ortiz-02.tif", 1, false},
     };
     Verdict verdict;
