@@ -22,11 +22,11 @@ TEST(LineRemoveQuality, RulesThroughRealTextGoAndTheLettersStay) {
     setting.wall = 5;
     setting.variance = 1;
     struct Case {
-        RuleSpec rule;
+        RuleDrawing rule;
         double minRemoved;  // percent
         double maxCutsPerHundred;
     };
-    RuleSpec xHeight, descenders, vertical, roughVertical;
+    RuleDrawing xHeight, descenders, vertical, roughVertical;
     descenders.place = Place::kDescender;
     vertical.place = roughVertical.place = Place::kVertical;
     roughVertical.rough = true;

@@ -74,7 +74,7 @@ BitImage OwnEdgeMarks(const BitImage &page) {
 }
 
 // A band along one edge: depth of the band in each line.
-struct BandSpec {
+struct BandDrawing {
     unsigned edges;
     int depth;        // mean depth in pixels
     int ragged;       // the inner edge takes a random step of up to this per line
@@ -100,7 +100,7 @@ int TextLeft(const BitImage &img) {
     return first[first.size() / 20];
 }
 
-void DrawBands(BitImage &img, BitImage &band, const BandSpec &s, std::mt19937 &rng) {
+void DrawBands(BitImage &img, BitImage &band, const BandDrawing &s, std::mt19937 &rng) {
     const int w = img.Width(), h = img.Height();
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     const int textLeft = s.touch ? TextLeft(img) : 0;
@@ -137,7 +137,7 @@ void DrawBands(BitImage &img, BitImage &band, const BandSpec &s, std::mt19937 &r
 
 struct Scenario {
     const char *name;
-    BandSpec band;
+    BandDrawing band;
     BorderRemoveParams params;
 };
 

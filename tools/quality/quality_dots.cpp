@@ -146,7 +146,7 @@ struct Outcome {
     int specks = 0, removed = 0, touched = 0, touchedSmall = 0;
 };
 
-struct PageSpec {
+struct PageCase {
     const char *file;
     int scale;
     bool text;  // a text page (goals apply); else music or drawing
@@ -160,27 +160,27 @@ struct Verdict {
 constexpr int kFloorRemovedPermille = 900;
 constexpr int kFloorTouchedShareOfRecipe = 5;
 
-void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Verdict &verdict) {
+void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount, Verdict &verdict) {
     BitImage original;
-    if (!support::LoadDataPage(spec.file, original, spec.scale)) {
-        std::printf("%s: not available\n", spec.file);
+    if (!support::LoadDataPage(pageCase.file, original, pageCase.scale)) {
+        std::printf("%s: not available\n", pageCase.file);
         return;
     }
-    const int dpi = 300 * spec.scale;
+    const int dpi = 300 * pageCase.scale;
     int own = 0;
-    const BitImage clean = CleanPage(original, spec.scale, own);
+    const BitImage clean = CleanPage(original, pageCase.scale, own);
     const ComponentSet pageComponents = FindComponents(clean.View(), Connectivity::kEight);
     BitImage noisy = clean;
-    const std::vector<Speck> specks = AddSpecks(noisy, pageComponents, dpi, spec.scale, speckCount, 12345);
+    const std::vector<Speck> specks = AddSpecks(noisy, pageComponents, dpi, pageCase.scale, speckCount, 12345);
     BitImage addedMask(noisy.Width(), noisy.Height());
     for (const Speck &s : specks)
         for (int y = s.y; y < s.y + s.h; ++y)
             for (int x = s.x; x < s.x + s.w; ++x) addedMask.Set(x, y, true);
 
-    std::string base = spec.file;
+    std::string base = pageCase.file;
     base = base.substr(base.find('/') + 1);
     base = base.substr(0, base.find('.'));
-    if (spec.scale > 1) base += "_600";
+    if (pageCase.scale > 1) base += "_600";
     // The page's text model, for the report.
     {
         RunLabels labels;
@@ -190,7 +190,7 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
         TextLines text;
         text.Build(boxes, clean.Width(), clean.Height(), dpi);
         long inLines = 0, others = 0, inkLines = 0, inkOthers = 0;
-        const int most = std::max(3 * spec.scale, text.PageXHeight() * kSpeckXHeightPercent / 100);
+        const int most = std::max(3 * pageCase.scale, text.PageXHeight() * kSpeckXHeightPercent / 100);
         for (uint32_t i = 0; i < boxes.size(); ++i) {
             if (text.LineOf(i) != TextLines::kNoLine) { ++inLines; inkLines += boxes[i].pixels; }
             else if (boxes[i].Width() > most || boxes[i].Height() > most) { ++others; inkOthers += boxes[i].pixels; }
@@ -198,7 +198,7 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
         std::printf("  letters of lines %ld (ink %ld), other components above %d px %ld (ink %ld)\n", inLines, inkLines, most, others, inkOthers);
         std::printf("%s (%dx%d, %d dpi): %d own isolated specks cleaned, %zu page components, %d text lines, "
                     "x-height %d px; %zu specks added (%zu near letters)\n",
-                    spec.file, clean.Width(), clean.Height(), dpi, own, pageComponents.Size(), text.LineCount(),
+                    pageCase.file, clean.Width(), clean.Height(), dpi, own, pageComponents.Size(), text.LineCount(),
                     text.PageXHeight(), specks.size(),
                     static_cast<std::size_t>(std::count_if(specks.begin(), specks.end(), [](const Speck &s) { return s.nearGlyph; })));
     }
@@ -233,15 +233,15 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
     DotRemoveParams explicit5;
     explicit5.flags = kDotUseSize | kDotUseDiagonals;
     explicit5.minWidth = explicit5.minHeight = 1;
-    explicit5.maxWidth = explicit5.maxHeight = 5 * spec.scale;
+    explicit5.maxWidth = explicit5.maxHeight = 5 * pageCase.scale;
     DotRemoveParams defaults8;
     defaults8.flags = kDotUseDiagonals;
     const Setting settings[] = {
-        {"size recipe 1..5 (Leptonica)", "recipe5", explicit5, 5 * spec.scale, Judge::kRecipe},
-        {"defaults before (size and guard)", "before", DotRemoveParams{}, 6 * spec.scale, Judge::kBefore},
-        {"defaults", "defaults", DotRemoveParams{}, 6 * spec.scale, Judge::kOurs},
-        {"defaults, diagonals", "defaults8", defaults8, 6 * spec.scale, Judge::kOurs},
-        {"sizes 1..5, diagonals", "sizes5", explicit5, 5 * spec.scale, Judge::kOurs}};
+        {"size recipe 1..5 (Leptonica)", "recipe5", explicit5, 5 * pageCase.scale, Judge::kRecipe},
+        {"defaults before (size and guard)", "before", DotRemoveParams{}, 6 * pageCase.scale, Judge::kBefore},
+        {"defaults", "defaults", DotRemoveParams{}, 6 * pageCase.scale, Judge::kOurs},
+        {"defaults, diagonals", "defaults8", defaults8, 6 * pageCase.scale, Judge::kOurs},
+        {"sizes 1..5, diagonals", "sizes5", explicit5, 5 * pageCase.scale, Judge::kOurs}};
     int recipeTouchedText = -1;
     for (const Setting &s : settings) {
         BitImage work = noisy;
@@ -313,7 +313,7 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
             for (uint32_t i = 0; i < boxes.size(); ++i) all[i] = i;
             std::vector<uint32_t> cands;
             for (uint32_t i = 0; i < boxes.size(); ++i)
-                if (boxes[i].Width() <= 7 * spec.scale && boxes[i].Height() <= 7 * spec.scale) cands.push_back(i);
+                if (boxes[i].Width() <= 7 * pageCase.scale && boxes[i].Height() <= 7 * pageCase.scale) cands.push_back(i);
             MarkRoles roles;
             roles.Build(noisy.View(), boxes, cands, text);
             int byRole[16] = {};
@@ -331,8 +331,8 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
                 if (byRole[r]) std::printf(" %s %d;", MarkRoleName(static_cast<MarkRole>(r)), byRole[r]);
             std::printf("\n");
         }
-        if (s.run == Judge::kOurs && spec.text && spec.scale == 1) {
-            const std::string what = std::string(spec.file) + " " + s.name;
+        if (s.run == Judge::kOurs && pageCase.text && pageCase.scale == 1) {
+            const std::string what = std::string(pageCase.file) + " " + s.name;
             if (o.removed * 1000 < o.specks * 995) verdict.goalsMissed.push_back(what + ": specks");
             if (touchedText > 0) verdict.goalsMissed.push_back(what + ": page touched");
             if (o.removed * 1000 < o.specks * kFloorRemovedPermille) verdict.belowFloor.push_back(what + ": specks");
@@ -348,7 +348,7 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
             support::WriteDiffPicture(stem + ".png", noisy, &changed, &kept);
             // Those among text first: they are the ones that matter.
             std::stable_partition(touched.begin(), touched.end(), amongText);
-            WriteSheet(stem + "_touched.png", noisy, changed, touched, spec.scale, 96);
+            WriteSheet(stem + "_touched.png", noisy, changed, touched, pageCase.scale, 96);
         }
     }
     // What our defaults keep of the page's own small marks, by role: a sheet
@@ -361,7 +361,7 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
         TextLines text;
         text.Build(boxes, clean.Width(), clean.Height(), dpi);
         std::vector<uint32_t> candidates;
-        const int most = std::max(3 * spec.scale, text.PageXHeight() * kSpeckXHeightPercent / 100);
+        const int most = std::max(3 * pageCase.scale, text.PageXHeight() * kSpeckXHeightPercent / 100);
         for (uint32_t i = 0; i < boxes.size(); ++i)
             if (boxes[i].Width() <= most && boxes[i].Height() <= most) candidates.push_back(i);
         MarkRoles roles;
@@ -390,7 +390,7 @@ void RunPage(const PageSpec &spec, const std::string &outDir, int speckCount, Ve
         for (int r = 0; r <= static_cast<int>(MarkRole::kField); ++r)
             if (counts[r]) std::printf(" %s %d;", MarkRoleName(static_cast<MarkRole>(r)), counts[r]);
         std::printf("\n");
-        WriteSheet(outDir + "/dots_" + base + "_kept_marks.png", clean, keptPixels, kept, spec.scale, 96);
+        WriteSheet(outDir + "/dots_" + base + "_kept_marks.png", clean, keptPixels, kept, pageCase.scale, 96);
     }
 }
 
@@ -403,7 +403,7 @@ int main(int argc, char **argv) {
         if (std::strcmp(argv[i], "--small") == 0) small = true;
         else outDir = argv[i];
     }
-    const PageSpec full[] = {
+    const PageCase full[] = {
         {"dots/feyn.tif", 1, true},          {"dots/harmoniam-11.tif", 1, true},
         {"smoothing/8087_054.3B.tif", 1, true}, {"borders/pageseg1.tif", 1, true},
         {"inverted/pageseg2.tif", 1, true},  {"inverted/pageseg3.tif", 1, true},
@@ -412,11 +412,11 @@ int main(int argc, char **argv) {
     };
     Verdict verdict;
     if (const char *only = std::getenv("KS_DOTS_PAGE")) {
-        RunPage(PageSpec{only, 1, true}, outDir, 600, verdict);
+        RunPage(PageCase{only, 1, true}, outDir, 600, verdict);
     } else if (small) {
-        RunPage(PageSpec{"dots/feyn.tif", 1, true}, "", 200, verdict);
+        RunPage(PageCase{"dots/feyn.tif", 1, true}, "", 200, verdict);
     } else {
-        for (const PageSpec &p : full) RunPage(p, outDir, 600, verdict);
+        for (const PageCase &p : full) RunPage(p, outDir, 600, verdict);
     }
     for (const std::string &m : verdict.goalsMissed) std::printf("goal missed: %s\n", m.c_str());
     for (const std::string &m : verdict.belowFloor) std::printf("below the floor: %s\n", m.c_str());

@@ -73,7 +73,7 @@ BitImage Apply(const BitImage &page, const LineRemoveParams &p) {
 }
 
 // A rule drawn over the page; `rng` roughens its edges when rough.
-struct RuleSpec {
+struct RuleDrawing {
     bool vertical = false;
     int thickness = 3;
     int stepEvery = 0;     // 1-px step in position every this many pixels (0: straight)
@@ -107,7 +107,7 @@ std::vector<TextLine> FindTextLines(const BitImage &page) {
     return lines;
 }
 
-void DrawRule(BitImage &img, BitImage &ruleMask, int at, int from, int to, const RuleSpec &s, std::mt19937 &rng) {
+void DrawRule(BitImage &img, BitImage &ruleMask, int at, int from, int to, const RuleDrawing &s, std::mt19937 &rng) {
     std::bernoulli_distribution bump(0.25);
     for (int t = from; t < to; ++t) {
         if (s.dashOn > 0 && (t - from) % (s.dashOn + s.dashOff) >= s.dashOn) continue;
@@ -128,7 +128,7 @@ void DrawRule(BitImage &img, BitImage &ruleMask, int at, int from, int to, const
 
 struct Scenario {
     const char *name;
-    RuleSpec rule;
+    RuleDrawing rule;
     LineRemoveParams params;
 };
 
@@ -152,16 +152,16 @@ void AddedRules(const char *file, const std::string &pictures) {
         return;
     }
     const Scenario scenarios[] = {
-        {"straight, through text", RuleSpec{}, Sensible(kLineHorizontal)},
-        {"broken by 6-px gaps", RuleSpec{false, 3, 0, 80, 6, false}, Sensible(kLineHorizontal, kLineUseGap)},
-        {"skewed 1 px per 120", RuleSpec{false, 3, 120, 0, 0, false}, Sensible(kLineHorizontal, kLineUseVariance)},
-        {"rough edges", RuleSpec{false, 3, 0, 0, 0, true}, Sensible(kLineHorizontal)},
-        {"skewed, gaps, rough", RuleSpec{false, 3, 150, 90, 5, true},
+        {"straight, through text", RuleDrawing{}, Sensible(kLineHorizontal)},
+        {"broken by 6-px gaps", RuleDrawing{false, 3, 0, 80, 6, false}, Sensible(kLineHorizontal, kLineUseGap)},
+        {"skewed 1 px per 120", RuleDrawing{false, 3, 120, 0, 0, false}, Sensible(kLineHorizontal, kLineUseVariance)},
+        {"rough edges", RuleDrawing{false, 3, 0, 0, 0, true}, Sensible(kLineHorizontal)},
+        {"skewed, gaps, rough", RuleDrawing{false, 3, 150, 90, 5, true},
          Sensible(kLineHorizontal, kLineUseGap | kLineUseVariance)},
-        {"through the middle of text lines", RuleSpec{false, 3, 0, 0, 0, false, 1}, Sensible(kLineHorizontal)},
-        {"underlines touching the text", RuleSpec{false, 3, 0, 0, 0, false, 2}, Sensible(kLineHorizontal)},
-        {"vertical, through text", RuleSpec{true, 3, 0, 0, 0, false}, Sensible(kLineVertical)},
-        {"vertical, skewed, gaps", RuleSpec{true, 3, 200, 120, 5, false},
+        {"through the middle of text lines", RuleDrawing{false, 3, 0, 0, 0, false, 1}, Sensible(kLineHorizontal)},
+        {"underlines touching the text", RuleDrawing{false, 3, 0, 0, 0, false, 2}, Sensible(kLineHorizontal)},
+        {"vertical, through text", RuleDrawing{true, 3, 0, 0, 0, false}, Sensible(kLineVertical)},
+        {"vertical, skewed, gaps", RuleDrawing{true, 3, 200, 120, 5, false},
          Sensible(kLineVertical, kLineUseGap | kLineUseVariance)},
     };
     std::printf("%s: %dx%d\n\n", file, scan.Width(), scan.Height());

@@ -34,7 +34,7 @@ using namespace ks::quality;
 namespace {
 
 struct PreparedCase {
-    RuleSpec spec;
+    RuleDrawing drawing;
     RuledPage page;
     int crossings = 0;
 };
@@ -59,14 +59,14 @@ BitImage LeptRecipe(const BitImage &page, bool vertical, int length) {
     return r;
 }
 
-std::vector<RuleSpec> Cases(bool quick) {
-    std::vector<RuleSpec> cases;
+std::vector<RuleDrawing> Cases(bool quick) {
+    std::vector<RuleDrawing> cases;
     const Place places[] = {Place::kXHeight, Place::kBaseline, Place::kDescender, Place::kVertical};
     for (Place p : places)
         for (int variant = 0; variant < 4; ++variant)
             for (int t = 1; t <= 4; ++t) {
                 if (quick && (variant != 0 || t != 3)) continue;
-                RuleSpec s;
+                RuleDrawing s;
                 s.place = p;
                 s.thickness = t;
                 s.gaps = variant == 1;
@@ -112,8 +112,8 @@ std::vector<SettingRow> Sweep(const SweepPage &sp, const Glyphs &glyphs, const s
             bool haveBase[2] = {false, false};
             for (std::size_t c = 0; c < cases.size(); ++c) {
                 const PreparedCase &pc = cases[c];
-                if (!Holds(s, pc.spec)) continue;
-                const bool vertical = pc.spec.place == Place::kVertical;
+                if (!Holds(s, pc.drawing)) continue;
+                const bool vertical = pc.drawing.place == Place::kVertical;
                 const LineRemoveParams p = s.Params(vertical, sp.scale);
                 if (!haveBase[vertical]) {
                     base[vertical] = BaselineOf(ApplyLines(sp.page, p), glyphs);
@@ -132,7 +132,7 @@ std::vector<SettingRow> Sweep(const SweepPage &sp, const Glyphs &glyphs, const s
                 row.vanished += r.vanished;
                 const bool missed = r.vanished > 0 || r.LostOutsidePercent() > kMaxLostPercent ||
                                     (row.user && (r.RemovedPercent() < kMinRemovedPercent || perHundred > kMaxCutsPerHundred));
-                if (missed && row.met) row.missedBy = pc.spec.Name();
+                if (missed && row.met) row.missedBy = pc.drawing.Name();
                 if (missed) row.met = false;
             }
         }
@@ -144,11 +144,11 @@ std::vector<SettingRow> Sweep(const SweepPage &sp, const Glyphs &glyphs, const s
     return rows;
 }
 
-std::vector<PreparedCase> Prepare(const SweepPage &sp, const Glyphs &glyphs, const std::vector<RuleSpec> &specs) {
-    std::vector<PreparedCase> cases(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        cases[i].spec = specs[i];
-        cases[i].page = DrawCase(sp, specs[i], 1000u + static_cast<unsigned>(i));
+std::vector<PreparedCase> Prepare(const SweepPage &sp, const Glyphs &glyphs, const std::vector<RuleDrawing> &drawings) {
+    std::vector<PreparedCase> cases(drawings.size());
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        cases[i].drawing = drawings[i];
+        cases[i].page = DrawCase(sp, drawings[i], 1000u + static_cast<unsigned>(i));
         cases[i].crossings = glyphs.Touched(cases[i].page.mask);
     }
     return cases;
@@ -178,7 +178,7 @@ void PrintCases(const std::vector<PreparedCase> &cases, const std::vector<CaseRe
         const CaseResult &o = ours[c], &l = lept[c];
         if (o.added == 0) continue;  // the setting's width does not hold the rule
         std::printf("| %s | %lld | %d | %.2f %% / %.2f %% | %.3f %% (%.2f %%) / %.3f %% (%.2f %%) | %d / %d | %d / %d |\n",
-                    cases[c].spec.Name().c_str(), o.added, o.crossings, o.RemovedPercent(), l.RemovedPercent(),
+                    cases[c].drawing.Name().c_str(), o.added, o.crossings, o.RemovedPercent(), l.RemovedPercent(),
                     o.LostOutsidePercent(), o.LostPercent(), l.LostOutsidePercent(), l.LostPercent(), o.cut, l.cut,
                     o.vanished, l.vanished);
     }
@@ -198,7 +198,7 @@ void PrintPlaces(const std::vector<PreparedCase> &cases, const std::vector<CaseR
         CaseResult o, l;
         int n = 0;
         for (std::size_t c = 0; c < cases.size(); ++c) {
-            if (static_cast<int>(cases[c].spec.place) != place || ours[c].added == 0) continue;
+            if (static_cast<int>(cases[c].drawing.place) != place || ours[c].added == 0) continue;
             ++n;
             for (auto [sum, r] : {std::pair<CaseResult *, const CaseResult *>{&o, &ours[c]}, {&l, &lept[c]}}) {
                 sum->added += r->added;
@@ -225,7 +225,7 @@ std::vector<CaseResult> LeptCases(const SweepPage &sp, const Glyphs &glyphs, con
     TextBaseline base[2] = {BaselineOf(LeptRecipe(sp.page, false, length), glyphs),
                             BaselineOf(LeptRecipe(sp.page, true, length), glyphs)};
     for (std::size_t c = 0; c < cases.size(); ++c) {
-        const bool vertical = cases[c].spec.place == Place::kVertical;
+        const bool vertical = cases[c].drawing.place == Place::kVertical;
         out[c] = Judge(base[vertical], glyphs, cases[c].page, LeptRecipe(cases[c].page.ruled, vertical, length),
                        cases[c].crossings);
     }
@@ -236,14 +236,14 @@ void Pictures(const SweepPage &sp, const std::vector<PreparedCase> &cases, const
               const std::string &folder) {
     // One case per place, 3 px, at the user setting; crops of 700 x 300.
     for (const PreparedCase &pc : cases) {
-        if (pc.spec.thickness != 3 || pc.spec.gaps || pc.spec.rough) continue;
-        const bool vertical = pc.spec.place == Place::kVertical;
+        if (pc.drawing.thickness != 3 || pc.drawing.gaps || pc.drawing.rough) continue;
+        const bool vertical = pc.drawing.place == Place::kVertical;
         const BitImage after = ApplyLines(pc.page.ruled, s.Params(vertical, sp.scale));
         const BitImage removed = AndNot(pc.page.ruled, after);
         const int cx = vertical ? 120 : 110, cy = vertical ? 1500 : 1700;
         static const char *const names[] = {"xheight", "baseline", "descenders", "vertical"};
-        const std::string base = folder + "/lines_sweep_" + names[static_cast<int>(pc.spec.place)] +
-                                 (pc.spec.skew ? "_skewed" : "");
+        const std::string base = folder + "/lines_sweep_" + names[static_cast<int>(pc.drawing.place)] +
+                                 (pc.drawing.skew ? "_skewed" : "");
         const BitImage crop = Crop(pc.page.ruled, cx, cy, 700, 300), rem = Crop(removed, cx, cy, 700, 300);
         support::WriteDiffPicture(base + "_before.png", crop, nullptr, nullptr);
         support::WriteDiffPicture(base + "_removed.png", crop, &rem, nullptr);
@@ -260,21 +260,21 @@ int SweepAt(int scale, bool quick, const std::string &pictures) {
     }
     sp.Prepare();
     const Glyphs glyphs(sp.page);
-    std::vector<RuleSpec> specs = Cases(quick);
+    std::vector<RuleDrawing> drawings = Cases(quick);
     std::vector<SweepSetting> settings = Settings(quick);
     if (scale > 1) {
         // At 600 dpi: 3-px rules (6 px there), straight and skewed, and the
         // settings around the user's choice.
-        std::vector<RuleSpec> few;
-        for (const RuleSpec &s : specs)
+        std::vector<RuleDrawing> few;
+        for (const RuleDrawing &s : drawings)
             if (s.thickness == 3 && !s.gaps && !s.rough) few.push_back(s);
-        specs = few;
+        drawings = few;
         std::vector<SweepSetting> some;
         for (const SweepSetting &s : settings)
             if (s.width >= 4 && (s.wall == 3 || s.wall == 10) && s.percent == 30 && s.variance <= 1) some.push_back(s);
         settings = some;
     }
-    const std::vector<PreparedCase> cases = Prepare(sp, glyphs, specs);
+    const std::vector<PreparedCase> cases = Prepare(sp, glyphs, drawings);
     std::printf("## %d dpi: %dx%d, %zu text lines, x-height %d px, %zu glyphs; %zu cases, %zu settings\n\n",
                 300 * scale, sp.page.Width(), sp.page.Height(), sp.lines.size(), sp.xHeight, glyphs.Size(),
                 cases.size(), settings.size());

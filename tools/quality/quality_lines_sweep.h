@@ -181,7 +181,7 @@ inline TextLine LocalCore(const BitImage &page, const TextLine &l, int x0, int x
 
 enum class Place { kXHeight, kBaseline, kDescender, kVertical };
 
-struct RuleSpec {
+struct RuleDrawing {
     Place place = Place::kXHeight;
     int thickness = 3;
     bool gaps = false;   // broken: 80 px of rule, then 6 px white
@@ -205,7 +205,7 @@ constexpr int kPieceGap = 10;  // white between the pieces of a rule along a tex
 
 // Draws one rule along [from, to) at `at` (its first row, or column), into
 // the page and the rule mask.
-inline void DrawRule(BitImage &img, BitImage &mask, bool vertical, int at, int from, int to, const RuleSpec &s,
+inline void DrawRule(BitImage &img, BitImage &mask, bool vertical, int at, int from, int to, const RuleDrawing &s,
                      int scale, std::mt19937 &rng) {
     std::bernoulli_distribution bump(0.25);
     const int thickness = s.thickness * scale;
@@ -257,7 +257,7 @@ struct RuledPage {
     BitImage ruled, mask, added;  // added: rule pixels that were white on the page
 };
 
-inline RuledPage DrawCase(const SweepPage &sp, const RuleSpec &s, unsigned seed) {
+inline RuledPage DrawCase(const SweepPage &sp, const RuleDrawing &s, unsigned seed) {
     std::mt19937 rng(seed);
     RuledPage r;
     r.ruled = sp.page;
@@ -371,6 +371,6 @@ constexpr int kUserMinPercent = 30;
 inline bool UserSetting(const SweepSetting &s, int xHeight300) { return s.wall <= xHeight300 && s.percent >= kUserMinPercent; }
 // Whether the greatest width holds the rule: a rough rule is up to 2 px
 // thicker than its nominal thickness.
-inline bool Holds(const SweepSetting &s, const RuleSpec &r) { return s.width >= r.thickness + (r.rough ? 2 : 0); }
+inline bool Holds(const SweepSetting &s, const RuleDrawing &r) { return s.width >= r.thickness + (r.rough ? 2 : 0); }
 
 }  // namespace ks::quality
