@@ -125,47 +125,37 @@ ks_warnings(demo)
 target_link_options(demo PRIVATE -municode)
 set_target_properties(demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# A measuring program of the Windows build (not a test): links the DLL
+# through its import library, as a host does, and reads pages with the demo's
+# page and photo files.
+function(ks_measuring_program name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/demo)
+  add_dependencies(${name} cleandlg)
+  target_link_libraries(${name} PRIVATE cleandlg_import ${arg_LIBS} user32 ${KS_STATIC_RUNTIME})
+  target_compile_definitions(${name} PRIVATE UNICODE _UNICODE NOMINMAX)
+  target_link_options(${name} PRIVATE -municode)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
 # Speed of one preview refresh in the real DLL (a measuring program, not a test).
-add_executable(bench_preview_refresh ${CMAKE_SOURCE_DIR}/bench/win32/preview_refresh.cpp
+ks_measuring_program(bench_preview_refresh SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/preview_refresh.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
-target_include_directories(bench_preview_refresh PRIVATE ${CMAKE_SOURCE_DIR}/tools/demo)
-add_dependencies(bench_preview_refresh cleandlg)
-target_link_libraries(bench_preview_refresh PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
-target_compile_definitions(bench_preview_refresh PRIVATE UNICODE _UNICODE NOMINMAX)
-target_link_options(bench_preview_refresh PRIVATE -municode)
-set_target_properties(bench_preview_refresh PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Time from the export's call to the first painted preview (a measuring
 # program, not a test).
-add_executable(bench_dialog_open ${CMAKE_SOURCE_DIR}/bench/win32/dialog_open.cpp
+ks_measuring_program(bench_dialog_open SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/dialog_open.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
-target_include_directories(bench_dialog_open PRIVATE ${CMAKE_SOURCE_DIR}/tools/demo)
-add_dependencies(bench_dialog_open cleandlg)
-target_link_libraries(bench_dialog_open PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
-target_compile_definitions(bench_dialog_open PRIVATE UNICODE _UNICODE NOMINMAX)
-target_link_options(bench_dialog_open PRIVATE -municode)
-set_target_properties(bench_dialog_open PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Private bytes a host keeps after one dialog (a measuring program, not a test).
-add_executable(bench_dialog_memory ${CMAKE_SOURCE_DIR}/bench/win32/dialog_memory.cpp
+ks_measuring_program(bench_dialog_memory SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/dialog_memory.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
-target_include_directories(bench_dialog_memory PRIVATE ${CMAKE_SOURCE_DIR}/tools/demo)
-add_dependencies(bench_dialog_memory cleandlg)
-target_link_libraries(bench_dialog_memory PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
-target_compile_definitions(bench_dialog_memory PRIVATE UNICODE _UNICODE NOMINMAX)
-target_link_options(bench_dialog_memory PRIVATE -municode)
-set_target_properties(bench_dialog_memory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Speed of one red-eye preview refresh while a trackbar is dragged, in the
 # real DLL (a measuring program, not a test).
-add_executable(bench_redeye_refresh ${CMAKE_SOURCE_DIR}/bench/win32/redeye_refresh.cpp
-  ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
-target_include_directories(bench_redeye_refresh PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/demo)
-add_dependencies(bench_redeye_refresh cleandlg)
-target_link_libraries(bench_redeye_refresh PRIVATE cleandlg_import gdi32 user32 ${KS_STATIC_RUNTIME})
-target_compile_definitions(bench_redeye_refresh PRIVATE UNICODE _UNICODE NOMINMAX)
-target_link_options(bench_redeye_refresh PRIVATE -municode)
-set_target_properties(bench_redeye_refresh PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+ks_measuring_program(bench_redeye_refresh SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/redeye_refresh.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp LIBS gdi32)
 
 # The sample host of docs/host-guide.md, in plain C, built against the public
 # header and the import library only, and run under Wine so it cannot go stale.
@@ -181,12 +171,6 @@ set_tests_properties(HostSample.SmoothsItsPageThroughTheDialog PROPERTIES TIMEOU
 
 # The dot and hole-punch quality cases through the DLL's exports, as a host
 # runs them (a measuring program, not a test; tools/quality/through-dll.sh).
-add_executable(quality_through_dll ${CMAKE_SOURCE_DIR}/tools/quality/win32/through_dll.cpp
+ks_measuring_program(quality_through_dll SOURCES ${CMAKE_SOURCE_DIR}/tools/quality/win32/through_dll.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
-target_include_directories(quality_through_dll PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/demo)
-add_dependencies(quality_through_dll cleandlg)
-target_link_libraries(quality_through_dll PRIVATE cleandlg_import user32 ${KS_STATIC_RUNTIME})
-target_compile_definitions(quality_through_dll PRIVATE UNICODE _UNICODE NOMINMAX)
-target_link_options(quality_through_dll PRIVATE -municode)
 ks_warnings(quality_through_dll)
-set_target_properties(quality_through_dll PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -12,6 +12,7 @@
 
 #include "frame/dialog_records.h"
 #include "page_file.h"
+#include "shown_dialog.h"
 
 namespace {
 
@@ -34,18 +35,8 @@ SIZE_T PrivateBytes() {
     return total;
 }
 
-BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
-    wchar_t cls[16];
-    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = ShownDialog();
     if (!dialog) return;
     KillTimer(nullptr, id);
     g_figures.open = PrivateBytes();

@@ -13,6 +13,7 @@
 
 #include "frame/dialog_records.h"
 #include "page_file.h"
+#include "shown_dialog.h"
 
 namespace {
 
@@ -23,19 +24,9 @@ constexpr UINT kPollMs = 1;
 LARGE_INTEGER g_start;
 double g_lastMs = 0;
 
-BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
-    wchar_t cls[16];
-    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Polls until the "After" view has painted its image, then cancels.
 void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = ShownDialog();
     if (!dialog) return;
     LONGLONG painted = 0;
     SendDlgItemMessageW(dialog, kAfterView, kFirstPaint, 0, reinterpret_cast<LPARAM>(&painted));

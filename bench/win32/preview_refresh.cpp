@@ -21,6 +21,7 @@
 
 #include "frame/dialog_records.h"
 #include "page_file.h"
+#include "shown_dialog.h"
 
 namespace {
 
@@ -55,18 +56,8 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
-    wchar_t cls[16];
-    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = ShownDialog();
     if (!dialog) return;
     KillTimer(nullptr, id);
     const int controlId = g_run.dialog == Dialog::kInverted ? kBlackPercentSlider

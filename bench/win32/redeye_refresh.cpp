@@ -19,6 +19,7 @@
 
 #include "frame/dialog_records.h"
 #include "photo_file.h"
+#include "shown_dialog.h"
 
 namespace {
 
@@ -33,18 +34,8 @@ struct Run {
     std::vector<double> renderMs;  // of which drawing the "After" view
 } g_run;
 
-BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
-    wchar_t cls[16];
-    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = ShownDialog();
     if (!dialog) return;
     KillTimer(nullptr, id);
     HWND slider = GetDlgItem(dialog, kThresholdSlider);

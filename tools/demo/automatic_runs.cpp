@@ -11,6 +11,7 @@
 
 #include "image_files.h"
 #include "screen_shot.h"
+#include "shown_dialog.h"
 
 namespace {
 
@@ -50,27 +51,12 @@ void PumpMessages(DWORD ms) {
     }
 }
 
-BOOL CALLBACK FindVisibleDialog(HWND w, LPARAM out) {
-    wchar_t cls[16];
-    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND OpenDialog() {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
-    return dialog;
-}
-
 // What the timer does with the open dialog; one at a time.
 std::function<void(HWND)> g_whileOpen;
 
 void CALLBACK WhileOpenTimer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    HWND dialog = OpenDialog();
+    HWND dialog = ShownDialog();
     if (dialog != nullptr && g_whileOpen) g_whileOpen(dialog);
 }
 

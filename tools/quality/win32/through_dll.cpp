@@ -15,24 +15,15 @@
 
 #include "frame/dialog_records.h"
 #include "page_file.h"
+#include "shown_dialog.h"
 
 namespace {
 
 constexpr int kPageDpi = 300;
 
-BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
-    wchar_t cls[16];
-    if (IsWindowVisible(w) && GetClassNameW(w, cls, 16) && lstrcmpW(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND *>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Presses OK once the dialog is up, as the user would.
 void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    HWND dialog = ShownDialog();
     if (!dialog) return;
     KillTimer(nullptr, id);
     SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
