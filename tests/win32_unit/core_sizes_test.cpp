@@ -1,13 +1,15 @@
 // core_sizes_test.cpp - hostile sizes in the 32-bit build, where a size_t
 // is 32 bits: a page whose row bytes would wrap is refused by every entry
-// point and by the preview's copy alike, and an owned image too big for the
-// address space is out of memory, never a wrapped allocation.
+// point and by the preview's copy alike, an owned image too big for the
+// address space is out of memory, never a wrapped allocation, and the worst
+// page for hole and dot removal is done or out of memory, never a crash.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "imaging/ks_bitmap.h"
 #include "imaging/ks_effects.h"
@@ -114,33 +116,56 @@ TEST(HostileSizes, AnImageBeyondTheAddressSpaceIsOutOfMemory) {
 
 namespace {
 
-// A checkerboard holds the most runs a page can: labelled whole, one of
-// 16384 x 16384 needs more memory than a 32-bit process has.
-TEST(HostileSizes, AWorstCasePageIsDoneOrOutOfMemoryWithThePageAsItWas) {
-    constexpr int kSide = 16384;
-    constexpr int kStride = kSide / 8;
-    std::vector<uint8_t> bits(static_cast<size_t>(kStride) * kSide);
-    for (int y = 0; y < kSide; ++y)
-        std::memset(bits.data() + static_cast<size_t>(y) * kStride, (y & 1) ? 0x55 : 0xAA, kStride);
-    const std::vector<uint8_t> original = bits;
+// A checkerboard holds the most runs and, in 4-connectivity, the most
+// components a page can: labelled whole, one of 16384 x 16384 needs more
+// memory than a 32-bit process has. The page owns its pixels and keeps a
+// copy to tell that an effect left it as it was.
+struct CheckerboardPage {
+    static constexpr int kSide = 16384;
+    static constexpr int kStride = kSide / 8;
+    std::vector<uint8_t> bits;
+    std::vector<uint8_t> original;
     struct_VORX_Bitmap rec{};
-    rec.uStructSize = VORX_BITMAP_SIZE;
-    rec.pBits = bits.data();
-    rec.nBytesPerLine = kStride;
-    rec.nWidth = rec.nHeight = kSide;
-    rec.nBitsPerPixel = 1;
-    rec.uFlags = BITMAP_ALLOCATED;
-    rec.nXResolution = rec.nYResolution = 300;
+
+    explicit CheckerboardPage(int dpi) : bits(static_cast<size_t>(kStride) * kSide) {
+        for (int y = 0; y < kSide; ++y)
+            std::memset(bits.data() + static_cast<size_t>(y) * kStride, (y & 1) ? 0x55 : 0xAA, kStride);
+        original = bits;
+        rec.uStructSize = VORX_BITMAP_SIZE;
+        rec.pBits = bits.data();
+        rec.nBytesPerLine = kStride;
+        rec.nWidth = rec.nHeight = kSide;
+        rec.nBitsPerPixel = 1;
+        rec.uFlags = BITMAP_ALLOCATED;
+        rec.nXResolution = rec.nYResolution = dpi;
+    }
+};
+
+TEST(HostileSizes, AWorstCasePageIsDoneOrOutOfMemoryWithThePageAsItWas) {
+    CheckerboardPage page(300);
     tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
     h.uFlags = HOLE_CUSTOM_SIZE;  // a greatest size of the page: the whole page is searched
     h.nMinHoleCount = 2;
     h.nMaxHoleCount = 4;
     h.nMinHoleWidth = h.nMinHoleHeight = 1;
-    h.nMaxHoleWidth = h.nMaxHoleHeight = kSide;
+    h.nMaxHoleWidth = h.nMaxHoleHeight = CheckerboardPage::kSide;
     h.uLocation = HOLE_LOCATION_LEFT;
-    const int result = KsHolePunchRemove(&rec, &h, nullptr, nullptr);
+    const int result = KsHolePunchRemove(&page.rec, &h, nullptr, nullptr);
     EXPECT_TRUE(result == 1 || result == -1) << result;
-    if (result == -1) EXPECT_TRUE(bits == original) << "out of memory changed the page";
+    if (result == -1) EXPECT_TRUE(page.bits == page.original) << "out of memory changed the page";
+}
+
+// Dot removal on the same page: every black pixel is a component of its
+// own, 134 million of them.
+TEST(DotWorstPage, CheckerboardIsDoneOrOutOfMemoryWithThePageAsItWas) {
+    CheckerboardPage page(600);
+    tagDOTREMOVE d = Structure<tagDOTREMOVE>();
+    d.nMinWidth = d.nMinHeight = 1;
+    d.nMaxWidth = d.nMaxHeight = 5;  // defaults: DOT_USE_SIZE clear
+    const int result = KsDotRemove(&page.rec, &d, nullptr, nullptr);
+    RecordProperty("result", result);
+    EXPECT_TRUE(result == 1 || result == -1) << result;
+    if (result == -1) EXPECT_TRUE(page.bits == page.original) << "out of memory changed the page";
 }
 
 }  // namespace
