@@ -102,8 +102,10 @@ inline int Redness(int r, int g, int b) {
 // threshold above 255, a lightness outside 0 to 500, a region of another
 // size or a depth the effect does not take, kStopped or kOutOfMemory
 // (photo unchanged in both). ctx.changed, when given, receives the pixels
-// that changed. Progress is reported while the photo is read, and once
-// more before the first pixel is written.
+// that changed. Progress is reported while the photo is read, while its
+// red pixels are labelled, every 65536 blobs of the blob rule, and once
+// more before the first pixel is written; the write pass, which a stop
+// could no longer undo, runs after the last report.
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
 
 }  // namespace ks
