@@ -115,6 +115,7 @@ public:
         const Rgb c = At(row, x);
         return Redness(c.r, c.g, c.b);
     }
+    Rgb ColorAt(const uint8_t *row, int x) const { return At(row, x); }
     // Candidate bits (redness above the threshold) of pixels from..to-1 of
     // a row, MSB first, into bits[from / 8 ...]; `from` is a multiple of 8.
     void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
@@ -177,6 +178,7 @@ public:
                 c = Rgb{level, level, level};
             }
         }
+        colors_ = colors;
         const TargetColors targets(p);
         for (int i = 0; i < kEntries; ++i) {
             const Rgb &c = colors[static_cast<std::size_t>(i)];
@@ -201,6 +203,7 @@ public:
         return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
     }
     int RednessAt(const uint8_t *row, int x) const { return redness_[static_cast<std::size_t>(IndexAt(row, x))]; }
+    Rgb ColorAt(const uint8_t *row, int x) const { return colors_[static_cast<std::size_t>(IndexAt(row, x))]; }
     void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
         for (int x = from; x < to; x += 8) {
             unsigned byte = 0;
@@ -242,6 +245,7 @@ private:
         return best;
     }
 
+    std::array<Rgb, kEntries> colors_{};
     std::array<uint8_t, kEntries> redness_{};
     std::array<uint8_t, kEntries> remap_{};
     std::array<uint8_t, kEntries> remapInPupil_{};  // red bleed included
@@ -346,6 +350,41 @@ bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const RunLabels &
     return blobSum * ringCount >= (ringSum + PupilRule::kMinContrast * ringCount) * c.pixels;
 }
 
+// A pixel of an iris or of skin, as CloseUpRule says.
+bool IrisOrSkin(const Rgb &c) {
+    const int redness = Redness(c.r, c.g, c.b);
+    if (redness > CloseUpRule::kRingMaxRedness) return false;
+    const int luma = (kLumaRed * c.r + kLumaGreen * c.g + kLumaBlue * c.b) / kLumaScale;
+    if (luma <= CloseUpRule::kIrisMaxLuma) return true;
+    return c.r >= c.g && c.g >= c.b && c.r - c.b >= CloseUpRule::kSkinMinWarmth;
+}
+
+// The close-up tests of a blob larger than the whole-photo pupil size.
+template <class Pixels>
+bool CloseUpPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
+    const Component &c = labels.Get(i);
+    const int w = c.Width(), h = c.Height();
+    if (CloseUpRule::kAspectShort * std::max(w, h) > CloseUpRule::kAspectLong * std::min(w, h)) return false;
+    int64_t filled = 0;
+    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
+    const int64_t box = static_cast<int64_t>(w) * h;
+    if (filled * 100 < box * CloseUpRule::kMinFillPercent || filled * 100 > box * CloseUpRule::kMaxFillPercent)
+        return false;
+    const int grow = std::max(w, h) / 2;
+    const int x0 = c.left - grow, x1 = c.right + grow, y0 = c.top - grow, y1 = c.bottom + grow;
+    if (x0 < 0 || y0 < 0 || x1 >= page.width || y1 >= page.height) return false;
+    int64_t ring = 0, irisOrSkin = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t *row = page.Row(y);
+        for (int x = x0; x <= x1; ++x) {
+            if (red.Get(x, y)) continue;
+            ++ring;
+            if (IrisOrSkin(px.ColorAt(row, x))) ++irisOrSkin;
+        }
+    }
+    return ring > 0 && irisOrSkin * 100 >= ring * CloseUpRule::kMinRingPercent;
+}
+
 // Marks the pixels of an accepted blob's rows from the first to the last
 // red one (the pupil with its catch-light) in `pupil`, and in `eyes` when
 // given.
@@ -444,6 +483,7 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
             return kStopped;
         const int largestSide =
             std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
+        const int closeUpSide = std::max(largestSide, std::min(w, h) / PupilRule::kCloseUpDivisor);
         pupils.Reset(w, h);
         if (ctx.region == nullptr) found.Reset(w, h);
         const uint32_t count = blobs.ComponentCount();
@@ -451,7 +491,10 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
             if (i % kBlobsPerReport == kBlobsPerReport - 1 &&
                 !ctx.progress.Report(StagePercent(kLabelPercent, kRulePercent, i, count)))
                 return kStopped;
-            if (!ShapeOfPupil(blobs, i, largestSide)) continue;
+            if (!ShapeOfPupil(blobs, i, closeUpSide)) continue;
+            const Component &blob = blobs.Get(i);
+            if (std::max(blob.Width(), blob.Height()) > largestSide && !CloseUpPupil(page, px, blobs, i, red))
+                continue;
             // With a region every red pixel inside changes; the blob rule
             // only tells where a pupil's red bleed is to be corrected too.
             if (ctx.region) {
