@@ -49,12 +49,21 @@ inline void *CountedAllocate(std::size_t size) {
     return static_cast<unsigned char *>(block) + kCountedHeader;
 }
 
+// The block handed to free is the one malloc gave, not the pointer the
+// caller had from operator new, which the compiler cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 inline void CountedFree(void *p) {
     if (p == nullptr) return;
     void *block = static_cast<unsigned char *>(p) - kCountedHeader;
     g_liveBytes.fetch_sub(static_cast<int64_t>(*static_cast<std::size_t *>(block)));
     std::free(block);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace ks::memory
 
