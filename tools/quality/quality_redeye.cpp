@@ -384,6 +384,51 @@ void CloseUps(const std::string &out) {
     }
 }
 
+// The real photo enlarged 3 times (as from a camera of more pixels) and
+// cropped round each eye, the pupil 15 % to 30 % of the crop's side: a
+// degradation the close-up rule was not drawn on (JPEG colour, a real iris,
+// eyelashes). Pupil pixels as for the whole photo.
+void RealCloseUps(const std::string &out) {
+    constexpr int kEnlarge = 3;
+    Photo24 small;
+    if (!support::LoadDataPhoto("redeye/BoldRedEye.JPG", small)) return;
+    Photo24 original;
+    if (!support::LoadDataPhoto("redeye/BoldRedEye.JPG", original, small.width * kEnlarge, small.height * kEnlarge))
+        return;
+    std::printf("\nBoldRedEye.JPG enlarged %d times and cropped round each eye, no region\n", kEnlarge);
+    std::printf("  %-9s %-6s %-9s %9s %8s\n", "threshold", "eye", "pupil", "pupils", "rest");
+    for (const unsigned threshold : {90u, 120u})
+        for (std::size_t eye = 0; eye < 2; ++eye)
+            for (const int percent : {15, 20, 25, 30}) {
+                const Disc d{kPhotoPupils[eye].cx * kEnlarge, kPhotoPupils[eye].cy * kEnlarge,
+                             kPhotoPupils[eye].r * kEnlarge};
+                const int side = static_cast<int>(2 * d.r * 100 / percent);
+                const int x0 = std::max(0, static_cast<int>(d.cx) - side / 2);
+                const int y0 = std::max(0, static_cast<int>(d.cy) - side / 2);
+                Photo24 photo = Crop(original, x0, y0, side, side, 1);
+                const Photo24 before = photo;
+                Mask changed;
+                if (Run(photo, nullptr, threshold, &changed) != kDone) {
+                    std::printf("  effect failed\n");
+                    return;
+                }
+                const Disc local{d.cx - x0, d.cy - y0, d.r};
+                Tally pupils, rest;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        if (local.Inside(x, y) && RednessAt(before, x, y) >= kClearlyRed)
+                            pupils.Add(RednessAt(photo, x, y) <= kCorrectedRedness);
+                        else if (!local.Inside(x, y, 2))
+                            rest.Add(!Same(before, photo, x, y));
+                    }
+                std::printf("  %-9u %-6s %7d %% %8.1f%% %7.2f%%\n", threshold, eye == 0 ? "left" : "right", percent,
+                            pupils.Percent(), rest.Percent());
+                if (!out.empty() && threshold == 120 && eye == 0 && percent == 25)
+                    support::WritePhoto(out + "/redeye_closeup_photo.png",
+                                        SideBySide(before, photo));
+            }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -391,5 +436,6 @@ int main(int argc, char **argv) {
     RealPhoto(out);
     SyntheticFaces(out);
     CloseUps(out);
+    RealCloseUps(out);
     return 0;
 }
