@@ -10,7 +10,8 @@
 #   scale 2 (the default) doubles every pixel, a 600-dpi page made from a
 #   300-dpi one (done by worst_cases itself: ImageMagick's pixel cache
 #   limits made scaling there take minutes), 1 takes the page as it is.
-# Needs: the native build (./run build) and ImageMagick.
+# Needs: the native build with its benchmarks (./run build; Google
+# Benchmark and Leptonica, which ./run installs) and ImageMagick.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
