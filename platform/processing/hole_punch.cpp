@@ -7,6 +7,7 @@
 #include "hole_punch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <numeric>
@@ -593,9 +594,42 @@ Verdict CircleTest(const BitView &page, const RunLabels &labels, std::vector<uin
 
 // Clusters of pieces near one edge that pass the circle test.
 
+// The clusters of the last edge searched that passed the circle test, with
+// the pieces (in number order) they came from. Clusters and circle tests
+// depend on the pieces only, not on the edge: an edge whose band holds the
+// very same pieces (a greatest size as large as the page makes every band
+// the whole page) has the same clusters, and their tests are not run again.
+struct SearchMemo {
+    bool valid = false;
+    std::vector<uint32_t> pieces;
+    std::vector<Candidate> passed;
+};
+
+// The candidates of `passed` that lie in the band of the edge of `frame`,
+// with their place along it, into `out`, in the order the search of that
+// edge gives its clusters: by their first piece along the edge (where it
+// starts, ties by number).
+void PlaceOnEdge(const std::vector<Candidate> &passed, const RunLabels &labels, const HoleRule &rule,
+                 const EdgeFrame &frame, std::vector<Candidate> &out) {
+    std::vector<std::pair<std::pair<int, uint32_t>, std::size_t>> order;
+    for (std::size_t i = 0; i < passed.size(); ++i) {
+        std::pair<int, uint32_t> first{INT_MAX, UINT32_MAX};
+        for (uint32_t k : passed[i].pieces) first = std::min(first, {frame.AlongStart(BoxOf(labels.Get(k))), k});
+        order.emplace_back(first, i);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto &entry : order) {
+        Candidate cl = passed[entry.second];
+        cl.depth = frame.Depth(cl.cx, cl.cy);
+        cl.along = frame.Along(cl.cx, cl.cy);
+        if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
+        out.push_back(std::move(cl));
+    }
+}
+
 // Returns false when the progress callback said stop.
 bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
-                  const EdgeFrame &frame, SearchProgress &progress, std::vector<Candidate> &out) {
+                  const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo, std::vector<Candidate> &out) {
     const int minDim = std::min(rule.minW, rule.minH);
     const int pieceMax = rule.pieceMax;
     const int64_t dust = std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
@@ -607,6 +641,16 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         pieces.push_back(i);
     }
     if (!progress.Work(static_cast<int64_t>(labels.ComponentCount()))) return false;
+    out.clear();
+    if (memo.valid && memo.pieces == pieces) {
+        PlaceOnEdge(memo.passed, labels, rule, frame, out);
+        for (int step = 0; step < kSearchStepsPerEdge; ++step)
+            if (!progress.Step()) return false;
+        return true;
+    }
+    memo.valid = false;
+    memo.pieces = pieces;
+    memo.passed.clear();
     // Along the edge, by where they start, ties by number: counted into
     // one slot per position along the edge (pieces come in number order).
     {
@@ -649,7 +693,6 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         cl.box = Box{std::min(cl.box.left, bx.left), std::min(cl.box.top, bx.top), std::max(cl.box.right, bx.right),
                      std::max(cl.box.bottom, bx.bottom)};
     }
-    out.clear();
     for (Candidate &cl : clusters) {
         const int w = cl.box.right - cl.box.left + 1, h = cl.box.bottom - cl.box.top + 1;
         // The hole is at least as wide and high as the cluster's box.
@@ -659,12 +702,10 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         if (!progress.Work(int64_t{w} * h * 4 + static_cast<int64_t>(cl.pieces.size()))) return false;
         const Verdict verdict = CircleTest(page, labels, member, rule, progress, cl);
         if (verdict == Verdict::kStopped) return false;
-        if (verdict == Verdict::kNoHole) continue;
-        cl.depth = frame.Depth(cl.cx, cl.cy);
-        cl.along = frame.Along(cl.cx, cl.cy);
-        if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
-        out.push_back(std::move(cl));
+        if (verdict == Verdict::kHole) memo.passed.push_back(std::move(cl));
     }
+    memo.valid = true;
+    PlaceOnEdge(memo.passed, labels, rule, frame, out);
     return progress.Step();
 }
 
@@ -709,10 +750,11 @@ bool Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, 
     clear.assign(labels.ComponentCount(), 0);
     std::vector<uint8_t> member(labels.ComponentCount(), 0);
     std::vector<Candidate> cands;
+    SearchMemo memo;
     for (unsigned e = 1; e <= 4; ++e) {
         if (!rule.edges[e]) continue;
         const EdgeFrame frame{static_cast<HoleLocation>(e), page.width, page.height};
-        if (!CandidatesOf(page, labels, member, rule, frame, progress, cands)) return false;
+        if (!CandidatesOf(page, labels, member, rule, frame, progress, memo, cands)) return false;
         // A cluster taken by an earlier edge (near a corner) is not offered again.
         cands.erase(std::remove_if(cands.begin(), cands.end(),
                                    [&](const Candidate &c) {
