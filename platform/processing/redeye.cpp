@@ -15,8 +15,11 @@ namespace {
 
 // Rows read between two progress reports.
 constexpr int kRowsPerReport = 256;
-// Blobs judged between two progress reports.
-constexpr uint32_t kBlobsPerReport = 1u << 16;
+// Work of the blob rule between two progress reports: blobs judged, and
+// pixels read for the blobs that pass the size tests (each reads its box
+// and the ring round it, up to four times its box).
+constexpr int64_t kBlobWorkPerReport = int64_t{1} << 22;
+constexpr int64_t kWorkPerBlob = 64;
 // Shares of the progress: the reading of the photo, the labelling of its
 // red pixels, the blob rule; the write pass follows the last report.
 constexpr int kScanPercent = 40, kLabelPercent = 80, kRulePercent = 99;
@@ -487,12 +490,16 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         pupils.Reset(w, h);
         if (ctx.region == nullptr) found.Reset(w, h);
         const uint32_t count = blobs.ComponentCount();
+        int64_t work = 0;
         for (uint32_t i = 0; i < count; ++i) {
-            if (i % kBlobsPerReport == kBlobsPerReport - 1 &&
-                !ctx.progress.Report(StagePercent(kLabelPercent, kRulePercent, i, count)))
-                return kStopped;
+            if (work >= kBlobWorkPerReport) {
+                work = 0;
+                if (!ctx.progress.Report(StagePercent(kLabelPercent, kRulePercent, i, count))) return kStopped;
+            }
+            work += kWorkPerBlob;
             if (!ShapeOfPupil(blobs, i, closeUpSide)) continue;
             const Component &blob = blobs.Get(i);
+            work += int64_t{5} * blob.Width() * blob.Height();  // the box, and the ring of up to 4 times it
             if (std::max(blob.Width(), blob.Height()) > largestSide && !CloseUpPupil(page, px, blobs, i, red))
                 continue;
             // With a region every red pixel inside changes; the blob rule

@@ -127,9 +127,10 @@ inline int Redness(int r, int g, int b) {
 // size or a depth the effect does not take, kStopped or kOutOfMemory
 // (photo unchanged in both). ctx.changed, when given, receives the pixels
 // that changed. Progress is reported while the photo is read, while its
-// red pixels are labelled, every 65536 blobs of the blob rule, and once
-// more before the first pixel is written; the write pass, which a stop
-// could no longer undo, runs after the last report.
+// red pixels are labelled, every 65536 blobs or 4 million pixels read by
+// the blob rule, and once more before the first pixel is written; the
+// write pass, which a stop could no longer undo, runs after the last
+// report.
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
 
 }  // namespace ks
