@@ -273,27 +273,8 @@ struct Box {
     }
 };
 
-// Calls fn(y, x0, x1) for each row of blob `i`, from its first to its last
-// red pixel there: the runs of a row follow each other, and those of the
-// blob lie inside its box.
-template <typename Fn>
-void ForEachBlobRow(const RunLabels &labels, uint32_t i, Fn &&fn) {
-    const Component &c = labels.Get(i);
-    const RowRun *runs = labels.Runs();
-    for (int y = c.top; y <= c.bottom; ++y) {
-        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), c.left,
-                                           [](const RowRun &run, int x) { return run.x1 < x; });
-        int x0 = -1, x1 = -1;
-        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= c.right; ++r) {
-            if (labels.LabelOf(static_cast<uint32_t>(r - runs)) != i) continue;
-            if (x0 < 0) x0 = r->x0;
-            x1 = r->x1;
-        }
-        if (x0 >= 0) fn(y, x0, x1);
-    }
-}
-
-// Calls fn(y, x0, x1) for each run of blob `i`.
+// Calls fn(y, x0, x1) for each run of blob `i`, in raster order: the runs
+// of the blob lie inside its box.
 template <typename Fn>
 void ForEachBlobRun(const RunLabels &labels, uint32_t i, Fn &&fn) {
     const Component &c = labels.Get(i);
@@ -304,6 +285,22 @@ void ForEachBlobRun(const RunLabels &labels, uint32_t i, Fn &&fn) {
         for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= c.right; ++r)
             if (labels.LabelOf(static_cast<uint32_t>(r - runs)) == i) fn(y, r->x0, r->x1);
     }
+}
+
+// Calls fn(y, x0, x1) for each row of blob `i`, from its first to its last
+// red pixel there.
+template <typename Fn>
+void ForEachBlobRow(const RunLabels &labels, uint32_t i, Fn &&fn) {
+    int rowY = -1, x0 = 0, x1 = 0;
+    ForEachBlobRun(labels, i, [&](int y, int a, int b) {
+        if (y != rowY) {
+            if (rowY >= 0) fn(rowY, x0, x1);
+            rowY = y;
+            x0 = a;
+        }
+        x1 = b;
+    });
+    if (rowY >= 0) fn(rowY, x0, x1);
 }
 
 // The size tests of the blob rule, on the box alone: every blob of the
