@@ -39,6 +39,7 @@ int64_t PeakBeyondNow(Work &&work) {
 }
 
 inline void *CountedAllocate(std::size_t size) {
+    if (size > SIZE_MAX - kCountedHeader) return nullptr;  // the header would wrap the size
     void *block = std::malloc(size + kCountedHeader);
     if (block == nullptr) return nullptr;
     *static_cast<std::size_t *>(block) = size;
