@@ -1,113 +1,159 @@
-// worst_cases.cpp - time, longest wait between progress calls and peak
-// memory of one effect on a worst-case page: noise of a chosen density (or
-// a checkerboard) at a chosen size. One effect per run, so that the peak
-// memory of the process is that effect's.
+// worst_cases.cpp - every effect at its costliest settings on the worst
+// pages (tools/memory/worst_pages.h): the time, the longest wait between
+// two progress calls (from the call to the first report and from the last
+// report to the return included) and the peak memory of the call beyond
+// the page, counted allocation by allocation (tools/memory/counted_memory.h),
+// with the changed-pixel mask asked for as the preview asks for it. Each
+// case starts without the buffers the effects keep between calls, so fresh
+// memory is paid for and counted.
 //
-// Usage: worst_cases EFFECT WIDTH HEIGHT DENSITY [dpi]
-//   EFFECT: smooth | lines-h | lines-v | borders | dots | holes | holes-1000 | inverted
-//   DENSITY: share of black pixels, or "checker" for a checkerboard
-// Prints: effect, size, result, seconds, calls of the progress callback,
-// longest wait between two of them, peak memory beyond the page (MB) and
-// that as a multiple of the page's own bytes.
-#include <sys/resource.h>
-
+// Usage:
+//   worst_cases [--size W H] [--dpi D] [EFFECT [PAGE]]
+//       the pages made at W x H (default 7016 x 9921, a 600-dpi A3 page);
+//       EFFECT and PAGE pick rows (smooth, lines, ..., redeye; noise20, ...)
+//   worst_cases --page FILE.pbm [--double] [EFFECT]
+//       a real page instead (a binary PBM); --double makes every pixel
+//       2 x 2, a 600-dpi page from a 300-dpi one (tools/memory/peak.sh)
+// Prints one row per case: effect, setting, page, result, seconds, longest
+// wait, peak memory beyond the page (MB) and as a multiple of the page's
+// bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "border_remove.h"
-#include "dot_remove.h"
-#include "hole_punch.h"
-#include "inverted_text.h"
-#include "line_remove.h"
-#include "smooth.h"
+#include "../tools/memory/counted_memory.h"
+#include "../tools/memory/worst_pages.h"
+#include "pages.h"
+#include "working_buffers.h"
 
 using namespace ks;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-Clock::time_point g_last;
-double g_longest = 0;
-int g_calls = 0;
+constexpr int kA3Width600 = 7016, kA3Height600 = 9921, kDefaultDpi = 600;
 
-int OnProgress(int, void *) {
-    const auto now = Clock::now();
-    g_longest = std::max(g_longest, std::chrono::duration<double>(now - g_last).count());
-    g_last = now;
-    ++g_calls;
+struct Waits {
+    Clock::time_point last;
+    double longest = 0;
+    void Mark() {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+};
+
+int OnProgress(int, void *user) {
+    static_cast<Waits *>(user)->Mark();
     return 1;
 }
 
-long PeakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+// `page` doubled: every pixel 2 x 2.
+BitImage Doubled(const BitImage &page) {
+    BitImage out(page.Width() * 2, page.Height() * 2);
+    for (int y = 0; y < page.Height(); ++y) {
+        const uint8_t *src = page.Row(y);
+        uint8_t *dst = out.Row(2 * y);
+        for (int x = 0; x < page.Width(); ++x)
+            if ((src[x >> 3] >> (7 - (x & 7))) & 1u) {
+                const int d = 2 * x;
+                dst[d >> 3] = static_cast<uint8_t>(dst[d >> 3] | (0xC0u >> (d & 7)));
+            }
+        std::memcpy(out.Row(2 * y + 1), dst, static_cast<std::size_t>(out.Stride()));
+    }
+    return out;
+}
+
+void RunCase(const worst::Setting &s, const std::string &pageName, const BitImage &original, int dpi) {
+    BitImage page = original;
+    std::ptrdiff_t photoStride = 0;
+    std::vector<uint8_t> photo;
+    if (s.runPhoto) photo = worst::PhotoOf(page, photoStride);
+    const double pageBytes = s.runPhoto ? static_cast<double>(photo.size())
+                                        : static_cast<double>(page.Stride()) * page.Height();
+    ReleaseWorkingBuffers();
+    Waits waits;
+    EffectContext ctx;
+    Mask changed;
+    ctx.changed = &changed;
+    ctx.progress.fn = &OnProgress;
+    ctx.progress.user = &waits;
+    int result = 0;
+    waits.last = Clock::now();
+    const auto start = waits.last;
+    const int64_t peak = memory::PeakBeyondNow([&] {
+        if (s.runPhoto)
+            result = s.runPhoto(ColorPageOf(photo.data(), photoStride, page.Width(), page.Height(), 24), ctx);
+        else
+            result = s.run(PageRecordOf(page, dpi), ctx);
+    });
+    waits.Mark();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double mb = static_cast<double>(peak) / 1e6;
+    std::printf("| %-8s | %-24s | %-8s | %3d | %7.2f s | %6.3f s | %7.0f MB | %5.1f x |\n", s.effect.c_str(),
+                s.setting.c_str(), pageName.c_str(), result, seconds, waits.longest, mb, mb * 1e6 / pageBytes);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: worst_cases EFFECT WIDTH HEIGHT DENSITY|checker [dpi]\n");
+    int width = kA3Width600, height = kA3Height600, dpi = kDefaultDpi;
+    std::string file, effect, pageName;
+    bool twice = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--size" && i + 2 < argc) {
+            width = std::atoi(argv[++i]);
+            height = std::atoi(argv[++i]);
+        } else if (a == "--dpi" && i + 1 < argc) {
+            dpi = std::atoi(argv[++i]);
+        } else if (a == "--page" && i + 1 < argc) {
+            file = argv[++i];
+        } else if (a == "--double") {
+            twice = true;
+        } else if (effect.empty()) {
+            effect = a;
+        } else {
+            pageName = a;
+        }
+    }
+    if (width < 1 || height < 1) {
+        std::fprintf(stderr, "usage: worst_cases [--size W H] [--dpi D] [EFFECT [PAGE]] | --page FILE.pbm [--double] [EFFECT]\n");
         return 2;
     }
-    const std::string effect = argv[1];
-    const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
-    const bool checker = std::strcmp(argv[4], "checker") == 0;
-    const double density = checker ? 0.5 : std::atof(argv[4]);
-    const int dpi = argc > 5 ? std::atoi(argv[5]) : 600;
-    BitImage page(w, h);
-    uint64_t state = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            const bool black = checker ? ((x + y) & 1) != 0 : static_cast<double>(state >> 11) * 0x1.0p-53 < density;
-            if (black) page.Set(x, y, true);
+    std::vector<std::pair<std::string, BitImage>> pages;
+    if (!file.empty()) {
+        BitImage page;
+        if (!support::ReadPbm(file, page)) {
+            std::fprintf(stderr, "cannot read %s as a binary PBM\n", file.c_str());
+            return 2;
         }
-    const long before = PeakKb();
-    PageRecord rec = PageRecordOf(page, dpi);
-    EffectContext ctx;
-    ctx.progress.fn = &OnProgress;
-    g_last = Clock::now();
-    const auto start = g_last;
-    int result = 0;
-    if (effect == "smooth") {
-        SmoothParams p;
-        p.length = 8;
-        result = Smooth(rec, p, ctx);
-    } else if (effect == "lines-h" || effect == "lines-v") {
-        LineRemoveParams p;
-        p.minLineLength = 50;
-        p.maxLineWidth = 8;
-        p.wallHeight = 10;
-        p.maxWallPercent = 50;
-        p.removeType = effect == "lines-h" ? kLineHorizontal : kLineVertical;
-        result = LineRemove(rec, p, ctx);
-    } else if (effect == "borders") {
-        result = BorderRemove(rec, BorderRemoveParams{}, ctx);
-    } else if (effect == "dots") {
-        result = DotRemove(rec, DotRemoveParams{}, ctx);
-    } else if (effect == "holes" || effect == "holes-1000") {
-        HolePunchParams p;
-        if (effect == "holes-1000") {
-            p.flags = kHoleCustomSize;
-            p.minWidth = p.minHeight = 1;
-            p.maxWidth = p.maxHeight = 1000;
-        }
-        result = HolePunchRemove(rec, p, ctx);
-    } else if (effect == "inverted") {
-        result = InvertedText(rec, InvertedTextParams{}, ctx);
+        pages.emplace_back("file", twice ? Doubled(page) : std::move(page));
     } else {
+        for (const std::string &name : worst::PageNames())
+            if (pageName.empty() || name == pageName) pages.emplace_back(name, worst::MakePage(name, width, height));
+        if (pages.empty()) {
+            std::fprintf(stderr, "unknown page %s\n", pageName.c_str());
+            return 2;
+        }
+    }
+    std::printf("pages %d x %d; one core; peak counted allocations beyond the page, mask included\n\n",
+                pages.front().second.Width(), pages.front().second.Height());
+    std::printf("| effect | setting | page | result | time | longest wait | memory beyond the page | x page |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    bool any = false;
+    for (const worst::Setting &s : worst::Settings()) {
+        if (!effect.empty() && s.effect != effect) continue;
+        any = true;
+        for (const auto &[name, page] : pages) RunCase(s, name, page, dpi);
+    }
+    if (!any) {
         std::fprintf(stderr, "unknown effect %s\n", effect.c_str());
         return 2;
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double pageMb = static_cast<double>(page.Stride()) * h / 1e6;
-    const double extraMb = static_cast<double>(PeakKb() - before) / 1000.0;
-    std::printf("%-10s %5dx%-5d %-7s result %3d  %6.2f s  %4d calls  longest wait %.3f s  memory +%.0f MB (%.1f x page)\n",
-                effect.c_str(), w, h, argv[4], result, seconds, g_calls, g_longest, extraMb, extraMb / pageMb);
     return 0;
 }

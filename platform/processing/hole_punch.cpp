@@ -7,6 +7,7 @@
 #include "hole_punch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <numeric>
@@ -331,6 +332,32 @@ bool FitCircle(const std::vector<std::pair<double, double>> &pts, double &cx, do
     return true;
 }
 
+// The progress of the search: a stage of the caller's percentages, with a
+// report now and then (between steps, and after every kWorkPerReport
+// pixels of circle tests), so that a stop is seen within a fraction of a
+// second on any page.
+class SearchProgress {
+public:
+    SearchProgress(const Progress &progress, int fromPercent, int toPercent, int64_t steps)
+        : progress_(progress), from_(fromPercent), to_(toPercent), steps_(steps) {}
+    // One step done; false when the caller says stop.
+    bool Step() { return progress_.Report(StagePercent(from_, to_, ++done_, steps_)); }
+    // `pixels` of work done within a step; false when the caller says stop.
+    bool Work(int64_t pixels) {
+        work_ += pixels;
+        if (work_ < kWorkPerReport) return true;
+        work_ = 0;
+        return progress_.Report(StagePercent(from_, to_, done_, steps_));
+    }
+
+private:
+    static constexpr int64_t kWorkPerReport = int64_t{1} << 22;
+    const Progress &progress_;
+    int from_, to_;
+    int64_t steps_, done_ = 0, work_ = 0;
+};
+constexpr int kSearchStepsPerEdge = 3;
+
 // The crop of a cluster: 1 = the cluster's pixels, 0 = white, with a white
 // frame one pixel wide round the box `b`.
 //
@@ -339,7 +366,8 @@ bool FitCircle(const std::vector<std::pair<double, double>> &pts, double &cx, do
 // blob): they become part of it, so that only the outer outline remains.
 // Span by span (a scanline fill from the frame, which is all white and
 // connected); FillEnclosedAndOutlineScalar is the pixel-by-pixel reference.
-void FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch) {
+// Returns false when the progress callback said stop.
+bool FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch, SearchProgress &progress) {
     constexpr uint8_t kOutside = 2;
     uint8_t *px = crop.data();
     const std::size_t stride = static_cast<std::size_t>(cw);
@@ -353,6 +381,8 @@ void FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch) {
         while (l > 0 && row[l - 1] == 0) --l;
         while (r + 1 < cw && row[r + 1] == 0) ++r;
         std::fill(row + l, row + r + 1, kOutside);
+        // The span and the two rows beside it are read.
+        if (!progress.Work(int64_t{3} * (r - l + 1))) return false;
         // Every white stretch of the rows above and below that touches the
         // span is reached from its first pixel.
         for (const int ny : {y - 1, y + 1}) {
@@ -363,13 +393,16 @@ void FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch) {
         }
     }
     for (uint8_t &v : crop) v = v == kOutside ? 0 : 1;
+    return progress.Work(static_cast<int64_t>(crop.size()));
 }
 
 // Outline points of the filled crop: shape pixels with a white 4-neighbour
 // on the page (off the page counts as black), in raster order, as pixel
-// centres in page coordinates.
-void OutlineOf(std::vector<uint8_t> &crop, const Box &b, const BitView &page,
-               std::vector<std::pair<double, double>> &pts) {
+// centres in page coordinates. Stops as soon as there are more than
+// `limit` (returns true then, with pts holding limit + 1 points); returns
+// false when the progress callback said stop.
+bool OutlineOf(std::vector<uint8_t> &crop, const Box &b, const BitView &page, std::size_t limit,
+               SearchProgress &progress, std::vector<std::pair<double, double>> &pts) {
     const int w = b.right - b.left + 1, h = b.bottom - b.top + 1, cw = w + 2, ch = h + 2;
     const std::size_t stride = static_cast<std::size_t>(cw);
     uint8_t *px = crop.data();
@@ -385,9 +418,13 @@ void OutlineOf(std::vector<uint8_t> &crop, const Box &b, const BitView &page,
         const uint8_t *row = px + static_cast<std::size_t>(y) * stride;
         const uint8_t *up = row - stride, *down = row + stride;
         for (int x = 1; x <= w; ++x)
-            if (row[x] && !(row[x - 1] && row[x + 1] && up[x] && down[x]))
+            if (row[x] && !(row[x - 1] && row[x + 1] && up[x] && down[x])) {
                 pts.emplace_back(x - 1 + b.left + 0.5, y - 1 + b.top + 0.5);
+                if (pts.size() > limit) return true;
+            }
+        if (!progress.Work(w)) return false;
     }
+    return true;
 }
 
 // The reference for the two above, pixel by pixel.
@@ -434,12 +471,22 @@ void FillEnclosedAndOutlineScalar(std::vector<uint8_t> &crop, const Box &b, cons
                 pts.emplace_back(x - 1 + b.left + 0.5, y - 1 + b.top + 0.5);
 }
 
+// The outline of a hole: a solid disc of diameter d has about 2 d points,
+// a ring broken into pieces twice that (its inner edges count too), for each
+// side of its box. A cluster with more than this many per side of its box is
+// not a round blob, however large the greatest hole size (1-px stripes near
+// an edge make one cluster of the page with an outline point for every
+// black pixel), and is given up as soon as its outline gets that long.
+constexpr int kMaxOutlinePerBoxSide = 8;
+
+enum class Verdict { kHole, kNoHole, kStopped };
+
 // Fits a circle to the outline of the cluster and applies the circle test.
-// Fills the circle of `cand` and returns true when the cluster is a hole.
+// Fills the circle of `cand` and returns kHole when the cluster is a hole.
 // `member` has one zero entry per component; it is used as scratch and left
 // zero again.
-bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
-                Candidate &cand) {
+Verdict CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
+                   SearchProgress &progress, Candidate &cand) {
     const Box &b = cand.box;
     const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
     // The cluster's own pixels in a byte-per-pixel crop with a white frame.
@@ -456,16 +503,21 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
         for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= b.right; ++r)
             if (member[labels.LabelOf(static_cast<uint32_t>(r - runs))])
                 std::fill(line + (r->x0 - b.left + 1), line + (r->x1 - b.left + 2), uint8_t{1});
+        if (!progress.Work(cw)) {
+            for (uint32_t k : cand.pieces) member[k] = 0;
+            return Verdict::kStopped;
+        }
     }
     for (uint32_t k : cand.pieces) member[k] = 0;
     std::vector<std::pair<double, double>> pts;
+    const std::size_t outlineLimit = static_cast<std::size_t>(kMaxOutlinePerBoxSide) * static_cast<std::size_t>(w + h);
     if (UseWordKernels()) {
-        FillEnclosedSpans(crop, cw, ch);
-        OutlineOf(crop, b, page, pts);
+        if (!FillEnclosedSpans(crop, cw, ch, progress) || !OutlineOf(crop, b, page, outlineLimit, progress, pts))
+            return Verdict::kStopped;
     } else {
         FillEnclosedAndOutlineScalar(crop, b, page, pts);
     }
-    if (pts.size() < 12) return false;
+    if (pts.size() < 12 || pts.size() > outlineLimit) return Verdict::kNoHole;
     // The rim of a hole is its outer outline. Fit to all outline points,
     // then repeatedly to the envelope: the farthest outline point in each
     // 5-degree sector around the last centre, leaving out envelope points
@@ -477,10 +529,10 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
         return hole_detail::SectorOf(x - ccx, y - ccy, fastSectors);
     };
     double r = 0;
-    if (!FitCircle(pts, cand.cx, cand.cy, r)) return false;
+    if (!FitCircle(pts, cand.cx, cand.cy, r)) return Verdict::kNoHole;
     // Far outside the size range already: no refit can bring it back (the
     // refits move the radius by a fraction, not by a factor of two).
-    if (4 * r < std::min(rule.minW, rule.minH) || r > std::max(rule.maxW, rule.maxH)) return false;
+    if (4 * r < std::min(rule.minW, rule.minH) || r > std::max(rule.maxW, rule.maxH)) return Verdict::kNoHole;
     std::vector<std::pair<double, double>> env;
     for (int round = 0; round < 3; ++round) {
         std::pair<double, double> far[kSectors];
@@ -497,8 +549,8 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
         env.clear();
         for (int sct = 0; sct < kSectors; ++sct)
             if (farD[sct] >= kKeepOfRadius * r) env.push_back(far[sct]);
-        if (env.size() < 8) return false;
-        if (!FitCircle(env, cand.cx, cand.cy, r)) return false;
+        if (env.size() < 8) return Verdict::kNoHole;
+        if (!FitCircle(env, cand.cx, cand.cy, r)) return Verdict::kNoHole;
     }
     cand.r = r;
     double err = 0;
@@ -507,11 +559,11 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
         err += d * d;
     }
     cand.fitError = std::sqrt(err / static_cast<double>(env.size())) / r;
-    if (cand.fitError > kMaxFitError) return false;
+    if (cand.fitError > kMaxFitError) return Verdict::kNoHole;
 
     // Size: the larger of the cluster's box and the circle.
     const double holeW = std::max<double>(w, 2 * r), holeH = std::max<double>(h, 2 * r);
-    if (holeW < rule.minW || holeW > rule.maxW || holeH < rule.minH || holeH > rule.maxH) return false;
+    if (holeW < rule.minW || holeW > rule.maxW || holeH < rule.minH || holeH > rule.maxH) return Verdict::kNoHole;
 
     // Coverage: sectors holding envelope points, or lying off the page.
     bool covered[kSectors] = {};
@@ -526,7 +578,7 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
         gap = covered[s % kSectors] ? 0 : gap + 1;
         longestGap = std::max(longestGap, std::min(gap, kSectors));
     }
-    if ((kSectors - longestGap) * 5 < kMinCoverDegrees) return false;
+    if ((kSectors - longestGap) * 5 < kMinCoverDegrees) return Verdict::kNoHole;
 
     // The middle (within kInnerRadius of the radius) is mostly black or
     // mostly white, and the surround (a ring from kSurroundFrom to
@@ -534,40 +586,50 @@ bool CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_
     // middle is the cheaper count and decides more often, so it goes first.
     const bool spans = UseWordKernels();
     const double inside = hole_detail::RingBlackShare(page, cand.cx, cand.cy, r, 0, kInnerRadius, spans);
-    if (inside < 0 || (inside < kSolidInside && inside > kRingInside)) return false;
-    return hole_detail::RingBlackShare(page, cand.cx, cand.cy, r, kSurroundFrom, kSurroundTo, spans) <= kMaxSurround;
+    if (inside < 0 || (inside < kSolidInside && inside > kRingInside)) return Verdict::kNoHole;
+    return hole_detail::RingBlackShare(page, cand.cx, cand.cy, r, kSurroundFrom, kSurroundTo, spans) <= kMaxSurround
+               ? Verdict::kHole
+               : Verdict::kNoHole;
 }
 
 // Clusters of pieces near one edge that pass the circle test.
-// The progress of the search: a stage of the caller's percentages, with a
-// report now and then (between steps, and after every kWorkPerReport
-// pixels of circle tests), so that a stop is seen within a fraction of a
-// second on any page.
-class SearchProgress {
-public:
-    SearchProgress(const Progress &progress, int fromPercent, int toPercent, int64_t steps)
-        : progress_(progress), from_(fromPercent), to_(toPercent), steps_(steps) {}
-    // One step done; false when the caller says stop.
-    bool Step() { return progress_.Report(StagePercent(from_, to_, ++done_, steps_)); }
-    // `pixels` of work done within a step; false when the caller says stop.
-    bool Work(int64_t pixels) {
-        work_ += pixels;
-        if (work_ < kWorkPerReport) return true;
-        work_ = 0;
-        return progress_.Report(StagePercent(from_, to_, done_, steps_));
-    }
 
-private:
-    static constexpr int64_t kWorkPerReport = int64_t{1} << 22;
-    const Progress &progress_;
-    int from_, to_;
-    int64_t steps_, done_ = 0, work_ = 0;
+// The clusters of the last edge searched that passed the circle test, with
+// the pieces (in number order) they came from. Clusters and circle tests
+// depend on the pieces only, not on the edge: an edge whose band holds the
+// very same pieces (a greatest size as large as the page makes every band
+// the whole page) has the same clusters, and their tests are not run again.
+struct SearchMemo {
+    bool valid = false;
+    std::vector<uint32_t> pieces;
+    std::vector<Candidate> passed;
 };
-constexpr int kSearchStepsPerEdge = 3;
+
+// The candidates of `passed` that lie in the band of the edge of `frame`,
+// with their place along it, into `out`, in the order the search of that
+// edge gives its clusters: by their first piece along the edge (where it
+// starts, ties by number).
+void PlaceOnEdge(const std::vector<Candidate> &passed, const RunLabels &labels, const HoleRule &rule,
+                 const EdgeFrame &frame, std::vector<Candidate> &out) {
+    std::vector<std::pair<std::pair<int, uint32_t>, std::size_t>> order;
+    for (std::size_t i = 0; i < passed.size(); ++i) {
+        std::pair<int, uint32_t> first{INT_MAX, UINT32_MAX};
+        for (uint32_t k : passed[i].pieces) first = std::min(first, {frame.AlongStart(BoxOf(labels.Get(k))), k});
+        order.emplace_back(first, i);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto &entry : order) {
+        Candidate cl = passed[entry.second];
+        cl.depth = frame.Depth(cl.cx, cl.cy);
+        cl.along = frame.Along(cl.cx, cl.cy);
+        if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
+        out.push_back(std::move(cl));
+    }
+}
 
 // Returns false when the progress callback said stop.
 bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
-                  const EdgeFrame &frame, SearchProgress &progress, std::vector<Candidate> &out) {
+                  const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo, std::vector<Candidate> &out) {
     const int minDim = std::min(rule.minW, rule.minH);
     const int pieceMax = rule.pieceMax;
     const int64_t dust = std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
@@ -579,6 +641,16 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         pieces.push_back(i);
     }
     if (!progress.Work(static_cast<int64_t>(labels.ComponentCount()))) return false;
+    out.clear();
+    if (memo.valid && memo.pieces == pieces) {
+        PlaceOnEdge(memo.passed, labels, rule, frame, out);
+        for (int step = 0; step < kSearchStepsPerEdge; ++step)
+            if (!progress.Step()) return false;
+        return true;
+    }
+    memo.valid = false;
+    memo.pieces = pieces;
+    memo.passed.clear();
     // Along the edge, by where they start, ties by number: counted into
     // one slot per position along the edge (pieces come in number order).
     {
@@ -621,7 +693,6 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         cl.box = Box{std::min(cl.box.left, bx.left), std::min(cl.box.top, bx.top), std::max(cl.box.right, bx.right),
                      std::max(cl.box.bottom, bx.bottom)};
     }
-    out.clear();
     for (Candidate &cl : clusters) {
         const int w = cl.box.right - cl.box.left + 1, h = cl.box.bottom - cl.box.top + 1;
         // The hole is at least as wide and high as the cluster's box.
@@ -629,12 +700,12 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         if (int64_t{std::max(w, h)} * 2 < minDim) continue;
         // A test costs about the pixels of the box and of the surround.
         if (!progress.Work(int64_t{w} * h * 4 + static_cast<int64_t>(cl.pieces.size()))) return false;
-        if (!CircleTest(page, labels, member, rule, cl)) continue;
-        cl.depth = frame.Depth(cl.cx, cl.cy);
-        cl.along = frame.Along(cl.cx, cl.cy);
-        if (cl.depth < -0.6 * cl.r || cl.depth > rule.band) continue;
-        out.push_back(std::move(cl));
+        const Verdict verdict = CircleTest(page, labels, member, rule, progress, cl);
+        if (verdict == Verdict::kStopped) return false;
+        if (verdict == Verdict::kHole) memo.passed.push_back(std::move(cl));
     }
+    memo.valid = true;
+    PlaceOnEdge(memo.passed, labels, rule, frame, out);
     return progress.Step();
 }
 
@@ -679,10 +750,11 @@ bool Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, 
     clear.assign(labels.ComponentCount(), 0);
     std::vector<uint8_t> member(labels.ComponentCount(), 0);
     std::vector<Candidate> cands;
+    SearchMemo memo;
     for (unsigned e = 1; e <= 4; ++e) {
         if (!rule.edges[e]) continue;
         const EdgeFrame frame{static_cast<HoleLocation>(e), page.width, page.height};
-        if (!CandidatesOf(page, labels, member, rule, frame, progress, cands)) return false;
+        if (!CandidatesOf(page, labels, member, rule, frame, progress, memo, cands)) return false;
         // A cluster taken by an earlier edge (near a corner) is not offered again.
         cands.erase(std::remove_if(cands.begin(), cands.end(),
                                    [&](const Candidate &c) {

@@ -8,15 +8,21 @@
 #include <vector>
 
 #include "components.h"
+#include "run_labels.h"
 
 namespace ks {
 namespace {
 
 // Rows read between two progress reports.
 constexpr int kRowsPerReport = 256;
-// Share of the progress the reading of the photo takes; the blob rule and
-// the write pass follow.
-constexpr int kScanPercent = 90;
+// Work of the blob rule between two progress reports: blobs judged, and
+// pixels read for the blobs that pass the size tests (each reads its box
+// and the ring round it, up to four times its box).
+constexpr int64_t kBlobWorkPerReport = int64_t{1} << 22;
+constexpr int64_t kWorkPerBlob = 64;
+// Shares of the progress: the reading of the photo, the labelling of its
+// red pixels, the blob rule; the write pass follows the last report.
+constexpr int kScanPercent = 40, kLabelPercent = 80, kRulePercent = 99;
 // Fixed-point one of the blend weight.
 constexpr int kWeightOne = 256;
 // Luminance weights in thousandths (ITU-R BT.601).
@@ -112,6 +118,7 @@ public:
         const Rgb c = At(row, x);
         return Redness(c.r, c.g, c.b);
     }
+    Rgb ColorAt(const uint8_t *row, int x) const { return At(row, x); }
     // Candidate bits (redness above the threshold) of pixels from..to-1 of
     // a row, MSB first, into bits[from / 8 ...]; `from` is a multiple of 8.
     void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
@@ -174,6 +181,7 @@ public:
                 c = Rgb{level, level, level};
             }
         }
+        colors_ = colors;
         const TargetColors targets(p);
         for (int i = 0; i < kEntries; ++i) {
             const Rgb &c = colors[static_cast<std::size_t>(i)];
@@ -198,6 +206,7 @@ public:
         return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
     }
     int RednessAt(const uint8_t *row, int x) const { return redness_[static_cast<std::size_t>(IndexAt(row, x))]; }
+    Rgb ColorAt(const uint8_t *row, int x) const { return colors_[static_cast<std::size_t>(IndexAt(row, x))]; }
     void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
         for (int x = from; x < to; x += 8) {
             unsigned byte = 0;
@@ -239,6 +248,7 @@ private:
         return best;
     }
 
+    std::array<Rgb, kEntries> colors_{};
     std::array<uint8_t, kEntries> redness_{};
     std::array<uint8_t, kEntries> remap_{};
     std::array<uint8_t, kEntries> remapInPupil_{};  // red bleed included
@@ -263,37 +273,65 @@ struct Box {
     }
 };
 
-bool ShapeOfPupil(const ComponentSet &set, std::size_t i, int largestSide) {
-    const Component &c = set.components[i];
+// Calls fn(y, x0, x1) for each run of blob `i`, in raster order: the runs
+// of the blob lie inside its box.
+template <typename Fn>
+void ForEachBlobRun(const RunLabels &labels, uint32_t i, Fn &&fn) {
+    const Component &c = labels.Get(i);
+    const RowRun *runs = labels.Runs();
+    for (int y = c.top; y <= c.bottom; ++y) {
+        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), c.left,
+                                           [](const RowRun &run, int x) { return run.x1 < x; });
+        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= c.right; ++r)
+            if (labels.LabelOf(static_cast<uint32_t>(r - runs)) == i) fn(y, r->x0, r->x1);
+    }
+}
+
+// Calls fn(y, x0, x1) for each row of blob `i`, from its first to its last
+// red pixel there.
+template <typename Fn>
+void ForEachBlobRow(const RunLabels &labels, uint32_t i, Fn &&fn) {
+    int rowY = -1, x0 = 0, x1 = 0;
+    ForEachBlobRun(labels, i, [&](int y, int a, int b) {
+        if (y != rowY) {
+            if (rowY >= 0) fn(rowY, x0, x1);
+            rowY = y;
+            x0 = a;
+        }
+        x1 = b;
+    });
+    if (rowY >= 0) fn(rowY, x0, x1);
+}
+
+// The size tests of the blob rule, on the box alone: every blob of the
+// photo passes through them, so they come before anything that reads the
+// blob's runs.
+bool SizeOfPupil(const Component &c, int largestSide) {
     const int w = c.Width(), h = c.Height();
     if (c.pixels < PupilRule::kMinPixels) return false;
     if (std::max(w, h) > largestSide) return false;
-    if (PupilRule::kAspectShort * std::max(w, h) > PupilRule::kAspectLong * std::min(w, h)) return false;
-    // Rows filled from their first to their last pixel: the runs of one
-    // row follow each other in raster order.
+    return PupilRule::kAspectShort * std::max(w, h) <= PupilRule::kAspectLong * std::min(w, h);
+}
+
+bool ShapeOfPupil(const RunLabels &labels, uint32_t i, int largestSide) {
+    const Component &c = labels.Get(i);
+    if (!SizeOfPupil(c, largestSide)) return false;
+    // Rows filled from their first to their last pixel.
     int64_t filled = 0;
-    const Run *runs = set.RunsOf(i);
-    for (uint32_t r = 0; r < c.runCount;) {
-        const int y = runs[r].y, x0 = runs[r].x0;
-        int x1 = runs[r].x1;
-        for (++r; r < c.runCount && runs[r].y == y; ++r) x1 = runs[r].x1;
-        filled += x1 - x0 + 1;
-    }
-    const int64_t box = static_cast<int64_t>(w) * h;
+    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
+    const int64_t box = static_cast<int64_t>(c.Width()) * c.Height();
     return filled * 100 >= box * PupilRule::kMinFillPercent && c.pixels * 100 >= filled * PupilRule::kMinSolidPercent;
 }
 
 // Mean redness of the blob against the ring around it.
 template <class Pixels>
-bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const ComponentSet &set, std::size_t i,
-                      const Mask &red) {
-    const Component &c = set.components[i];
+bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
+    const Component &c = labels.Get(i);
     int64_t blobSum = 0;
-    const Run *runs = set.RunsOf(i);
-    for (uint32_t r = 0; r < c.runCount; ++r) {
-        const uint8_t *row = page.Row(runs[r].y);
-        for (int x = runs[r].x0; x <= runs[r].x1; ++x) blobSum += px.RednessAt(row, x);
-    }
+    ForEachBlobRun(labels, i, [&](int y, int x0, int x1) {
+        const uint8_t *row = page.Row(y);
+        for (int x = x0; x <= x1; ++x) blobSum += px.RednessAt(row, x);
+    });
     const int grow = std::max(PupilRule::kMinRing, std::max(c.Width(), c.Height()) / 2);
     const int x0 = std::max(0, c.left - grow), x1 = std::min(page.width - 1, c.right + grow);
     const int y0 = std::max(0, c.top - grow), y1 = std::min(page.height - 1, c.bottom + grow);
@@ -312,35 +350,64 @@ bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const ComponentSe
     return blobSum * ringCount >= (ringSum + PupilRule::kMinContrast * ringCount) * c.pixels;
 }
 
+// A pixel of an iris or of skin, as CloseUpRule says.
+bool IrisOrSkin(const Rgb &c) {
+    const int redness = Redness(c.r, c.g, c.b);
+    if (redness > CloseUpRule::kRingMaxRedness) return false;
+    const int luma = (kLumaRed * c.r + kLumaGreen * c.g + kLumaBlue * c.b) / kLumaScale;
+    if (luma <= CloseUpRule::kIrisMaxLuma) return true;
+    return c.r >= c.g && c.g >= c.b && c.r - c.b >= CloseUpRule::kSkinMinWarmth;
+}
+
+// The close-up tests of a blob larger than the whole-photo pupil size.
+template <class Pixels>
+bool CloseUpPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
+    const Component &c = labels.Get(i);
+    const int w = c.Width(), h = c.Height();
+    if (CloseUpRule::kAspectShort * std::max(w, h) > CloseUpRule::kAspectLong * std::min(w, h)) return false;
+    int64_t filled = 0;
+    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
+    const int64_t box = static_cast<int64_t>(w) * h;
+    if (filled * 100 < box * CloseUpRule::kMinFillPercent || filled * 100 > box * CloseUpRule::kMaxFillPercent)
+        return false;
+    const int grow = std::max(w, h) / 2;
+    const int x0 = c.left - grow, x1 = c.right + grow, y0 = c.top - grow, y1 = c.bottom + grow;
+    if (x0 < 0 || y0 < 0 || x1 >= page.width || y1 >= page.height) return false;
+    int64_t ring = 0, irisOrSkin = 0;
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t *row = page.Row(y);
+        for (int x = x0; x <= x1; ++x) {
+            if (red.Get(x, y)) continue;
+            ++ring;
+            if (IrisOrSkin(px.ColorAt(row, x))) ++irisOrSkin;
+        }
+    }
+    return ring > 0 && irisOrSkin * 100 >= ring * CloseUpRule::kMinRingPercent;
+}
+
 // Marks the pixels of an accepted blob's rows from the first to the last
 // red one (the pupil with its catch-light) in `pupil`, and in `eyes` when
 // given.
-void MarkPupilRows(const ComponentSet &set, std::size_t i, Mask &pupil, Mask *eyes) {
-    const Component &c = set.components[i];
-    const Run *runs = set.RunsOf(i);
-    for (uint32_t r = 0; r < c.runCount;) {  // the runs of a row follow each other
-        const int y = runs[r].y, x0 = runs[r].x0;
-        int x1 = runs[r].x1;
-        for (++r; r < c.runCount && runs[r].y == y; ++r) x1 = runs[r].x1;
+void MarkPupilRows(const RunLabels &labels, uint32_t i, Mask &pupil, Mask *eyes) {
+    ForEachBlobRow(labels, i, [&](int y, int x0, int x1) {
         for (int x = x0; x <= x1; ++x) {
             pupil.Set(x, y, true);
             if (eyes) eyes->Set(x, y, true);
         }
-    }
+    });
 }
 
 // Marks an accepted blob, grown by kPupilEdgeGrow, and its rows in `eyes`,
 // its rows in `pupil`; returns `box` grown by what it marked.
-Box MarkPupil(const ComponentSet &set, std::size_t i, int width, int height, Mask &eyes, Mask &pupil, Box box) {
-    const Component &c = set.components[i];
-    const Run *runs = set.RunsOf(i);
-    for (uint32_t r = 0; r < c.runCount; ++r) {
-        const int x0 = std::max(0, runs[r].x0 - kPupilEdgeGrow), x1 = std::min(width - 1, runs[r].x1 + kPupilEdgeGrow);
-        const int y0 = std::max(0, runs[r].y - kPupilEdgeGrow), y1 = std::min(height - 1, runs[r].y + kPupilEdgeGrow);
+Box MarkPupil(const RunLabels &labels, uint32_t i, int width, int height, Mask &eyes, Mask &pupil, Box box) {
+    const Component &c = labels.Get(i);
+    ForEachBlobRun(labels, i, [&](int ry, int rx0, int rx1) {
+        const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(width - 1, rx1 + kPupilEdgeGrow);
+        const int y0 = std::max(0, ry - kPupilEdgeGrow), y1 = std::min(height - 1, ry + kPupilEdgeGrow);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) eyes.Set(x, y, true);
-    }
-    MarkPupilRows(set, i, pupil, &eyes);
+    });
+    MarkPupilRows(labels, i, pupil, &eyes);
     box.Add(std::max(0, c.left - kPupilEdgeGrow), std::max(0, c.top - kPupilEdgeGrow),
             std::min(width - 1, c.right + kPupilEdgeGrow), std::min(height - 1, c.bottom + kPupilEdgeGrow));
     return box;
@@ -409,13 +476,29 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
                 for (int b = from >> 3; b < (to + 7) >> 3; ++b) bits[b] = static_cast<uint8_t>(bits[b] & inside[b]);
             }
         }
-        const ComponentSet blobs = FindComponents(red.View(), Connectivity::kEight);
+        // The runs of the red pixels and a blob number for each; a blob's
+        // runs are found by position when the blob passes the size tests.
+        RunLabels blobs;
+        if (!blobs.Label(red.View(), Connectivity::kEight, ctx.progress, kScanPercent, kLabelPercent))
+            return kStopped;
         const int largestSide =
             std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
+        const int closeUpSide = std::max(largestSide, std::min(w, h) / PupilRule::kCloseUpDivisor);
         pupils.Reset(w, h);
         if (ctx.region == nullptr) found.Reset(w, h);
-        for (std::size_t i = 0; i < blobs.Size(); ++i) {
-            if (!ShapeOfPupil(blobs, i, largestSide)) continue;
+        const uint32_t count = blobs.ComponentCount();
+        int64_t work = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (work >= kBlobWorkPerReport) {
+                work = 0;
+                if (!ctx.progress.Report(StagePercent(kLabelPercent, kRulePercent, i, count))) return kStopped;
+            }
+            work += kWorkPerBlob;
+            if (!ShapeOfPupil(blobs, i, closeUpSide)) continue;
+            const Component &blob = blobs.Get(i);
+            work += int64_t{5} * blob.Width() * blob.Height();  // the box, and the ring of up to 4 times it
+            if (std::max(blob.Width(), blob.Height()) > largestSide && !CloseUpPupil(page, px, blobs, i, red))
+                continue;
             // With a region every red pixel inside changes; the blob rule
             // only tells where a pupil's red bleed is to be corrected too.
             if (ctx.region) {

@@ -15,6 +15,9 @@
 //     (PupilRule below): compact, roughly round, of pupil size, and much
 //     redder than the ring around them. Lips, skin, red clothing and red
 //     cars are long, large or hardly redder than their surround, and stay.
+//     The pupil size follows the photo's content: on a close-up, a round
+//     blob in a ring of iris or skin away from the edge may be up to a
+//     third of the smaller side (CloseUpRule).
 // A changed pixel takes the new colour at a brightness set by the
 // lightness: the pupil's own brightness without its red, (G + B) / 2,
 // times lightness / 100, as the luminance of the new colour's hue (a black
@@ -83,6 +86,27 @@ struct PupilRule {
     // (at least kMinRing pixels), less the red pixels.
     static constexpr int kMinContrast = 80;
     static constexpr int kMinRing = 2;
+    // Close-ups (a photo cropped round an eye or a face): a blob larger
+    // than the side above, up to a third of the photo's smaller side, is a
+    // pupil when it also passes CloseUp below.
+    static constexpr int kCloseUpDivisor = 3;
+};
+
+// The further tests of a close-up's pupil: rounder than the rule above
+// asks (sides at most 5 : 4, its filled rows from 70 % to 88 % of its box:
+// a disc fills 79 %, a square all of it), its ring (the box grown by half its larger side) wholly
+// inside the photo, and at least 60 % of the ring's pixels of an iris
+// (luminance at most 170 and redness at most 110: brown, hazel, green, blue
+// and gray eyes) or of skin (warm: red above green above blue, red at least
+// 15 above blue, redness at most 110). A red shirt, a car or a sign on a
+// white wall has no such ring; lips are long.
+struct CloseUpRule {
+    static constexpr int kAspectLong = 5, kAspectShort = 4;
+    static constexpr int kMinFillPercent = 70, kMaxFillPercent = 88;
+    static constexpr int kMinRingPercent = 60;
+    static constexpr int kIrisMaxLuma = 170;
+    static constexpr int kRingMaxRedness = 110;
+    static constexpr int kSkinMinWarmth = 15;
 };
 // Pixels an accepted blob grows by for the soft edge.
 constexpr int kPupilEdgeGrow = 2;
@@ -102,8 +126,11 @@ inline int Redness(int r, int g, int b) {
 // threshold above 255, a lightness outside 0 to 500, a region of another
 // size or a depth the effect does not take, kStopped or kOutOfMemory
 // (photo unchanged in both). ctx.changed, when given, receives the pixels
-// that changed. Progress is reported while the photo is read, and once
-// more before the first pixel is written.
+// that changed. Progress is reported while the photo is read, while its
+// red pixels are labelled, every 65536 blobs or 4 million pixels read by
+// the blob rule, and once more before the first pixel is written; the
+// write pass, which a stop could no longer undo, runs after the last
+// report.
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
 
 }  // namespace ks

@@ -29,30 +29,32 @@ class PassRunner {
 public:
     PassRunner(BitImage image, Kernel kernel) : cur_(std::move(image)), kernel_(kernel) {}
 
-    void Run(const PassSetup &setup, bool columns, const Mask *region) {
+    // One pass; false when `progress` said stop (the image is then part
+    // smoothed and of no further use).
+    bool Run(const PassSetup &setup, bool columns, const Mask *region, const PassProgress &progress) {
         switch (kernel_) {
             case Kernel::kReference:
                 next_ = cur_;
                 ReferencePass(cur_, columns, setup, region, next_);
                 std::swap(cur_, next_);
-                break;
+                return true;
             case Kernel::kWord32:
             case Kernel::kWord32Vector:
-                RunWords<uint32_t>(setup, columns, region, kernel_ == Kernel::kWord32Vector);
-                break;
+                return RunWords<uint32_t>(setup, columns, region, kernel_ == Kernel::kWord32Vector, progress);
             case Kernel::kWord64:
             case Kernel::kWord64Vector:
-                RunWords<uint64_t>(setup, columns, region, kernel_ == Kernel::kWord64Vector);
-                break;
+                return RunWords<uint64_t>(setup, columns, region, kernel_ == Kernel::kWord64Vector, progress);
         }
+        return true;
     }
     BitImage &Image() { return cur_; }
 
 private:
     template <typename Word>
-    void RunWords(const PassSetup &setup, bool columns, const Mask *region, bool vectorScan) {
-        if (columns) WordColumnPass<Word>(cur_, setup, region, boxes_, vectorScan);
-        else WordRowPass<Word>(cur_, setup, region, boxes_, vectorScan);
+    bool RunWords(const PassSetup &setup, bool columns, const Mask *region, bool vectorScan,
+                  const PassProgress &progress) {
+        if (columns) return WordColumnPass<Word>(cur_, setup, region, boxes_, vectorScan, progress);
+        return WordRowPass<Word>(cur_, setup, region, boxes_, vectorScan, progress);
     }
 
     BitImage cur_, next_;  // next_: second buffer of the reference
@@ -80,12 +82,17 @@ bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, K
     setup.length = length;
     setup.depth = length / 2 + 1;
     PassRunner runner(std::move(in), kernel);
+    // Eight passes share the progress up to kPassesPercent; the commit
+    // reports the rest.
+    constexpr int kPasses = 8, kPassesPercent = 88;
     int done = 0;
     auto pass = [&](bool black, int outward, bool columns) {
         setup.black = black;
         setup.outward = outward;
-        runner.Run(setup, columns, limit);
-        return progress.Report(++done * 11);
+        const int from = done * kPassesPercent / kPasses, to = (done + 1) * kPassesPercent / kPasses;
+        ++done;
+        const PassProgress inside(progress, from, to, h);  // both kinds of pass scan the rows
+        return runner.Run(setup, columns, limit, inside) && progress.Report(to);
     };
     const bool first = !favorNicks;  // black first when bumps are favoured
     if (!pass(first, -1, false) || !pass(first, +1, false)) return false;

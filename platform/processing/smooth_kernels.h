@@ -6,9 +6,11 @@
 // down in smooth.h.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "bit_image.h"
+#include "effect_common.h"
 
 namespace ks::smooth_detail {
 
@@ -36,28 +38,55 @@ struct BoxLine {
     int y, a, b;
 };
 
-// Word pass over the rows of `image`, in place: finds every protrusion
-// first (their box lines go to `boxes`, a scratch list), then changes the
-// pixels, so the result equals ReferencePass with columns false. Word is
-// uint32_t or uint64_t. vectorScan: the start tests take the line's inner
-// words a 128-bit block at a time (row_vectors.h; plain words where the
-// build has no SSE2); the result is the same either way.
+// The progress of one pass, a stage from `fromPercent` to `toPercent` of
+// the effect's: a report every kLinesPerReport lines of the scan, so that a
+// stop is seen within a small share of a pass (one pass over a 600-dpi A3
+// page takes about a quarter of a second).
+class PassProgress {
+public:
+    static constexpr int kLinesPerReport = 256;
+    PassProgress(const Progress &progress, int fromPercent, int toPercent, int lines)
+        : progress_(progress), from_(fromPercent), to_(toPercent), lines_(lines) {}
+    // Line `y` has been scanned; false when the caller says stop.
+    bool Line(int y) const {
+        if ((y + 1) % kLinesPerReport != 0) return true;
+        return progress_.Report(StagePercent(from_, to_, y + 1, lines_));
+    }
+
+private:
+    const Progress &progress_;
+    int from_, to_, lines_;
+};
+
+// Word pass over the rows of `image`, in place: finds the protrusions
+// (their box lines go to `boxes`, a scratch list) and changes the pixels of
+// each box once no later line's scan reads the lines it changes, so the
+// result equals ReferencePass with columns false, and the boxes kept at
+// once are those of a band of lines. Word is uint32_t or uint64_t.
+// vectorScan: the start tests take the line's inner words a 128-bit block
+// at a time (row_vectors.h; plain words where the build has no SSE2); the
+// result is the same either way. Returns false, with the image part
+// smoothed, when `progress` said stop.
 template <typename Word>
-void WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                 bool vectorScan);
+bool WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                 bool vectorScan, const PassProgress &progress);
 
-extern template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
-extern template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+extern template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                           const PassProgress &);
+extern template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                           const PassProgress &);
 
-// Word pass over the columns of `image`, in place, in the same two steps;
-// equals ReferencePass with columns true. Box lines are then (column, first
-// row, end row).
+// Word pass over the columns of `image`, in place, in the same way; equals
+// ReferencePass with columns true. Box lines are then (column, first row,
+// end row).
 template <typename Word>
-void WordColumnPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                 bool vectorScan);
+bool WordColumnPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                    bool vectorScan, const PassProgress &progress);
 
-extern template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
-extern template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+extern template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                              const PassProgress &);
+extern template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                              const PassProgress &);
 
 // Up to this length the column pass tests each start against the ends
 // within reach; above it the test would cost more than it saves.

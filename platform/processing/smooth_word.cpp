@@ -9,6 +9,7 @@
 // leftmost pixel is the word's top bit whatever the machine's byte order;
 // the owned images this kernel runs on have rows padded to 8 bytes with the
 // pad bits zero, so whole words of either size may be read.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -220,11 +221,58 @@ inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *o
     if (words > 1) test(words - 1, at);
 }
 
+
+// The boxes of a pass, applied while its scan goes on. A box found while
+// line y0 is scanned changes only lines that no scan from line y0 + reach
+// on reads, so it may be applied once the scan has got there: every
+// kLinesPerBatch lines the boxes found far enough back are applied and
+// dropped, and the list holds the boxes of a band of lines, never of the
+// whole page. Pixels only ever change from c to the other colour, so the
+// order of the boxes does not matter.
+template <typename Box, typename Apply>
+class BoxBatches {
+public:
+    static constexpr int kLinesPerBatch = 256;
+    BoxBatches(std::vector<Box> &boxes, int reach, Apply apply) : boxes_(boxes), reach_(reach), apply_(apply) {}
+    // Line `y` has been scanned.
+    void AfterLine(int y) {
+        const int scanned = y + 1;
+        if (scanned % kLinesPerBatch != 0) return;
+        marks_.push_back(Mark{scanned, boxes_.size()});
+        std::size_t ready = 0, spent = 0;
+        while (spent < marks_.size() && marks_[spent].lines + reach_ <= scanned) ready = marks_[spent++].boxes;
+        if (ready == 0) {
+            marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(spent));
+            return;
+        }
+        for (std::size_t i = 0; i < ready; ++i) apply_(boxes_[i]);
+        boxes_.erase(boxes_.begin(), boxes_.begin() + static_cast<std::ptrdiff_t>(ready));
+        marks_.erase(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(spent));
+        for (Mark &m : marks_) m.boxes -= ready;
+    }
+    // The scan is over: the rest.
+    void Finish() {
+        for (const Box &b : boxes_) apply_(b);
+        boxes_.clear();
+        marks_.clear();
+    }
+
+private:
+    struct Mark {
+        int lines;          // lines scanned when it was set
+        std::size_t boxes;  // boxes found by then
+    };
+    std::vector<Box> &boxes_;
+    int reach_;
+    Apply apply_;
+    std::vector<Mark> marks_;
+};
+
 }  // namespace
 
 template <typename Word>
-void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                 bool vectorScan) {
+bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                 bool vectorScan, const PassProgress &progress) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -244,6 +292,11 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
         if (p == nullptr || i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
+    // A box found on line y changes lines up to depth - 1 away; the scan of
+    // line y' reads lines y' - depth to y' + 1 (outward -1) or y' - 1 to
+    // y' + depth (outward +1).
+    auto clear = [&](const BoxLine &l) { ClearBoxLine<Word>(in, region, in, l.y, l.a, l.b, c); };
+    BoxBatches<BoxLine, decltype(clear)> batches(boxes, setup.depth + 2, clear);
     for (int y = 0; y < h; ++y) {
         const Row<Word> row = rowAt(y);
         const Row<Word> body = rowAt(y - setup.outward);
@@ -299,15 +352,17 @@ void WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
             if (vectorScan) ScanStarts<Word, false, true>(rp, bp, op, words, examine);
             else ScanStarts<Word, false, false>(rp, bp, op, words, examine);
         }
+        batches.AfterLine(y);
+        if (!progress.Line(y)) return false;
     }
-    // Every protrusion was found in the pass's input; only now do pixels
-    // change. Overlapping boxes only ever turn c pixels into the other
-    // colour, so the order of the boxes does not matter.
-    for (const BoxLine &l : boxes) ClearBoxLine<Word>(in, region, in, l.y, l.a, l.b, c);
+    batches.Finish();
+    return true;
 }
 
-template void WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
-template void WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                    const PassProgress &);
+template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                    const PassProgress &);
 
 // The start test of WordColumnPass at row y = a - 1 (`here`), with the rows
 // above and below it, a word at a time with no branch but the one on a hit:
@@ -370,8 +425,8 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
 // with those roles swapped; the runs that pass them are examined pixel by
 // pixel down their column.
 template <typename Word>
-void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                    bool vectorScan) {
+bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
+                    bool vectorScan, const PassProgress &progress) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -441,6 +496,48 @@ void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         }
     };
     const std::vector<uint8_t> zeros(static_cast<std::size_t>(words) * sizeof(Word), 0);
+    // A box line is column l.y, rows [l.a, l.b). Only pixels of colour c (in
+    // the region) change.
+    auto clearLine = [&](const BoxLine &l) {
+        for (int r = l.a; r < l.b; ++r)
+            if (is(l.y, r) && (region == nullptr || region->Get(l.y, r))) in.Set(l.y, r, !c);
+    };
+    // The word boxes: column x + out * k for k below the depth, rows
+    // [a, a + n); the columns move by whole bits into the word and its
+    // neighbour.
+    auto flipIn = [&](int r, int j, Word columns) {
+        if (columns == 0 || j < 0 || j >= words) return;
+        uint8_t *p = in.Row(r) + static_cast<std::size_t>(j) * sizeof(Word);
+        const Word raw = B::Load(p);
+        Word m = static_cast<Word>(columns & (raw ^ flip));  // the c pixels
+        if (region) m = static_cast<Word>(m & B::Load(region->Row(r) + static_cast<std::size_t>(j) * sizeof(Word)));
+        if (m != 0) B::Store(p, static_cast<Word>(raw ^ m));
+    };
+    auto clearWordBox = [&](const WordBox &wb) {
+        for (int k = 0; k < wb.depth; ++k) {
+            const int s = out * k;  // the box line lies s columns from the run
+            Word here = wb.columns, spill = 0;
+            int spillWord = wb.i;
+            if (s > 0) {
+                here = static_cast<Word>(wb.columns >> s);
+                spill = static_cast<Word>(wb.columns << (K - s));
+                spillWord = wb.i + 1;
+            } else if (s < 0) {
+                here = static_cast<Word>(wb.columns << -s);
+                spill = static_cast<Word>(wb.columns >> (K + s));
+                spillWord = wb.i - 1;
+            }
+            for (int r = wb.a; r < wb.a + wb.n; ++r) {
+                flipIn(r, wb.i, here);
+                flipIn(r, spillWord, spill);
+            }
+        }
+    };
+    // A box found while row y is scanned changes rows up to y + length; the
+    // scan of row y' reads rows from y' + 1 - max(2, the body margin) on.
+    const int batchReach = setup.length + std::max(2, BodyMargin(setup.length)) + 3;
+    BoxBatches<BoxLine, decltype(clearLine)> lineBatches(boxes, batchReach, clearLine);
+    BoxBatches<WordBox, decltype(clearWordBox)> wordBatches(wordBoxes, batchReach, clearWordBox);
     for (int y = 0; y + 1 < h; ++y) {  // y = a - 1, the pixel above a run starting at a
         auto examine = [&](int i, Word starts) {
             if (wordwise) {
@@ -494,46 +591,18 @@ void WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         };
         if (c) scanVector(std::true_type{});
         else scanVector(std::false_type{});
+        lineBatches.AfterLine(y);
+        wordBatches.AfterLine(y);
+        if (!progress.Line(y)) return false;
     }
-    // As in the row pass: every box first, then the changes; here a box line
-    // is column l.y, rows [l.a, l.b).
-    for (const BoxLine &l : boxes)
-        for (int r = l.a; r < l.b; ++r)
-            if (is(l.y, r) && (region == nullptr || region->Get(l.y, r))) in.Set(l.y, r, !c);
-    // The word boxes: column x + out * k for k below the depth, rows
-    // [a, a + n); the columns move by whole bits into the word and its
-    // neighbour. Only pixels of colour c (in the region) change, so the
-    // order does not matter.
-    auto flipIn = [&](int r, int j, Word columns) {
-        if (columns == 0 || j < 0 || j >= words) return;
-        uint8_t *p = in.Row(r) + static_cast<std::size_t>(j) * sizeof(Word);
-        const Word raw = B::Load(p);
-        Word m = static_cast<Word>(columns & (raw ^ flip));  // the c pixels
-        if (region) m = static_cast<Word>(m & B::Load(region->Row(r) + static_cast<std::size_t>(j) * sizeof(Word)));
-        if (m != 0) B::Store(p, static_cast<Word>(raw ^ m));
-    };
-    for (const WordBox &wb : wordBoxes)
-        for (int k = 0; k < wb.depth; ++k) {
-            const int s = out * k;  // the box line lies s columns from the run
-            Word here = wb.columns, spill = 0;
-            int spillWord = wb.i;
-            if (s > 0) {
-                here = static_cast<Word>(wb.columns >> s);
-                spill = static_cast<Word>(wb.columns << (K - s));
-                spillWord = wb.i + 1;
-            } else if (s < 0) {
-                here = static_cast<Word>(wb.columns << -s);
-                spill = static_cast<Word>(wb.columns >> (K + s));
-                spillWord = wb.i - 1;
-            }
-            for (int r = wb.a; r < wb.a + wb.n; ++r) {
-                flipIn(r, wb.i, here);
-                flipIn(r, spillWord, spill);
-            }
-        }
+    lineBatches.Finish();
+    wordBatches.Finish();
+    return true;
 }
 
-template void WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
-template void WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool);
+template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                       const PassProgress &);
+template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+                                       const PassProgress &);
 
 }  // namespace ks::smooth_detail

@@ -83,6 +83,46 @@ TEST(HolePunch, RemovesSolidHolesOnEachEdgeAndLeavesText) {
     }
 }
 
+// With a greatest size as large as the page every edge's band is the whole
+// page, the same clusters come up on every edge and their circle tests run
+// once: the top edge, searched after the left and the right, finds what it
+// finds searched alone. (Searched alone, the right and bottom edges would
+// find the left and top pairs, which lie in their bands too; searched after
+// the left and top, they find them taken.)
+TEST(HolePunch, EdgesWhoseBandsAreThePageFindWhatEachFindsAlone) {
+    constexpr int kSide = 420;
+    BitImage img(kSide, kSide);
+    for (const double along : {100.0, 300.0}) {
+        FillRing(img, 40, along, 30);   // left edge
+        FillRing(img, along + 50, 40, 30);  // top edge
+    }
+    HolePunchParams all;
+    all.flags = kHoleCustomSize;
+    all.minWidth = all.minHeight = 20;
+    all.maxWidth = all.maxHeight = 220;  // band 440: every band is the page
+    std::vector<HoleFound> together;
+    ASSERT_EQ(FindHolePunches(PageOf(img, kDpi), all, together), kDone);
+    std::vector<HoleFound> alone;
+    for (const HoleLocation e : {HoleLocation::kLeft, HoleLocation::kTop}) {
+        HolePunchParams one = all;
+        one.flags |= kHoleCustomLocation;
+        one.location = static_cast<unsigned>(e);
+        std::vector<HoleFound> found;
+        ASSERT_EQ(FindHolePunches(PageOf(img, kDpi), one, found), kDone);
+        alone.insert(alone.end(), found.begin(), found.end());
+    }
+    ASSERT_EQ(together.size(), 4u);
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        EXPECT_EQ(together[i].edge, alone[i].edge) << i;
+        EXPECT_EQ(together[i].cx, alone[i].cx) << i;
+        EXPECT_EQ(together[i].cy, alone[i].cy) << i;
+        EXPECT_EQ(together[i].radius, alone[i].radius) << i;
+        EXPECT_EQ(together[i].left, alone[i].left) << i;
+        EXPECT_EQ(together[i].bottom, alone[i].bottom) << i;
+    }
+}
+
 TEST(HolePunch, RemovesRingsPartialRingsAndHolesCutByThePageEdge) {
     enum Style { kRing, kPartialRing, kCutByEdge };
     for (Style style : {kRing, kPartialRing, kCutByEdge}) {

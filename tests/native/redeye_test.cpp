@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -219,6 +220,48 @@ TEST(RemoveRedeye, BlobRuleRejects) {
     const Photo before = photo;
     ASSERT_EQ(RemoveRedeye(photo.Page(), Params(), EffectContext{}), kDone);
     EXPECT_EQ(photo.bytes, before.bytes) << "blemish";
+}
+
+// A close-up: a photo cropped round one eye, its pupil far larger than an
+// eighth of the photo, is corrected; red shapes of that size that are not
+// a pupil in its ring stay.
+TEST(RemoveRedeye, CloseUpPupilIsTakenAndOtherLargeRedShapesStay) {
+    const Color gray{128, 128, 128}, white{250, 250, 250};
+    struct Case {
+        const char *what;
+        Color around;
+        double cx, cy;
+        int side;  // disc diameter, or square side when `square`
+        bool square, corrected;
+    };
+    const Case cases[] = {
+        {"a pupil of 41 px, pure red on gray", gray, 100, 100, 41, false, true},
+        {"a pupil of 60 px on skin", kSkin, 100, 100, 60, false, true},
+        {"a red square", gray, 100, 100, 50, true, false},
+        {"a red disc at the edge", gray, 26, 100, 50, false, false},
+        {"a red disc on a white wall", white, 100, 100, 50, false, false},
+        {"a red disc beyond a third of the photo", gray, 100, 100, 70, false, false},
+    };
+    for (const Case &c : cases) {
+        Photo photo(200, 200, 24, ColorOrder::kBgr, c.around);
+        BitImage pupil(200, 200);
+        const double half = c.side / 2.0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool in = c.square ? std::fabs(x + 0.5 - c.cx) <= half && std::fabs(y + 0.5 - c.cy) <= half
+                                         : InDisc(x, y, c.cx, c.cy, half);
+                if (!in) continue;
+                photo.Set(x, y, Color{255, 0, 0});
+                pupil.Set(x, y, true);
+            }
+        const Photo before = photo;
+        ASSERT_EQ(RemoveRedeye(photo.Page(), Params(), EffectContext{}), kDone) << c.what;
+        if (c.corrected) {
+            EXPECT_EQ(Corrected(photo, pupil), PixelsOf(pupil)) << c.what;
+        } else {
+            EXPECT_EQ(photo.bytes, before.bytes) << c.what;
+        }
+    }
 }
 
 // The magenta a camera smears from a red pupil into its catch-light is

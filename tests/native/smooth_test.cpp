@@ -227,8 +227,9 @@ BitImage RaggedPage(int w, int h, unsigned seed) {
 TEST(SmoothKernels, WordKernelsMatchTheReference) {
     std::mt19937 rng(5);
     int pages = 0;
-    // 300 and 517 wide: lines of several 128-bit blocks, and words left over.
-    for (auto [w, h] : {std::pair{61, 47}, {64, 64}, {200, 90}, {97, 131}, {300, 70}, {517, 41}}) {
+    // 300 and 517 wide: lines of several 128-bit blocks, and words left over;
+    // 530 high: the boxes are applied in bands while the scan goes on.
+    for (auto [w, h] : {std::pair{61, 47}, {64, 64}, {200, 90}, {97, 131}, {300, 70}, {517, 41}, {400, 530}}) {
         const BitImage page = RaggedPage(w, h, static_cast<unsigned>(w * h));
         Mask region(w, h);
         for (int y = 0; y < h; ++y)

@@ -294,11 +294,148 @@ void SyntheticFaces(const std::string &out) {
             }
 }
 
+// ---- Close-ups ---------------------------------------------------------------------
+
+// The pixels of `mask` within the box, as a mask of the box's size.
+BitImage CropMask(const BitImage &mask, int x0, int y0, int w, int h) {
+    BitImage out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.Set(x, y, mask.Get(x0 + x, y0 + y));
+    return out;
+}
+
+// `mask` grown by `by` pixels (a square).
+BitImage Grown(const BitImage &mask, int by) {
+    BitImage out(mask.Width(), mask.Height());
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x) {
+            if (!mask.Get(x, y)) continue;
+            for (int v = std::max(0, y - by); v <= std::min(mask.Height() - 1, y + by); ++v)
+                for (int u = std::max(0, x - by); u <= std::min(mask.Width() - 1, x + by); ++u) out.Set(u, v, true);
+        }
+    return out;
+}
+
+// Photos cropped round one eye, round both eyes, round the lips and round
+// the shirt of a synthetic face, as hosts crop before they call: the pupils
+// from 10 % to 30 % of the crop's smaller side, no region. "Rest" is every
+// pixel more than 2 px from a pupil.
+void CloseUps(const std::string &out) {
+    constexpr int kFaceW = 900, kFaceH = 700;
+    constexpr double kRadius = 18;
+    std::printf("\nclose-ups of a synthetic face (pupil radius %.0f px), threshold %u, no region\n", kRadius, kThreshold);
+    std::printf("  %-5s %-22s %-9s %9s %8s\n", "tone", "crop", "size", "pupils", "rest");
+    uint32_t seed = 101;
+    for (const Tone &tone : kTones) {
+        Photo24 face;
+        FaceTruth truth;
+        DrawFace(face, truth, kFaceW, kFaceH, kRadius, tone, seed++);
+        const double eyeX = kFaceW * 0.33, eyeX2 = kFaceW * 0.67, eyeY = kFaceH * 0.36;
+        struct CropCase {
+            std::string name;
+            int x0, y0, w, h;
+        };
+        std::vector<CropCase> crops;
+        for (const int percent : {10, 15, 20, 25, 30}) {
+            const int side = static_cast<int>(2 * kRadius * 100 / percent);
+            crops.push_back({"one eye, pupil " + std::to_string(percent) + " %", static_cast<int>(eyeX) - side / 2,
+                             static_cast<int>(eyeY) - side / 2, side, side});
+        }
+        for (const int percent : {10, 12, 15}) {
+            const int height = static_cast<int>(2 * kRadius * 100 / percent);
+            const int left = static_cast<int>(eyeX - 7 * kRadius), right = static_cast<int>(eyeX2 + 7 * kRadius);
+            crops.push_back({"both eyes, pupil " + std::to_string(percent) + " %", left,
+                             static_cast<int>(eyeY) - height / 2, right - left, height});
+        }
+        const int lipsSide = static_cast<int>(kFaceW * 0.3);
+        crops.push_back({"lips", kFaceW / 2 - lipsSide / 2, static_cast<int>(kFaceH * 0.64) - lipsSide / 2, lipsSide,
+                         lipsSide});
+        crops.push_back({"shirt and chin", kFaceW / 2 - 150, kFaceH - 300, 300, 300});
+        for (const CropCase &c : crops) {
+            Photo24 photo = Crop(face, c.x0, c.y0, c.w, c.h, 1);
+            const Photo24 before = photo;
+            const BitImage pupils = CropMask(truth.pupils, c.x0, c.y0, c.w, c.h);
+            const BitImage nearPupils = Grown(pupils, 2);
+            Mask changed;
+            if (Run(photo, nullptr, kThreshold, &changed) != kDone) {
+                std::printf("  effect failed\n");
+                return;
+            }
+            Tally corrected, rest;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    if (pupils.Get(x, y)) corrected.Add(RednessAt(photo, x, y) <= kCorrectedRedness);
+                    else if (!nearPupils.Get(x, y)) rest.Add(!Same(before, photo, x, y));
+                }
+            const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+            if (corrected.pixels > 0)
+                std::printf("  %-5s %-22s %-9s %8.1f%% %7.2f%%\n", tone.name, c.name.c_str(), size.c_str(),
+                            corrected.Percent(), rest.Percent());
+            else
+                std::printf("  %-5s %-22s %-9s %9s %7.2f%%\n", tone.name, c.name.c_str(), size.c_str(), "-",
+                            rest.Percent());
+            if (!out.empty() && std::string(tone.name) == "pink") {
+                if (c.name == "one eye, pupil 30 %")
+                    support::WritePhoto(out + "/redeye_closeup_eye.png", SideBySide(before, photo));
+                if (c.name == "both eyes, pupil 12 %")
+                    support::WritePhoto(out + "/redeye_closeup_face.png", SideBySide(before, photo));
+            }
+        }
+    }
+}
+
+// The real photo enlarged 3 times (as from a camera of more pixels) and
+// cropped round each eye, the pupil 15 % to 30 % of the crop's side: a
+// degradation the close-up rule was not drawn on (JPEG colour, a real iris,
+// eyelashes). Pupil pixels as for the whole photo.
+void RealCloseUps(const std::string &out) {
+    constexpr int kEnlarge = 3;
+    Photo24 small;
+    if (!support::LoadDataPhoto("redeye/BoldRedEye.JPG", small)) return;
+    Photo24 original;
+    if (!support::LoadDataPhoto("redeye/BoldRedEye.JPG", original, small.width * kEnlarge, small.height * kEnlarge))
+        return;
+    std::printf("\nBoldRedEye.JPG enlarged %d times and cropped round each eye, no region\n", kEnlarge);
+    std::printf("  %-9s %-6s %-9s %9s %8s\n", "threshold", "eye", "pupil", "pupils", "rest");
+    for (const unsigned threshold : {90u, 120u})
+        for (std::size_t eye = 0; eye < 2; ++eye)
+            for (const int percent : {15, 20, 25, 30}) {
+                const Disc d{kPhotoPupils[eye].cx * kEnlarge, kPhotoPupils[eye].cy * kEnlarge,
+                             kPhotoPupils[eye].r * kEnlarge};
+                const int side = static_cast<int>(2 * d.r * 100 / percent);
+                const int x0 = std::max(0, static_cast<int>(d.cx) - side / 2);
+                const int y0 = std::max(0, static_cast<int>(d.cy) - side / 2);
+                Photo24 photo = Crop(original, x0, y0, side, side, 1);
+                const Photo24 before = photo;
+                Mask changed;
+                if (Run(photo, nullptr, threshold, &changed) != kDone) {
+                    std::printf("  effect failed\n");
+                    return;
+                }
+                const Disc local{d.cx - x0, d.cy - y0, d.r};
+                Tally pupils, rest;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        if (local.Inside(x, y) && RednessAt(before, x, y) >= kClearlyRed)
+                            pupils.Add(RednessAt(photo, x, y) <= kCorrectedRedness);
+                        else if (!local.Inside(x, y, 2))
+                            rest.Add(!Same(before, photo, x, y));
+                    }
+                std::printf("  %-9u %-6s %7d %% %8.1f%% %7.2f%%\n", threshold, eye == 0 ? "left" : "right", percent,
+                            pupils.Percent(), rest.Percent());
+                if (!out.empty() && threshold == 120 && eye == 0 && percent == 25)
+                    support::WritePhoto(out + "/redeye_closeup_photo.png",
+                                        SideBySide(before, photo));
+            }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     const std::string out = argc > 1 ? argv[1] : ".";
     RealPhoto(out);
     SyntheticFaces(out);
+    CloseUps(out);
+    RealCloseUps(out);
     return 0;
 }

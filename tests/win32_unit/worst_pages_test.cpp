@@ -1,0 +1,125 @@
+// worst_pages_test.cpp - each effect's processing entry point in the 32-bit
+// build on the page that costs it most (tools/memory/worst_pages.h): the
+// result is done or out of memory, and out of memory leaves the page as it
+// was. The pages are small, so the suite stays quick; bench/worst_cases
+// measures the same cases on 600-dpi A3 pages natively.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../tools/memory/worst_pages.h"
+#include "imaging/ks_effects.h"
+
+namespace {
+
+constexpr int kSide = 1024;
+
+template <class T>
+T Structure() {
+    T s{};
+    s.uStructSize = sizeof s;
+    return s;
+}
+
+// The caller's bitmap record over owned pixels, 1 or 24 bits.
+struct HostPage {
+    std::vector<uint8_t> bits;
+    struct_VORX_Bitmap rec{};
+
+    HostPage(const std::string &name, bool photo) {
+        ks::BitImage page = ks::worst::MakePage(name, kSide, kSide);
+        std::ptrdiff_t stride = 0;
+        if (photo) {
+            bits = ks::worst::PhotoOf(page, stride);
+        } else {
+            stride = static_cast<std::ptrdiff_t>(page.View().RowBytes());
+            bits.resize(static_cast<std::size_t>(stride) * kSide);
+            for (int y = 0; y < kSide; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
+        }
+        rec.uStructSize = VORX_BITMAP_SIZE;
+        rec.pBits = bits.data();
+        rec.nBytesPerLine = static_cast<int>(stride);
+        rec.nWidth = rec.nHeight = kSide;
+        rec.nBitsPerPixel = photo ? 24 : 1;
+        rec.uFlags = BITMAP_ALLOCATED;
+        rec.nXResolution = rec.nYResolution = 600;
+    }
+};
+
+struct WorstCase {
+    const char *effect;
+    const char *page;
+    bool photo;
+    std::function<int(struct_VORX_Bitmap *)> run;
+};
+
+std::vector<WorstCase> Cases() {
+    return {
+        {"KsSmooth, length 8", "noise20", false,
+         [](struct_VORX_Bitmap *b) {
+             tagSMOOTH s = Structure<tagSMOOTH>();
+             s.uFlags = SMOOTH_FAVOR;
+             s.nLength = 8;
+             return KsSmooth(b, &s, nullptr, nullptr);
+         }},
+        {"KsLineRemove, horizontal", "checker", false,
+         [](struct_VORX_Bitmap *b) {
+             tagLINEREMOVE l = Structure<tagLINEREMOVE>();
+             l.nMinLineLength = 50;
+             l.nMaxLineWidth = 8;
+             l.nWallHeight = 10;
+             l.nMaxWallPercent = 50;
+             l.uRemoveType = LINE_REMOVE_HORIZONTAL;
+             return KsLineRemove(b, &l, nullptr, nullptr);
+         }},
+        {"KsBorderRemove", "checker", false,
+         [](struct_VORX_Bitmap *b) {
+             tagBORDERREMOVE r = Structure<tagBORDERREMOVE>();
+             r.uBorderToRemove = 0xF;
+             r.nBorderPercent = 20;
+             return KsBorderRemove(b, &r, nullptr, nullptr);
+         }},
+        {"KsInvertedText", "slits", false,
+         [](struct_VORX_Bitmap *b) {
+             tagINVERTEDTEXT t = Structure<tagINVERTEDTEXT>();
+             t.nMinWidth = t.nMinHeight = 1;
+             t.nMaxBlackPercent = 100;
+             return KsInvertedText(b, &t, nullptr, nullptr);
+         }},
+        {"KsDotRemove, 4-connected", "checker", false,
+         [](struct_VORX_Bitmap *b) {
+             tagDOTREMOVE d = Structure<tagDOTREMOVE>();
+             d.nMinWidth = d.nMinHeight = 1;
+             d.nMaxWidth = d.nMaxHeight = 5;
+             return KsDotRemove(b, &d, nullptr, nullptr);
+         }},
+        {"KsHolePunchRemove, greatest size the page", "stripes", false,
+         [](struct_VORX_Bitmap *b) {
+             tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
+             h.uFlags = HOLE_CUSTOM_SIZE;
+             h.nMinHoleCount = 2;
+             h.nMaxHoleCount = 4;
+             h.nMinHoleWidth = h.nMinHoleHeight = 1;
+             h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
+             h.uLocation = HOLE_LOCATION_LEFT;
+             return KsHolePunchRemove(b, &h, nullptr, nullptr);
+         }},
+        {"KsRemoveRedeye, threshold 0", "checker", true,
+         [](struct_VORX_Bitmap *b) { return KsRemoveRedeye(b, 0, 0, 100, nullptr, nullptr); }},
+    };
+}
+
+TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
+    for (const WorstCase &c : Cases()) {
+        HostPage page(c.page, c.photo);
+        const std::vector<uint8_t> original = page.bits;
+        const int result = c.run(&page.rec);
+        EXPECT_TRUE(result == 1 || result == -1) << c.effect << " on " << c.page << ": " << result;
+        if (result == -1) EXPECT_TRUE(page.bits == original) << c.effect << ": out of memory changed the page";
+    }
+}
+
+}  // namespace
