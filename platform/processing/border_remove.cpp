@@ -305,6 +305,91 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
     return depth;
 }
 
+// Whether black pixel (x, y) is among the pixels known to go and to be
+// joined to a band: in line i of some edge, closer to that edge than
+// joined[i] (everything black before joined[i] is joined).
+bool JoinedAt(const BitView &page, const Bands &joined, int x, int y) {
+    if (x < 0 || y < 0 || x >= page.width || y >= page.height || !page.Get(x, y)) return false;
+    auto within = [](const std::vector<int> &j, int line, int d) {
+        return !j.empty() && d < j[static_cast<std::size_t>(line)];
+    };
+    return within(joined.left, y, x) || within(joined.right, y, page.width - 1 - x) || within(joined.top, x, y) ||
+           within(joined.bottom, x, page.height - 1 - y);
+}
+
+// Whether black pixel (x, y) touches a joined pixel: an 8-neighbour, or
+// one along its row or column with at most `noise` pixels between them.
+bool TouchesJoined(const BitView &page, const Bands &joined, int x, int y, int noise) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && JoinedAt(page, joined, x + dx, y + dy)) return true;
+    for (int k = 2; k <= noise + 1; ++k)
+        if (JoinedAt(page, joined, x - k, y) || JoinedAt(page, joined, x + k, y) ||
+            JoinedAt(page, joined, x, y - k) || JoinedAt(page, joined, x, y + k))
+            return true;
+    return false;
+}
+
+// Nothing goes that is not joined to a band: every black pixel removed is
+// reached from the edge through black, with white gaps of at most the
+// white-noise length, without leaving the pixels that go. Each line's
+// reach (the black stretch from its edge, bridging such gaps) is joined by
+// itself; beyond it (behind a white notch, a step, a corner) a black pixel
+// is joined only when it touches a joined pixel, and the band of the line
+// ends before the first one that is not. So a pinhole, a step or a corner
+// never carries the band across a white gap into the page: a letter near
+// the band stays whatever the rules above made of the edge. Sweeps go
+// along each edge both ways until nothing changes, at most
+// kBorderJoinSweeps times; what is not joined by then stays.
+void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands) {
+    const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
+    Bands joined = bands;
+    bool pending = false;
+    for (const unsigned edge : edges) {
+        std::vector<int> &j = joined.Of(edge);
+        const std::vector<int> &r = reach.Of(edge);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            j[i] = std::min(j[i], r.empty() ? 0 : r[i]);
+            pending = pending || j[i] < bands.Of(edge)[i];
+        }
+    }
+    for (int sweep = 0; pending && sweep < kBorderJoinSweeps; ++sweep) {
+        bool grew = false;
+        for (const unsigned edge : edges) {
+            std::vector<int> &j = joined.Of(edge);
+            const std::vector<int> &band = bands.Of(edge);
+            const EdgeLines lines{page, edge};
+            const int n = static_cast<int>(j.size());
+            for (int step = 0; step < n; ++step) {
+                const int i = sweep % 2 == 0 ? step : n - 1 - step;
+                const std::size_t k = static_cast<std::size_t>(i);
+                int d = j[k];
+                // The last black pixel before d is joined; one within the
+                // noise of it joins the next along the line.
+                int lastJoined = -noise - 2;
+                for (int b = d - 1; b >= 0 && b >= d - noise - 1; --b)
+                    if (lines.Black(i, b)) {
+                        lastJoined = b;
+                        break;
+                    }
+                for (; d < band[k]; ++d) {
+                    if (!lines.Black(i, d)) continue;
+                    if (d - lastJoined > noise + 1 &&
+                        !TouchesJoined(page, joined, lines.X(i, d), lines.Y(i, d), noise))
+                        break;
+                    lastJoined = d;
+                }
+                if (d > j[k]) {
+                    j[k] = d;
+                    grew = true;
+                }
+            }
+        }
+        pending = grew;
+    }
+    bands = joined;
+}
+
 // The bands of every chosen edge. Each edge is first judged on the page as
 // it came in. Near a corner the band of the edge across lies over the lines
 // of an edge, so they read deeper than its band (to the limit, where the
@@ -314,7 +399,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
 Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     const int variance = VarianceOf(params);
-    Bands first;
+    Bands first, reach;
     std::vector<int> raw[4];
     int done = 0;
     stopped = false;
@@ -326,6 +411,7 @@ Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Pro
             first.Of(edges[e]).assign(static_cast<std::size_t>(lines.Count()), 0);
         } else {
             raw[e] = RawDepths(lines, limit, params.whiteNoiseLength);
+            reach.Of(edges[e]) = raw[e];
             first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance);
         }
         if (progress && !progress->Report(++done * kProgressPerEdge)) {
@@ -356,6 +442,7 @@ Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Pro
         std::vector<int> &band = bands.Of(edges[e]);
         for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);
     }
+    JoinToBands(page, params.whiteNoiseLength, reach, bands);
     return bands;
 }
 

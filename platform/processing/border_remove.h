@@ -86,5 +86,9 @@ constexpr int kBorderMaxStepLevels = 16;
 // Each pass along a piece starts from the usual depth of this many lines at
 // its own end.
 constexpr int kBorderStartLines = 16;
+// The band is joined beyond each line's reach (behind notches, along steps
+// and at corners) in at most this many sweeps along the edges, both ways
+// by turns; what a longer path would join stays.
+constexpr int kBorderJoinSweeps = 6;
 
 }  // namespace ks

@@ -1,8 +1,12 @@
 // Tests of border removal: each edge bit alone, the percent limit, white
 // noise inside the band and specks longer than it, variance on a ragged
 // inner edge, a band that grows deeper along the edge, content touching the
-// band, content close to an edge, region, stop and parameters.
+// band, content close to an edge, a scanner's band beside text and marks
+// beyond a white gap, region, stop and parameters.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 #include "border_remove.h"
 #include "core_fixtures.h"
@@ -281,6 +285,109 @@ TEST(BorderRemove, InnerEdgeSteppingByMoreThanTheVarianceIsFollowed) {
     FillRect(expected, 30, 150, 40, 30);
     FillRect(expected, 20, 330, 12, 12);
     ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 0, 2)), kDone);
+    EXPECT_EQ(img, expected);
+}
+
+// A scanner's band along one edge as scans have it: black with about 5 %
+// white pinholes, its inner edge wandering by up to 3 px from one line to
+// the next around `depth`. Returns the depth of each line.
+std::vector<int> DrawScannerBand(BitImage &img, unsigned edge, int depth, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> step(-3, 3), perCent(0, 99);
+    const bool rows = edge == kEdgeLeft || edge == kEdgeRight;
+    const int w = img.Width(), h = img.Height();
+    std::vector<int> depths(static_cast<std::size_t>(rows ? h : w));
+    int wander = 0;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        wander = std::clamp(wander + step(rng), -8, 8);
+        depths[i] = depth + wander;
+        for (int d = 0; d < depths[i]; ++d) {
+            const int line = static_cast<int>(i);
+            const int x = edge == kEdgeLeft ? d : edge == kEdgeRight ? w - 1 - d : line;
+            const int y = edge == kEdgeTop ? d : edge == kEdgeBottom ? h - 1 - d : line;
+            img.Set(x, y, perCent(rng) >= 5);
+        }
+    }
+    return depths;
+}
+
+// Letters of a text line: blocks 9 px wide and 14 tall, 3 px apart.
+void DrawTextLine(BitImage &img, int x0, int y0, int letters) {
+    for (int i = 0; i < letters; ++i) FillRect(img, x0 + 12 * i, y0, 9, 14);
+}
+
+TEST(BorderRemove, TextBesideScannerBandsStaysWhole) {
+    // Text lines starting 10 to 30 px beyond the deepest point of a left
+    // band, and a footer line above a bottom band; bands along all four
+    // edges, removed at the settings of a user's page (white noise 5,
+    // variance 3) with a limit that reaches far past the text's first
+    // letters. Near a corner an edge's lines run into the band across and
+    // end wherever its ragged inner edge breaks them, deep inside the page:
+    // no pass along the edge may take such a line's depth for the band's.
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        BitImage text(400, 600);
+        for (int line = 0; line < 18; ++line) DrawTextLine(text, 58 + (line * 7) % 21, 60 + 26 * line, 12);
+        DrawTextLine(text, 100, 530, 8);
+        BitImage img = text;
+        DrawScannerBand(img, kEdgeLeft, 40, seed);
+        DrawScannerBand(img, kEdgeTop, 40, seed + 100);
+        DrawScannerBand(img, kEdgeRight, 40, seed + 200);
+        DrawScannerBand(img, kEdgeBottom, 40, seed + 300);
+        ASSERT_EQ(Apply(img, Border(0xF, 50, 5, 3)), kDone);
+        EXPECT_EQ(img, text) << "seed " << seed;
+    }
+}
+
+TEST(BorderRemove, NothingBeyondAWhiteGapLongerThanTheNoiseGoes) {
+    // A band with pinholes and, beyond it by a gap one pixel longer than
+    // the white-noise length, marks shaped as the band's own steps and
+    // notches would be: a stretch as long along the edge as a step (it
+    // would be followed if it were joined), a letter and a rule. At every
+    // noise length and variance they stay.
+    for (int noise : {0, 2, 5, 10})
+        for (int variance : {0, 3, 10}) {
+            BitImage img(300, 400);
+            const std::vector<int> rows = DrawScannerBand(img, kEdgeLeft, 30, static_cast<uint32_t>(noise * 16 + variance));
+            BitImage marks(300, 400);
+            for (int y = 100; y < 260; ++y) {
+                const int start = rows[static_cast<std::size_t>(y)] + noise + 1;
+                FillRect(marks, start, y, 10, 1);  // a step's stretch, a gap beyond the band
+            }
+            FillRect(marks, 30 + 8 + noise + 1, 300, 12, 14);  // a letter
+            FillRect(marks, 30 + 8 + noise + 1, 340, 150, 2);  // a rule
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 300; ++x)
+                    if (marks.Get(x, y)) img.Set(x, y, true);
+            ASSERT_EQ(Apply(img, Border(kEdgeLeft, 60, noise, variance)), kDone);
+            int marksLost = 0, bandLeft = 0;
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    marksLost += marks.Get(x, y) && !img.Get(x, y);
+                    bandLeft += img.Get(x, y) && !marks.Get(x, y);
+                }
+            EXPECT_EQ(marksLost, 0) << "noise " << noise << ", variance " << variance;
+            // At the settings a user picks for such a band it goes whole.
+            if (noise == 5 && variance == 3) {
+                EXPECT_EQ(bandLeft, 0) << "noise " << noise << ", variance " << variance;
+            }
+        }
+}
+
+TEST(BorderRemove, StepJoinedToAPinholedBandIsFollowed) {
+    // The band steps from 20 to 32 px for 160 rows (more than the variance
+    // at once), pinholes all through it: the whole band and its step go.
+    BitImage img(200, 400);
+    FillRect(img, 0, 0, 20, 400);
+    FillRect(img, 20, 120, 12, 160);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> perCent(0, 99);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (perCent(rng) < 5) img.Set(x, y, false);
+    FillRect(img, 60, 150, 80, 14);  // text beyond the step
+    BitImage expected(200, 400);
+    FillRect(expected, 60, 150, 80, 14);
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 2, 2)), kDone);
     EXPECT_EQ(img, expected);
 }
 
