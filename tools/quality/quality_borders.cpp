@@ -271,6 +271,8 @@ struct ScannerBand {
     int speckSize = 0;
 };
 constexpr int kScannerWanderSpan = 12;
+// The white-noise length the scanner bands are removed with.
+constexpr int kScannerNoise = 5;
 
 void DrawScannerBand(BitImage &img, BitImage &band, const ScannerBand &s, std::mt19937 &rng) {
     const int w = img.Width(), h = img.Height();
@@ -421,25 +423,32 @@ void ScannerBands(const std::string &pictures) {
                           {"lines/bois-2.tif", "music"},
                           {"lines/tel_3.tif", "form"},
                           {"lines/table.15.tif", "table"},
-                          {"inverted/pageseg3.tif", "photo near the edge"}};
+                          {"inverted/pageseg3.tif", "photos near the edges"},
+                          {"inverted/pageseg2.tif", "photos near the edges"}};
+    // Edges treated: those with a band, as a user checks them, and in one
+    // case all four on a page with a band along one edge only (the others
+    // judged on the page's own content).
     struct Case {
         const char *name;
         ScannerBand band;
+        unsigned treated;
     };
     const Case cases[] = {
-        {"left, 40 px", {kEdgeLeft, {40, 0, 0, 0}}},
-        {"right, 150 px", {kEdgeRight, {0, 150, 0, 0}}},
-        {"top and bottom, 90 px", {kEdgeTop | kEdgeBottom, {0, 0, 90, 90}}},
-        {"all four, 60 px", {0xF, {60, 60, 60, 60}}},
-        {"all four, 150 px", {0xF, {150, 150, 150, 150}}},
-        {"all four, 40 / 150 / 100 / 70 px", {0xF, {40, 150, 100, 70}}},
+        {"left, 40 px", {kEdgeLeft, {40, 0, 0, 0}}, kEdgeLeft},
+        {"right, 150 px", {kEdgeRight, {0, 150, 0, 0}}, kEdgeRight},
+        {"top and bottom, 90 px", {kEdgeTop | kEdgeBottom, {0, 0, 90, 90}}, kEdgeTop | kEdgeBottom},
+        {"all four, 60 px", {0xF, {60, 60, 60, 60}}, 0xF},
+        {"all four, 150 px", {0xF, {150, 150, 150, 150}}, 0xF},
+        {"all four, 40 / 150 / 100 / 70 px", {0xF, {40, 150, 100, 70}}, 0xF},
+        {"left, 40 px, all four edges treated", {kEdgeLeft, {40, 0, 0, 0}}, 0xF},
         // Not what the rules were built for: white specks of up to 8 x 8 px
-        // inside the band, longer than the white-noise length.
-        {"all four, 80 px, large specks", {0xF, {80, 80, 80, 80}, 3, 50, 3000, 8}},
+        // inside the band, longer than the white-noise length; three times
+        // the pinholes.
+        {"all four, 80 px, large specks", {0xF, {80, 80, 80, 80}, 3, 50, 3000, 8}, 0xF},
+        {"all four, 80 px, 15 % pinholes", {0xF, {80, 80, 80, 80}, 3, 150}, 0xF},
     };
-    const BorderRemoveParams params = Params(0xF, 20, 5, 3);
     std::printf("Scanner bands: 5 %% white pinholes, inner edge wandering by up to 3 px a line; "
-                "removed at 0xF, 20 %%, noise 5, variance 3\n\n");
+                "removed at 20 %%, noise 5, variance 3\n\n");
     std::printf("| page | bands | added band px | content under the band | content the band touches | removed |"
                 " content lost beyond the band: all (places) | of it not touched by the band |"
                 " peer: removed | peer: content lost beyond the band (places) | peer: not touched |\n");
@@ -456,9 +465,10 @@ void ScannerBands(const std::string &pictures) {
             std::mt19937 rng(777 + static_cast<unsigned>(index));
             BitImage bordered = page, band(page.Width(), page.Height());
             DrawScannerBand(bordered, band, c.band, rng);
-            const BitImage touched = JoinableContent(page, band, params.whiteNoiseLength);
+            const BitImage touched = JoinableContent(page, band, kScannerNoise);
             BitImage after = bordered;
             PageRecord rec = RecordOf(after);
+            const BorderRemoveParams params = Params(c.treated, 20, kScannerNoise, 3);
             if (BorderRemove(rec, params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
             BitImage lost;
             const BandOutcome ours = Judge(page, bordered, band, touched, after, &lost);
@@ -497,6 +507,7 @@ void RealScans(const std::string &pictures) {
         {"borders/8071_093.3B.tif", "8071_rb", Params(kEdgeRight | kEdgeBottom, 15, 10, 3)},
         {"borders/8071_093.3B.tif", "8071_all", Params(0xF, 15, 10, 3)},
         {"borders/8071_093.3B.tif", "8071_all_noise3", Params(0xF, 15, 3, 3)},
+        {"borders/8071_093.3B.tif", "8071_all_20_5_3", Params(0xF, 20, 5, 3)},
         {"borders/pageseg1.tif", "pageseg1_all", Params(0xF, 10, 3, 3)},
         {"borders/binding-example.45.jpg", "binding_all", Params(0xF, 20, 5, 5)},
         {"borders/boston_cooking_a.jpg", "boston_all", Params(0xF, 20, 5, 5)},
