@@ -11,11 +11,17 @@
 #include <new>
 #include <stdexcept>
 
+#include "border_join.h"
+#include "border_lines.h"
 #include "runs.h"
 #include "word_bits.h"
 
 namespace ks {
 namespace {
+
+using border::Bands;
+using border::EdgeLines;
+using border::JoinToBands;
 
 // Progress after each edge is judged (four edges: up to 80).
 constexpr int kProgressPerEdge = 20;
@@ -25,46 +31,6 @@ bool ValidParams(const BorderRemoveParams &p) {
     return l.borderPercent.Contains(p.borderPercent) && l.whiteNoiseLength.Contains(p.whiteNoiseLength) &&
            l.variance.Contains(p.variance);
 }
-
-// One edge seen as lines that start at the edge: pixel `d` of line `i` is
-// the d-th pixel inward from the edge.
-struct EdgeLines {
-    BitView page;
-    unsigned edge;
-
-    bool Rows() const { return edge == kEdgeLeft || edge == kEdgeRight; }
-    int Count() const { return Rows() ? page.height : page.width; }
-    int Across() const { return Rows() ? page.width : page.height; }
-    int X(int i, int d) const {
-        return edge == kEdgeLeft ? d : edge == kEdgeRight ? page.width - 1 - d : i;
-    }
-    int Y(int i, int d) const {
-        return edge == kEdgeTop ? d : edge == kEdgeBottom ? page.height - 1 - d : i;
-    }
-    bool Black(int i, int d) const { return page.Get(X(i, d), Y(i, d)); }
-};
-
-// The bands of the four edges as found so far, by kEdge bit (empty: the
-// edge is not treated).
-struct Bands {
-    std::vector<int> left, right, top, bottom;
-
-    const std::vector<int> &Of(unsigned edge) const {
-        return edge == kEdgeLeft ? left : edge == kEdgeRight ? right : edge == kEdgeTop ? top : bottom;
-    }
-    std::vector<int> &Of(unsigned edge) {
-        return const_cast<std::vector<int> &>(static_cast<const Bands &>(*this).Of(edge));
-    }
-    // Whether pixel (x, y) of a w x h page lies in the band of an edge across
-    // `edge` (top or bottom for the left and right edges, and the other way).
-    bool InBandAcross(unsigned edge, int x, int y, int w, int h) const {
-        auto in = [](const std::vector<int> &depth, int line, int d) {
-            return !depth.empty() && depth[static_cast<std::size_t>(line)] > d;
-        };
-        if (edge == kEdgeLeft || edge == kEdgeRight) return in(top, x, y) || in(bottom, x, h - 1 - y);
-        return in(left, y, x) || in(right, y, w - 1 - x);
-    }
-};
 
 // Depth of the black stretch from the edge of line i, bridging white gaps
 // of up to `noise` pixels, looking no further than `limit` pixels in.
@@ -305,101 +271,18 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
     return depth;
 }
 
-// Whether black pixel (x, y) is among the pixels known to go and to be
-// joined to a band: in line i of some edge, closer to that edge than
-// joined[i] (everything black before joined[i] is joined).
-bool JoinedAt(const BitView &page, const Bands &joined, int x, int y) {
-    if (x < 0 || y < 0 || x >= page.width || y >= page.height || !page.Get(x, y)) return false;
-    auto within = [](const std::vector<int> &j, int line, int d) {
-        return !j.empty() && d < j[static_cast<std::size_t>(line)];
-    };
-    return within(joined.left, y, x) || within(joined.right, y, page.width - 1 - x) || within(joined.top, x, y) ||
-           within(joined.bottom, x, page.height - 1 - y);
-}
-
-// Whether black pixel (x, y) touches a joined pixel: an 8-neighbour, or
-// one along its row or column with at most `noise` pixels between them.
-bool TouchesJoined(const BitView &page, const Bands &joined, int x, int y, int noise) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if ((dx || dy) && JoinedAt(page, joined, x + dx, y + dy)) return true;
-    for (int k = 2; k <= noise + 1; ++k)
-        if (JoinedAt(page, joined, x - k, y) || JoinedAt(page, joined, x + k, y) ||
-            JoinedAt(page, joined, x, y - k) || JoinedAt(page, joined, x, y + k))
-            return true;
-    return false;
-}
-
-// Nothing goes that is not joined to a band: every black pixel removed is
-// reached from the edge through black, with white gaps of at most the
-// white-noise length, without leaving the pixels that go. Each line's
-// reach (the black stretch from its edge, bridging such gaps) is joined by
-// itself; beyond it (behind a white notch, a step, a corner) a black pixel
-// is joined only when it touches a joined pixel, and the band of the line
-// ends before the first one that is not. So a pinhole, a step or a corner
-// never carries the band across a white gap into the page: a letter near
-// the band stays whatever the rules above made of the edge. Sweeps go
-// along each edge both ways until nothing changes, at most
-// kBorderJoinSweeps times; what is not joined by then stays.
-void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands) {
-    const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
-    Bands joined = bands;
-    bool pending = false;
-    for (const unsigned edge : edges) {
-        std::vector<int> &j = joined.Of(edge);
-        const std::vector<int> &r = reach.Of(edge);
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            j[i] = std::min(j[i], r.empty() ? 0 : r[i]);
-            pending = pending || j[i] < bands.Of(edge)[i];
-        }
-    }
-    for (int sweep = 0; pending && sweep < kBorderJoinSweeps; ++sweep) {
-        bool grew = false;
-        for (const unsigned edge : edges) {
-            std::vector<int> &j = joined.Of(edge);
-            const std::vector<int> &band = bands.Of(edge);
-            const EdgeLines lines{page, edge};
-            const int n = static_cast<int>(j.size());
-            for (int step = 0; step < n; ++step) {
-                const int i = sweep % 2 == 0 ? step : n - 1 - step;
-                const std::size_t k = static_cast<std::size_t>(i);
-                int d = j[k];
-                // The last black pixel before d is joined; one within the
-                // noise of it joins the next along the line.
-                int lastJoined = -noise - 2;
-                for (int b = d - 1; b >= 0 && b >= d - noise - 1; --b)
-                    if (lines.Black(i, b)) {
-                        lastJoined = b;
-                        break;
-                    }
-                for (; d < band[k]; ++d) {
-                    if (!lines.Black(i, d)) continue;
-                    if (d - lastJoined > noise + 1 &&
-                        !TouchesJoined(page, joined, lines.X(i, d), lines.Y(i, d), noise))
-                        break;
-                    lastJoined = d;
-                }
-                if (d > j[k]) {
-                    j[k] = d;
-                    grew = true;
-                }
-            }
-        }
-        pending = grew;
-    }
-    bands = joined;
-}
-
 // The bands of every chosen edge. Each edge is first judged on the page as
 // it came in. Near a corner the band of the edge across lies over the lines
 // of an edge, so they read deeper than its band (to the limit, where the
 // band across is solid) and are taken for content; those lines are then
 // read again passing over the bands first found across them, and the edge
-// judged again.
-Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped) {
+// judged again. `reach` gets each line's reach as first read (what
+// JoinToBands starts from).
+Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped,
+                 Bands &reach) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     const int variance = VarianceOf(params);
-    Bands first, reach;
+    Bands first;
     std::vector<int> raw[4];
     int done = 0;
     stopped = false;
@@ -442,7 +325,14 @@ Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Pro
         std::vector<int> &band = bands.Of(edges[e]);
         for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);
     }
-    JoinToBands(page, params.whiteNoiseLength, reach, bands);
+    return bands;
+}
+
+// The bands that go: as judged, and joined to the edge.
+Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped) {
+    Bands reach;
+    Bands bands = JudgeBands(page, params, progress, stopped, reach);
+    if (!stopped) JoinToBands(page, params.whiteNoiseLength, reach, bands);
     return bands;
 }
 
