@@ -18,6 +18,10 @@
 namespace ks::border {
 namespace {
 
+// Work units (Ticker) of one pixel looked at beyond a line's reach: it may
+// look at its 8 neighbours and along its row and column in four edges.
+constexpr int64_t kUnitsPerJoinedPixel = 16;
+
 // Whether black pixel (x, y) is among the pixels known to go and to be
 // joined to a band: in line i of some edge, closer to that edge than
 // joined[i] (everything black before joined[i] is joined).
@@ -48,7 +52,7 @@ bool TouchesJoined(const BitView &page, const Bands &joined, int x, int y, int n
 // Sweeps go along the pending lines both ways by turns until nothing
 // changes, at most kBorderJoinSweeps times; what is not joined by then
 // stays.
-void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands) {
+void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands, Ticker &ticker) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     Bands joined = bands;
     // The lines whose band reaches beyond their reach, by edge, in order.
@@ -83,6 +87,7 @@ void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &band
                     lastJoined = b;
                     break;
                 }
+            if (!ticker.Add(static_cast<int64_t>(end - d) * kUnitsPerJoinedPixel)) return;
             for (; d < end; ++d) {
                 if (!lines.Black(p.line, d)) continue;
                 if (d - lastJoined > noise + 1 &&

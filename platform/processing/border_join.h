@@ -3,6 +3,7 @@
 
 #include "bit_image.h"
 #include "border_lines.h"
+#include "border_progress.h"
 
 namespace ks::border {
 
@@ -11,7 +12,7 @@ namespace ks::border {
 // through black, with white gaps of at most `noise` pixels, without leaving
 // the pixels that go. `reach` holds each line's reach (the black stretch
 // from its edge, bridging such gaps), which is joined by itself. Bands only
-// shrink.
-void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands);
+// shrink. Stops early, leaving `bands` of no use, when the ticker says so.
+void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands, Ticker &ticker);
 
 }  // namespace ks::border

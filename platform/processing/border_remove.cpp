@@ -13,6 +13,7 @@
 
 #include "border_join.h"
 #include "border_lines.h"
+#include "border_progress.h"
 #include "runs.h"
 #include "word_bits.h"
 
@@ -22,9 +23,14 @@ namespace {
 using border::Bands;
 using border::EdgeLines;
 using border::JoinToBands;
+using border::Ticker;
 
-// Progress after each edge is judged (four edges: up to 80).
+// Progress: each edge read and judged takes a fifth (four edges: up to
+// 80), the corners read again and the joining the next tenth.
 constexpr int kProgressPerEdge = 20;
+constexpr int kCornersPercent = 80, kJoinPercent = 86, kRunsPercent = 89, kCommitPercent = 90;
+// Work units (Ticker) of judging one line along a piece once.
+constexpr int64_t kUnitsPerJudgedLine = 8;
 
 bool ValidParams(const BorderRemoveParams &p) {
     const BorderRemoveLimits &l = kBorderRemoveLimits;
@@ -44,6 +50,92 @@ int RawDepth(const EdgeLines &lines, int i, int limit, int noise) {
         const int gapStart = d;
         while (d < limit && !lines.Black(i, d) && d - gapStart <= noise) ++d;
         if (d >= limit || d - gapStart > noise) break;
+    }
+    return end;
+}
+
+// 64 pixels of a row from pixel x on (x in the row), pixel x in the most
+// significant bit; pixels past the row's bytes read as white.
+uint64_t PixelsFrom(const uint8_t *row, std::size_t rowBytes, int x) {
+    using Bits = WordBits<uint64_t>;
+    const std::size_t byte = static_cast<std::size_t>(x) >> 3;
+    const int shift = x & 7;
+    const std::size_t left = rowBytes - byte;
+    uint64_t w = left >= 8 ? Bits::Load(row + byte) : Bits::LoadPartial(row + byte, left);
+    if (shift == 0) return w;
+    const unsigned next = left > 8 ? row[byte + 8] : 0u;
+    return (w << shift) | (static_cast<uint64_t>(next) >> (8 - shift));
+}
+
+int TrailingZeros(uint64_t w) {  // w not 0
+#if defined(__GNUC__)
+    return __builtin_ctzll(static_cast<unsigned long long>(w));
+#else
+    int n = 0;
+    for (; !(w & 1u); w >>= 1) ++n;
+    return n;
+#endif
+}
+
+// The bits of a word in the other order.
+uint64_t Reversed(uint64_t w) {
+    w = ((w >> 1) & 0x5555555555555555ull) | ((w & 0x5555555555555555ull) << 1);
+    w = ((w >> 2) & 0x3333333333333333ull) | ((w & 0x3333333333333333ull) << 2);
+    w = ((w >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
+    uint64_t out = 0;
+    for (int i = 0; i < 8; ++i, w >>= 8) out = (out << 8) | (w & 0xFFu);
+    return out;
+}
+
+// 64 pixels of line i of a left or right edge from pixel d inward, pixel d
+// in the most significant bit (pixels past the row read as white).
+uint64_t RowWindow(const EdgeLines &lines, const uint8_t *row, std::size_t rowBytes, int d) {
+    if (lines.edge == kEdgeLeft) return PixelsFrom(row, rowBytes, d);
+    const int at = lines.page.width - 1 - d, start = at - 63;  // the window runs leftwards from `at`
+    const uint64_t w = start >= 0 ? PixelsFrom(row, rowBytes, start) : PixelsFrom(row, rowBytes, 0) >> (-start);
+    return Reversed(w);
+}
+
+// RawDepth of a row (left and right edges), 64 pixels at a time: the
+// pixels are taken in turns of white and black runs within each word.
+int RawDepthOfRow(const EdgeLines &lines, int i, int limit, int noise) {
+    using Bits = WordBits<uint64_t>;
+    const uint8_t *row = lines.page.Row(i);
+    const std::size_t rowBytes = lines.page.RowBytes();
+    int d = 0, end = 0, gap = 0;  // gap: white pixels since the last black one
+    while (d < limit) {
+        const int valid = std::min(Bits::kBits, limit - d);
+        const uint64_t win = RowWindow(lines, row, rowBytes, d) & Bits::HighMask(valid);
+        if (win != 0 && gap + Bits::LeadingZeros(win) <= noise) {
+            // Most words of a band hold no white run longer than the noise
+            // (pixel j of `longWhite` starts noise + 1 white pixels): then
+            // the band runs through the word to its last black pixel.
+            const uint64_t white = ~win & Bits::HighMask(valid);
+            uint64_t longWhite = white;
+            for (int shift = 1; shift <= noise && longWhite != 0; ++shift) longWhite &= white << shift;
+            if (longWhite == 0) {
+                const int lastBlack = Bits::kBits - 1 - TrailingZeros(win);
+                end = d + lastBlack + 1;
+                gap = valid - (lastBlack + 1);
+                d += valid;
+                continue;
+            }
+        }
+        int k = 0;
+        while (k < valid) {
+            const uint64_t rest = win << k;
+            const int white = std::min(rest == 0 ? Bits::kBits - k : Bits::LeadingZeros(rest), valid - k);
+            gap += white;
+            k += white;
+            if (gap > noise) return end;
+            if (k >= valid) break;
+            const uint64_t inverse = ~(win << k);
+            const int black = std::min(inverse == 0 ? Bits::kBits - k : Bits::LeadingZeros(inverse), valid - k);
+            k += black;
+            end = d + k;
+            gap = 0;
+        }
+        d += valid;
     }
     return end;
 }
@@ -72,7 +164,7 @@ int RawDepthBeside(const EdgeLines &lines, int i, int limit, int noise, const Ba
 // since its last black one, and a column is done when it reaches
 // noise + 1. Only columns still in their band are looked at, so the rows
 // read are those of the deepest band of each word's columns.
-std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise) {
+std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise, Ticker &ticker) {
     using Bits = WordBits<uint64_t>;
     const int w = page.width;
     const std::size_t rowBytes = page.RowBytes();
@@ -94,6 +186,7 @@ std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int nois
             }
         };
         for (int d = 0; d < limit && alive; ++d) {
+            if (!ticker.Add(Bits::kBits)) return end;
             const uint8_t *row = page.Row(top ? d : page.height - 1 - d) + byte;
             const uint64_t pix = byte + 8 <= rowBytes ? Bits::Load(row) : Bits::LoadPartial(row, rowBytes - byte);
             const uint64_t black = pix & alive;
@@ -179,17 +272,25 @@ int VarianceOf(const BorderRemoveParams &params) {
     return (params.flags & kBorderUseVariance) ? params.variance : 0;
 }
 
-std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise) {
+// RawDepth of every line of an edge; stops early when the ticker says so.
+std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise, Ticker &ticker) {
     const int n = lines.Count();
-    if (!lines.Rows()) return ColumnDepths(lines.page, lines.edge == kEdgeTop, limit, noise);
+    if (!lines.Rows()) return ColumnDepths(lines.page, lines.edge == kEdgeTop, limit, noise, ticker);
     std::vector<int> raw(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, noise);
+    const bool words = UseWordKernels();
+    for (int i = 0; i < n; ++i) {
+        const int r = words ? RawDepthOfRow(lines, i, limit, noise) : RawDepth(lines, i, limit, noise);
+        raw[static_cast<std::size_t>(i)] = r;
+        if (!ticker.Add(static_cast<int64_t>(r) + noise + 1)) break;
+    }
     return raw;
 }
 
 // The inner edge followed along the pieces of one edge, from the raw depth
 // of each line: the depth of the band that goes in each line.
-std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance) {
+// Stops early (what it returns is then of no use) when the ticker says so.
+std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance,
+                           Ticker &ticker) {
     const int n = static_cast<int>(raw.size());
     std::vector<int> depth(raw.size(), 0), back(raw.size(), 0);
     std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
@@ -214,6 +315,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
     }
     while (!todo.empty()) {
         const int a = todo.back().a, b = todo.back().b;
+        if (!ticker.Add(static_cast<int64_t>(b - a) * kUnitsPerJudgedLine)) break;
         const int usual = UsualDepth(raw, a, b, sorted);
         // Each pass starts from the depth at its own end, so a band that
         // grows deeper along the edge (a skewed scan) is followed from
@@ -277,32 +379,33 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
 // band across is solid) and are taken for content; those lines are then
 // read again passing over the bands first found across them, and the edge
 // judged again. `reach` gets each line's reach as first read (what
-// JoinToBands starts from).
-Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped,
-                 Bands &reach) {
+// JoinToBands starts from). Stops early when the ticker says so.
+Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &ticker, Bands &reach) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     const int variance = VarianceOf(params);
     Bands first;
     std::vector<int> raw[4];
     int done = 0;
-    stopped = false;
     for (int e = 0; e < 4; ++e) {
         if (!(params.edges & edges[e])) continue;
         const EdgeLines lines{page, edges[e]};
         const int limit = ReachOf(lines, params);
+        const int64_t n = lines.Count();
+        ticker.Stage(done * kProgressPerEdge, (done + 1) * kProgressPerEdge,
+                     n * (std::max(limit, 0) + params.whiteNoiseLength + 1 + kUnitsPerJudgedLine));
         if (limit < 1) {
             first.Of(edges[e]).assign(static_cast<std::size_t>(lines.Count()), 0);
         } else {
-            raw[e] = RawDepths(lines, limit, params.whiteNoiseLength);
+            raw[e] = RawDepths(lines, limit, params.whiteNoiseLength, ticker);
             reach.Of(edges[e]) = raw[e];
-            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance);
+            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance, ticker);
         }
-        if (progress && !progress->Report(++done * kProgressPerEdge)) {
-            stopped = true;
-            return first;
-        }
+        ++done;
+        ticker.Stage(done * kProgressPerEdge, done * kProgressPerEdge, 0);
+        if (!ticker.Report()) return first;
     }
     Bands bands = first;
+    ticker.Stage(kCornersPercent, kJoinPercent, 0);
     for (int e = 0; e < 4; ++e) {
         if (raw[e].empty()) continue;
         const EdgeLines lines{page, edges[e]};
@@ -316,28 +419,33 @@ Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, const Pr
         if (nearStart == 0 && nearEnd == 0) continue;
         const int n = lines.Count(), limit = ReachOf(lines, params);
         for (int i = 0; i < n; ++i)
-            if (i < nearStart || i >= n - nearEnd)
+            if (i < nearStart || i >= n - nearEnd) {
                 raw[e][static_cast<std::size_t>(i)] = RawDepthBeside(lines, i, limit, params.whiteNoiseLength, first);
+                if (!ticker.Add(limit)) return bands;
+            }
         // The band across was passed over, so the lines read again see less
         // of it than they hold: the band of a line is the deeper of its two
         // readings (where the band across stands, either edge takes it).
-        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance);
+        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance, ticker);
+        if (ticker.Stopped()) return bands;
         std::vector<int> &band = bands.Of(edges[e]);
         for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);
     }
     return bands;
 }
 
-// The bands that go: as judged, and joined to the edge.
-Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped) {
+// The bands that go: as judged, and joined to the edge. What it returns is
+// of no use when the ticker says to stop.
+Bands FindBands(const BitView &page, const BorderRemoveParams &params, Ticker &ticker) {
     Bands reach;
-    Bands bands = JudgeBands(page, params, progress, stopped, reach);
-    if (!stopped) JoinToBands(page, params.whiteNoiseLength, reach, bands);
+    Bands bands = JudgeBands(page, params, ticker, reach);
+    ticker.Stage(kJoinPercent, kRunsPercent, 0);
+    if (!ticker.Stopped()) JoinToBands(page, params.whiteNoiseLength, reach, bands, ticker);
     return bands;
 }
 
 // The band of one edge as runs to erase.
-void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out) {
+void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out, Ticker &ticker) {
     if (edge == kEdgeLeft || edge == kEdgeRight) {
         for (int y = 0; y < h; ++y) {
             const int d = depth[static_cast<std::size_t>(y)];
@@ -349,6 +457,7 @@ void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::v
     // Top and bottom: row by row, the columns whose band reaches the row.
     const int deepest = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
     for (int d = 0; d < deepest; ++d) {
+        if (!ticker.Add(w)) return;
         const int y = edge == kEdgeTop ? d : h - 1 - d;
         int x = 0;
         while (x < w) {
@@ -366,10 +475,10 @@ void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::v
 }  // namespace
 
 std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
-    bool stopped = false;
+    Ticker quiet(nullptr);
     BorderRemoveParams all = params;
     all.edges |= edge;
-    return FindBands(page, all, nullptr, stopped).Of(edge);
+    return FindBands(page, all, quiet).Of(edge);
 }
 
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx) {
@@ -378,13 +487,14 @@ int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const
     if (!ValidParams(params)) return kBadParams;
     try {
         const BitView view = page.View();
-        bool stopped = false;
-        const Bands bands = FindBands(view, params, &ctx.progress, stopped);
-        if (stopped) return kStopped;
+        Ticker ticker(&ctx.progress);
+        const Bands bands = FindBands(view, params, ticker);
+        if (ticker.Stopped()) return kStopped;
+        ticker.Stage(kRunsPercent, kCommitPercent, 0);
         std::vector<Run> erase;
         for (const unsigned edge : {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom})
-            if (!bands.Of(edge).empty()) BandRuns(page.width, page.height, edge, bands.Of(edge), erase);
-        if (!ctx.progress.Report(90)) return kStopped;
+            if (!bands.Of(edge).empty()) BandRuns(page.width, page.height, edge, bands.Of(edge), erase, ticker);
+        if (ticker.Stopped() || !ctx.progress.Report(kCommitPercent)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;

@@ -10,6 +10,7 @@
 
 #include "border_remove.h"
 #include "core_fixtures.h"
+#include "word_bits.h"
 
 namespace ks {
 namespace {
@@ -167,6 +168,30 @@ TEST(BorderRemove, ColumnEdgesMatchRowEdgesOnTheTransposedPage) {
         const BorderRemoveParams p = Border(0xF, 40, noise, 2);
         EXPECT_EQ(BorderDepths(img.View(), p, kEdgeTop), BorderDepths(t.View(), p, kEdgeLeft)) << noise;
         EXPECT_EQ(BorderDepths(img.View(), p, kEdgeBottom), BorderDepths(t.View(), p, kEdgeRight)) << noise;
+    }
+}
+
+TEST(BorderRemove, RowsReadAWordAtATimeMatchThePixelReference) {
+    // Left and right bands, ragged and speckled, on pages whose widths end
+    // inside a byte and inside a word, with noise across the page, at limits
+    // short of and up to the whole width.
+    for (int width : {61, 64, 130, 203}) {
+        BitImage img = test::RandomPage(width, 90, 0.2, static_cast<uint32_t>(width));
+        for (int y = 0; y < 90; ++y) {
+            FillRect(img, 0, y, 9 + (y * 7) % 11, 1);
+            const int right = 6 + (y * 5) % 13;
+            FillRect(img, width - right, y, right, 1);
+        }
+        for (int percent : {20, 60, 100})
+            for (int noise : {0, 2, 10}) {
+                const BorderRemoveParams p = Border(kEdgeLeft | kEdgeRight, percent, noise, 2);
+                SetUseWordKernels(false);
+                const std::vector<int> left = BorderDepths(img.View(), p, kEdgeLeft);
+                const std::vector<int> right = BorderDepths(img.View(), p, kEdgeRight);
+                SetUseWordKernels(true);
+                EXPECT_EQ(BorderDepths(img.View(), p, kEdgeLeft), left) << width << " " << percent << " " << noise;
+                EXPECT_EQ(BorderDepths(img.View(), p, kEdgeRight), right) << width << " " << percent << " " << noise;
+            }
     }
 }
 
