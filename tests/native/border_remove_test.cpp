@@ -226,6 +226,36 @@ TEST(BorderRemove, StopLeavesThePageAsItWas) {
     }
 }
 
+TEST(BorderRemove, LongEdgesReportProgressWhileTheyAreReadAndStop) {
+    // A page of noise at 100 %: every line reads far in, so progress comes
+    // many times within each edge (not once an edge), and a stop at any of
+    // those calls leaves the page as it was.
+    const BitImage page = test::RandomPage(3000, 3000, 0.5, 21);
+    const BorderRemoveParams p = Border(0xF, 100, 10, 10);
+    struct Counter { int calls, stopAt; };
+    auto run = [&](Counter &counter, BitImage &img) {
+        EffectContext ctx;
+        ctx.progress.fn = [](int, void *user) {
+            auto *c = static_cast<Counter *>(user);
+            return ++c->calls == c->stopAt ? 0 : 1;
+        };
+        ctx.progress.user = &counter;
+        return Apply(img, p, ctx);
+    };
+    Counter all{0, -1};
+    BitImage done = page;
+    ASSERT_EQ(run(all, done), kDone);
+    // Six reports end the stages (four edges, the runs, the commit): at
+    // least one more comes within each edge.
+    EXPECT_GE(all.calls, 6 + 4);
+    for (int stopAt : {2, all.calls / 2, all.calls - 1}) {
+        Counter counter{0, stopAt};
+        BitImage img = page;
+        EXPECT_EQ(run(counter, img), kStopped) << stopAt;
+        EXPECT_EQ(img, page) << stopAt;
+    }
+}
+
 TEST(BorderRemove, RejectsParametersOutOfRange) {
     BitImage img = FramedPage();
     const BorderRemoveParams bad[] = {Border(0xF, 0), Border(0xF, 101), Border(0xF, 10, -1), Border(0xF, 10, 11)};
