@@ -454,21 +454,28 @@ void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::v
         }
         return;
     }
-    // Top and bottom: row by row, the columns whose band reaches the row.
-    const int deepest = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
-    for (int d = 0; d < deepest; ++d) {
-        if (!ticker.Add(w)) return;
-        const int y = edge == kEdgeTop ? d : h - 1 - d;
-        int x = 0;
-        while (x < w) {
-            if (depth[static_cast<std::size_t>(x)] <= d) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && depth[static_cast<std::size_t>(x)] > d) ++x;
-            out.push_back(Run{y, x0, x - 1});
+    // Top and bottom: the band's columns as a skyline cut into runs along
+    // the rows, each run found once (O(w + runs), not a pass over every
+    // column for every row the band reaches). `open` holds the columns
+    // where a rise started and its depth, rising from bottom to top; a
+    // column shallower than the top ends the rows above it there.
+    struct Rise {
+        int x, depth;
+    };
+    std::vector<Rise> open;
+    auto row = [&](int d) { return edge == kEdgeTop ? d : h - 1 - d; };
+    for (int x = 0; x <= w; ++x) {
+        const int here = x < w ? depth[static_cast<std::size_t>(x)] : 0;
+        int start = x;
+        while (!open.empty() && open.back().depth > here) {
+            const Rise top = open.back();
+            open.pop_back();
+            const int lower = std::max(here, open.empty() ? 0 : open.back().depth);
+            for (int d = lower; d < top.depth; ++d) out.push_back(Run{row(d), top.x, x - 1});
+            if (!ticker.Add(top.depth - lower)) return;
+            start = top.x;
         }
+        if (here > 0 && (open.empty() || open.back().depth < here)) open.push_back({start, here});
     }
 }
 
