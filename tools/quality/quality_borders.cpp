@@ -417,14 +417,15 @@ void WriteLostCrop(const std::string &path, const BitImage &bordered, const BitI
 void ScannerBands(const std::string &pictures) {
     struct Page {
         const char *file, *kind;
+        int scale;  // pixels enlarged this many times (a small scan made page-sized)
     };
-    const Page pages[] = {{"smoothing/8087_054.3B.tif", "text"},
-                          {"lines/ortiz-02.tif", "music"},
-                          {"lines/bois-2.tif", "music"},
-                          {"lines/tel_3.tif", "form"},
-                          {"lines/table.15.tif", "table"},
-                          {"inverted/pageseg3.tif", "photos near the edges"},
-                          {"inverted/pageseg2.tif", "photos near the edges"}};
+    const Page pages[] = {{"smoothing/8087_054.3B.tif", "text", 1},
+                          {"lines/ortiz-02.tif", "music", 1},
+                          {"lines/bois-2.tif", "music", 1},
+                          {"lines/form2.tif", "form, pixels x4", 4},
+                          {"lines/table.15.tif", "table", 1},
+                          {"inverted/pageseg3.tif", "photos near the edges", 1},
+                          {"inverted/pageseg2.tif", "photos near the edges", 1}};
     // Edges treated: those with a band, as a user checks them, and in one
     // case all four on a page with a band along one edge only (the others
     // judged on the page's own content).
@@ -432,14 +433,15 @@ void ScannerBands(const std::string &pictures) {
         const char *name;
         ScannerBand band;
         unsigned treated;
+        bool picture = false;  // pictures of this case for every page
     };
     const Case cases[] = {
         {"left, 40 px", {kEdgeLeft, {40, 0, 0, 0}}, kEdgeLeft},
         {"right, 150 px", {kEdgeRight, {0, 150, 0, 0}}, kEdgeRight},
         {"top and bottom, 90 px", {kEdgeTop | kEdgeBottom, {0, 0, 90, 90}}, kEdgeTop | kEdgeBottom},
         {"all four, 60 px", {0xF, {60, 60, 60, 60}}, 0xF},
-        {"all four, 150 px", {0xF, {150, 150, 150, 150}}, 0xF},
-        {"all four, 40 / 150 / 100 / 70 px", {0xF, {40, 150, 100, 70}}, 0xF},
+        {"all four, 150 px", {0xF, {150, 150, 150, 150}}, 0xF, true},
+        {"all four, 40 / 150 / 100 / 70 px", {0xF, {40, 150, 100, 70}}, 0xF, true},
         {"left, 40 px, all four edges treated", {kEdgeLeft, {40, 0, 0, 0}}, 0xF},
         // Not what the rules were built for: white specks of up to 8 x 8 px
         // inside the band, longer than the white-noise length; three times
@@ -455,7 +457,7 @@ void ScannerBands(const std::string &pictures) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Page &pg : pages) {
         BitImage page;
-        if (!support::LoadDataPage(pg.file, page)) {
+        if (!support::LoadDataPage(pg.file, page, pg.scale)) {
             std::printf("| %s | not available |\n", pg.file);
             continue;
         }
@@ -485,7 +487,7 @@ void ScannerBands(const std::string &pictures) {
                         PageName(pg.file).c_str(), pg.kind, c.name, ours.added, under, touchedBeyond,
                         ours.RemovedPercent(), ours.lost, Percent(ours.lost, content).c_str(), ours.lostPlaces,
                         ours.lostUntouched, peer.c_str());
-            if (!pictures.empty()) {
+            if (!pictures.empty() && c.picture) {
                 const BitImage removed = AndNot(bordered, after, &lost);
                 const std::string base = pictures + "/borders_scan_" + PageName(pg.file) + "_" + std::to_string(index);
                 const BitImage smallRemoved = Downscale(removed, 4), smallLost = Downscale(lost, 4);
