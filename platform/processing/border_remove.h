@@ -41,6 +41,11 @@
 //   solid). Those lines are read once more passing over the bands first
 //   found across them, and the band of each line is the deeper of its two
 //   readings.
+//   Joined. Last, whatever the rules above made of an edge, nothing goes
+//   that is not joined to a band: reached from the page edge through
+//   black, with white gaps of at most whiteNoiseLength pixels, without
+//   leaving the pixels that go (border_join.h). A mark separated from the
+//   band by a longer gap stays at any setting.
 //   Removal. Everything between the page edge and the band's end becomes
 //   white.
 //
@@ -67,6 +72,8 @@ namespace ks {
 // flags say; a region not of the page's size), kStopped or kOutOfMemory (page
 // unchanged in both). Bands are found on the whole page and all edges are
 // judged on the page as it came in; only pixels inside the region change.
+// Progress comes every few million pixels read (border_progress.h) and at
+// the end of each edge.
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx);
 
 // How deep the band that goes is in each line of one edge (0: none), lines
