@@ -235,10 +235,18 @@ void FollowEdge(const std::vector<int> &raw, int from, int to, int step, int sta
 // in the band, a speck longer than the white-noise length; the band's
 // pixels behind it, up to the edge (within the variance), still belong to
 // the band. Returns where the band ends in line i, at least `depth`.
-int BehindNotch(const EdgeLines &lines, int i, int depth, int edge, int variance, int limit) {
+int BehindNotch(const EdgeLines &lines, int i, int depth, int edge, int variance, int limit, int noise) {
     int d = depth;
     while (d < edge && d < limit && !lines.Black(i, d)) ++d;
     if (d >= edge || d >= limit) return depth;  // no band left before the edge
+    // A speck is closed along the edge: a line near it is black where it
+    // ends. A white gap open for longer is no speck but the band's own end,
+    // with something else beyond it (a rule running along the band).
+    const int reach = 2 * (noise + 1);
+    bool closed = false;
+    for (int k = 1; k <= reach && !closed; ++k)
+        closed = (i - k >= 0 && lines.Black(i - k, d - 1)) || (i + k < lines.Count() && lines.Black(i + k, d - 1));
+    if (!closed) return depth;
     while (d < limit && d <= edge + variance && lines.Black(i, d)) ++d;
     return d <= edge + variance ? d : depth;  // the black runs on beyond the edge: not the band's
 }
@@ -289,7 +297,7 @@ std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise, Ticker 
 // The inner edge followed along the pieces of one edge, from the raw depth
 // of each line: the depth of the band that goes in each line.
 // Stops early (what it returns is then of no use) when the ticker says so.
-std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance,
+std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance, int noise,
                            Ticker &ticker) {
     const int n = static_cast<int>(raw.size());
     std::vector<int> depth(raw.size(), 0), back(raw.size(), 0);
@@ -335,7 +343,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
                 depth[s] = raw[s];
                 for (const int followed : {edgeFwd[s], edgeBack[s]})
                     if (depth[s] < followed - variance)
-                        depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit);
+                        depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit, noise);
                 ++k;
                 continue;
             }
@@ -366,7 +374,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
                 depth[t] = raw[t];
                 for (const int followed : {edgeFwd[t], edgeBack[t]})
                     if (depth[t] < followed - variance)
-                        depth[t] = BehindNotch(lines, c, depth[t], followed, variance, limit);
+                        depth[t] = BehindNotch(lines, c, depth[t], followed, variance, limit, noise);
             }
         }
     }
@@ -398,7 +406,7 @@ Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &
         } else {
             raw[e] = RawDepths(lines, limit, params.whiteNoiseLength, ticker);
             reach.Of(edges[e]) = raw[e];
-            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance, ticker);
+            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance, params.whiteNoiseLength, ticker);
         }
         ++done;
         ticker.Stage(done * kProgressPerEdge, done * kProgressPerEdge, 0);
@@ -426,7 +434,7 @@ Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &
         // The band across was passed over, so the lines read again see less
         // of it than they hold: the band of a line is the deeper of its two
         // readings (where the band across stands, either edge takes it).
-        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance, ticker);
+        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance, params.whiteNoiseLength, ticker);
         if (ticker.Stopped()) return bands;
         std::vector<int> &band = bands.Of(edges[e]);
         for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);

@@ -25,7 +25,9 @@
 //   the edge followed so far, and what lies beyond it stays. A shallower
 //   line (a white notch: a speck longer than the white-noise length) leaves
 //   the edge where it was; the band's pixels behind the notch go too when
-//   they end within the variance of the edge. A line counts as content
+//   they end within the variance of the edge and the speck is closed along
+//   the edge (a line within 2 * (whiteNoiseLength + 1) of it is black
+//   where the white gap ends; an open gap is the band's end). A line counts as content
 //   only when both directions say so, and then the band ends at the nearer
 //   of their two edges.
 //   Steps. Lines that either pass takes for content are looked at together

@@ -428,6 +428,25 @@ TEST(BorderRemove, NothingBeyondAWhiteGapLongerThanTheNoiseGoes) {
         }
 }
 
+TEST(BorderRemove, RuleAlongTheBandStaysWhereAWhiteGapRunsBetweenThem) {
+    // A form's frame line 4 px thick runs along a scanner's band whose inner
+    // edge wanders from 32 to 48 px; where the band comes within the noise
+    // length of the line it touches it (and may take it there), elsewhere
+    // a white gap longer than the noise runs between them for many rows.
+    // There the line's pixels are no band behind a speck: they stay.
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        BitImage img(300, 600);
+        const std::vector<int> edge = DrawScannerBand(img, kEdgeLeft, 40, seed);
+        FillRect(img, 50, 0, 4, 600);
+        ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 5, 3)), kDone);
+        int lost = 0;
+        for (int y = 0; y < 600; ++y)
+            if (50 - edge[static_cast<std::size_t>(y)] > 5 + 2)  // clear of the band by more than the noise
+                for (int x = 50; x < 54; ++x) lost += !img.Get(x, y);
+        EXPECT_EQ(lost, 0) << "seed " << seed;
+    }
+}
+
 TEST(BorderRemove, StepJoinedToAPinholedBandIsFollowed) {
     // The band steps from 20 to 32 px for 160 rows (more than the variance
     // at once), pinholes all through it: the whole band and its step go.
