@@ -1,19 +1,27 @@
-// quality_borders.cpp - border removal on real scans with dark borders, and
-// on a real text page with bands of known pixels drawn along its edges.
+// quality_borders.cpp - border removal on pages with bands of known pixels
+// drawn along their edges, beside Leptonica's pixRemoveBorderConnComps, and
+// on real scans with dark borders.
 //
-// Part 1, added borders: three 300-dpi pages (text, and two of music) get
-// bands along one to four edges (straight, ragged, skewed, speckled with
-// white noise, one reaching into the text so that it touches it), and
-// border removal runs at the settings of the scenario. Printed per scenario:
+// Scanner bands first: bands as scanners leave them (black with white
+// pinholes, the inner edge wandering from line to line, 40 to 150 px deep,
+// one to four edges; and two degradations the rules were not built for)
+// on text, music, form, table and photo pages, removed at the settings a
+// user would pick. Printed per case: the share of the band's added pixels
+// removed; the page's content lost beyond the band, and of it what was not
+// joined to the band (which must be 0); the same for the peer.
+// Then drawn bands on three 300-dpi pages (text, and two of music):
+// straight, ragged, skewed, speckled with white noise, stepping, one
+// reaching into the text so that it touches it. Printed per scenario:
 //   * added border pixels (band pixels that were white on the page) and
 //     the fraction removed;
 //   * page content removed: page pixels that became white outside the
 //     drawn band (what the effect took beyond the border), and the page
 //     pixels the band itself covers (lost with it by construction).
-// Part 2, real scans: pixels removed per page and edge setting, with
+// Last, real scans: pixels removed per page and edge setting, with
 // pictures.
 //
-// Usage: quality_borders [picture folder]   (pictures only when given)
+// Usage: quality_borders [--scanner] [picture folder]   (pictures only
+// when a folder is given; --scanner: the scanner bands only)
 #include <algorithm>
 #include <cstdio>
 #include <random>
