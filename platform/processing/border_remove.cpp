@@ -11,60 +11,32 @@
 #include <new>
 #include <stdexcept>
 
+#include "border_join.h"
+#include "border_lines.h"
+#include "border_progress.h"
 #include "runs.h"
 #include "word_bits.h"
 
 namespace ks {
 namespace {
 
-// Progress after each edge is judged (four edges: up to 80).
+using border::Bands;
+using border::EdgeLines;
+using border::JoinToBands;
+using border::Ticker;
+
+// Progress: each edge read and judged takes a fifth (four edges: up to
+// 80), the corners read again and the joining the next tenth.
 constexpr int kProgressPerEdge = 20;
+constexpr int kCornersPercent = 80, kJoinPercent = 86, kRunsPercent = 89, kCommitPercent = 90;
+// Work units (Ticker) of judging one line along a piece once.
+constexpr int64_t kUnitsPerJudgedLine = 8;
 
 bool ValidParams(const BorderRemoveParams &p) {
     const BorderRemoveLimits &l = kBorderRemoveLimits;
     return l.borderPercent.Contains(p.borderPercent) && l.whiteNoiseLength.Contains(p.whiteNoiseLength) &&
            l.variance.Contains(p.variance);
 }
-
-// One edge seen as lines that start at the edge: pixel `d` of line `i` is
-// the d-th pixel inward from the edge.
-struct EdgeLines {
-    BitView page;
-    unsigned edge;
-
-    bool Rows() const { return edge == kEdgeLeft || edge == kEdgeRight; }
-    int Count() const { return Rows() ? page.height : page.width; }
-    int Across() const { return Rows() ? page.width : page.height; }
-    int X(int i, int d) const {
-        return edge == kEdgeLeft ? d : edge == kEdgeRight ? page.width - 1 - d : i;
-    }
-    int Y(int i, int d) const {
-        return edge == kEdgeTop ? d : edge == kEdgeBottom ? page.height - 1 - d : i;
-    }
-    bool Black(int i, int d) const { return page.Get(X(i, d), Y(i, d)); }
-};
-
-// The bands of the four edges as found so far, by kEdge bit (empty: the
-// edge is not treated).
-struct Bands {
-    std::vector<int> left, right, top, bottom;
-
-    const std::vector<int> &Of(unsigned edge) const {
-        return edge == kEdgeLeft ? left : edge == kEdgeRight ? right : edge == kEdgeTop ? top : bottom;
-    }
-    std::vector<int> &Of(unsigned edge) {
-        return const_cast<std::vector<int> &>(static_cast<const Bands &>(*this).Of(edge));
-    }
-    // Whether pixel (x, y) of a w x h page lies in the band of an edge across
-    // `edge` (top or bottom for the left and right edges, and the other way).
-    bool InBandAcross(unsigned edge, int x, int y, int w, int h) const {
-        auto in = [](const std::vector<int> &depth, int line, int d) {
-            return !depth.empty() && depth[static_cast<std::size_t>(line)] > d;
-        };
-        if (edge == kEdgeLeft || edge == kEdgeRight) return in(top, x, y) || in(bottom, x, h - 1 - y);
-        return in(left, y, x) || in(right, y, w - 1 - x);
-    }
-};
 
 // Depth of the black stretch from the edge of line i, bridging white gaps
 // of up to `noise` pixels, looking no further than `limit` pixels in.
@@ -78,6 +50,92 @@ int RawDepth(const EdgeLines &lines, int i, int limit, int noise) {
         const int gapStart = d;
         while (d < limit && !lines.Black(i, d) && d - gapStart <= noise) ++d;
         if (d >= limit || d - gapStart > noise) break;
+    }
+    return end;
+}
+
+// 64 pixels of a row from pixel x on (x in the row), pixel x in the most
+// significant bit; pixels past the row's bytes read as white.
+uint64_t PixelsFrom(const uint8_t *row, std::size_t rowBytes, int x) {
+    using Bits = WordBits<uint64_t>;
+    const std::size_t byte = static_cast<std::size_t>(x) >> 3;
+    const int shift = x & 7;
+    const std::size_t left = rowBytes - byte;
+    uint64_t w = left >= 8 ? Bits::Load(row + byte) : Bits::LoadPartial(row + byte, left);
+    if (shift == 0) return w;
+    const unsigned next = left > 8 ? row[byte + 8] : 0u;
+    return (w << shift) | (static_cast<uint64_t>(next) >> (8 - shift));
+}
+
+int TrailingZeros(uint64_t w) {  // w not 0
+#if defined(__GNUC__)
+    return __builtin_ctzll(static_cast<unsigned long long>(w));
+#else
+    int n = 0;
+    for (; !(w & 1u); w >>= 1) ++n;
+    return n;
+#endif
+}
+
+// The bits of a word in the other order.
+uint64_t Reversed(uint64_t w) {
+    w = ((w >> 1) & 0x5555555555555555ull) | ((w & 0x5555555555555555ull) << 1);
+    w = ((w >> 2) & 0x3333333333333333ull) | ((w & 0x3333333333333333ull) << 2);
+    w = ((w >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
+    uint64_t out = 0;
+    for (int i = 0; i < 8; ++i, w >>= 8) out = (out << 8) | (w & 0xFFu);
+    return out;
+}
+
+// 64 pixels of line i of a left or right edge from pixel d inward, pixel d
+// in the most significant bit (pixels past the row read as white).
+uint64_t RowWindow(const EdgeLines &lines, const uint8_t *row, std::size_t rowBytes, int d) {
+    if (lines.edge == kEdgeLeft) return PixelsFrom(row, rowBytes, d);
+    const int at = lines.page.width - 1 - d, start = at - 63;  // the window runs leftwards from `at`
+    const uint64_t w = start >= 0 ? PixelsFrom(row, rowBytes, start) : PixelsFrom(row, rowBytes, 0) >> (-start);
+    return Reversed(w);
+}
+
+// RawDepth of a row (left and right edges), 64 pixels at a time: the
+// pixels are taken in turns of white and black runs within each word.
+int RawDepthOfRow(const EdgeLines &lines, int i, int limit, int noise) {
+    using Bits = WordBits<uint64_t>;
+    const uint8_t *row = lines.page.Row(i);
+    const std::size_t rowBytes = lines.page.RowBytes();
+    int d = 0, end = 0, gap = 0;  // gap: white pixels since the last black one
+    while (d < limit) {
+        const int valid = std::min(Bits::kBits, limit - d);
+        const uint64_t win = RowWindow(lines, row, rowBytes, d) & Bits::HighMask(valid);
+        if (win != 0 && gap + Bits::LeadingZeros(win) <= noise) {
+            // Most words of a band hold no white run longer than the noise
+            // (pixel j of `longWhite` starts noise + 1 white pixels): then
+            // the band runs through the word to its last black pixel.
+            const uint64_t white = ~win & Bits::HighMask(valid);
+            uint64_t longWhite = white;
+            for (int shift = 1; shift <= noise && longWhite != 0; ++shift) longWhite &= white << shift;
+            if (longWhite == 0) {
+                const int lastBlack = Bits::kBits - 1 - TrailingZeros(win);
+                end = d + lastBlack + 1;
+                gap = valid - (lastBlack + 1);
+                d += valid;
+                continue;
+            }
+        }
+        int k = 0;
+        while (k < valid) {
+            const uint64_t rest = win << k;
+            const int white = std::min(rest == 0 ? Bits::kBits - k : Bits::LeadingZeros(rest), valid - k);
+            gap += white;
+            k += white;
+            if (gap > noise) return end;
+            if (k >= valid) break;
+            const uint64_t inverse = ~(win << k);
+            const int black = std::min(inverse == 0 ? Bits::kBits - k : Bits::LeadingZeros(inverse), valid - k);
+            k += black;
+            end = d + k;
+            gap = 0;
+        }
+        d += valid;
     }
     return end;
 }
@@ -106,7 +164,7 @@ int RawDepthBeside(const EdgeLines &lines, int i, int limit, int noise, const Ba
 // since its last black one, and a column is done when it reaches
 // noise + 1. Only columns still in their band are looked at, so the rows
 // read are those of the deepest band of each word's columns.
-std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise) {
+std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise, Ticker &ticker) {
     using Bits = WordBits<uint64_t>;
     const int w = page.width;
     const std::size_t rowBytes = page.RowBytes();
@@ -128,6 +186,7 @@ std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int nois
             }
         };
         for (int d = 0; d < limit && alive; ++d) {
+            if (!ticker.Add(Bits::kBits)) return end;
             const uint8_t *row = page.Row(top ? d : page.height - 1 - d) + byte;
             const uint64_t pix = byte + 8 <= rowBytes ? Bits::Load(row) : Bits::LoadPartial(row, rowBytes - byte);
             const uint64_t black = pix & alive;
@@ -176,10 +235,18 @@ void FollowEdge(const std::vector<int> &raw, int from, int to, int step, int sta
 // in the band, a speck longer than the white-noise length; the band's
 // pixels behind it, up to the edge (within the variance), still belong to
 // the band. Returns where the band ends in line i, at least `depth`.
-int BehindNotch(const EdgeLines &lines, int i, int depth, int edge, int variance, int limit) {
+int BehindNotch(const EdgeLines &lines, int i, int depth, int edge, int variance, int limit, int noise) {
     int d = depth;
     while (d < edge && d < limit && !lines.Black(i, d)) ++d;
     if (d >= edge || d >= limit) return depth;  // no band left before the edge
+    // A speck is closed along the edge: a line near it is black where it
+    // ends. A white gap open for longer is no speck but the band's own end,
+    // with something else beyond it (a rule running along the band).
+    const int reach = 2 * (noise + 1);
+    bool closed = false;
+    for (int k = 1; k <= reach && !closed; ++k)
+        closed = (i - k >= 0 && lines.Black(i - k, d - 1)) || (i + k < lines.Count() && lines.Black(i + k, d - 1));
+    if (!closed) return depth;
     while (d < limit && d <= edge + variance && lines.Black(i, d)) ++d;
     return d <= edge + variance ? d : depth;  // the black runs on beyond the edge: not the band's
 }
@@ -213,17 +280,25 @@ int VarianceOf(const BorderRemoveParams &params) {
     return (params.flags & kBorderUseVariance) ? params.variance : 0;
 }
 
-std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise) {
+// RawDepth of every line of an edge; stops early when the ticker says so.
+std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise, Ticker &ticker) {
     const int n = lines.Count();
-    if (!lines.Rows()) return ColumnDepths(lines.page, lines.edge == kEdgeTop, limit, noise);
+    if (!lines.Rows()) return ColumnDepths(lines.page, lines.edge == kEdgeTop, limit, noise, ticker);
     std::vector<int> raw(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = RawDepth(lines, i, limit, noise);
+    const bool words = UseWordKernels();
+    for (int i = 0; i < n; ++i) {
+        const int r = words ? RawDepthOfRow(lines, i, limit, noise) : RawDepth(lines, i, limit, noise);
+        raw[static_cast<std::size_t>(i)] = r;
+        if (!ticker.Add(static_cast<int64_t>(r) + noise + 1)) break;
+    }
     return raw;
 }
 
 // The inner edge followed along the pieces of one edge, from the raw depth
 // of each line: the depth of the band that goes in each line.
-std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance) {
+// Stops early (what it returns is then of no use) when the ticker says so.
+std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance, int noise,
+                           Ticker &ticker) {
     const int n = static_cast<int>(raw.size());
     std::vector<int> depth(raw.size(), 0), back(raw.size(), 0);
     std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
@@ -248,6 +323,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
     }
     while (!todo.empty()) {
         const int a = todo.back().a, b = todo.back().b;
+        if (!ticker.Add(static_cast<int64_t>(b - a) * kUnitsPerJudgedLine)) break;
         const int usual = UsualDepth(raw, a, b, sorted);
         // Each pass starts from the depth at its own end, so a band that
         // grows deeper along the edge (a skewed scan) is followed from
@@ -267,7 +343,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
                 depth[s] = raw[s];
                 for (const int followed : {edgeFwd[s], edgeBack[s]})
                     if (depth[s] < followed - variance)
-                        depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit);
+                        depth[s] = BehindNotch(lines, k, depth[s], followed, variance, limit, noise);
                 ++k;
                 continue;
             }
@@ -298,7 +374,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
                 depth[t] = raw[t];
                 for (const int followed : {edgeFwd[t], edgeBack[t]})
                     if (depth[t] < followed - variance)
-                        depth[t] = BehindNotch(lines, c, depth[t], followed, variance, limit);
+                        depth[t] = BehindNotch(lines, c, depth[t], followed, variance, limit, noise);
             }
         }
     }
@@ -310,30 +386,34 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
 // of an edge, so they read deeper than its band (to the limit, where the
 // band across is solid) and are taken for content; those lines are then
 // read again passing over the bands first found across them, and the edge
-// judged again.
-Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Progress *progress, bool &stopped) {
+// judged again. `reach` gets each line's reach as first read (what
+// JoinToBands starts from). Stops early when the ticker says so.
+Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &ticker, Bands &reach) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     const int variance = VarianceOf(params);
     Bands first;
     std::vector<int> raw[4];
     int done = 0;
-    stopped = false;
     for (int e = 0; e < 4; ++e) {
         if (!(params.edges & edges[e])) continue;
         const EdgeLines lines{page, edges[e]};
         const int limit = ReachOf(lines, params);
+        const int64_t n = lines.Count();
+        ticker.Stage(done * kProgressPerEdge, (done + 1) * kProgressPerEdge,
+                     n * (std::max(limit, 0) + params.whiteNoiseLength + 1 + kUnitsPerJudgedLine));
         if (limit < 1) {
             first.Of(edges[e]).assign(static_cast<std::size_t>(lines.Count()), 0);
         } else {
-            raw[e] = RawDepths(lines, limit, params.whiteNoiseLength);
-            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance);
+            raw[e] = RawDepths(lines, limit, params.whiteNoiseLength, ticker);
+            reach.Of(edges[e]) = raw[e];
+            first.Of(edges[e]) = JudgeEdge(lines, raw[e], limit, variance, params.whiteNoiseLength, ticker);
         }
-        if (progress && !progress->Report(++done * kProgressPerEdge)) {
-            stopped = true;
-            return first;
-        }
+        ++done;
+        ticker.Stage(done * kProgressPerEdge, done * kProgressPerEdge, 0);
+        if (!ticker.Report()) return first;
     }
     Bands bands = first;
+    ticker.Stage(kCornersPercent, kJoinPercent, 0);
     for (int e = 0; e < 4; ++e) {
         if (raw[e].empty()) continue;
         const EdgeLines lines{page, edges[e]};
@@ -347,20 +427,33 @@ Bands FindBands(const BitView &page, const BorderRemoveParams &params, const Pro
         if (nearStart == 0 && nearEnd == 0) continue;
         const int n = lines.Count(), limit = ReachOf(lines, params);
         for (int i = 0; i < n; ++i)
-            if (i < nearStart || i >= n - nearEnd)
+            if (i < nearStart || i >= n - nearEnd) {
                 raw[e][static_cast<std::size_t>(i)] = RawDepthBeside(lines, i, limit, params.whiteNoiseLength, first);
+                if (!ticker.Add(limit)) return bands;
+            }
         // The band across was passed over, so the lines read again see less
         // of it than they hold: the band of a line is the deeper of its two
         // readings (where the band across stands, either edge takes it).
-        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance);
+        std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance, params.whiteNoiseLength, ticker);
+        if (ticker.Stopped()) return bands;
         std::vector<int> &band = bands.Of(edges[e]);
         for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);
     }
     return bands;
 }
 
+// The bands that go: as judged, and joined to the edge. What it returns is
+// of no use when the ticker says to stop.
+Bands FindBands(const BitView &page, const BorderRemoveParams &params, Ticker &ticker) {
+    Bands reach;
+    Bands bands = JudgeBands(page, params, ticker, reach);
+    ticker.Stage(kJoinPercent, kRunsPercent, 0);
+    if (!ticker.Stopped()) JoinToBands(page, params.whiteNoiseLength, reach, bands, ticker);
+    return bands;
+}
+
 // The band of one edge as runs to erase.
-void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out) {
+void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out, Ticker &ticker) {
     if (edge == kEdgeLeft || edge == kEdgeRight) {
         for (int y = 0; y < h; ++y) {
             const int d = depth[static_cast<std::size_t>(y)];
@@ -369,30 +462,38 @@ void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::v
         }
         return;
     }
-    // Top and bottom: row by row, the columns whose band reaches the row.
-    const int deepest = depth.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
-    for (int d = 0; d < deepest; ++d) {
-        const int y = edge == kEdgeTop ? d : h - 1 - d;
-        int x = 0;
-        while (x < w) {
-            if (depth[static_cast<std::size_t>(x)] <= d) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && depth[static_cast<std::size_t>(x)] > d) ++x;
-            out.push_back(Run{y, x0, x - 1});
+    // Top and bottom: the band's columns as a skyline cut into runs along
+    // the rows, each run found once (O(w + runs), not a pass over every
+    // column for every row the band reaches). `open` holds the columns
+    // where a rise started and its depth, rising from bottom to top; a
+    // column shallower than the top ends the rows above it there.
+    struct Rise {
+        int x, depth;
+    };
+    std::vector<Rise> open;
+    auto row = [&](int d) { return edge == kEdgeTop ? d : h - 1 - d; };
+    for (int x = 0; x <= w; ++x) {
+        const int here = x < w ? depth[static_cast<std::size_t>(x)] : 0;
+        int start = x;
+        while (!open.empty() && open.back().depth > here) {
+            const Rise top = open.back();
+            open.pop_back();
+            const int lower = std::max(here, open.empty() ? 0 : open.back().depth);
+            for (int d = lower; d < top.depth; ++d) out.push_back(Run{row(d), top.x, x - 1});
+            if (!ticker.Add(top.depth - lower)) return;
+            start = top.x;
         }
+        if (here > 0 && (open.empty() || open.back().depth < here)) open.push_back({start, here});
     }
 }
 
 }  // namespace
 
 std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
-    bool stopped = false;
+    Ticker quiet(nullptr);
     BorderRemoveParams all = params;
     all.edges |= edge;
-    return FindBands(page, all, nullptr, stopped).Of(edge);
+    return FindBands(page, all, quiet).Of(edge);
 }
 
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx) {
@@ -401,13 +502,14 @@ int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const
     if (!ValidParams(params)) return kBadParams;
     try {
         const BitView view = page.View();
-        bool stopped = false;
-        const Bands bands = FindBands(view, params, &ctx.progress, stopped);
-        if (stopped) return kStopped;
+        Ticker ticker(&ctx.progress);
+        const Bands bands = FindBands(view, params, ticker);
+        if (ticker.Stopped()) return kStopped;
+        ticker.Stage(kRunsPercent, kCommitPercent, 0);
         std::vector<Run> erase;
         for (const unsigned edge : {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom})
-            if (!bands.Of(edge).empty()) BandRuns(page.width, page.height, edge, bands.Of(edge), erase);
-        if (!ctx.progress.Report(90)) return kStopped;
+            if (!bands.Of(edge).empty()) BandRuns(page.width, page.height, edge, bands.Of(edge), erase, ticker);
+        if (ticker.Stopped() || !ctx.progress.Report(kCommitPercent)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;

@@ -25,7 +25,9 @@
 //   the edge followed so far, and what lies beyond it stays. A shallower
 //   line (a white notch: a speck longer than the white-noise length) leaves
 //   the edge where it was; the band's pixels behind the notch go too when
-//   they end within the variance of the edge. A line counts as content
+//   they end within the variance of the edge and the speck is closed along
+//   the edge (a line within 2 * (whiteNoiseLength + 1) of it is black
+//   where the white gap ends; an open gap is the band's end). A line counts as content
 //   only when both directions say so, and then the band ends at the nearer
 //   of their two edges.
 //   Steps. Lines that either pass takes for content are looked at together
@@ -41,6 +43,11 @@
 //   solid). Those lines are read once more passing over the bands first
 //   found across them, and the band of each line is the deeper of its two
 //   readings.
+//   Joined. Last, whatever the rules above made of an edge, nothing goes
+//   that is not joined to a band: reached from the page edge through
+//   black, with white gaps of at most whiteNoiseLength pixels, without
+//   leaving the pixels that go (border_join.h). A mark separated from the
+//   band by a longer gap stays at any setting.
 //   Removal. Everything between the page edge and the band's end becomes
 //   white.
 //
@@ -67,6 +74,8 @@ namespace ks {
 // flags say; a region not of the page's size), kStopped or kOutOfMemory (page
 // unchanged in both). Bands are found on the whole page and all edges are
 // judged on the page as it came in; only pixels inside the region change.
+// Progress comes every few million pixels read (border_progress.h) and at
+// the end of each edge.
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx);
 
 // How deep the band that goes is in each line of one edge (0: none), lines
@@ -86,5 +95,9 @@ constexpr int kBorderMaxStepLevels = 16;
 // Each pass along a piece starts from the usual depth of this many lines at
 // its own end.
 constexpr int kBorderStartLines = 16;
+// The band is joined beyond each line's reach (behind notches, along steps
+// and at corners) in at most this many sweeps along the edges, both ways
+// by turns; what a longer path would join stays.
+constexpr int kBorderJoinSweeps = 6;
 
 }  // namespace ks

@@ -1,11 +1,16 @@
 // Tests of border removal: each edge bit alone, the percent limit, white
 // noise inside the band and specks longer than it, variance on a ragged
 // inner edge, a band that grows deeper along the edge, content touching the
-// band, content close to an edge, region, stop and parameters.
+// band, content close to an edge, a scanner's band beside text and marks
+// beyond a white gap, region, stop and parameters.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 #include "border_remove.h"
 #include "core_fixtures.h"
+#include "word_bits.h"
 
 namespace ks {
 namespace {
@@ -166,6 +171,30 @@ TEST(BorderRemove, ColumnEdgesMatchRowEdgesOnTheTransposedPage) {
     }
 }
 
+TEST(BorderRemove, RowsReadAWordAtATimeMatchThePixelReference) {
+    // Left and right bands, ragged and speckled, on pages whose widths end
+    // inside a byte and inside a word, with noise across the page, at limits
+    // short of and up to the whole width.
+    for (int width : {61, 64, 130, 203}) {
+        BitImage img = test::RandomPage(width, 90, 0.2, static_cast<uint32_t>(width));
+        for (int y = 0; y < 90; ++y) {
+            FillRect(img, 0, y, 9 + (y * 7) % 11, 1);
+            const int right = 6 + (y * 5) % 13;
+            FillRect(img, width - right, y, right, 1);
+        }
+        for (int percent : {20, 60, 100})
+            for (int noise : {0, 2, 10}) {
+                const BorderRemoveParams p = Border(kEdgeLeft | kEdgeRight, percent, noise, 2);
+                SetUseWordKernels(false);
+                const std::vector<int> left = BorderDepths(img.View(), p, kEdgeLeft);
+                const std::vector<int> right = BorderDepths(img.View(), p, kEdgeRight);
+                SetUseWordKernels(true);
+                EXPECT_EQ(BorderDepths(img.View(), p, kEdgeLeft), left) << width << " " << percent << " " << noise;
+                EXPECT_EQ(BorderDepths(img.View(), p, kEdgeRight), right) << width << " " << percent << " " << noise;
+            }
+    }
+}
+
 TEST(BorderRemove, OnlyPixelsInsideTheRegionChange) {
     BitImage img = FramedPage();
     Mask region(100, 80), changed;
@@ -194,6 +223,36 @@ TEST(BorderRemove, StopLeavesThePageAsItWas) {
         ctx.progress.user = &counter;
         EXPECT_EQ(Apply(img, Border(0xF), ctx), kStopped) << stopAt;
         EXPECT_EQ(img, FramedPage());
+    }
+}
+
+TEST(BorderRemove, LongEdgesReportProgressWhileTheyAreReadAndStop) {
+    // A page of noise at 100 %: every line reads far in, so progress comes
+    // many times within each edge (not once an edge), and a stop at any of
+    // those calls leaves the page as it was.
+    const BitImage page = test::RandomPage(3000, 3000, 0.5, 21);
+    const BorderRemoveParams p = Border(0xF, 100, 10, 10);
+    struct Counter { int calls, stopAt; };
+    auto run = [&](Counter &counter, BitImage &img) {
+        EffectContext ctx;
+        ctx.progress.fn = [](int, void *user) {
+            auto *c = static_cast<Counter *>(user);
+            return ++c->calls == c->stopAt ? 0 : 1;
+        };
+        ctx.progress.user = &counter;
+        return Apply(img, p, ctx);
+    };
+    Counter all{0, -1};
+    BitImage done = page;
+    ASSERT_EQ(run(all, done), kDone);
+    // Six reports end the stages (four edges, the runs, the commit): at
+    // least one more comes within each edge.
+    EXPECT_GE(all.calls, 6 + 4);
+    for (int stopAt : {2, all.calls / 2, all.calls - 1}) {
+        Counter counter{0, stopAt};
+        BitImage img = page;
+        EXPECT_EQ(run(counter, img), kStopped) << stopAt;
+        EXPECT_EQ(img, page) << stopAt;
     }
 }
 
@@ -281,6 +340,128 @@ TEST(BorderRemove, InnerEdgeSteppingByMoreThanTheVarianceIsFollowed) {
     FillRect(expected, 30, 150, 40, 30);
     FillRect(expected, 20, 330, 12, 12);
     ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 0, 2)), kDone);
+    EXPECT_EQ(img, expected);
+}
+
+// A scanner's band along one edge as scans have it: black with about 5 %
+// white pinholes, its inner edge wandering by up to 3 px from one line to
+// the next around `depth`. Returns the depth of each line.
+std::vector<int> DrawScannerBand(BitImage &img, unsigned edge, int depth, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> step(-3, 3), perCent(0, 99);
+    const bool rows = edge == kEdgeLeft || edge == kEdgeRight;
+    const int w = img.Width(), h = img.Height();
+    std::vector<int> depths(static_cast<std::size_t>(rows ? h : w));
+    int wander = 0;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        wander = std::clamp(wander + step(rng), -8, 8);
+        depths[i] = depth + wander;
+        for (int d = 0; d < depths[i]; ++d) {
+            const int line = static_cast<int>(i);
+            const int x = edge == kEdgeLeft ? d : edge == kEdgeRight ? w - 1 - d : line;
+            const int y = edge == kEdgeTop ? d : edge == kEdgeBottom ? h - 1 - d : line;
+            img.Set(x, y, perCent(rng) >= 5);
+        }
+    }
+    return depths;
+}
+
+// Letters of a text line: blocks 9 px wide and 14 tall, 3 px apart.
+void DrawTextLine(BitImage &img, int x0, int y0, int letters) {
+    for (int i = 0; i < letters; ++i) FillRect(img, x0 + 12 * i, y0, 9, 14);
+}
+
+TEST(BorderRemove, TextBesideScannerBandsStaysWhole) {
+    // Text lines starting 10 to 30 px beyond the deepest point of a left
+    // band, and a footer line above a bottom band; bands along all four
+    // edges, removed at the settings of a user's page (white noise 5,
+    // variance 3) with a limit that reaches far past the text's first
+    // letters. Near a corner an edge's lines run into the band across and
+    // end wherever its ragged inner edge breaks them, deep inside the page:
+    // no pass along the edge may take such a line's depth for the band's.
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        BitImage text(400, 600);
+        for (int line = 0; line < 18; ++line) DrawTextLine(text, 58 + (line * 7) % 21, 60 + 26 * line, 12);
+        DrawTextLine(text, 100, 530, 8);
+        BitImage img = text;
+        DrawScannerBand(img, kEdgeLeft, 40, seed);
+        DrawScannerBand(img, kEdgeTop, 40, seed + 100);
+        DrawScannerBand(img, kEdgeRight, 40, seed + 200);
+        DrawScannerBand(img, kEdgeBottom, 40, seed + 300);
+        ASSERT_EQ(Apply(img, Border(0xF, 50, 5, 3)), kDone);
+        EXPECT_EQ(img, text) << "seed " << seed;
+    }
+}
+
+TEST(BorderRemove, NothingBeyondAWhiteGapLongerThanTheNoiseGoes) {
+    // A band with pinholes and, beyond it by a gap one pixel longer than
+    // the white-noise length, marks shaped as the band's own steps and
+    // notches would be: a stretch as long along the edge as a step (it
+    // would be followed if it were joined), a letter and a rule. At every
+    // noise length and variance they stay.
+    for (int noise : {0, 2, 5, 10})
+        for (int variance : {0, 3, 10}) {
+            BitImage img(300, 400);
+            const std::vector<int> rows = DrawScannerBand(img, kEdgeLeft, 30, static_cast<uint32_t>(noise * 16 + variance));
+            BitImage marks(300, 400);
+            for (int y = 100; y < 260; ++y) {
+                const int start = rows[static_cast<std::size_t>(y)] + noise + 1;
+                FillRect(marks, start, y, 10, 1);  // a step's stretch, a gap beyond the band
+            }
+            FillRect(marks, 30 + 8 + noise + 1, 300, 12, 14);  // a letter
+            FillRect(marks, 30 + 8 + noise + 1, 340, 150, 2);  // a rule
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 300; ++x)
+                    if (marks.Get(x, y)) img.Set(x, y, true);
+            ASSERT_EQ(Apply(img, Border(kEdgeLeft, 60, noise, variance)), kDone);
+            int marksLost = 0, bandLeft = 0;
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    marksLost += marks.Get(x, y) && !img.Get(x, y);
+                    bandLeft += img.Get(x, y) && !marks.Get(x, y);
+                }
+            EXPECT_EQ(marksLost, 0) << "noise " << noise << ", variance " << variance;
+            // At the settings a user picks for such a band it goes whole.
+            if (noise == 5 && variance == 3) {
+                EXPECT_EQ(bandLeft, 0) << "noise " << noise << ", variance " << variance;
+            }
+        }
+}
+
+TEST(BorderRemove, RuleAlongTheBandStaysWhereAWhiteGapRunsBetweenThem) {
+    // A form's frame line 4 px thick runs along a scanner's band whose inner
+    // edge wanders from 32 to 48 px; where the band comes within the noise
+    // length of the line it touches it (and may take it there), elsewhere
+    // a white gap longer than the noise runs between them for many rows.
+    // There the line's pixels are no band behind a speck: they stay.
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        BitImage img(300, 600);
+        const std::vector<int> edge = DrawScannerBand(img, kEdgeLeft, 40, seed);
+        FillRect(img, 50, 0, 4, 600);
+        ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 5, 3)), kDone);
+        int lost = 0;
+        for (int y = 0; y < 600; ++y)
+            if (50 - edge[static_cast<std::size_t>(y)] > 5 + 2)  // clear of the band by more than the noise
+                for (int x = 50; x < 54; ++x) lost += !img.Get(x, y);
+        EXPECT_EQ(lost, 0) << "seed " << seed;
+    }
+}
+
+TEST(BorderRemove, StepJoinedToAPinholedBandIsFollowed) {
+    // The band steps from 20 to 32 px for 160 rows (more than the variance
+    // at once), pinholes all through it: the whole band and its step go.
+    BitImage img(200, 400);
+    FillRect(img, 0, 0, 20, 400);
+    FillRect(img, 20, 120, 12, 160);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> perCent(0, 99);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (perCent(rng) < 5) img.Set(x, y, false);
+    FillRect(img, 60, 150, 80, 14);  // text beyond the step
+    BitImage expected(200, 400);
+    FillRect(expected, 60, 150, 80, 14);
+    ASSERT_EQ(Apply(img, Border(kEdgeLeft, 40, 2, 2)), kDone);
     EXPECT_EQ(img, expected);
 }
 

@@ -1,19 +1,27 @@
-// quality_borders.cpp - border removal on real scans with dark borders, and
-// on a real text page with bands of known pixels drawn along its edges.
+// quality_borders.cpp - border removal on pages with bands of known pixels
+// drawn along their edges, beside Leptonica's pixRemoveBorderConnComps, and
+// on real scans with dark borders.
 //
-// Part 1, added borders: three 300-dpi pages (text, and two of music) get
-// bands along one to four edges (straight, ragged, skewed, speckled with
-// white noise, one reaching into the text so that it touches it), and
-// border removal runs at the settings of the scenario. Printed per scenario:
+// Scanner bands first: bands as scanners leave them (black with white
+// pinholes, the inner edge wandering from line to line, 40 to 150 px deep,
+// one to four edges; and two degradations the rules were not built for)
+// on text, music, form, table and photo pages, removed at the settings a
+// user would pick. Printed per case: the share of the band's added pixels
+// removed; the page's content lost beyond the band, and of it what was not
+// joined to the band (which must be 0); the same for the peer.
+// Then drawn bands on three 300-dpi pages (text, and two of music):
+// straight, ragged, skewed, speckled with white noise, stepping, one
+// reaching into the text so that it touches it. Printed per scenario:
 //   * added border pixels (band pixels that were white on the page) and
 //     the fraction removed;
 //   * page content removed: page pixels that became white outside the
 //     drawn band (what the effect took beyond the border), and the page
 //     pixels the band itself covers (lost with it by construction).
-// Part 2, real scans: pixels removed per page and edge setting, with
+// Last, real scans: pixels removed per page and edge setting, with
 // pictures.
 //
-// Usage: quality_borders [picture folder]   (pictures only when given)
+// Usage: quality_borders [--scanner] [picture folder]   (pictures only
+// when a folder is given; --scanner: the scanner bands only)
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -23,6 +31,11 @@
 #include "border_remove.h"
 #include "components.h"
 #include "pages.h"
+
+#if __has_include(<leptonica/allheaders.h>)
+#include "lept_bridge.h"
+#define KS_HAVE_LEPT 1
+#endif
 
 using namespace ks;
 
@@ -254,6 +267,247 @@ void AddedBorders(const char *file, const std::string &pictures) {
     std::printf("\n");
 }
 
+// A scanner's band as real scans have it: black with white pinholes
+// scattered through it, its inner edge wandering from one line to the next
+// (a random walk kept within kScannerWanderSpan of its mean depth).
+struct ScannerBand {
+    unsigned edges;
+    int depth[4];               // mean depth of the left, right, top and bottom bands
+    int wander = 3;             // the inner edge moves by up to this from line to line
+    int pinholePerMille = 50;   // share of the band's pixels that are white
+    int specks = 0;             // white specks of up to speckSize x speckSize inside the band
+    int speckSize = 0;
+};
+constexpr int kScannerWanderSpan = 12;
+// The white-noise length the scanner bands are removed with.
+constexpr int kScannerNoise = 5;
+
+void DrawScannerBand(BitImage &img, BitImage &band, const ScannerBand &s, std::mt19937 &rng) {
+    const int w = img.Width(), h = img.Height();
+    const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
+    for (int e = 0; e < 4; ++e) {
+        const unsigned edge = edges[e];
+        if (!(s.edges & edge)) continue;
+        const int n = edge == kEdgeLeft || edge == kEdgeRight ? h : w;
+        std::uniform_int_distribution<int> step(-s.wander, s.wander);
+        int wander = 0;
+        for (int i = 0; i < n; ++i) {
+            wander = std::clamp(wander + step(rng), -kScannerWanderSpan, kScannerWanderSpan);
+            const int d = std::max(1, s.depth[e] + wander);
+            for (int k = 0; k < d; ++k) {
+                const int x = edge == kEdgeLeft ? k : edge == kEdgeRight ? w - 1 - k : i;
+                const int y = edge == kEdgeTop ? k : edge == kEdgeBottom ? h - 1 - k : i;
+                if (x < 0 || x >= w || y < 0 || y >= h) continue;
+                img.Set(x, y, true);
+                band.Set(x, y, true);
+            }
+        }
+    }
+    std::uniform_int_distribution<int> perMille(0, 999);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (band.Get(x, y) && perMille(rng) < s.pinholePerMille) img.Set(x, y, false);
+    if (s.specks > 0) {
+        std::uniform_int_distribution<int> px(0, w - 1), py(0, h - 1), sz(1, s.speckSize);
+        for (int k = 0; k < s.specks;) {
+            const int x0 = px(rng), y0 = py(rng), sx = sz(rng), sy = sz(rng);
+            if (!band.Get(x0, y0)) continue;
+            ++k;
+            for (int y = y0; y < y0 + sy && y < h; ++y)
+                for (int x = x0; x < x0 + sx && x < w; ++x)
+                    if (band.Get(x, y)) img.Set(x, y, false);
+        }
+    }
+}
+
+// The page's content that border removal may take with the band: what is
+// joined to the band or to the page's edge through black, with white gaps
+// of at most `noise` pixels (each gap at most that long, and content joined
+// to joined content counts too). Found as the components of the bordered
+// page grown by half a gap in every direction (so two pixels closer than
+// noise + 2 meet: a little more than the effect joins, never less) that
+// reach the band or the page's edge. Border removal must never take
+// anything else.
+BitImage JoinableContent(const BitImage &page, const BitImage &band, int noise) {
+    const int w = page.Width(), h = page.Height();
+    const int grow = (noise + 2) / 2;
+    BitImage wide(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (!page.Get(x, y) && !band.Get(x, y)) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < w && (page.Get(x, y) || band.Get(x, y))) ++x;
+            for (int i = std::max(0, x0 - grow); i < std::min(w, x + grow); ++i) wide.Set(i, y, true);
+        }
+    BitImage grown(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int j = std::max(0, y - grow); j <= std::min(h - 1, y + grow); ++j)
+            for (std::ptrdiff_t i = 0; i < wide.Stride(); ++i) grown.Row(y)[i] |= wide.Row(j)[i];
+    const ComponentSet cs = FindComponents(grown.View(), Connectivity::kEight);
+    BitImage joinable(w, h);
+    for (std::size_t i = 0; i < cs.Size(); ++i) {
+        const Component &c = cs.components[i];
+        const bool atEdge = c.left <= noise || c.top <= noise || c.right >= w - 1 - noise || c.bottom >= h - 1 - noise;
+        if (atEdge) cs.Paint(joinable.View(), i, true);
+    }
+    for (int y = 0; y < h; ++y)
+        for (std::ptrdiff_t i = 0; i < page.Stride(); ++i) joinable.Row(y)[i] &= page.Row(y)[i];
+    return joinable;
+}
+
+// What one removal did to a page with a drawn band: the share of the band's
+// added pixels (black on the bordered page, white on the page) that went,
+// and the page's own pixels that went outside the band (content lost), in
+// how many places (8-connected groups), split into content the band
+// touches and content it does not.
+struct BandOutcome {
+    long long added = 0, addedLeft = 0, lost = 0, lostPlaces = 0, lostUntouched = 0;
+    double RemovedPercent() const {
+        return added == 0 ? 100.0 : 100.0 * static_cast<double>(added - addedLeft) / static_cast<double>(added);
+    }
+};
+
+BandOutcome Judge(const BitImage &page, const BitImage &bordered, const BitImage &band, const BitImage &touched,
+                  const BitImage &after, BitImage *lostOut = nullptr) {
+    BandOutcome o;
+    const BitImage added = AndNot(bordered, page);
+    o.added = Count(added);
+    o.addedLeft = o.added - Count(AndNot(added, after));
+    const BitImage lost = AndNot(page, after, &band);
+    o.lost = Count(lost);
+    o.lostUntouched = Count(AndNot(lost, touched));
+    o.lostPlaces = static_cast<long long>(FindComponents(lost.View(), Connectivity::kEight).Size());
+    if (lostOut) *lostOut = lost;
+    return o;
+}
+
+#ifdef KS_HAVE_LEPT
+BitImage LeptRemoveBorder(const BitImage &bordered) {
+    PIX *pix = support::ToPix(bordered);
+    PIX *out = pixRemoveBorderConnComps(pix, 8);
+    BitImage result = support::FromPix(out);
+    pixDestroy(&out);
+    pixDestroy(&pix);
+    return result;
+}
+#endif
+
+std::string Percent(long long part, long long whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f %%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+// The place where most content went, at full size: a crop around the
+// largest group of lost pixels.
+void WriteLostCrop(const std::string &path, const BitImage &bordered, const BitImage &removed, const BitImage &lost) {
+    const ComponentSet groups = FindComponents(lost.View(), Connectivity::kEight);
+    if (groups.Size() == 0) return;
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < groups.Size(); ++i)
+        if (groups.components[i].pixels > groups.components[largest].pixels) largest = i;
+    const Component &c = groups.components[largest];
+    constexpr int kCropSide = 300;
+    const int cw = std::min(bordered.Width(), kCropSide), ch = std::min(bordered.Height(), kCropSide);
+    const int x0 = std::clamp((c.left + c.right) / 2 - cw / 2, 0, bordered.Width() - cw);
+    const int y0 = std::clamp((c.top + c.bottom) / 2 - ch / 2, 0, bordered.Height() - ch);
+    const BitImage cropRemoved = Crop(removed, x0, y0, cw, ch), cropLost = Crop(lost, x0, y0, cw, ch);
+    support::WriteDiffPicture(path, Crop(bordered, x0, y0, cw, ch), &cropRemoved, &cropLost);
+}
+
+// Scanner bands on a text, a music, a form page and a page with a photo near
+// its edge, removed at the settings a user would choose for them (all four
+// edges, 20 %, white noise 5, variance 3), beside the peer (every component
+// touching an edge goes).
+void ScannerBands(const std::string &pictures) {
+    struct Page {
+        const char *file, *kind;
+        int scale;  // pixels enlarged this many times (a small scan made page-sized)
+    };
+    const Page pages[] = {{"smoothing/8087_054.3B.tif", "text", 1},
+                          {"lines/ortiz-02.tif", "music", 1},
+                          {"lines/bois-2.tif", "music", 1},
+                          {"lines/form2.tif", "form, pixels x4", 4},
+                          {"lines/table.15.tif", "table", 1},
+                          {"inverted/pageseg3.tif", "photos near the edges", 1},
+                          {"inverted/pageseg2.tif", "photos near the edges", 1}};
+    // Edges treated: those with a band, as a user checks them, and in one
+    // case all four on a page with a band along one edge only (the others
+    // judged on the page's own content).
+    struct Case {
+        const char *name;
+        ScannerBand band;
+        unsigned treated;
+        bool picture = false;  // pictures of this case for every page
+    };
+    const Case cases[] = {
+        {"left, 40 px", {kEdgeLeft, {40, 0, 0, 0}}, kEdgeLeft},
+        {"right, 150 px", {kEdgeRight, {0, 150, 0, 0}}, kEdgeRight},
+        {"top and bottom, 90 px", {kEdgeTop | kEdgeBottom, {0, 0, 90, 90}}, kEdgeTop | kEdgeBottom},
+        {"all four, 60 px", {0xF, {60, 60, 60, 60}}, 0xF},
+        {"all four, 150 px", {0xF, {150, 150, 150, 150}}, 0xF, true},
+        {"all four, 40 / 150 / 100 / 70 px", {0xF, {40, 150, 100, 70}}, 0xF, true},
+        {"left, 40 px, all four edges treated", {kEdgeLeft, {40, 0, 0, 0}}, 0xF},
+        // Not what the rules were built for: white specks of up to 8 x 8 px
+        // inside the band, longer than the white-noise length; three times
+        // the pinholes.
+        {"all four, 80 px, large specks", {0xF, {80, 80, 80, 80}, 3, 50, 3000, 8}, 0xF},
+        {"all four, 80 px, 15 % pinholes", {0xF, {80, 80, 80, 80}, 3, 150}, 0xF},
+    };
+    std::printf("Scanner bands: 5 %% white pinholes, inner edge wandering by up to 3 px a line; "
+                "removed at 20 %%, noise 5, variance 3\n\n");
+    std::printf("| page | bands | added band px | content under the band | content the band touches | removed |"
+                " content lost beyond the band: all (places) | of it not touched by the band |"
+                " peer: removed | peer: content lost beyond the band (places) | peer: not touched |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Page &pg : pages) {
+        BitImage page;
+        if (!support::LoadDataPage(pg.file, page, pg.scale)) {
+            std::printf("| %s | not available |\n", pg.file);
+            continue;
+        }
+        const long long content = Count(page);
+        int index = 0;
+        for (const Case &c : cases) {
+            std::mt19937 rng(777 + static_cast<unsigned>(index));
+            BitImage bordered = page, band(page.Width(), page.Height());
+            DrawScannerBand(bordered, band, c.band, rng);
+            const BitImage touched = JoinableContent(page, band, kScannerNoise);
+            BitImage after = bordered;
+            PageRecord rec = RecordOf(after);
+            const BorderRemoveParams params = Params(c.treated, 20, kScannerNoise, 3);
+            if (BorderRemove(rec, params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
+            BitImage lost;
+            const BandOutcome ours = Judge(page, bordered, band, touched, after, &lost);
+            const long long under = CountAndNot(page, BitImage(page.Width(), page.Height()), &band, true);
+            const long long touchedBeyond = Count(AndNot(touched, band));
+            std::string peer = "| | | ";
+#ifdef KS_HAVE_LEPT
+            const BandOutcome lept = Judge(page, bordered, band, touched, LeptRemoveBorder(bordered));
+            peer = "| " + Percent(lept.added - lept.addedLeft, lept.added) + " | " + std::to_string(lept.lost) + " (" +
+                   Percent(lept.lost, content) + ", " + std::to_string(lept.lostPlaces) + ") | " +
+                   std::to_string(lept.lostUntouched);
+#endif
+            std::printf("| %s (%s) | %s | %lld | %lld | %lld | %.3f %% | %lld (%s, %lld) | %lld %s |\n",
+                        PageName(pg.file).c_str(), pg.kind, c.name, ours.added, under, touchedBeyond,
+                        ours.RemovedPercent(), ours.lost, Percent(ours.lost, content).c_str(), ours.lostPlaces,
+                        ours.lostUntouched, peer.c_str());
+            if (!pictures.empty() && c.picture) {
+                const BitImage removed = AndNot(bordered, after, &lost);
+                const std::string base = pictures + "/borders_scan_" + PageName(pg.file) + "_" + std::to_string(index);
+                const BitImage smallRemoved = Downscale(removed, 4), smallLost = Downscale(lost, 4);
+                support::WriteDiffPicture(base + "_removed.png", Downscale(bordered, 4), &smallRemoved, &smallLost);
+                if (ours.lost > 0) WriteLostCrop(base + "_lost.png", bordered, removed, lost);
+            }
+            ++index;
+        }
+    }
+    std::printf("\n");
+}
+
 void RealScans(const std::string &pictures) {
     struct Real {
         const char *file, *name;
@@ -263,6 +517,7 @@ void RealScans(const std::string &pictures) {
         {"borders/8071_093.3B.tif", "8071_rb", Params(kEdgeRight | kEdgeBottom, 15, 10, 3)},
         {"borders/8071_093.3B.tif", "8071_all", Params(0xF, 15, 10, 3)},
         {"borders/8071_093.3B.tif", "8071_all_noise3", Params(0xF, 15, 3, 3)},
+        {"borders/8071_093.3B.tif", "8071_all_20_5_3", Params(0xF, 20, 5, 3)},
         {"borders/pageseg1.tif", "pageseg1_all", Params(0xF, 10, 3, 3)},
         {"borders/binding-example.45.jpg", "binding_all", Params(0xF, 20, 5, 5)},
         {"borders/boston_cooking_a.jpg", "boston_all", Params(0xF, 20, 5, 5)},
@@ -367,8 +622,13 @@ void RuleFigures(const std::string &pictures) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    const std::string pictures = argc > 1 ? argv[1] : "";
-    if (!pictures.empty()) RuleFigures(pictures);
+    // --scanner: only the scanner bands (the quick check of a change).
+    const bool scannerOnly = argc > 1 && std::string(argv[1]) == "--scanner";
+    const int folderArg = scannerOnly ? 2 : 1;
+    const std::string pictures = argc > folderArg ? argv[folderArg] : "";
+    if (!pictures.empty() && !scannerOnly) RuleFigures(pictures);
+    ScannerBands(pictures);
+    if (scannerOnly) return 0;
     AddedBorders("dots/feyn.tif", pictures);
     AddedBorders("dots/boismort.1.tif", pictures);
     AddedBorders("dots/harmoniam-11.tif", pictures);
