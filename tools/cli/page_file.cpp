@@ -1,0 +1,141 @@
+// page_file.cpp - reading and writing image files with Leptonica.
+#include "page_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+struct PixaDeleter {
+    void operator()(PIXA *pixa) const { pixaDestroy(&pixa); }
+};
+
+bool FormatOf(l_int32 code, FileFormat &format) {
+    switch (code) {
+    case IFF_TIFF: case IFF_TIFF_PACKBITS: case IFF_TIFF_RLE: case IFF_TIFF_G3: case IFF_TIFF_G4:
+    case IFF_TIFF_LZW: case IFF_TIFF_ZIP: case IFF_TIFF_JPEG:
+        format = FileFormat::kTiff;
+        return true;
+    case IFF_PNG: format = FileFormat::kPng; return true;
+    case IFF_PNM: format = FileFormat::kPnm; return true;
+    case IFF_BMP: format = FileFormat::kBmp; return true;
+    case IFF_JFIF_JPEG: format = FileFormat::kJpeg; return true;
+    default: return false;
+    }
+}
+
+// A 1-bit page with a palette (some PNG and TIFF writers add one) becomes
+// plain black and white, which is what the 1-bit effects read.
+PixPtr WithoutBilevelPalette(PixPtr pix) {
+    if (pixGetDepth(pix.get()) != 1 || pixGetColormap(pix.get()) == nullptr) return pix;
+    PixPtr plain(pixRemoveColormap(pix.get(), REMOVE_CMAP_TO_BINARY));
+    if (!plain) return nullptr;
+    pixCopyResolution(plain.get(), pix.get());
+    pixSetInputFormat(plain.get(), pixGetInputFormat(pix.get()));
+    return plain;
+}
+
+l_int32 TiffCompressionFor(PIX *pix) {
+    if (pixGetDepth(pix) == 1) return IFF_TIFF_G4;
+    switch (pixGetInputFormat(pix)) {
+    case IFF_TIFF: case IFF_TIFF_LZW: case IFF_TIFF_ZIP: case IFF_TIFF_PACKBITS:
+        return pixGetInputFormat(pix);
+    default:
+        return IFF_TIFF_ZIP;  // lossless for any depth
+    }
+}
+
+bool WritePage(const std::string &path, PIX *pix, FileFormat format, bool first) {
+    switch (format) {
+    case FileFormat::kTiff: return pixWriteTiff(path.c_str(), pix, TiffCompressionFor(pix), first ? "w" : "a") == 0;
+    case FileFormat::kPng: return pixWrite(path.c_str(), pix, IFF_PNG) == 0;
+    case FileFormat::kPnm: return pixWrite(path.c_str(), pix, IFF_PNM) == 0;
+    case FileFormat::kBmp: return pixWrite(path.c_str(), pix, IFF_BMP) == 0;
+    case FileFormat::kJpeg: return pixWriteJpeg(path.c_str(), pix, kJpegQuality, 0) == 0;
+    }
+    return false;
+}
+
+// A name beside `path` that no other worker or process uses.
+std::string TemporaryNameFor(const std::string &path) {
+    static std::atomic<unsigned long> counter{0};
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + kTemporaryMark + "-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1));
+}
+
+// Moves the finished temporary file to its name. Without `replace` the
+// move itself refuses an existing file where the system can (Linux), so a
+// file that appears between the check and the move is not lost either.
+std::string MoveIntoPlace(const std::string &temporary, const std::string &path, bool replace) {
+    if (replace) {
+        if (std::rename(temporary.c_str(), path.c_str()) == 0) return "";
+        return std::string("cannot write ") + path + ": " + std::strerror(errno);
+    }
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return "";
+    if (errno == EEXIST) return path + " exists (give --overwrite to replace it)";
+    if (errno != EINVAL && errno != ENOSYS) return std::string("cannot write ") + path + ": " + std::strerror(errno);
+#endif
+    // A file system that cannot refuse in the move itself: a hard link
+    // refuses an existing name just as well.
+    if (::link(temporary.c_str(), path.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return "";
+    }
+    if (errno == EEXIST) return path + " exists (give --overwrite to replace it)";
+    return std::string("cannot write ") + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+std::string ReadPageFile(const std::string &path, PageFile &out) {
+    out.pages.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::string("cannot read: ") + std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "is a folder, not an image file";
+    l_int32 code = IFF_UNKNOWN;
+    if (findFileFormat(path.c_str(), &code) != 0 || code == IFF_UNKNOWN)
+        return "not an image file (TIFF, PNG, PNM, BMP or JPEG)";
+    if (!FormatOf(code, out.format)) return "an image format this program does not write (TIFF, PNG, PNM, BMP or JPEG)";
+    if (out.format == FileFormat::kTiff) {
+        std::unique_ptr<PIXA, PixaDeleter> pixa(pixaReadMultipageTiff(path.c_str()));
+        const l_int32 count = pixa ? pixaGetCount(pixa.get()) : 0;
+        for (l_int32 i = 0; i < count; ++i) out.pages.emplace_back(pixaGetPix(pixa.get(), i, L_CLONE));
+    } else {
+        out.pages.emplace_back(pixRead(path.c_str()));
+    }
+    if (out.pages.empty()) return "damaged or unreadable image file";
+    for (PixPtr &page : out.pages) {
+        if (!page) return "damaged or unreadable image file";
+        page = WithoutBilevelPalette(std::move(page));
+        if (!page) return "out of memory while reading";
+    }
+    return "";
+}
+
+std::string WritePageFile(const std::string &path, const PageFile &file, bool replace) {
+    const std::string temporary = TemporaryNameFor(path);
+    errno = 0;
+    for (std::size_t i = 0; i < file.pages.size(); ++i) {
+        if (!WritePage(temporary, file.pages[i].get(), file.format, i == 0)) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            return std::string("cannot write ") + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+        }
+    }
+    const std::string refusal = MoveIntoPlace(temporary, path, replace);
+    if (!refusal.empty()) ::unlink(temporary.c_str());
+    return refusal;
+}
+
+}  // namespace cli
