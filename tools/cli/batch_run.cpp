@@ -35,6 +35,7 @@ FileOutcome CleanFile(const FileJob &job, const BatchSettings &settings, Progres
         return finish(FileResult::kFailed, job.output + " exists (give --overwrite to replace it)");
     PageFile file;
     const std::string unreadable = ReadPageFile(job.input, file);
+    if (stop.load()) return finish(FileResult::kStopped, "stopped");
     if (!unreadable.empty()) return finish(FileResult::kFailed, unreadable);
     for (std::size_t i = 0; i < file.pages.size(); ++i) {
         if (stop.load()) return finish(FileResult::kStopped, "stopped");
