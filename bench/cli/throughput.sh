@@ -84,6 +84,27 @@ unpaper_n=$(median_seconds "$work/unpaper" unpaper_pages "$cores" "$work/unpaper
 # Keep one result of each for the pixel counts below.
 "$program" --dots --borders --overwrite -j "$cores" -o "$work/ours" "$work/pbm"/*.pbm >/dev/null 2>&1
 
+# Scaling again on a batch three times as long (ours only): a batch of
+# 100 pages lasts a fifth of a second on all cores, where starting the
+# workers and their first pages weigh.
+long=$((3 * pages))
+mkdir -p "$work/long-pbm" "$work/long-tif"
+for ((n = 0; n < long; n++)); do
+  ln -sf "$work/pbm/$(printf 'page%03d' $((n % pages))).pbm" "$work/long-pbm/$n.pbm"
+  ln -sf "$work/tif/$(printf 'page%03d' $((n % pages))).tif" "$work/long-tif/$n.tif"
+done
+long_pbm_1=$(median_seconds "$work/long-out" "$program" --dots --borders -j 1 -o "$work/long-out" "$work/long-pbm"/*.pbm)
+long_pbm_n=$(median_seconds "$work/long-out" "$program" --dots --borders -j "$cores" -o "$work/long-out" "$work/long-pbm"/*.pbm)
+long_tif_1=$(median_seconds "$work/long-out" "$program" --dots --borders -j 1 -o "$work/long-out" "$work/long-tif"/*.tif)
+long_tif_n=$(median_seconds "$work/long-out" "$program" --dots --borders -j "$cores" -o "$work/long-out" "$work/long-tif"/*.tif)
+# And on part of the cores, which a shared machine has free more often.
+part_scaling=""
+for j in 4 8; do
+  [ "$j" -lt "$cores" ] || continue
+  t=$(median_seconds "$work/long-out" "$program" --dots --borders -j "$j" -o "$work/long-out" "$work/long-tif"/*.tif)
+  part_scaling+=", G4 TIFF with -j $j: $(echo "scale=2; $long_tif_1 / $t" | bc -l) x"
+done
+
 rate() { echo "scale=1; $pages / $1" | bc -l; }
 ratio() { echo "scale=2; $1 / $2" | bc -l; }
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
@@ -96,14 +117,16 @@ echo "| cleandlg-clean --dots --borders | PBM | $(rate "$ours_pbm_1") | $(rate "
 echo "| cleandlg-clean --dots --borders | G4 TIFF | $(rate "$ours_tif_1") | $(rate "$ours_tif_n") | $(ratio "$ours_tif_1" "$ours_tif_n") x | $(ratio "$unpaper_1" "$ours_tif_1") x |"
 echo "| unpaper noisefilter + blackfilter + border scan | PBM | $(rate "$unpaper_1") | $(rate "$unpaper_n") | $(ratio "$unpaper_1" "$unpaper_n") x | 1 |"
 echo
+echo "Scaling of ours on $long pages: PBM $(ratio "$long_pbm_1" "$long_pbm_n") x, G4 TIFF $(ratio "$long_tif_1" "$long_tif_n") x on $cores cores$part_scaling (load average $(cut -d' ' -f1 /proc/loadavg) at the end)"
+echo
 echo "Pixels each changed (of the page's pixels):"
 echo
 echo "| page | pixels | cleandlg-clean | unpaper |"
 echo "|---|---|---|---|"
 for i in "${!sources[@]}"; do
   name=$(printf 'page%03d.pbm' "$i")
-  total=$(identify -format '%[fx:w*h]' "$work/pbm/$name")
-  ours=$(compare -metric AE "$work/pbm/$name" "$work/ours/$name" null: 2>&1 || true)
-  theirs=$(compare -metric AE "$work/pbm/$name" "$work/unpaper/$name" null: 2>&1 || true)
+  total=$(identify -precision 12 -format '%[fx:w*h]' "$work/pbm/$name")
+  ours=$(compare -precision 12 -metric AE "$work/pbm/$name" "$work/ours/$name" null: 2>&1 || true)
+  theirs=$(compare -precision 12 -metric AE "$work/pbm/$name" "$work/unpaper/$name" null: 2>&1 || true)
   echo "| ${sources[$i]} | $total | $ours | $theirs |"
 done
