@@ -33,26 +33,28 @@ FileOutcome CleanFile(const FileJob &job, const BatchSettings &settings, Progres
     };
     if (!settings.overwrite && Exists(job.output))
         return finish(FileResult::kFailed, job.output + " exists (give --overwrite to replace it)");
-    PageFile file;
-    const std::string unreadable = ReadPageFile(job.input, file);
-    if (stop.load()) return finish(FileResult::kStopped, "stopped");
+    PageSource source;
+    const std::string unreadable = source.Open(job.input);
     if (!unreadable.empty()) return finish(FileResult::kFailed, unreadable);
-    for (std::size_t i = 0; i < file.pages.size(); ++i) {
+    PageSink sink(job.output, source.Format(), settings.overwrite);
+    for (int number = 1;; ++number) {
+        const std::string where = "page " + std::to_string(number) + ": ";
+        PixPtr page;
+        const std::string damaged = source.Next(page);
         if (stop.load()) return finish(FileResult::kStopped, "stopped");
-        outcome.pages.push_back(CleanPage(file.pages[i], settings.clean, stop));
-        const PageOutcome &page = outcome.pages.back();
-        if (!page.failure.empty()) {
-            if (stop.load()) return finish(FileResult::kStopped, "stopped");
-            const std::string where =
-                file.pages.size() > 1 ? "page " + std::to_string(i + 1) + ": " : std::string();
-            return finish(FileResult::kFailed, where + page.failure);
-        }
+        if (!damaged.empty()) return finish(FileResult::kFailed, number > 1 ? where + damaged : damaged);
+        if (!page) break;
+        outcome.pages.push_back(CleanPage(page, settings.clean, stop));
+        const std::string &failure = outcome.pages.back().failure;
+        if (stop.load()) return finish(FileResult::kStopped, "stopped");
+        if (!failure.empty()) return finish(FileResult::kFailed, where + failure);
+        const std::string unwritten = sink.Add(page.get());
+        if (!unwritten.empty()) return finish(FileResult::kFailed, unwritten);
         meter.PageDone();
     }
-    if (stop.load()) return finish(FileResult::kStopped, "stopped");
-    const std::string unwritten = WritePageFile(job.output, file, settings.overwrite);
-    if (!unwritten.empty()) return finish(FileResult::kFailed, unwritten);
-    meter.FileDone(job.input, job.output, static_cast<int>(file.pages.size()));
+    const std::string uncommitted = sink.Commit();
+    if (!uncommitted.empty()) return finish(FileResult::kFailed, uncommitted);
+    meter.FileDone(job.input, job.output, static_cast<int>(outcome.pages.size()));
     return finish(FileResult::kDone, "");
 }
 

@@ -1,8 +1,8 @@
 // batch_run.h - many files through the effects on a pool of workers.
 //
-// Each worker takes the next file, reads all its pages, cleans them in
-// order and writes the file (page_file.h: a temporary name, then a
-// rename). A file whose output exists is refused before any work unless
+// Each worker takes the next file and takes its pages one at a time:
+// read, clean, write to the output's temporary file (page_file.h); the
+// file is renamed into place after its last page. A file whose output exists is refused before any work unless
 // replacing is allowed. A failure of one file (unreadable, not an image, a
 // page an effect refuses) is reported and the others go on, unless
 // `stopOnError`: then no new file is started. `stop` (Ctrl-C) makes the

@@ -16,10 +16,6 @@ namespace cli {
 
 namespace {
 
-struct PixaDeleter {
-    void operator()(PIXA *pixa) const { pixaDestroy(&pixa); }
-};
-
 // A stream that only the calling thread uses. Leptonica's PNM and BMP
 // codecs move a byte at a time through stdio, and each call takes the
 // stream's lock; a stream known to one thread needs none, which halves
@@ -142,43 +138,56 @@ std::string MoveIntoPlace(const std::string &temporary, const std::string &path,
 
 }  // namespace
 
-std::string ReadPageFile(const std::string &path, PageFile &out) {
-    out.pages.clear();
+std::string PageSource::Open(const std::string &path) {
+    path_ = path;
+    tiffOffset_ = 0;
+    done_ = false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::string("cannot read: ") + std::strerror(errno);
     if (S_ISDIR(st.st_mode)) return "is a folder, not an image file";
     l_int32 code = IFF_UNKNOWN;
     if (findFileFormat(path.c_str(), &code) != 0 || code == IFF_UNKNOWN)
         return "not an image file (TIFF, PNG, PNM, BMP or JPEG)";
-    if (!FormatOf(code, out.format)) return "an image format this program does not write (TIFF, PNG, PNM, BMP or JPEG)";
-    if (out.format == FileFormat::kTiff) {
-        std::unique_ptr<PIXA, PixaDeleter> pixa(pixaReadMultipageTiff(path.c_str()));
-        const l_int32 count = pixa ? pixaGetCount(pixa.get()) : 0;
-        for (l_int32 i = 0; i < count; ++i) out.pages.emplace_back(pixaGetPix(pixa.get(), i, L_CLONE));
-    } else {
-        out.pages.emplace_back(ReadSinglePage(path));
-    }
-    if (out.pages.empty()) return "damaged or unreadable image file";
-    for (PixPtr &page : out.pages) {
-        if (!page) return "damaged or unreadable image file";
-        page = WithoutBilevelPalette(std::move(page));
-        if (!page) return "out of memory while reading";
-    }
+    if (!FormatOf(code, format_)) return "an image format this program does not write (TIFF, PNG, PNM, BMP or JPEG)";
     return "";
 }
 
-std::string WritePageFile(const std::string &path, const PageFile &file, bool replace) {
-    const std::string temporary = TemporaryNameFor(path);
-    errno = 0;
-    for (std::size_t i = 0; i < file.pages.size(); ++i) {
-        if (!WritePage(temporary, file.pages[i].get(), file.format, i == 0)) {
-            const int error = errno;
-            ::unlink(temporary.c_str());
-            return std::string("cannot write ") + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
-        }
+std::string PageSource::Next(PixPtr &page) {
+    page.reset();
+    if (done_) return "";
+    if (format_ == FileFormat::kTiff) {
+        page.reset(pixReadFromMultipageTiff(path_.c_str(), &tiffOffset_));
+        done_ = tiffOffset_ == 0;  // Leptonica's mark of the last page
+    } else {
+        page.reset(ReadSinglePage(path_));
+        done_ = true;
     }
-    const std::string refusal = MoveIntoPlace(temporary, path, replace);
-    if (!refusal.empty()) ::unlink(temporary.c_str());
+    if (!page) return "damaged or unreadable image file";
+    page = WithoutBilevelPalette(std::move(page));
+    if (!page) return "out of memory while reading";
+    return "";
+}
+
+PageSink::PageSink(const std::string &path, FileFormat format, bool replace)
+    : path_(path), temporary_(TemporaryNameFor(path)), format_(format), replace_(replace) {}
+
+PageSink::~PageSink() {
+    if (!committed_ && pages_ > 0) ::unlink(temporary_.c_str());
+}
+
+std::string PageSink::Add(PIX *page) {
+    if (pages_ > 0 && format_ != FileFormat::kTiff) return "cannot write " + path_ + ": its format holds one page";
+    errno = 0;
+    ++pages_;  // from here on the temporary file may exist
+    if (WritePage(temporary_, page, format_, pages_ == 1)) return "";
+    const int error = errno;
+    return "cannot write " + path_ + (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+}
+
+std::string PageSink::Commit() {
+    if (pages_ == 0) return "cannot write " + path_ + ": no page";
+    const std::string refusal = MoveIntoPlace(temporary_, path_, replace_);
+    committed_ = refusal.empty();
     return refusal;
 }
 

@@ -212,6 +212,17 @@ TEST(CleanProgram, MultiPageTiffKeepsEveryPageAndItsResolution) {
         EXPECT_TRUE(cli_test::BitsOf(page.get()) == expected[i]) << "page " << i;
     }
     pixaDestroy(&pages);
+    // The same file cut short inside its last page: the pages before it
+    // were cleaned and written to the temporary file, which goes again.
+    const std::string cut = folder / "cut.tif";
+    fs::copy_file(input, cut);
+    fs::resize_file(cut, fs::file_size(cut) - 200);
+    const auto broken = cli_test::RunProgram({"--dots", "-o", folder / "out", cut});
+    EXPECT_EQ(broken.exitCode, kExitSomeFailed);
+    EXPECT_NE(broken.output.find("cut.tif: page 3: damaged or unreadable image file"), std::string::npos)
+        << broken.output;
+    EXPECT_FALSE(fs::exists(folder / "out/cut.tif"));
+    EXPECT_FALSE(cli_test::HoldsTemporaryFile(folder / "out"));
 }
 
 TEST(CleanProgram, PngAndBmpKeepTheirResolutionAndGreyScansTakeTheThreshold) {
