@@ -111,7 +111,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             guarding[i] = !candidate && !(textPage && text.LineOf(i) != TextLines::kNoLine);
         }
         MarkRoles roles;
-        if (aware && !roles.Build(view, boxes, candidates, text, ctx.progress, 57)) return kStopped;
+        if (aware && !roles.Build(view, boxes, candidates, text, &labels, ctx.progress, 57)) return kStopped;
         if (!ctx.progress.Report(60)) return kStopped;
 
         std::vector<uint8_t> remove(count, 0);

@@ -22,6 +22,11 @@ constexpr std::size_t kProgressEvery = 1u << 16;  // candidates between progress
 constexpr int kCrowdCell = 16;                 // px
 constexpr int kCrowd = 24;                     // candidates in a cell and its neighbours
 constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
+// The farthest a letter part may lie from its letter, whatever the stroke:
+// bounds the rows read around each mark (half the stroke of 2/3-inch
+// type at 600 dpi is about 20 px).
+constexpr int kLetterPartReachMost = 32;
+constexpr int kLetterPartReachXHeights = 10;  // a break is at most a tenth of the x-height wide
 
 bool DotShaped(const Component &m) {
     const int w = m.Width(), h = m.Height();
@@ -38,6 +43,7 @@ const char *MarkRoleName(MarkRole role) {
     switch (role) {
     case MarkRole::kSpeck: return "speck";
     case MarkRole::kLetter: return "letter";
+    case MarkRole::kLetterPart: return "letter part";
     case MarkRole::kDotOfLetter: return "dot of i or j";
     case MarkRole::kAccent: return "accent";
     case MarkRole::kBaseline: return "period or comma";
@@ -52,11 +58,12 @@ const char *MarkRoleName(MarkRole role) {
 }
 
 bool MarkRoles::Build(const BitView &page, const std::vector<Component> &components,
-                      const std::vector<uint32_t> &candidates, const TextLines &text, const Progress &progress,
-                      int percent) {
+                      const std::vector<uint32_t> &candidates, const TextLines &text, const RunLabels *labels,
+                      const Progress &progress, int percent) {
     page_ = page;
     components_ = &components;
     text_ = &text;
+    labels_ = labels;
     const int xh = text.PageXHeight();
     // Candidates per cell of kCrowdCell px, summed over each cell and its
     // eight neighbours: a crowd is a field (halftone, stipple, noise) at once,
@@ -270,8 +277,44 @@ bool MarkRoles::InRowOfDots(uint32_t c) const {
     return hi - lo <= std::max(2, lo / 2);
 }
 
+bool MarkRoles::LetterPart(uint32_t c) const {
+    // Read the runs of the rows around the mark: the first run of a letter
+    // of a line close enough, at its own line's stroke, decides.
+    if (labels_ == nullptr || !text_->HasText()) return false;
+    const Component &m = (*components_)[c];
+    const int size = std::max(m.Width(), m.Height()), thickness = std::min(m.Width(), m.Height());
+    const int reachMost = kLetterPartReachMost;
+    const int y0 = std::max(0, m.top - reachMost), y1 = std::min(labels_->Height() - 1, m.bottom + reachMost);
+    const RowRun *runs = labels_->Runs();
+    for (int y = y0; y <= y1; ++y) {
+        const int dy = std::max({0, m.top - y, y - m.bottom});
+        const RowRun *b = runs + labels_->RowBegin(y), *e = runs + labels_->RowEnd(y);
+        const RowRun *r = std::lower_bound(b, e, m.left - reachMost, [](const RowRun &run, int x) { return run.x1 < x; });
+        for (; r != e && r->x0 <= m.right + reachMost; ++r) {
+            const uint32_t owner = labels_->LabelOf(static_cast<uint32_t>(r - runs));
+            if (owner == c) continue;
+            const int lineId = text_->LineOf(owner);
+            if (lineId == TextLines::kNoLine) continue;
+            const TextLine &line = text_->Line(lineId);
+            const int s = line.stroke, x = line.xHeight;
+            const int dx = std::max({0, m.left - r->x1, r->x0 - m.right});
+            // Distance between pixels; 1 means touching at a side or corner.
+            const int distance = std::max(dx, dy);
+            if (distance > std::min(reachMost, std::max(1, std::min((s + 1) / 2, x / kLetterPartReachXHeights)))) continue;
+            if (thickness > 2 * s || size > x / 2 + 1) continue;
+            const Component &letter = text_->Box(owner);
+            const int base = text_->BaselineNear(lineId, (m.left + m.right) / 2);
+            if (m.top < letter.top - s || m.bottom > letter.bottom + s) continue;
+            if (m.top < base - 2 * x || m.bottom > base + x) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
 MarkRole MarkRoles::RoleOf(uint32_t c) const {
     if (text_->LineOf(c) != TextLines::kNoLine) return MarkRole::kLetter;
+    if (LetterPart(c)) return MarkRole::kLetterPart;
     const Component &m = (*components_)[c];
     if (Crowded(m) || InField(m)) return MarkRole::kField;
     if (InRowOfDots(c)) return MarkRole::kRowOfDots;

@@ -7,6 +7,14 @@
 // x, stroke s, letter gap g, baseline b near the mark, x-line t = b - x):
 //
 //   letter       it is itself a glyph of a text line;
+//   letter part  a piece that thresholding or a faint print broke off a
+//                letter (the ball of an r, the tail of a comma, a serif):
+//                it comes within half a stroke of that letter's pixels
+//                (at most (s + 1) / 2 px: touching, or one or two white
+//                pixels between at 300 dpi), it is no thicker than two
+//                strokes and no longer than half the x-height, and it lies
+//                within the letter's own height (plus a stroke) and the
+//                line's band (x-line less x, baseline plus x);
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
 //                quarter), over a stem (the first ink under its middle is
 //                the top of a stroke at the x-line that stays at most
@@ -60,6 +68,7 @@
 
 #include "box_grid.h"
 #include "components.h"
+#include "run_labels.h"
 #include "text_lines.h"
 
 namespace ks {
@@ -67,6 +76,7 @@ namespace ks {
 enum class MarkRole : uint8_t {
     kSpeck,
     kLetter,
+    kLetterPart,
     kDotOfLetter,
     kAccent,
     kBaseline,
@@ -77,6 +87,7 @@ enum class MarkRole : uint8_t {
     kRowOfDots,
     kField,
 };
+constexpr int kMarkRoleCount = static_cast<int>(MarkRole::kField) + 1;
 
 const char *MarkRoleName(MarkRole role);
 
@@ -84,10 +95,13 @@ class MarkRoles {
 public:
     // `candidates`: component numbers of the marks that may be specks.
     // `page` is read (to look at the stems under marks) while this object
-    // is used. Reports `percent` to `progress` between its steps; false when
+    // is used, and so is `labels`, the labelling `components` came from
+    // (to find the letter pixels near a mark); without it no mark is taken
+    // for a letter part. Reports `percent` to `progress` between its steps; false when
     // it says stop (the roles are then unusable).
     bool Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
-               const TextLines &text, const Progress &progress = Progress{}, int percent = 0);
+               const TextLines &text, const RunLabels *labels, const Progress &progress = Progress{},
+               int percent = 0);
     // The role of candidate component c (kSpeck when it plays none).
     MarkRole RoleOf(uint32_t c) const;
     // What the page's own i-dots and periods look like, in per cent of
@@ -104,6 +118,7 @@ private:
     bool InField(const Component &m) const;
     bool Crowded(const Component &m) const;
     bool InRowOfDots(uint32_t c) const;
+    bool LetterPart(uint32_t c) const;
     MarkRole TextRole(uint32_t c) const;
     // The glyphs of lines near m into `near`, the lines (at most four) into
     // `lines`; returns the number of lines.
@@ -121,6 +136,7 @@ private:
 
     const std::vector<Component> *components_ = nullptr;
     const TextLines *text_ = nullptr;
+    const RunLabels *labels_ = nullptr;
     BoxGrid marks_;
     BitView page_{};
     int crowdCols_ = 0, crowdRows_ = 0;

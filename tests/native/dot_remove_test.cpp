@@ -170,6 +170,34 @@ TEST(DotRemove, TextMarksStayAndSpecksGoInBothModes) {
     EXPECT_EQ(noStem, expected);
 }
 
+TEST(DotRemove, BrokenOffLetterPartsStayAndSpecksBesideLettersGo) {
+    // "nnr nnn nnn": the r's ball terminal, 4 x 4 px, broke off its arm and
+    // touches it only at a corner (a separate component in 4-connectivity),
+    // or stands one white pixel off; a 4 x 4 speck 3 px from the last n of
+    // a word, in the x-height band, is dirt however near it lies.
+    TextLineFixture f;
+    f.N();
+    f.N();
+    const int stem = f.pen;
+    FillRect(f.page, stem, TextLineFixture::kTop, 3, TextLineFixture::kX);  // r: its stem
+    FillRect(f.page, stem, TextLineFixture::kTop, 6, 3);                    // and arm
+    f.pen += 6 + 2 + 24;
+    f.Word("nnn");
+    const int wordEnd = f.pen - 24;  // the first column after the word
+    f.Word("nnn");
+    for (const int gap : {0, 1}) {
+        BitImage text = f.page;
+        FillRect(text, stem + 6 + gap, TextLineFixture::kTop + 3 + gap, 4, 4);  // the ball, below the arm's end
+        BitImage noisy = text;
+        FillRect(noisy, wordEnd + 2 + 1, TextLineFixture::kTop + 8, 4, 4);
+        for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+            BitImage img = noisy;
+            ASSERT_EQ(Apply(img, p), kDone);
+            EXPECT_EQ(img, text) << "flags " << p.flags << ", gap " << gap;
+        }
+    }
+}
+
 TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
     // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
     // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is
