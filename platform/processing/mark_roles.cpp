@@ -58,26 +58,27 @@ const char *MarkRoleName(MarkRole role) {
 }
 
 bool MarkRoles::Build(const BitView &page, const std::vector<Component> &components,
-                      const std::vector<uint32_t> &candidates, const TextLines &text, const RunLabels *labels,
-                      const Progress &progress, int percent) {
+                      const std::vector<uint32_t> &candidates, const TextLines &text, const Progress &progress,
+                      int percent) {
     page_ = page;
     components_ = &components;
     text_ = &text;
-    labels_ = labels;
     const int xh = text.PageXHeight();
     // Candidates per cell of kCrowdCell px, summed over each cell and its
     // eight neighbours: a crowd is a field (halftone, stipple, noise) at once,
     // and the grid queries of the other roles never meet one.
     crowdCols_ = (page.width + kCrowdCell - 1) / kCrowdCell;
     crowdRows_ = (page.height + kCrowdCell - 1) / kCrowdCell;
-    std::vector<uint16_t> perCell(static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_), 0);
+    // Counts saturate at kCrowd: a cell alone that holds a crowd makes its
+    // neighbourhood one whatever it holds beyond.
+    std::vector<uint8_t> perCell(static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_), 0);
     auto cellOf = [&](const Component &m) {
         return static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
                static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
     };
     for (uint32_t c : candidates) {
-        uint16_t &n = perCell[cellOf(components[c])];
-        if (n < UINT16_MAX) ++n;
+        uint8_t &n = perCell[cellOf(components[c])];
+        if (n < kCrowd) ++n;
     }
     crowded_.assign(perCell.size(), 0);
     for (int r = 0; r < crowdRows_; ++r)
@@ -277,30 +278,34 @@ bool MarkRoles::InRowOfDots(uint32_t c) const {
     return hi - lo <= std::max(2, lo / 2);
 }
 
-bool MarkRoles::LetterPart(uint32_t c) const {
+int MarkRoles::LetterPartReach() { return kLetterPartReachMost; }
+
+bool MarkRoles::LetterPart(uint32_t c, const RowWindow &rows) const {
     // Read the runs of the rows around the mark: the first run of a letter
     // of a line close enough, at its own line's stroke, decides.
-    if (labels_ == nullptr || !text_->HasText()) return false;
+    if (!text_->HasText()) return false;
     const Component &m = (*components_)[c];
     const int size = std::max(m.Width(), m.Height()), thickness = std::min(m.Width(), m.Height());
-    const int reachMost = kLetterPartReachMost;
-    const int y0 = std::max(0, m.top - reachMost), y1 = std::min(labels_->Height() - 1, m.bottom + reachMost);
-    const RowRun *runs = labels_->Runs();
+    const int y0 = std::max(0, m.top - kLetterPartReachMost), y1 = std::min(page_.height - 1, m.bottom + kLetterPartReachMost);
     for (int y = y0; y <= y1; ++y) {
+        if (!rows.Holds(y)) continue;
         const int dy = std::max({0, m.top - y, y - m.bottom});
-        const RowRun *b = runs + labels_->RowBegin(y), *e = runs + labels_->RowEnd(y);
-        const RowRun *r = std::lower_bound(b, e, m.left - reachMost, [](const RowRun &run, int x) { return run.x1 < x; });
-        for (; r != e && r->x0 <= m.right + reachMost; ++r) {
-            const uint32_t owner = labels_->LabelOf(static_cast<uint32_t>(r - runs));
+        const RowRun *runs = rows.Runs(y);
+        const uint32_t *owners = rows.Components(y);
+        for (uint32_t r = rows.FirstReaching(y, m.left - kLetterPartReachMost), e = rows.Count(y);
+             r < e && runs[r].x0 <= m.right + kLetterPartReachMost; ++r) {
+            const uint32_t owner = owners[r];
             if (owner == c) continue;
             const int lineId = text_->LineOf(owner);
             if (lineId == TextLines::kNoLine) continue;
             const TextLine &line = text_->Line(lineId);
             const int s = line.stroke, x = line.xHeight;
-            const int dx = std::max({0, m.left - r->x1, r->x0 - m.right});
-            // Distance between pixels; 1 means touching at a side or corner.
-            const int distance = std::max(dx, dy);
-            if (distance > std::min(reachMost, std::max(1, std::min((s + 1) / 2, x / kLetterPartReachXHeights)))) continue;
+            // Distance between pixels (Chebyshev); 1 means touching at a
+            // side or a corner. A break is at most half a stroke wide, and
+            // never more than a tenth of the x-height.
+            const int dx = std::max({0, m.left - runs[r].x1, runs[r].x0 - m.right});
+            const int reach = std::min(kLetterPartReachMost, std::max(1, std::min((s + 1) / 2, x / kLetterPartReachXHeights)));
+            if (std::max(dx, dy) > reach) continue;
             if (thickness > 2 * s || size > x / 2 + 1) continue;
             const Component &letter = text_->Box(owner);
             const int base = text_->BaselineNear(lineId, (m.left + m.right) / 2);
@@ -314,7 +319,6 @@ bool MarkRoles::LetterPart(uint32_t c) const {
 
 MarkRole MarkRoles::RoleOf(uint32_t c) const {
     if (text_->LineOf(c) != TextLines::kNoLine) return MarkRole::kLetter;
-    if (LetterPart(c)) return MarkRole::kLetterPart;
     const Component &m = (*components_)[c];
     if (Crowded(m) || InField(m)) return MarkRole::kField;
     if (InRowOfDots(c)) return MarkRole::kRowOfDots;

@@ -68,7 +68,7 @@
 
 #include "box_grid.h"
 #include "components.h"
-#include "run_labels.h"
+#include "labelled_rows.h"
 #include "text_lines.h"
 
 namespace ks {
@@ -95,15 +95,17 @@ class MarkRoles {
 public:
     // `candidates`: component numbers of the marks that may be specks.
     // `page` is read (to look at the stems under marks) while this object
-    // is used, and so is `labels`, the labelling `components` came from
-    // (to find the letter pixels near a mark); without it no mark is taken
-    // for a letter part. Reports `percent` to `progress` between its steps; false when
+    // is used. Reports `percent` to `progress` between its steps; false when
     // it says stop (the roles are then unusable).
     bool Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
-               const TextLines &text, const RunLabels *labels, const Progress &progress = Progress{},
-               int percent = 0);
-    // The role of candidate component c (kSpeck when it plays none).
+               const TextLines &text, const Progress &progress = Progress{}, int percent = 0);
+    // The role of candidate component c (kSpeck when it plays none), but
+    // for kLetterPart, which reads the runs around the mark (LetterPart).
     MarkRole RoleOf(uint32_t c) const;
+    // Whether candidate c is a letter part. `rows` must hold the rows from
+    // LetterPartReach() above the mark to as far below it.
+    bool LetterPart(uint32_t c, const RowWindow &rows) const;
+    static int LetterPartReach();
     // What the page's own i-dots and periods look like, in per cent of
     // their line's x-height (learnt from the page; typical values of body
     // text when it shows fewer than five of them).
@@ -118,7 +120,6 @@ private:
     bool InField(const Component &m) const;
     bool Crowded(const Component &m) const;
     bool InRowOfDots(uint32_t c) const;
-    bool LetterPart(uint32_t c) const;
     MarkRole TextRole(uint32_t c) const;
     // The glyphs of lines near m into `near`, the lines (at most four) into
     // `lines`; returns the number of lines.
@@ -136,7 +137,6 @@ private:
 
     const std::vector<Component> *components_ = nullptr;
     const TextLines *text_ = nullptr;
-    const RunLabels *labels_ = nullptr;
     BoxGrid marks_;
     BitView page_{};
     int crowdCols_ = 0, crowdRows_ = 0;

@@ -20,6 +20,9 @@ struct RunLabels::Buffers {
     std::vector<uint32_t> finalOf;   // provisional label -> component number
     std::vector<Component> components;
     uint32_t labelCount = 0;
+    // Two rows of runs and labels, for labelling without keeping the runs.
+    std::vector<RowRun> rowRuns[2];
+    std::vector<uint32_t> rowLabels[2];
 };
 
 namespace {
@@ -128,6 +131,16 @@ RunLabels::RunLabels() : buf_(g_spare.slot.exchange(nullptr)) {
 
 RunLabels::~RunLabels() { delete g_spare.slot.exchange(buf_); }
 
+int RowsPerReport(int width) {
+    constexpr uint64_t kRunsPerReport = uint64_t{1} << 20;
+    const uint64_t rowMax = static_cast<uint64_t>(width > 0 ? width : 0) / 2 + 2;
+    return static_cast<int>(std::clamp<uint64_t>(kRunsPerReport / rowMax, 1, 512));
+}
+
+int BandPercent(int fromPercent, int toPercent, int y, int height) {
+    return fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y / std::max(1, height));
+}
+
 void ReleaseLabelBuffers() { delete g_spare.slot.exchange(nullptr); }
 bool LabelBuffersHeld() { return g_spare.slot.load() != nullptr; }
 
@@ -223,13 +236,9 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
         Exactly(b.prov, room);
     }
     uint32_t n = 0, prevBegin = 0;
-    // Rows between two reports: 512, fewer on wide pages (at most about a
-    // million runs each).
-    constexpr uint64_t kRunsPerReport = uint64_t{1} << 20;
-    const int band = static_cast<int>(std::clamp<uint64_t>(kRunsPerReport / rowMax, 1, 512));
+    const int band = RowsPerReport(w);
     for (int y0 = 0; y0 < h; y0 += band) {
-        const int pct = fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y0 / h);
-        if (!progress.Report(pct)) return false;
+        if (!progress.Report(BandPercent(fromPercent, toPercent, y0, h))) return false;
         const int yEnd = std::min(h, y0 + band);
         for (int y = y0; y < yEnd; ++y) {
             // Runs and labels are numbered in 32 bits: a page with more
@@ -260,6 +269,45 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
     rowStart_ = rowStart;
     // Numbering the components of a page of noise takes a while too.
     return Finish(progress, toPercent) && progress.Report(toPercent);
+}
+
+bool RunLabels::LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress,
+                                int fromPercent, int toPercent) {
+    Start(page.width, page.height, connectivity);
+    Buffers &b = *buf_;
+    const int w = width_, h = height_;
+    const bool word = UseWordKernels();
+    const uint64_t rowMax = static_cast<uint64_t>(w) / 2 + 2;
+    constexpr uint64_t kMaxNumbered = UINT32_MAX;
+    for (int k = 0; k < 2; ++k) {
+        Exactly(b.rowRuns[k], static_cast<std::size_t>(rowMax));
+        Exactly(b.rowLabels[k], static_cast<std::size_t>(rowMax));
+    }
+    uint32_t np = 0;
+    int prev = 0;
+    const int band = RowsPerReport(w);
+    for (int y0 = 0; y0 < h; y0 += band) {
+        if (!progress.Report(BandPercent(fromPercent, toPercent, y0, h))) return false;
+        const int yEnd = std::min(h, y0 + band);
+        for (int y = y0; y < yEnd; ++y) {
+            if (b.labelCount + rowMax > kMaxNumbered) throw std::bad_alloc();
+            const std::size_t labelRoom = static_cast<std::size_t>(b.labelCount + rowMax);
+            Room(b.parent, labelRoom);
+            Room(b.stats, labelRoom);
+            const int cur = 1 - prev;
+            const uint32_t nc = SegmentRuns(word, page.Row(y), w, 0, w, b.rowRuns[cur].data());
+            LabelRowAs(connectivity, b, y, b.rowRuns[prev].data(), b.rowLabels[prev].data(), np, b.rowRuns[cur].data(),
+                       b.rowLabels[cur].data(), nc);
+            np = nc;
+            prev = cur;
+        }
+    }
+    runs_ = nullptr;
+    rowStart_ = nullptr;
+    prov_ = nullptr;
+    if (!Finish(progress, toPercent)) return false;
+    prov_ = nullptr;
+    return progress.Report(toPercent);
 }
 
 void RunLabels::Label(const RunRows &rows, Connectivity connectivity) {

@@ -64,6 +64,16 @@ public:
     // Labels runs already extracted. `rows` is borrowed and must stay
     // unchanged while this object is used.
     void Label(const RunRows &rows, Connectivity connectivity);
+    // Labels the whole of `page` as Label does, but keeps only the
+    // components and the label numbering, never the runs: memory is the
+    // label forest and statistics (a few words per provisional label: one
+    // per run that touches no run above) and the components. Runs(),
+    // RowBegin(), RowEnd(), RunCount() and LabelOf() are not available
+    // afterwards (HasRuns() is false); a LabelledRowWalk over the same,
+    // unchanged page gives every run with its component number instead.
+    bool LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress = Progress{},
+                         int fromPercent = 0, int toPercent = 0);
+    bool HasRuns() const { return runs_ != nullptr || height_ == 0; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -98,6 +108,7 @@ public:
     struct Buffers;
 
 private:
+    friend class LabelledRowWalk;
     void Start(int width, int height, Connectivity connectivity);
     // Numbers the components; false when `progress` (asked every so many
     // labels) says stop.
@@ -114,6 +125,13 @@ private:
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
+
+// Rows between two progress calls of a pass over a page `width` wide: 512,
+// fewer on wide pages (at most about a million runs each); and the
+// percentage to report before row y of `height` in a pass that goes from
+// `fromPercent` to `toPercent`.
+int RowsPerReport(int width);
+int BandPercent(int fromPercent, int toPercent, int y, int height);
 
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.

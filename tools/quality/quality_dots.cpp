@@ -37,6 +37,7 @@
 #include "dot_remove.h"
 #include "mark_roles.h"
 #include "pages.h"
+#include "labelled_rows.h"
 #include "run_labels.h"
 #include "text_lines.h"
 
@@ -330,15 +331,20 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             for (uint32_t i = 0; i < boxes.size(); ++i)
                 if (boxes[i].Width() <= 7 * pageCase.scale && boxes[i].Height() <= 7 * pageCase.scale) cands.push_back(i);
             MarkRoles roles;
-            roles.Build(noisy.View(), boxes, cands, text, &labels);
+            roles.Build(noisy.View(), boxes, cands, text);
+            const RowWindow rows = RowWindow::WholePage(labels, noisy.View());
+            auto roleOf = [&](uint32_t i) {
+                const MarkRole role = roles.RoleOf(i);
+                return role == MarkRole::kSpeck && roles.LetterPart(i, rows) ? MarkRole::kLetterPart : role;
+            };
             int byRole[kMarkRoleCount] = {};
             for (const Component &k : keptSpecks) {
                 for (uint32_t i : cands)
                     if (boxes[i].left == k.left && boxes[i].top == k.top) {
-                        ++byRole[static_cast<int>(roles.RoleOf(i))];
+                        ++byRole[static_cast<int>(roleOf(i))];
                         if (std::getenv("KS_DOTS_VERBOSE"))
                             std::printf("      kept speck %dx%d at (%d, %d): %s\n", k.Width(), k.Height(), k.left, k.top,
-                                        MarkRoleName(roles.RoleOf(i)));
+                                        MarkRoleName(roleOf(i)));
                     }
             }
             std::printf("      kept added specks by role:");
@@ -381,13 +387,15 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
         for (uint32_t i = 0; i < boxes.size(); ++i)
             if (boxes[i].Width() <= most && boxes[i].Height() <= most) candidates.push_back(i);
         MarkRoles roles;
-        roles.Build(clean.View(), boxes, candidates, text, &labels);
+        roles.Build(clean.View(), boxes, candidates, text);
+        const RowWindow rows = RowWindow::WholePage(labels, clean.View());
         int counts[kMarkRoleCount] = {};
         std::vector<Component> keptByRole[kMarkRoleCount];
         Mask keptPixels(clean.Width(), clean.Height());
         constexpr int kPerRole = 12;  // one row of the sheet per role
         for (uint32_t i : candidates) {
-            const MarkRole role = roles.RoleOf(i);
+            MarkRole role = roles.RoleOf(i);
+            if (role == MarkRole::kSpeck && roles.LetterPart(i, rows)) role = MarkRole::kLetterPart;
             ++counts[static_cast<int>(role)];
             if (role == MarkRole::kSpeck && std::getenv("KS_DOTS_VERBOSE") && boxes[i].Width() >= 3 && boxes[i].Height() >= 3)
                 std::printf("      clean-page speck %dx%d at (%d, %d)\n", boxes[i].Width(), boxes[i].Height(), boxes[i].left, boxes[i].top);
