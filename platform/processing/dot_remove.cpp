@@ -37,6 +37,7 @@ bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> 
     const int y0 = std::max(0, c.top - guard), y1 = std::min(height - 1, c.bottom + guard);
     const int x0 = c.left - guard, x1 = c.right + guard;
     for (int y = y0; y <= y1; ++y) {
+        if (!rows.Holds(y)) continue;  // a row the walk skipped is white
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
         for (uint32_t r = rows.FirstReaching(y, x0), e = rows.Count(y); r < e && runs[r].x0 <= x1; ++r)
@@ -45,35 +46,16 @@ bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> 
     return false;
 }
 
-// Marks the runs of component `c` in rows top..bottom of `rows` in `erased`.
-void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, BitImage &erased) {
+// Adds the runs of component `c` in rows top..bottom of `rows` to `erase`.
+void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, std::vector<Run> &erase) {
     for (int y = c.top; y <= c.bottom; ++y) {
+        if (!rows.Holds(y)) continue;
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
         for (uint32_t r = rows.FirstReaching(y, c.left), e = rows.Count(y); r < e && runs[r].x0 <= c.right; ++r)
-            if (owners[r] == id) FillSpan(erased.Row(y), runs[r].x0, runs[r].x1, true);
+            if (owners[r] == id) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
     }
 }
-
-// The mask of the pixels that turn white, in the memory of ctx.changed when
-// there is one; given back cleared (nothing changed) when the effect stops
-// or fails before the commit hands it over.
-struct ErasedBuffer {
-    ErasedBuffer(Mask *changed, int width, int height) : owner(changed) {
-        if (owner) image = std::move(*owner);
-        image.Reset(width, height);
-    }
-    ~ErasedBuffer() {
-        if (handedOver || owner == nullptr) return;
-        image.Fill(false);
-        *owner = std::move(image);
-    }
-    ErasedBuffer(const ErasedBuffer &) = delete;
-    ErasedBuffer &operator=(const ErasedBuffer &) = delete;
-    Mask *owner;
-    BitImage image;
-    bool handedOver = false;
-};
 
 bool InRange(const Component &c, int minW, int minH, int maxW, int maxH) {
     return c.Width() >= minW && c.Width() <= maxW && c.Height() >= minH && c.Height() <= maxH;
@@ -126,6 +108,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         if (textMax > 0) {
             int64_t letters = 0, others = 0;
             for (uint32_t i = 0; i < count; ++i) {
+                if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
                 if (text.LineOf(i) != TextLines::kNoLine) ++letters;
                 else if (!InRange(boxes[i], 1, 1, textMax, textMax)) ++others;
             }
@@ -138,6 +121,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         std::vector<uint32_t> candidates;
         std::vector<uint8_t> guarding(count, 0);
         for (uint32_t i = 0; i < count; ++i) {
+            if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
             const bool candidate = InRange(boxes[i], rule.minWidth, rule.minHeight, candW, candH);
             if (candidate) candidates.push_back(i);
             guarding[i] = !candidate && !(textPage && text.LineOf(i) != TextLines::kNoLine);
@@ -150,15 +134,17 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         // only the runs around it can tell (a letter part, the guard). The
         // walk reads the page again with its component numbers, keeps a
         // window of rows as deep as the tallest such candidate and the
-        // reach around it, and marks what goes in `erased`; the page itself
-        // is written only by the commit, after the last progress call.
+        // reach around it, and lists the runs that turn white; the page
+        // itself is written only by the commit, after the last progress
+        // call.
         enum : uint8_t { kKeep, kRemove, kAskRows };
         std::vector<uint8_t> verdict(count, kKeep);
         const bool askLetterPart = aware && text.HasText();
         const bool askGuard = rule.defaults && rule.guard > 0;
-        const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? MarkRoles::LetterPartReach() : 0);
+        const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? roles.LetterPartReach() : 0);
         std::vector<std::pair<int, uint32_t>> asking;  // (row after which it is decided, candidate)
         int tallest = 0;
+        std::size_t removedRuns = 0;
         for (std::size_t k = 0; k < candidates.size(); ++k) {
             if (k % kProgressEvery == kProgressEvery - 1 &&
                 !ctx.progress.Report(60 + static_cast<int>(10 * static_cast<int64_t>(k) /
@@ -174,38 +160,62 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                 tallest = std::max(tallest, boxes[i].Height());
             } else {
                 verdict[i] = kRemove;
+                removedRuns += boxes[i].runCount;
             }
         }
         std::sort(asking.begin(), asking.end());
         if (!ctx.progress.Report(70)) return kStopped;
 
-        // The pixels that go are marked in the caller's mask when it gives
-        // one (its memory is reused), else in a buffer of our own.
-        ErasedBuffer erased(ctx.changed, view.width, view.height);
+        // The rows the walk must read: those of the candidates that go and
+        // those around the ones that ask, merged. It starts again below a
+        // white row wherever it may, and skips what lies between.
+        std::vector<std::pair<int, int>> spans;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (!ReportEvery(k, ctx.progress, 70)) return kStopped;
+            const uint32_t i = candidates[k];
+            if (verdict[i] == kRemove) spans.emplace_back(boxes[i].top, boxes[i].bottom);
+            if (verdict[i] == kAskRows)
+                spans.emplace_back(std::max(0, boxes[i].top - reach), std::min(view.height - 1, boxes[i].bottom + reach));
+        }
+        std::sort(spans.begin(), spans.end());
+
+        std::vector<Run> erase;
+        erase.reserve(removedRuns);
         RowWindow rows(asking.empty() ? 1 : tallest + 2 * reach + 1);
         LabelledRowWalk walk(labels, view);
         std::size_t next = 0;
         const int band = RowsPerReport(view.width);
-        while (walk.Next()) {
-            const int y = walk.Row();
-            if (y % band == band - 1 && !ctx.progress.Report(BandPercent(70, 90, y, view.height))) return kStopped;
-            const RowRun *runs = walk.Runs();
-            const uint32_t *owners = walk.Components();
-            for (uint32_t r = 0, n = walk.Count(); r < n; ++r)
-                if (verdict[owners[r]] == kRemove) FillSpan(erased.image.Row(y), runs[r].x0, runs[r].x1, true);
-            if (asking.empty()) continue;
-            rows.Keep(y, runs, owners, walk.Count());
-            for (; next < asking.size() && asking[next].first == y; ++next) {
-                const uint32_t i = asking[next].second;
-                if (askLetterPart && roles.LetterPart(i, rows)) continue;
-                if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
-                EraseFromWindow(rows, boxes[i], i, erased.image);
+        int sinceReport = 0;
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            int end = spans[k].second;
+            while (k + 1 < spans.size() && spans[k + 1].first <= end + 1) end = std::max(end, spans[++k].second);
+            const int from = walk.Row() + 1;
+            int start = spans[k].first > from ? spans[k].first : from;
+            // Not so far back that the skip gains nothing: the walk reads on.
+            while (start > from && !walk.MayStartAt(start)) --start;
+            if (start > from) walk.StartAt(start);
+            while (walk.Row() < end && walk.Next()) {
+                const int y = walk.Row();
+                if (++sinceReport == band) {
+                    sinceReport = 0;
+                    if (!ctx.progress.Report(BandPercent(70, 90, y, view.height))) return kStopped;
+                }
+                const RowRun *runs = walk.Runs();
+                const uint32_t *owners = walk.Components();
+                for (uint32_t r = 0, n = walk.Count(); r < n; ++r)
+                    if (verdict[owners[r]] == kRemove) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+                if (asking.empty()) continue;
+                rows.Keep(y, runs, owners, walk.Count());
+                for (; next < asking.size() && asking[next].first <= y; ++next) {
+                    const uint32_t i = asking[next].second;
+                    if (askLetterPart && roles.LetterPart(i, rows)) continue;
+                    if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
+                    EraseFromWindow(rows, boxes[i], i, erase);
+                }
             }
         }
         if (!ctx.progress.Report(90)) return kStopped;
-        const int result = CommitErasedPixels(view, std::move(erased.image), ctx);
-        erased.handedOver = result == kDone;
-        return result;
+        return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     }

@@ -10,12 +10,29 @@
 namespace ks {
 
 LabelledRowWalk::LabelledRowWalk(const RunLabels &labels, const BitView &page)
-    : page_(page), finalOf_(labels.finalOf_), connectivity_(labels.GetConnectivity()), word_(UseWordKernels()) {
+    : page_(page),
+      finalOf_(labels.finalOf_),
+      openedBefore_(labels.openedBefore_),
+      whiteRow_(labels.whiteRow_),
+      connectivity_(labels.GetConnectivity()),
+      word_(UseWordKernels()) {
     const std::size_t rowMax = static_cast<std::size_t>(page.width > 0 ? page.width : 0) / 2 + 2;
     for (int k = 0; k < 2; ++k) {
         runs_[k].resize(rowMax);
         comps_[k].resize(rowMax);
     }
+}
+
+bool LabelledRowWalk::MayStartAt(int y) const {
+    return y == 0 || (y > 0 && y < page_.height && openedBefore_ != nullptr && whiteRow_[y - 1]);
+}
+
+void LabelledRowWalk::StartAt(int y) {
+    // The row above is white: no run of row y touches one, and the labels
+    // opened so far are those opened before row y.
+    y_ = y - 1;
+    count_[cur_] = 0;
+    nextLabel_ = openedBefore_ != nullptr ? openedBefore_[y] : 0;
 }
 
 bool LabelledRowWalk::Next() {
@@ -64,6 +81,7 @@ void RowWindow::Keep(int y, const RowRun *runs, const uint32_t *components, uint
     std::copy(runs, runs + count, runs_[slot].begin());
     std::copy(components, components + count, comps_[slot].begin());
     count_[slot] = count;
+    if (y != last_ + 1) first_ = y;
     last_ = y;
 }
 

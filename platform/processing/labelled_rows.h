@@ -31,6 +31,12 @@ public:
     LabelledRowWalk(const RunLabels &labels, const BitView &page);
     // Reads the next row; false after the last one.
     bool Next();
+    // Whether the walk may go on from row y without reading the rows
+    // above: y is the first row, or the row above it is white and the page
+    // was labelled by LabelComponents (which notes both).
+    bool MayStartAt(int y) const;
+    // Goes on from row y (MayStartAt(y)): the next Next() reads row y.
+    void StartAt(int y);
     int Row() const { return y_; }
     uint32_t Count() const { return count_[cur_]; }
     const RowRun *Runs() const { return runs_[cur_].data(); }
@@ -39,6 +45,8 @@ public:
 private:
     const BitView page_;
     const uint32_t *finalOf_;
+    const uint32_t *openedBefore_;
+    const uint8_t *whiteRow_;
     Connectivity connectivity_;
     bool word_;
     int y_ = -1;
@@ -53,10 +61,11 @@ private:
 class RowWindow {
 public:
     explicit RowWindow(int depth);
-    // Keeps row y (the row after the last one kept), dropping the oldest.
+    // Keeps row y, dropping the oldest. When y does not follow the last
+    // row kept, the rows kept so far are dropped: the window starts again.
     void Keep(int y, const RowRun *runs, const uint32_t *components, uint32_t count);
-    // Whether row y is held now.
-    bool Holds(int y) const { return y <= last_ && y > last_ - depth_ && y >= 0; }
+    // Whether row y is held now (rows not held count as white).
+    bool Holds(int y) const { return y <= last_ && y > last_ - depth_ && y >= first_; }
     int Last() const { return last_; }
     // Row y, which must be held: its runs, left to right, and their numbers.
     uint32_t Count(int y) const { return count_[Slot(y)]; }
@@ -72,7 +81,7 @@ private:
     std::size_t Slot(int y) const { return static_cast<std::size_t>(y % depth_); }
 
     int depth_;
-    int last_ = -1;
+    int first_ = 0, last_ = -1;
     std::vector<std::vector<RowRun>> runs_;
     std::vector<std::vector<uint32_t>> comps_;
     std::vector<uint32_t> count_;

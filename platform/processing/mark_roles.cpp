@@ -33,6 +33,12 @@ bool DotShaped(const Component &m) {
     return std::abs(w - h) <= std::max(1, std::max(w, h) / 3);
 }
 
+// How far a letter part may lie from a letter of `line`.
+int LetterPartReachOf(const TextLine &line) {
+    return std::min(kLetterPartReachMost,
+                    std::max(1, std::min((line.stroke + 1) / 2, line.xHeight / kLetterPartReachXHeights)));
+}
+
 // Twice the centre, to stay in whole numbers.
 int Cx2(const Component &b) { return b.left + b.right; }
 int Cy2(const Component &b) { return b.top + b.bottom; }
@@ -76,12 +82,14 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
         return static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
                static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
     };
-    for (uint32_t c : candidates) {
-        uint8_t &n = perCell[cellOf(components[c])];
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (!ReportEvery(k, progress, percent)) return false;
+        uint8_t &n = perCell[cellOf(components[candidates[k]])];
         if (n < kCrowd) ++n;
     }
     crowded_.assign(perCell.size(), 0);
-    for (int r = 0; r < crowdRows_; ++r)
+    for (int r = 0; r < crowdRows_; ++r) {
+        if (!ReportEvery(static_cast<uint64_t>(r) * static_cast<uint64_t>(crowdCols_), progress, percent)) return false;
         for (int col = 0; col < crowdCols_; ++col) {
             int sum = 0;
             for (int dr = std::max(0, r - 1); dr <= std::min(crowdRows_ - 1, r + 1); ++dr)
@@ -90,14 +98,19 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             crowded_[static_cast<std::size_t>(r) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(col)] =
                 sum >= kCrowd;
         }
+    }
     // The grid of the other roles holds the marks outside crowds only.
     std::vector<uint32_t> sparse;
-    for (uint32_t c : candidates)
-        if (!Crowded(components[c])) sparse.push_back(c);
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (!ReportEvery(k, progress, percent)) return false;
+        if (!Crowded(components[candidates[k]])) sparse.push_back(candidates[k]);
+    }
     if (!progress.Report(percent)) return false;
     marks_.Build(page.width, page.height, std::max(8, xh > 0 ? xh : 16), components, sparse);
     if (!progress.Report(percent)) return false;
     learnt_ = PageMarks{};
+    letterPartReach_ = 0;
+    for (int id = 0; id < text.LineCount(); ++id) letterPartReach_ = std::max(letterPartReach_, LetterPartReachOf(text.Line(id)));
     if (!progress.Report(percent)) return false;
     if (!text.HasText()) return true;
     // What the page's own dots of i and j and its periods look like, as
@@ -278,7 +291,6 @@ bool MarkRoles::InRowOfDots(uint32_t c) const {
     return hi - lo <= std::max(2, lo / 2);
 }
 
-int MarkRoles::LetterPartReach() { return kLetterPartReachMost; }
 
 bool MarkRoles::LetterPart(uint32_t c, const RowWindow &rows) const {
     // Read the runs of the rows around the mark: the first run of a letter
@@ -286,14 +298,15 @@ bool MarkRoles::LetterPart(uint32_t c, const RowWindow &rows) const {
     if (!text_->HasText()) return false;
     const Component &m = (*components_)[c];
     const int size = std::max(m.Width(), m.Height()), thickness = std::min(m.Width(), m.Height());
-    const int y0 = std::max(0, m.top - kLetterPartReachMost), y1 = std::min(page_.height - 1, m.bottom + kLetterPartReachMost);
+    const int most = letterPartReach_;
+    const int y0 = std::max(0, m.top - most), y1 = std::min(page_.height - 1, m.bottom + most);
     for (int y = y0; y <= y1; ++y) {
         if (!rows.Holds(y)) continue;
         const int dy = std::max({0, m.top - y, y - m.bottom});
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
-        for (uint32_t r = rows.FirstReaching(y, m.left - kLetterPartReachMost), e = rows.Count(y);
-             r < e && runs[r].x0 <= m.right + kLetterPartReachMost; ++r) {
+        for (uint32_t r = rows.FirstReaching(y, m.left - most), e = rows.Count(y); r < e && runs[r].x0 <= m.right + most;
+             ++r) {
             const uint32_t owner = owners[r];
             if (owner == c) continue;
             const int lineId = text_->LineOf(owner);
@@ -304,8 +317,7 @@ bool MarkRoles::LetterPart(uint32_t c, const RowWindow &rows) const {
             // side or a corner. A break is at most half a stroke wide, and
             // never more than a tenth of the x-height.
             const int dx = std::max({0, m.left - runs[r].x1, runs[r].x0 - m.right});
-            const int reach = std::min(kLetterPartReachMost, std::max(1, std::min((s + 1) / 2, x / kLetterPartReachXHeights)));
-            if (std::max(dx, dy) > reach) continue;
+            if (std::max(dx, dy) > LetterPartReachOf(line)) continue;
             if (thickness > 2 * s || size > x / 2 + 1) continue;
             const Component &letter = text_->Box(owner);
             const int base = text_->BaselineNear(lineId, (m.left + m.right) / 2);

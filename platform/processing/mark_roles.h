@@ -105,7 +105,9 @@ public:
     // Whether candidate c is a letter part. `rows` must hold the rows from
     // LetterPartReach() above the mark to as far below it.
     bool LetterPart(uint32_t c, const RowWindow &rows) const;
-    static int LetterPartReach();
+    // The farthest any line's letter part may lie from its letter (0 on a
+    // page without text lines).
+    int LetterPartReach() const { return letterPartReach_; }
     // What the page's own i-dots and periods look like, in per cent of
     // their line's x-height (learnt from the page; typical values of body
     // text when it shows fewer than five of them).
@@ -142,6 +144,7 @@ private:
     int crowdCols_ = 0, crowdRows_ = 0;
     std::vector<uint8_t> crowded_;  // per cell of 16 px: 24 candidates or more in it and its neighbours
     PageMarks learnt_;
+    int letterPartReach_ = 0;
 };
 
 }  // namespace ks

@@ -122,6 +122,8 @@ private:
     const uint32_t *prov_ = nullptr;
     const uint32_t *finalOf_ = nullptr;
     const std::vector<Component> *components_ = nullptr;
+    const uint32_t *openedBefore_ = nullptr;  // LabelComponents only: labels opened before each row
+    const uint8_t *whiteRow_ = nullptr;       // and whether each row is white
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
@@ -132,6 +134,13 @@ private:
 // `fromPercent` to `toPercent`.
 int RowsPerReport(int width);
 int BandPercent(int fromPercent, int toPercent, int y, int height);
+// For loops over every component or mark of a page (tens of millions on a
+// page of noise): true when the work may go on, asking `progress` at every
+// kItemsPerReport-th item i.
+constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
+inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
+    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
+}
 
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.
