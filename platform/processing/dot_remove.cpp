@@ -187,10 +187,11 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         const int band = RowsPerReport(view.width);
         int sinceReport = 0;
         for (std::size_t k = 0; k < spans.size(); ++k) {
+            const int begin = spans[k].first;
             int end = spans[k].second;
             while (k + 1 < spans.size() && spans[k + 1].first <= end + 1) end = std::max(end, spans[++k].second);
             const int from = walk.Row() + 1;
-            int start = spans[k].first > from ? spans[k].first : from;
+            int start = std::max(begin, from);
             // Not so far back that the skip gains nothing: the walk reads on.
             while (start > from && !walk.MayStartAt(start)) --start;
             if (start > from) walk.StartAt(start);

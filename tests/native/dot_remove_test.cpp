@@ -198,6 +198,31 @@ TEST(DotRemove, BrokenOffLetterPartsStayAndSpecksBesideLettersGo) {
     }
 }
 
+TEST(DotRemove, SpecksOfEveryLineGoWhenLinesAreFarApart) {
+    // Three lines with white rows between them and a speck beside the last
+    // word of each, 6 px off, and two specks one above the other in the top
+    // margin, four white rows apart: each speck goes, whichever rows the
+    // effect reads the page again for.
+    TextLineFixture f;
+    for (int w = 0; w < 5; ++w) f.Word("nnn");
+    const int lineEnd = f.pen - 24;
+    BitImage text(f.page.Width(), 3 * f.page.Height());
+    for (int line = 0; line < 3; ++line)
+        for (int y = 0; y < f.page.Height(); ++y)
+            for (int x = 0; x < f.page.Width(); ++x)
+                if (f.page.Get(x, y)) text.Set(x, line * f.page.Height() + y, true);
+    BitImage noisy = text;
+    for (int line = 0; line < 3; ++line)
+        FillRect(noisy, lineEnd + 6, line * f.page.Height() + TextLineFixture::kTop + 6 + 3 * line, 3, 3);
+    FillRect(noisy, 100, 5, 3, 3);
+    FillRect(noisy, 100, 12, 3, 3);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, text) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
     // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
     // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is
