@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "components.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kTextPageLetterShare = 2;       // letters of lines per other component on a text page
 constexpr uint32_t kProgressEvery = 1u << 16;  // candidates between progress calls
+// Pages whose runs take at most this much are labelled with their runs
+// kept (a 300-dpi letter page: about 1.9 MB); above it, without them.
+constexpr std::size_t kKeptRunsBudget = std::size_t{2} << 20;
 
 bool ValidSizes(const DotRemoveParams &p) {
     // Sizes may be in thousandths: only the lower bound holds in either unit.
@@ -92,7 +96,10 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
     try {
         const BitView view = page.View();
         RunLabels labels;
-        if (!labels.LabelComponents(view, conn, ctx.progress, 0, 50)) return kStopped;
+        // A page of few runs keeps them (one pass, and the second walk
+        // reads only the rows it needs); one of more labels without them
+        // and reads the page again, so that its memory is never per run.
+        if (!labels.LabelWithin(view, conn, kKeptRunsBudget, ctx.progress, 0, 50)) return kStopped;
         if (!ctx.progress.Report(50)) return kStopped;
         const uint32_t count = labels.ComponentCount();
         const std::vector<Component> &boxes = labels.Components();
@@ -218,6 +225,10 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         if (!ctx.progress.Report(90)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    } catch (const std::length_error &) {
+        // An array of more elements than the address space holds (a 32-bit
+        // build on a page of a hundred million components).
         return kOutOfMemory;
     }
 }

@@ -10,7 +10,9 @@
 namespace ks {
 
 LabelledRowWalk::LabelledRowWalk(const RunLabels &labels, const BitView &page)
-    : page_(page),
+    : labels_(labels),
+      page_(page),
+      keptRuns_(labels.HasRuns() && labels.Height() == page.height),
       finalOf_(labels.finalOf_),
       openedBefore_(labels.openedBefore_),
       whiteRow_(labels.whiteRow_),
@@ -24,7 +26,8 @@ LabelledRowWalk::LabelledRowWalk(const RunLabels &labels, const BitView &page)
 }
 
 bool LabelledRowWalk::MayStartAt(int y) const {
-    return y == 0 || (y > 0 && y < page_.height && openedBefore_ != nullptr && whiteRow_[y - 1]);
+    if (y < 0 || y >= page_.height) return false;
+    return y == 0 || keptRuns_ || (openedBefore_ != nullptr && whiteRow_[y - 1]);
 }
 
 void LabelledRowWalk::StartAt(int y) {
@@ -40,8 +43,17 @@ bool LabelledRowWalk::Next() {
     ++y_;
     const int prev = cur_;
     cur_ = 1 - cur_;
+    if (keptRuns_) {
+        const uint32_t begin = labels_.RowBegin(y_), n = labels_.RowEnd(y_) - begin;
+        rowRuns_ = labels_.Runs() + begin;
+        count_[cur_] = n;
+        uint32_t *comp = comps_[cur_].data();
+        for (uint32_t j = 0; j < n; ++j) comp[j] = labels_.LabelOf(begin + j);
+        return true;
+    }
     const uint32_t np = y_ > 0 ? count_[prev] : 0;
     RowRun *cur = runs_[cur_].data();
+    rowRuns_ = cur;
     const uint8_t *row = page_.Row(y_);
     const uint32_t nc = word_ ? RowRunsWord<NativeWord>(row, page_.width, 0, page_.width, cur)
                               : RowRunsScalar(row, 0, page_.width, cur);

@@ -2,7 +2,9 @@
 // row, for effects that labelled the page without keeping its runs
 // (RunLabels::LabelComponents), and a window of the last rows read.
 //
-// How it works. The walk reads the page again, row by row, into runs
+// How it works. When the labelling kept its runs (RunLabels::Label), the
+// walk reads them and their numbers, and may start at any row. Otherwise
+// it reads the page again, row by row, into runs
 // (runs.h) and gives each run its component number without a label forest:
 // a run that touches a run of the row above belongs to that run's
 // component; one that touches none opened a provisional label of its own
@@ -32,18 +34,22 @@ public:
     // Reads the next row; false after the last one.
     bool Next();
     // Whether the walk may go on from row y without reading the rows
-    // above: y is the first row, or the row above it is white and the page
-    // was labelled by LabelComponents (which notes both).
+    // above: the labelling kept its runs (any row), or y is the first row,
+    // or the row above it is white and the page was labelled by
+    // LabelComponents (which notes both).
     bool MayStartAt(int y) const;
     // Goes on from row y (MayStartAt(y)): the next Next() reads row y.
     void StartAt(int y);
     int Row() const { return y_; }
     uint32_t Count() const { return count_[cur_]; }
-    const RowRun *Runs() const { return runs_[cur_].data(); }
+    const RowRun *Runs() const { return rowRuns_; }
     const uint32_t *Components() const { return comps_[cur_].data(); }
 
 private:
+    const RunLabels &labels_;
     const BitView page_;
+    const bool keptRuns_;  // the labelling kept its runs: read them, not the page
+    const RowRun *rowRuns_ = nullptr;
     const uint32_t *finalOf_;
     const uint32_t *openedBefore_;
     const uint8_t *whiteRow_;

@@ -40,14 +40,22 @@ SpareBuffers g_spare;
 // Makes `v` hold at least `n` elements, keeping its contents; grows by half
 // again so that a page a little larger than the last does not reallocate
 // row after row.
+// An array larger than the address space allows is out of memory, as any
+// allocation that fails (a 32-bit build would otherwise see a length error).
+template <class T>
+void CheckFits(const std::vector<T> &v, std::size_t n) {
+    if (n > v.max_size()) throw std::bad_alloc();
+}
+
 template <class T>
 T *Room(std::vector<T> &v, std::size_t n) {
     if (v.size() < n) {
+        CheckFits(v, n);
         // Room reserved ahead (ReserveOnce) is handed out a slice at a
         // time, so that its first writing is spread over the labelling.
         constexpr std::size_t kReservedSlice = std::size_t{1} << 16;
         const std::size_t grown = n <= v.capacity() ? std::min(v.capacity(), n + kReservedSlice)
-                                                    : std::max(n, v.size() + v.size() / 2);
+                                                    : std::max(n, std::min(v.max_size(), v.size() + v.size() / 2));
         v.resize(grown);
     }
     return v.data();
@@ -58,6 +66,7 @@ T *Room(std::vector<T> &v, std::size_t n) {
 template <class T>
 void ReserveOnce(std::vector<T> &v, std::size_t n) {
     if (v.capacity() >= n) return;
+    CheckFits(v, n);
     std::vector<T>().swap(v);
     v.reserve(n);
 }
@@ -67,6 +76,7 @@ void ReserveOnce(std::vector<T> &v, std::size_t n) {
 template <class T>
 void Exactly(std::vector<T> &v, std::size_t n) {
     if (v.size() >= n) return;
+    CheckFits(v, n);
     std::vector<T>().swap(v);
     v.resize(n);
 }
@@ -276,6 +286,19 @@ bool RunLabels::Finish(const Progress &progress, int percent) {
 
 bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
                       int toPercent, const EdgeBands *bands) {
+    return LabelPage(page, connectivity, progress, fromPercent, toPercent, bands, kRunsNotCounted);
+}
+
+bool RunLabels::LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
+                            const Progress &progress, int fromPercent, int toPercent) {
+    const uint64_t runs = CountRuns(page, 0, page.height);
+    if (runs * (sizeof(RowRun) + sizeof(uint32_t)) <= runBytes)
+        return LabelPage(page, connectivity, progress, fromPercent, toPercent, nullptr, runs);
+    return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, runs);
+}
+
+bool RunLabels::LabelPage(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
+                          int toPercent, const EdgeBands *bands, uint64_t countedRuns) {
     Start(page.width, page.height, connectivity);
     Buffers &b = *buf_;
     const int w = width_, h = height_;
@@ -309,7 +332,7 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
         // grown by halves (up to 1.5 times the room, and old and new at once
         // while copying) nor copied again and again while it is labelled.
         // The label arrays still grow: most pages have far fewer labels.
-        const uint64_t total = CountRuns(page, 0, h) + rowMax;
+        const uint64_t total = (countedRuns != kRunsNotCounted ? countedRuns : CountRuns(page, 0, h)) + rowMax;
         if (total > kMaxNumbered) throw std::bad_alloc();
         const std::size_t room = static_cast<std::size_t>(total);
         Exactly(b.runs, room);
@@ -354,13 +377,18 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
 
 bool RunLabels::LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress,
                                 int fromPercent, int toPercent) {
+    return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, CountRuns(page, 0, page.height));
+}
+
+bool RunLabels::LabelComponentsCounted(const BitView &page, Connectivity connectivity, const Progress &progress,
+                                       int fromPercent, int toPercent, uint64_t countedRuns) {
     Start(page.width, page.height, connectivity);
     Buffers &b = *buf_;
     const int w = width_, h = height_;
     const bool word = UseWordKernels();
     const uint64_t rowMax = static_cast<uint64_t>(w) / 2 + 2;
     constexpr uint64_t kMaxNumbered = UINT32_MAX;
-    if (CountRuns(page, 0, h) > kCountLabelsAboveRuns && !SizeLabelsOnce(b, page, connectivity, progress, fromPercent))
+    if (countedRuns > kCountLabelsAboveRuns && !SizeLabelsOnce(b, page, connectivity, progress, fromPercent))
         return false;
     for (int k = 0; k < 2; ++k) {
         Exactly(b.rowRuns[k], static_cast<std::size_t>(rowMax));

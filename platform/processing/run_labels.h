@@ -74,6 +74,11 @@ public:
     bool LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress = Progress{},
                          int fromPercent = 0, int toPercent = 0);
     bool HasRuns() const { return runs_ != nullptr || height_ == 0; }
+    // Label when the page's runs and their labels take at most `runBytes`
+    // (12 bytes a run), else LabelComponents: counts the runs once for
+    // either.
+    bool LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
+                     const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -109,6 +114,11 @@ public:
 
 private:
     friend class LabelledRowWalk;
+    static constexpr uint64_t kRunsNotCounted = UINT64_MAX;
+    bool LabelPage(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
+                   int toPercent, const EdgeBands *bands, uint64_t countedRuns);
+    bool LabelComponentsCounted(const BitView &page, Connectivity connectivity, const Progress &progress,
+                                int fromPercent, int toPercent, uint64_t countedRuns);
     void Start(int width, int height, Connectivity connectivity);
     // Numbers the components; false when `progress` (asked every so many
     // labels) says stop.

@@ -255,10 +255,15 @@ TEST(Components, LabellingWithoutRunsAndItsWalkGiveTheSameNumbers) {
                             a.pixels == b.pixels && a.runCount == b.runCount)
                     << i;
             }
-            // Read every row, then only the rows after each white row.
-            for (const bool skip : {false, true}) {
-                LabelledRowWalk walk(labels, img.View());
-                for (int start = 0; start < img.Height(); ++start) {
+            // Read every row, then only the rows after each white row; and
+            // over a labelling that kept its runs, starting anywhere.
+            RunLabels kept;
+            ASSERT_TRUE(kept.LabelWithin(img.View(), conn, std::size_t{1} << 30));
+            ASSERT_TRUE(kept.HasRuns());
+            for (int walkOf = 0; walkOf < 3; ++walkOf) {
+                const bool skip = walkOf > 0;
+                LabelledRowWalk walk(walkOf == 2 ? kept : labels, img.View());
+                for (int start = 0; start < img.Height(); start += walkOf == 2 ? 3 : 1) {
                     if (skip && !walk.MayStartAt(start)) continue;
                     if (skip) walk.StartAt(start);
                     ASSERT_TRUE(walk.Next());

@@ -14,7 +14,8 @@
 // range's own when explicit), page components touched, and the added
 // specks kept by role. Pictures go to the output folder: the whole page
 // with removed pixels red and kept added specks blue, and a sheet of the
-// touched components and one of kept punctuation (crops around each).
+// touched components, one of the added specks that stayed and one of the
+// marks the roles keep (crops around each).
 //
 // Usage: quality_dots [output folder] [--small]
 // KS_DOTS_PAGE=dots/feyn.tif runs that page alone.
@@ -371,6 +372,9 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             // Those among text first: they are the ones that matter.
             std::stable_partition(touched.begin(), touched.end(), amongText);
             WriteSheet(stem + "_touched.png", noisy, changed, touched, pageCase.scale, 96);
+            // The added specks that stayed, in red: what a reader would take
+            // them for beside the letters around them.
+            if (s.run == Judge::kOurs) WriteSheet(stem + "_kept_specks.png", noisy, kept, keptSpecks, pageCase.scale, 48);
         }
     }
     // What our defaults keep of the page's own small marks, by role: a sheet
