@@ -20,9 +20,6 @@ namespace {
 
 constexpr int kTextPageLetterShare = 2;       // letters of lines per other component on a text page
 constexpr uint32_t kProgressEvery = 1u << 16;  // candidates between progress calls
-// Pages whose runs take at most this much are labelled with their runs
-// kept (a 300-dpi letter page: about 1.9 MB); above it, without them.
-constexpr std::size_t kKeptRunsBudget = std::size_t{2} << 20;
 
 bool ValidSizes(const DotRemoveParams &p) {
     // Sizes may be in thousandths: only the lower bound holds in either unit.
@@ -87,6 +84,11 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 }
 
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge) {
+    return DotRemove(page, params, ctx, judge, kDotKeptRunsBudget);
+}
+
+int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge,
+              std::size_t keptRunsBudget) {
     const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidSizes(params)) return kBadParams;
@@ -99,7 +101,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         // A page of few runs keeps them (one pass, and the second walk
         // reads only the rows it needs); one of more labels without them
         // and reads the page again, so that its memory is never per run.
-        if (!labels.LabelWithin(view, conn, kKeptRunsBudget, ctx.progress, 0, 50)) return kStopped;
+        if (!labels.LabelWithin(view, conn, keptRunsBudget, ctx.progress, 0, 50)) return kStopped;
         if (!ctx.progress.Report(50)) return kStopped;
         const uint32_t count = labels.ComponentCount();
         const std::vector<Component> &boxes = labels.Components();

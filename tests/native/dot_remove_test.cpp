@@ -326,6 +326,34 @@ TEST(DotRemove, ScalarAndWordPathsAgreeOnARealPage) {
     }
 }
 
+TEST(DotRemove, ReadingThePageTwiceGivesThePixelsOfKeepingItsRuns) {
+    // A real page with specks added near letters and in the margins, every
+    // setting: labelled with its runs kept and without them (read again
+    // where candidates lie), the page and the changed pixels are the same.
+    BitImage page;
+    if (!support::LoadDataPage("dots/feyn.tif", page)) GTEST_SKIP() << "data page not available";
+    for (int k = 0; k < 400; ++k) FillRect(page, 40 + (k * 977) % (page.Width() - 80), 40 + (k * 613) % (page.Height() - 80), 1 + k % 5, 1 + k % 4);
+    BitImage region(page.Width(), page.Height());
+    FillRect(region, 0, 0, page.Width() / 2, page.Height());
+    DotRemoveParams diagonals;
+    diagonals.flags = kDotUseDiagonals;
+    for (const DotRemoveParams &p : {DotRemoveParams{}, diagonals, Sizes(1, 1, 5, 5),
+                                     Sizes(1, 1, 5, 5, kDotUseDiagonals), Sizes(2, 1, 9, 9)})
+        for (const bool inRegion : {false, true}) {
+            BitImage once = page, twice = page;
+            Mask changedOnce, changedTwice;
+            EffectContext a, b;
+            a.changed = &changedOnce;
+            b.changed = &changedTwice;
+            if (inRegion) a.region = b.region = &region;
+            ASSERT_EQ(DotRemove(PageOf(once), p, a, DotJudge::kTextAware, std::size_t{1} << 30), kDone);
+            ASSERT_EQ(DotRemove(PageOf(twice), p, b, DotJudge::kTextAware, 0), kDone);
+            EXPECT_TRUE(once == twice) << "flags " << p.flags;
+            EXPECT_TRUE(changedOnce == changedTwice) << "flags " << p.flags;
+            EXPECT_FALSE(once == page) << "flags " << p.flags;
+        }
+}
+
 TEST(DotRemove, BySizeRemovesExactlyTheComponentsInRangeOfARandomPage) {
     // The size recipe finds dots by run labels; the grouped component set is
     // an independent route to the same answer: paint out its components in
