@@ -9,12 +9,14 @@
 //   letter       it is itself a glyph of a text line;
 //   letter part  a piece that thresholding or a faint print broke off a
 //                letter (the ball of an r, the tail of a comma, a serif):
-//                it comes within half a stroke of that letter's pixels
-//                (at most (s + 1) / 2 px: touching, or one or two white
-//                pixels between at 300 dpi), it is no thicker than two
-//                strokes and no longer than half the x-height, and it lies
-//                within the letter's own height (plus a stroke) and the
-//                line's band (x-line less x, baseline plus x);
+//                it comes within (s + 1) / 2 px of that letter's pixels,
+//                but at most x/10 and at least 1 (touching, or one white
+//                pixel between, for body text at 300 dpi), it is no
+//                thicker than two strokes and no longer than x/2 + 1, and
+//                it lies within the letter's own rows (plus a stroke) and
+//                the line's band (x-line less x, baseline plus x); it is
+//                told by the runs around the mark (LetterPart), not by
+//                RoleOf;
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
 //                quarter), over a stem (the first ink under its middle is
 //                the top of a stroke at the x-line that stays at most

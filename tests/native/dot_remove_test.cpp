@@ -284,6 +284,41 @@ TEST(DotRemove, StopLeavesPageUnchanged) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST(DotRemove, AStopAtAnyProgressCallLeavesThePageInBothWays) {
+    // A line with a speck that goes and one that asks the rows around it:
+    // stopped at each call in turn, labelled with its runs kept or read
+    // twice, the page is as it was; let run, the specks go.
+    TextLineFixture f;
+    for (int w = 0; w < 4; ++w) f.Word("nnn");
+    BitImage page = f.page;
+    FillRect(page, 5, 5, 3, 3);
+    FillRect(page, f.pen - 24 + 6, TextLineFixture::kTop + 8, 3, 3);
+    struct Counter {
+        int calls = 0, stopAt = 0;
+    };
+    for (const std::size_t budget : {kDotKeptRunsBudget, std::size_t{0}}) {
+        for (int stopAt = 1;; ++stopAt) {
+            BitImage img = page;
+            Counter counter;
+            counter.stopAt = stopAt;
+            EffectContext ctx;
+            ctx.progress.user = &counter;
+            ctx.progress.fn = [](int, void *user) {
+                Counter &c = *static_cast<Counter *>(user);
+                return ++c.calls < c.stopAt ? 1 : 0;
+            };
+            const int result = DotRemove(PageOf(img), Sizes(1, 1, 5, 5), ctx, DotJudge::kTextAware, budget);
+            if (result == kDone) {
+                EXPECT_EQ(img, f.page) << "budget " << budget;
+                EXPECT_GT(stopAt, 5);
+                break;
+            }
+            ASSERT_EQ(result, kStopped);
+            EXPECT_EQ(img, page) << "stopped at call " << stopAt << ", budget " << budget;
+        }
+    }
+}
+
 TEST(DotRemove, RefusesBadParametersAndPages) {
     struct Case { const char *what; DotRemoveParams p; };
     const Case cases[] = {
