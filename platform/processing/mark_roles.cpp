@@ -132,7 +132,7 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             const int x = std::max(1, line.xHeight), b = text.BaselineNear(lines[k], (m.left + m.right) / 2);
             const int size = std::max(m.Width(), m.Height());
             int gap = 0;
-            if (StemUnder(m, x, line.stroke, b - x, gap)) {
+            if (StemUnder(m, lines[k], x, line.stroke, b - x, gap)) {
                 dotGap.push_back(100 * gap / x);
                 dotSize.push_back(100 * size / x);
                 break;
@@ -191,7 +191,7 @@ void MarkRoles::GapsToLetters(const Component &box, int lineId, int b, int x, co
     }
 }
 
-bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) const {
+bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const {
     // The first ink below the mark's middle columns must be the top of a
     // stroke at the x-line that stays about one stroke wide below its top.
     const int cx = (m.left + m.right) / 2;
@@ -205,7 +205,7 @@ bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) con
                 stemX = c;
                 break;
             }
-    if (top < 0 || std::abs(top - t) > x / 8 + 1) return false;
+    if (top < 0 || !AtXLine(top, stemX, lineId, x, t)) return false;
     gap = top - m.bottom - 1;
     const int most = 2 * s + 2;
     for (int y : {top + s, top + 2 * s}) {
@@ -220,6 +220,22 @@ bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) con
         if (r - l + 1 > most) return false;
     }
     return true;
+}
+
+bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
+    if (std::abs(top - t) <= x / 8 + 1) return true;
+    // The line's x-line is an estimate from its neighbours' bottoms, which
+    // a curved or skewed line (a photographed page) puts a few pixels off:
+    // the top of a letter of the line that is at least three quarters of
+    // the x-height tall (an i, or a j with its descender) is the x-line
+    // where that letter stands.
+    bool found = false;
+    text_->Glyphs().Query(stemX, top, stemX, top, kNearQueryLimit, [&](uint32_t g) {
+        const Component &l = text_->Box(g);
+        found = text_->LineOf(g) == lineId && std::abs(l.top - top) <= 1 && 4 * l.Height() >= 3 * x;
+        return !found;
+    });
+    return found;
 }
 
 bool MarkRoles::Crowded(const Component &m) const {
@@ -370,7 +386,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     const int dotGap = learnt_.dotGap * x / 100, dotSize = learnt_.dotSize * x / 100;
     const int gapTolerance = 1 + x / 16;
     int stemGap = 0;
-    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, x, s, t, stemGap) &&
+    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, lineId, x, s, t, stemGap) &&
         std::abs(stemGap - dotGap) <= gapTolerance)
         return MarkRole::kDotOfLetter;
     for (uint32_t gl : near) {

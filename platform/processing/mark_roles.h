@@ -19,7 +19,8 @@
 //                RoleOf;
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
 //                quarter), over a stem (the first ink under its middle is
-//                the top of a stroke at the x-line that stays at most
+//                the top of a stroke at the x-line, or at the top of a
+//                letter of the line 3/4 x tall or more, that stays at most
 //                2 s + 2 wide one and two strokes lower), at the page's own
 //                dot distance above it (within 1 + x/16); size and distance
 //                are learnt from the page's i's and j's;
@@ -134,7 +135,10 @@ private:
                        int &right) const;
     // True when a stem (a stroke about s wide whose top is at the x-line t)
     // stands under the middle of m; `gap` gets the rows between them.
-    bool StemUnder(const Component &m, int x, int s, int t, int &gap) const;
+    bool StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const;
+    // Whether a stroke top at row `top`, column stemX, lies at the x-line
+    // of line `lineId` (estimated t, or the top of the letter it starts).
+    bool AtXLine(int top, int stemX, int lineId, int x, int t) const;
     MarkRole RoleInLine(uint32_t c, int line, const std::vector<uint32_t> &near) const;
     // An alike candidate other than `c` meeting the box, or UINT32_MAX.
     uint32_t AlikeIn(uint32_t c, int x0, int y0, int x1, int y1) const;

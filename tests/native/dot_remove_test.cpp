@@ -223,6 +223,26 @@ TEST(DotRemove, SpecksOfEveryLineGoWhenLinesAreFarApart) {
     }
 }
 
+TEST(DotRemove, TheDotOfAnIStaysWhereTheLineRunsOffItsBaseline) {
+    // On a curved or skewed line the baseline near a letter is estimated a
+    // few pixels off; an i standing 5 px below its neighbours keeps its dot,
+    // taken at the top of the i itself.
+    TextLineFixture f;
+    f.Word("nnnn");
+    const int stem = f.pen;  // "nnnn i nnn nnnn": the i alone, a word space either side
+    f.pen += 3 + 24;
+    f.Word("nnn");
+    f.Word("nnnn");
+    constexpr int kDrop = 5;
+    FillRect(f.page, stem, TextLineFixture::kTop + kDrop, 3, TextLineFixture::kX);
+    FillRect(f.page, stem - 1, TextLineFixture::kTop + kDrop - 4 - 5, 5, 5);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = f.page;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
     // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
     // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is
