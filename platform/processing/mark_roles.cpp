@@ -87,16 +87,29 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
         uint8_t &n = perCell[cellOf(components[candidates[k]])];
         if (n < kCrowd) ++n;
     }
+    // The sums over 3 x 3 cells, as sums over three cells of a row (kept
+    // for three rows at a time) added up over three rows.
     crowded_.assign(perCell.size(), 0);
+    const std::size_t cols = static_cast<std::size_t>(crowdCols_);
+    std::vector<uint8_t> across(3 * cols, 0);  // row r's sums in slot r % 3; counts saturate, so 3 x kCrowd fits
+    auto sumAcross = [&](int r) {
+        uint8_t *out = across.data() + static_cast<std::size_t>(r % 3) * cols;
+        const uint8_t *in = perCell.data() + static_cast<std::size_t>(r) * cols;
+        for (std::size_t c = 0; c < cols; ++c)
+            out[c] = static_cast<uint8_t>(in[c] + (c > 0 ? in[c - 1] : 0) + (c + 1 < cols ? in[c + 1] : 0));
+    };
+    if (crowdRows_ > 0) sumAcross(0);
+    const int rowsPerReport = std::max<int>(1, static_cast<int>(kItemsPerReport / std::max<std::size_t>(cols, 1)));
     for (int r = 0; r < crowdRows_; ++r) {
-        if (!ReportEvery(static_cast<uint64_t>(r) * static_cast<uint64_t>(crowdCols_), progress, percent)) return false;
-        for (int col = 0; col < crowdCols_; ++col) {
-            int sum = 0;
-            for (int dr = std::max(0, r - 1); dr <= std::min(crowdRows_ - 1, r + 1); ++dr)
-                for (int dc = std::max(0, col - 1); dc <= std::min(crowdCols_ - 1, col + 1); ++dc)
-                    sum += perCell[static_cast<std::size_t>(dr) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(dc)];
-            crowded_[static_cast<std::size_t>(r) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(col)] =
-                sum >= kCrowd;
+        if (r % rowsPerReport == rowsPerReport - 1 && !progress.Report(percent)) return false;
+        if (r + 1 < crowdRows_) sumAcross(r + 1);
+        const uint8_t *above = r > 0 ? across.data() + static_cast<std::size_t>((r - 1) % 3) * cols : nullptr;
+        const uint8_t *here = across.data() + static_cast<std::size_t>(r % 3) * cols;
+        const uint8_t *below = r + 1 < crowdRows_ ? across.data() + static_cast<std::size_t>((r + 1) % 3) * cols : nullptr;
+        uint8_t *out = crowded_.data() + static_cast<std::size_t>(r) * cols;
+        for (std::size_t c = 0; c < cols; ++c) {
+            const int sum = here[c] + (above ? above[c] : 0) + (below ? below[c] : 0);
+            out[c] = sum >= kCrowd;
         }
     }
     // The grid of the other roles holds the marks outside crowds only.
