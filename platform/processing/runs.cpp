@@ -185,24 +185,6 @@ int CommitErasedRuns(const BitView &page, const std::vector<Run> &runs, const Ef
     return kDone;
 }
 
-int CommitErasedPixels(const BitView &page, BitImage &&erased, const EffectContext &ctx) {
-    if (erased.Width() != page.width || erased.Height() != page.height) return kBadParams;
-    if (!ctx.progress.Report(100)) return kStopped;
-    const std::size_t n = page.RowBytes();
-    for (int y = 0; y < page.height; ++y) {
-        uint8_t *row = page.Row(y), *gone = erased.Row(y);
-        const uint8_t *in = ctx.region ? ctx.region->Row(y) : nullptr;
-        for (std::size_t b = 0; b < n; ++b) {
-            if (gone[b] == 0) continue;
-            const uint8_t m = static_cast<uint8_t>(gone[b] & row[b] & (in ? in[b] : 0xFFu));
-            gone[b] = m;
-            row[b] = static_cast<uint8_t>(row[b] & ~m);
-        }
-    }
-    if (ctx.changed) *ctx.changed = std::move(erased);
-    return kDone;
-}
-
 void PaintRuns(const BitView &page, const Run *runs, std::size_t count, bool black) {
     for (std::size_t i = 0; i < count; ++i) FillSpan(page.Row(runs[i].y), runs[i].x0, runs[i].x1, black);
 }

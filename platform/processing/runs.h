@@ -96,11 +96,6 @@ extern template uint32_t RowRunsWord<uint64_t>(const uint8_t *, int, int, int, R
 // `runs` cleared, without the two passes over the whole page. Runs must lie
 // inside the page and may overlap.
 int CommitErasedRuns(const BitView &page, const std::vector<Run> &runs, const EffectContext &ctx);
-// The same for pixels marked in `erased` (of the page's size; black = turns
-// white): asks once more, limits `erased` to ctx.region and to the page's
-// black pixels, clears them, and hands the buffer to ctx.changed when it
-// is given (so no second page-sized buffer is needed).
-int CommitErasedPixels(const BitView &page, BitImage &&erased, const EffectContext &ctx);
 
 // Paints runs into `page` (black or white); no bounds checks beyond the
 // runs' own coordinates, which must lie inside the page.
