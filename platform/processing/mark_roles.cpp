@@ -152,7 +152,10 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             }
             int gapLeft, gapRight;
             GapsToLetters(m, lines[k], b, x, near, gapLeft, gapRight);
-            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x) {
+            // Only marks a period could be (two thirds of a stroke or more,
+            // as the role asks): the dirt of a photographed page sits on
+            // its baselines too, and would teach a period of a pixel.
+            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x && 3 * size >= 2 * line.stroke) {
                 periodGap.push_back(100 * gapLeft / x);
                 periodSize.push_back(100 * size / x);
                 break;

@@ -243,6 +243,27 @@ TEST(DotRemove, TheDotOfAnIStaysWhereTheLineRunsOffItsBaseline) {
     }
 }
 
+TEST(DotRemove, DirtOnTheBaselinesDoesNotTeachThePeriodsSize) {
+    // Seven words, each but the last followed by a 1-px speck of dirt on the
+    // baseline, the last by a 5 x 5 period: the dirt goes, the period stays
+    // (the dirt is no period, so it says nothing of the page's periods).
+    TextLineFixture f;
+    std::vector<int> ends;
+    for (int w = 0; w < 7; ++w) {
+        f.Word("nnn");
+        ends.push_back(f.pen - 24);
+    }
+    BitImage text = f.page;
+    FillRect(text, ends.back() + 2, TextLineFixture::kBase - 4, 5, 5);
+    BitImage noisy = text;
+    for (std::size_t w = 0; w + 1 < ends.size(); ++w) FillRect(noisy, ends[w] + 3, TextLineFixture::kBase, 1, 1);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, text) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
     // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
     // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is
