@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 #include "components.h"
+#include "labelled_rows.h"
 #include "mark_roles.h"
 #include "run_labels.h"
 #include "runs.h"
 #include "text_lines.h"
+#include "word_bits.h"
 
 namespace ks {
 namespace {
@@ -27,20 +31,31 @@ bool ValidSizes(const DotRemoveParams &p) {
 int DefaultsDpi(int dpi) { return std::min(dpi <= 0 ? kFallbackDpi : dpi, kMaxDefaultsDpi); }
 
 // True when some black pixel of a component marked in `guarding` lies
-// within `guard` pixels (Chebyshev distance) of the box of `c`.
-bool NearGuarding(const RunLabels &labels, const std::vector<uint8_t> &guarding, const Component &c, int guard) {
-    const int y0 = std::max(0, c.top - guard), y1 = std::min(labels.Height() - 1, c.bottom + guard);
+// within `guard` pixels (Chebyshev distance) of the box of `c`; `rows` holds
+// the rows from `guard` above the box to as far below it.
+bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> &guarding, const Component &c,
+                  int guard) {
+    const int y0 = std::max(0, c.top - guard), y1 = std::min(height - 1, c.bottom + guard);
     const int x0 = c.left - guard, x1 = c.right + guard;
-    const RowRun *runs = labels.Runs();
     for (int y = y0; y <= y1; ++y) {
-        // Runs of a row are sorted and disjoint: the first that may reach x0
-        // is the first whose end is at or right of x0.
-        const RowRun *b = runs + labels.RowBegin(y), *e = runs + labels.RowEnd(y);
-        const RowRun *r = std::lower_bound(b, e, x0, [](const RowRun &run, int x) { return run.x1 < x; });
-        for (; r != e && r->x0 <= x1; ++r)
-            if (guarding[labels.LabelOf(static_cast<uint32_t>(r - runs))]) return true;
+        if (!rows.Holds(y)) continue;  // a row the walk skipped is white
+        const RowRun *runs = rows.Runs(y);
+        const uint32_t *owners = rows.Components(y);
+        for (uint32_t r = rows.FirstReaching(y, x0), e = rows.Count(y); r < e && runs[r].x0 <= x1; ++r)
+            if (guarding[owners[r]]) return true;
     }
     return false;
+}
+
+// Adds the runs of component `c` in rows top..bottom of `rows` to `erase`.
+void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, std::vector<Run> &erase) {
+    for (int y = c.top; y <= c.bottom; ++y) {
+        if (!rows.Holds(y)) continue;
+        const RowRun *runs = rows.Runs(y);
+        const uint32_t *owners = rows.Components(y);
+        for (uint32_t r = rows.FirstReaching(y, c.left), e = rows.Count(y); r < e && runs[r].x0 <= c.right; ++r)
+            if (owners[r] == id) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+    }
 }
 
 bool InRange(const Component &c, int minW, int minH, int maxW, int maxH) {
@@ -69,6 +84,11 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 }
 
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge) {
+    return DotRemove(page, params, ctx, judge, kDotKeptRunsBudget);
+}
+
+int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge,
+              std::size_t keptRunsBudget) {
     const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidSizes(params)) return kBadParams;
@@ -78,7 +98,10 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
     try {
         const BitView view = page.View();
         RunLabels labels;
-        if (!labels.Label(view, conn, ctx.progress, 0, 50)) return kStopped;
+        // A page of few runs keeps them (one pass, and the second walk
+        // reads only the rows it needs); one of more labels without them
+        // and reads the page again, so that its memory is never per run.
+        if (!labels.LabelWithin(view, conn, keptRunsBudget, ctx.progress, 0, 50)) return kStopped;
         if (!ctx.progress.Report(50)) return kStopped;
         const uint32_t count = labels.ComponentCount();
         const std::vector<Component> &boxes = labels.Components();
@@ -94,6 +117,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         if (textMax > 0) {
             int64_t letters = 0, others = 0;
             for (uint32_t i = 0; i < count; ++i) {
+                if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
                 if (text.LineOf(i) != TextLines::kNoLine) ++letters;
                 else if (!InRange(boxes[i], 1, 1, textMax, textMax)) ++others;
             }
@@ -106,6 +130,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         std::vector<uint32_t> candidates;
         std::vector<uint8_t> guarding(count, 0);
         for (uint32_t i = 0; i < count; ++i) {
+            if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
             const bool candidate = InRange(boxes[i], rule.minWidth, rule.minHeight, candW, candH);
             if (candidate) candidates.push_back(i);
             guarding[i] = !candidate && !(textPage && text.LineOf(i) != TextLines::kNoLine);
@@ -114,34 +139,98 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
         if (aware && !roles.Build(view, boxes, candidates, text, ctx.progress, 57)) return kStopped;
         if (!ctx.progress.Report(60)) return kStopped;
 
-        std::vector<uint8_t> remove(count, 0);
-        std::size_t runCount = 0;
+        // Each candidate is kept, removed, or left for the second walk when
+        // only the runs around it can tell (a letter part, the guard). The
+        // walk reads the page again with its component numbers, keeps a
+        // window of rows as deep as the tallest such candidate and the
+        // reach around it, and lists the runs that turn white; the page
+        // itself is written only by the commit, after the last progress
+        // call.
+        enum : uint8_t { kKeep, kRemove, kAskRows };
+        std::vector<uint8_t> verdict(count, kKeep);
+        const bool askLetterPart = aware && text.HasText();
+        const bool askGuard = rule.defaults && rule.guard > 0;
+        const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? roles.LetterPartReach() : 0);
+        std::vector<std::pair<int, uint32_t>> asking;  // (row after which it is decided, candidate)
+        int tallest = 0;
+        std::size_t removedRuns = 0;
         for (std::size_t k = 0; k < candidates.size(); ++k) {
             if (k % kProgressEvery == kProgressEvery - 1 &&
-                !ctx.progress.Report(60 + static_cast<int>(30 * static_cast<int64_t>(k) /
+                !ctx.progress.Report(60 + static_cast<int>(10 * static_cast<int64_t>(k) /
                                                            static_cast<int64_t>(candidates.size()))))
                 return kStopped;
             const uint32_t i = candidates[k];
-            const Component &c = boxes[i];
             // The roles first: a field of alike dots is decided by its first
-            // few neighbours, while the guard reads rows of runs.
+            // few neighbours, while the runs around a mark take the walk.
             if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
-            if (rule.defaults && rule.guard > 0 && NearGuarding(labels, guarding, c, rule.guard)) continue;
-            remove[i] = 1;
-            runCount += c.runCount;
+            if (askLetterPart || askGuard) {
+                verdict[i] = kAskRows;
+                asking.emplace_back(std::min(boxes[i].bottom + reach, view.height - 1), i);
+                tallest = std::max(tallest, boxes[i].Height());
+            } else {
+                verdict[i] = kRemove;
+                removedRuns += boxes[i].runCount;
+            }
         }
-        // The result is the list of runs that turn white; the page itself is
-        // written only by the commit, after the last progress call.
+        std::sort(asking.begin(), asking.end());
+        if (!ctx.progress.Report(70)) return kStopped;
+
+        // The rows the walk must read: those of the candidates that go and
+        // those around the ones that ask, merged. It starts again below a
+        // white row wherever it may, and skips what lies between.
+        std::vector<std::pair<int, int>> spans;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (!ReportEvery(k, ctx.progress, 70)) return kStopped;
+            const uint32_t i = candidates[k];
+            if (verdict[i] == kRemove) spans.emplace_back(boxes[i].top, boxes[i].bottom);
+            if (verdict[i] == kAskRows)
+                spans.emplace_back(std::max(0, boxes[i].top - reach), std::min(view.height - 1, boxes[i].bottom + reach));
+        }
+        std::sort(spans.begin(), spans.end());
+
         std::vector<Run> erase;
-        erase.reserve(runCount);
-        const RowRun *runs = labels.Runs();
-        if (runCount > 0)
-            for (int y = 0; y < labels.Height(); ++y)
-                for (uint32_t r = labels.RowBegin(y), e = labels.RowEnd(y); r < e; ++r)
-                    if (remove[labels.LabelOf(r)]) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+        erase.reserve(removedRuns);
+        RowWindow rows(asking.empty() ? 1 : tallest + 2 * reach + 1);
+        LabelledRowWalk walk(labels, view);
+        std::size_t next = 0;
+        const int band = RowsPerReport(view.width);
+        int sinceReport = 0;
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            const int begin = spans[k].first;
+            int end = spans[k].second;
+            while (k + 1 < spans.size() && spans[k + 1].first <= end + 1) end = std::max(end, spans[++k].second);
+            const int from = walk.Row() + 1;
+            int start = std::max(begin, from);
+            // Not so far back that the skip gains nothing: the walk reads on.
+            while (start > from && !walk.MayStartAt(start)) --start;
+            if (start > from) walk.StartAt(start);
+            while (walk.Row() < end && walk.Next()) {
+                const int y = walk.Row();
+                if (++sinceReport == band) {
+                    sinceReport = 0;
+                    if (!ctx.progress.Report(BandPercent(70, 90, y, view.height))) return kStopped;
+                }
+                const RowRun *runs = walk.Runs();
+                const uint32_t *owners = walk.Components();
+                for (uint32_t r = 0, n = walk.Count(); r < n; ++r)
+                    if (verdict[owners[r]] == kRemove) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+                if (asking.empty()) continue;
+                rows.Keep(y, runs, owners, walk.Count());
+                for (; next < asking.size() && asking[next].first <= y; ++next) {
+                    const uint32_t i = asking[next].second;
+                    if (askLetterPart && roles.LetterPart(i, rows)) continue;
+                    if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
+                    EraseFromWindow(rows, boxes[i], i, erase);
+                }
+            }
+        }
         if (!ctx.progress.Report(90)) return kStopped;
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {
+        return kOutOfMemory;
+    } catch (const std::length_error &) {
+        // An array of more elements than the address space holds (a 32-bit
+        // build on a page of a hundred million components).
         return kOutOfMemory;
     }
 }

@@ -7,8 +7,14 @@
 // candidate is removed (made white) unless it plays a role on the page
 // (mark_roles.h): a letter of a text line, the dot of an i or j or an
 // accent, a period, comma, colon, middle dot, quote or hyphen, one of a row of
-// dots (ellipsis, leader), or one of a field of alike dots (halftone).
+// dots (ellipsis, leader), or one of a field of alike dots (halftone), or
+// unless it is a piece broken off a letter of a line (a letter part).
 // The text lines come from the page itself (text_lines.h).
+//
+// Memory: a page whose runs take at most kDotKeptRunsBudget is labelled
+// with them kept; a larger one without them (run_labels.h), and its rows
+// are read again (labelled_rows.h) where candidates that go, or that the
+// runs around them decide, lie. The bound is in docs/reliability.md.
 // docs/effects/dots.md tells the whole story.
 //
 // Flags (DotRemoveParams::flags, the bits of tagDOTREMOVE):
@@ -40,6 +46,8 @@
 // guard; the roles still keep the marks of text.
 #pragma once
 
+#include <cstddef>
+
 #include "effect_common.h"
 #include "effect_params.h"
 
@@ -60,6 +68,12 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 // recipe, for tests and for measuring against other programs).
 enum class DotJudge { kTextAware, kSizeOnly };
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge);
+// The same with the memory the page's runs may take before the page is
+// labelled without them and read a second time (kDotKeptRunsBudget by
+// default; 0 always reads twice): both ways give the same pixels. For tests.
+constexpr std::size_t kDotKeptRunsBudget = std::size_t{2} << 20;
+int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge,
+              std::size_t keptRunsBudget);
 
 // The size range and guard the effect will use on a page of `dpi`, after
 // units and defaults are resolved; guard 0 = none. For the dialog's text

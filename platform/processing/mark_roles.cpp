@@ -22,10 +22,21 @@ constexpr std::size_t kProgressEvery = 1u << 16;  // candidates between progress
 constexpr int kCrowdCell = 16;                 // px
 constexpr int kCrowd = 24;                     // candidates in a cell and its neighbours
 constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
+// The farthest a letter part may lie from its letter, whatever the stroke:
+// bounds the rows read around each mark (half the stroke of 2/3-inch
+// type at 600 dpi is about 20 px).
+constexpr int kLetterPartReachMost = 32;
+constexpr int kLetterPartReachXHeights = 10;  // a break is at most a tenth of the x-height wide
 
 bool DotShaped(const Component &m) {
     const int w = m.Width(), h = m.Height();
     return std::abs(w - h) <= std::max(1, std::max(w, h) / 3);
+}
+
+// How far a letter part may lie from a letter of `line`.
+int LetterPartReachOf(const TextLine &line) {
+    return std::min(kLetterPartReachMost,
+                    std::max(1, std::min((line.stroke + 1) / 2, line.xHeight / kLetterPartReachXHeights)));
 }
 
 // Twice the centre, to stay in whole numbers.
@@ -38,6 +49,7 @@ const char *MarkRoleName(MarkRole role) {
     switch (role) {
     case MarkRole::kSpeck: return "speck";
     case MarkRole::kLetter: return "letter";
+    case MarkRole::kLetterPart: return "letter part";
     case MarkRole::kDotOfLetter: return "dot of i or j";
     case MarkRole::kAccent: return "accent";
     case MarkRole::kBaseline: return "period or comma";
@@ -63,33 +75,55 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     // and the grid queries of the other roles never meet one.
     crowdCols_ = (page.width + kCrowdCell - 1) / kCrowdCell;
     crowdRows_ = (page.height + kCrowdCell - 1) / kCrowdCell;
-    std::vector<uint16_t> perCell(static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_), 0);
+    // Counts saturate at kCrowd: a cell alone that holds a crowd makes its
+    // neighbourhood one whatever it holds beyond.
+    std::vector<uint8_t> perCell(static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_), 0);
     auto cellOf = [&](const Component &m) {
         return static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
                static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
     };
-    for (uint32_t c : candidates) {
-        uint16_t &n = perCell[cellOf(components[c])];
-        if (n < UINT16_MAX) ++n;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (!ReportEvery(k, progress, percent)) return false;
+        uint8_t &n = perCell[cellOf(components[candidates[k]])];
+        if (n < kCrowd) ++n;
     }
+    // The sums over 3 x 3 cells, as sums over three cells of a row (kept
+    // for three rows at a time) added up over three rows.
     crowded_.assign(perCell.size(), 0);
-    for (int r = 0; r < crowdRows_; ++r)
-        for (int col = 0; col < crowdCols_; ++col) {
-            int sum = 0;
-            for (int dr = std::max(0, r - 1); dr <= std::min(crowdRows_ - 1, r + 1); ++dr)
-                for (int dc = std::max(0, col - 1); dc <= std::min(crowdCols_ - 1, col + 1); ++dc)
-                    sum += perCell[static_cast<std::size_t>(dr) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(dc)];
-            crowded_[static_cast<std::size_t>(r) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(col)] =
-                sum >= kCrowd;
+    const std::size_t cols = static_cast<std::size_t>(crowdCols_);
+    std::vector<uint8_t> across(3 * cols, 0);  // row r's sums in slot r % 3; counts saturate, so 3 x kCrowd fits
+    auto sumAcross = [&](int r) {
+        uint8_t *out = across.data() + static_cast<std::size_t>(r % 3) * cols;
+        const uint8_t *in = perCell.data() + static_cast<std::size_t>(r) * cols;
+        for (std::size_t c = 0; c < cols; ++c)
+            out[c] = static_cast<uint8_t>(in[c] + (c > 0 ? in[c - 1] : 0) + (c + 1 < cols ? in[c + 1] : 0));
+    };
+    if (crowdRows_ > 0) sumAcross(0);
+    const int rowsPerReport = std::max<int>(1, static_cast<int>(kItemsPerReport / std::max<std::size_t>(cols, 1)));
+    for (int r = 0; r < crowdRows_; ++r) {
+        if (r % rowsPerReport == rowsPerReport - 1 && !progress.Report(percent)) return false;
+        if (r + 1 < crowdRows_) sumAcross(r + 1);
+        const uint8_t *above = r > 0 ? across.data() + static_cast<std::size_t>((r - 1) % 3) * cols : nullptr;
+        const uint8_t *here = across.data() + static_cast<std::size_t>(r % 3) * cols;
+        const uint8_t *below = r + 1 < crowdRows_ ? across.data() + static_cast<std::size_t>((r + 1) % 3) * cols : nullptr;
+        uint8_t *out = crowded_.data() + static_cast<std::size_t>(r) * cols;
+        for (std::size_t c = 0; c < cols; ++c) {
+            const int sum = here[c] + (above ? above[c] : 0) + (below ? below[c] : 0);
+            out[c] = sum >= kCrowd;
         }
+    }
     // The grid of the other roles holds the marks outside crowds only.
     std::vector<uint32_t> sparse;
-    for (uint32_t c : candidates)
-        if (!Crowded(components[c])) sparse.push_back(c);
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (!ReportEvery(k, progress, percent)) return false;
+        if (!Crowded(components[candidates[k]])) sparse.push_back(candidates[k]);
+    }
     if (!progress.Report(percent)) return false;
     marks_.Build(page.width, page.height, std::max(8, xh > 0 ? xh : 16), components, sparse);
     if (!progress.Report(percent)) return false;
     learnt_ = PageMarks{};
+    letterPartReach_ = 0;
+    for (int id = 0; id < text.LineCount(); ++id) letterPartReach_ = std::max(letterPartReach_, LetterPartReachOf(text.Line(id)));
     if (!progress.Report(percent)) return false;
     if (!text.HasText()) return true;
     // What the page's own dots of i and j and its periods look like, as
@@ -111,14 +145,17 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             const int x = std::max(1, line.xHeight), b = text.BaselineNear(lines[k], (m.left + m.right) / 2);
             const int size = std::max(m.Width(), m.Height());
             int gap = 0;
-            if (StemUnder(m, x, line.stroke, b - x, gap)) {
+            if (StemUnder(m, lines[k], x, line.stroke, b - x, gap)) {
                 dotGap.push_back(100 * gap / x);
                 dotSize.push_back(100 * size / x);
                 break;
             }
             int gapLeft, gapRight;
             GapsToLetters(m, lines[k], b, x, near, gapLeft, gapRight);
-            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x) {
+            // Only marks a period could be (two thirds of a stroke or more,
+            // as the role asks): the dirt of a photographed page sits on
+            // its baselines too, and would teach a period of a pixel.
+            if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x && 3 * size >= 2 * line.stroke) {
                 periodGap.push_back(100 * gapLeft / x);
                 periodSize.push_back(100 * size / x);
                 break;
@@ -170,7 +207,7 @@ void MarkRoles::GapsToLetters(const Component &box, int lineId, int b, int x, co
     }
 }
 
-bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) const {
+bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const {
     // The first ink below the mark's middle columns must be the top of a
     // stroke at the x-line that stays about one stroke wide below its top.
     const int cx = (m.left + m.right) / 2;
@@ -184,7 +221,7 @@ bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) con
                 stemX = c;
                 break;
             }
-    if (top < 0 || std::abs(top - t) > x / 8 + 1) return false;
+    if (top < 0 || !AtXLine(top, stemX, lineId, x, t)) return false;
     gap = top - m.bottom - 1;
     const int most = 2 * s + 2;
     for (int y : {top + s, top + 2 * s}) {
@@ -199,6 +236,22 @@ bool MarkRoles::StemUnder(const Component &m, int x, int s, int t, int &gap) con
         if (r - l + 1 > most) return false;
     }
     return true;
+}
+
+bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
+    if (std::abs(top - t) <= x / 8 + 1) return true;
+    // The line's x-line is an estimate from its neighbours' bottoms, which
+    // a curved or skewed line (a photographed page) puts a few pixels off:
+    // the top of a letter of the line that is at least three quarters of
+    // the x-height tall (an i, or a j with its descender) is the x-line
+    // where that letter stands.
+    bool found = false;
+    text_->Glyphs().Query(stemX, top, stemX, top, kNearQueryLimit, [&](uint32_t g) {
+        const Component &l = text_->Box(g);
+        found = text_->LineOf(g) == lineId && std::abs(l.top - top) <= 1 && 4 * l.Height() >= 3 * x;
+        return !found;
+    });
+    return found;
 }
 
 bool MarkRoles::Crowded(const Component &m) const {
@@ -270,6 +323,44 @@ bool MarkRoles::InRowOfDots(uint32_t c) const {
     return hi - lo <= std::max(2, lo / 2);
 }
 
+
+bool MarkRoles::LetterPart(uint32_t c, const RowWindow &rows) const {
+    // Read the runs of the rows around the mark: the first run of a letter
+    // of a line close enough, at its own line's stroke, decides.
+    if (!text_->HasText()) return false;
+    const Component &m = (*components_)[c];
+    const int size = std::max(m.Width(), m.Height()), thickness = std::min(m.Width(), m.Height());
+    const int most = letterPartReach_;
+    const int y0 = std::max(0, m.top - most), y1 = std::min(page_.height - 1, m.bottom + most);
+    for (int y = y0; y <= y1; ++y) {
+        if (!rows.Holds(y)) continue;
+        const int dy = std::max({0, m.top - y, y - m.bottom});
+        const RowRun *runs = rows.Runs(y);
+        const uint32_t *owners = rows.Components(y);
+        for (uint32_t r = rows.FirstReaching(y, m.left - most), e = rows.Count(y); r < e && runs[r].x0 <= m.right + most;
+             ++r) {
+            const uint32_t owner = owners[r];
+            if (owner == c) continue;
+            const int lineId = text_->LineOf(owner);
+            if (lineId == TextLines::kNoLine) continue;
+            const TextLine &line = text_->Line(lineId);
+            const int s = line.stroke, x = line.xHeight;
+            // Distance between pixels (Chebyshev); 1 means touching at a
+            // side or a corner. A break is at most half a stroke wide, and
+            // never more than a tenth of the x-height.
+            const int dx = std::max({0, m.left - runs[r].x1, runs[r].x0 - m.right});
+            if (std::max(dx, dy) > LetterPartReachOf(line)) continue;
+            if (thickness > 2 * s || size > x / 2 + 1) continue;
+            const Component &letter = text_->Box(owner);
+            const int base = text_->BaselineNear(lineId, (m.left + m.right) / 2);
+            if (m.top < letter.top - s || m.bottom > letter.bottom + s) continue;
+            if (m.top < base - 2 * x || m.bottom > base + x) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
 MarkRole MarkRoles::RoleOf(uint32_t c) const {
     if (text_->LineOf(c) != TextLines::kNoLine) return MarkRole::kLetter;
     const Component &m = (*components_)[c];
@@ -311,7 +402,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     const int dotGap = learnt_.dotGap * x / 100, dotSize = learnt_.dotSize * x / 100;
     const int gapTolerance = 1 + x / 16;
     int stemGap = 0;
-    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, x, s, t, stemGap) &&
+    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, lineId, x, s, t, stemGap) &&
         std::abs(stemGap - dotGap) <= gapTolerance)
         return MarkRole::kDotOfLetter;
     for (uint32_t gl : near) {

@@ -7,9 +7,20 @@
 // x, stroke s, letter gap g, baseline b near the mark, x-line t = b - x):
 //
 //   letter       it is itself a glyph of a text line;
+//   letter part  a piece that thresholding or a faint print broke off a
+//                letter (the ball of an r, the tail of a comma, a serif):
+//                it comes within (s + 1) / 2 px of that letter's pixels,
+//                but at most x/10 and at least 1 (touching, or one white
+//                pixel between, for body text at 300 dpi), it is no
+//                thicker than two strokes and no longer than x/2 + 1, and
+//                it lies within the letter's own rows (plus a stroke) and
+//                the line's band (x-line less x, baseline plus x); it is
+//                told by the runs around the mark (LetterPart), not by
+//                RoleOf;
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
 //                quarter), over a stem (the first ink under its middle is
-//                the top of a stroke at the x-line that stays at most
+//                the top of a stroke at the x-line, or at the top of a
+//                letter of the line 3/4 x tall or more, that stays at most
 //                2 s + 2 wide one and two strokes lower), at the page's own
 //                dot distance above it (within 1 + x/16); size and distance
 //                are learnt from the page's i's and j's;
@@ -60,6 +71,7 @@
 
 #include "box_grid.h"
 #include "components.h"
+#include "labelled_rows.h"
 #include "text_lines.h"
 
 namespace ks {
@@ -67,6 +79,7 @@ namespace ks {
 enum class MarkRole : uint8_t {
     kSpeck,
     kLetter,
+    kLetterPart,
     kDotOfLetter,
     kAccent,
     kBaseline,
@@ -77,6 +90,7 @@ enum class MarkRole : uint8_t {
     kRowOfDots,
     kField,
 };
+constexpr int kMarkRoleCount = static_cast<int>(MarkRole::kField) + 1;
 
 const char *MarkRoleName(MarkRole role);
 
@@ -88,8 +102,15 @@ public:
     // it says stop (the roles are then unusable).
     bool Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
                const TextLines &text, const Progress &progress = Progress{}, int percent = 0);
-    // The role of candidate component c (kSpeck when it plays none).
+    // The role of candidate component c (kSpeck when it plays none), but
+    // for kLetterPart, which reads the runs around the mark (LetterPart).
     MarkRole RoleOf(uint32_t c) const;
+    // Whether candidate c is a letter part. `rows` must hold the rows from
+    // LetterPartReach() above the mark to as far below it.
+    bool LetterPart(uint32_t c, const RowWindow &rows) const;
+    // The farthest any line's letter part may lie from its letter (0 on a
+    // page without text lines).
+    int LetterPartReach() const { return letterPartReach_; }
     // What the page's own i-dots and periods look like, in per cent of
     // their line's x-height (learnt from the page; typical values of body
     // text when it shows fewer than five of them).
@@ -114,7 +135,10 @@ private:
                        int &right) const;
     // True when a stem (a stroke about s wide whose top is at the x-line t)
     // stands under the middle of m; `gap` gets the rows between them.
-    bool StemUnder(const Component &m, int x, int s, int t, int &gap) const;
+    bool StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const;
+    // Whether a stroke top at row `top`, column stemX, lies at the x-line
+    // of line `lineId` (estimated t, or the top of the letter it starts).
+    bool AtXLine(int top, int stemX, int lineId, int x, int t) const;
     MarkRole RoleInLine(uint32_t c, int line, const std::vector<uint32_t> &near) const;
     // An alike candidate other than `c` meeting the box, or UINT32_MAX.
     uint32_t AlikeIn(uint32_t c, int x0, int y0, int x1, int y1) const;
@@ -126,6 +150,7 @@ private:
     int crowdCols_ = 0, crowdRows_ = 0;
     std::vector<uint8_t> crowded_;  // per cell of 16 px: 24 candidates or more in it and its neighbours
     PageMarks learnt_;
+    int letterPartReach_ = 0;
 };
 
 }  // namespace ks

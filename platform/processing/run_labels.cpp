@@ -15,11 +15,17 @@ struct RunLabels::Buffers {
     std::vector<RowRun> runs;
     std::vector<uint32_t> rowStart;
     std::vector<uint32_t> prov;      // provisional label of each run
-    std::vector<uint32_t> parent;    // label forest; parent[l] <= l
-    std::vector<Component> stats;    // per provisional label
-    std::vector<uint32_t> finalOf;   // provisional label -> component number
+    std::vector<uint32_t> parent;    // label forest, parent[l] <= l; after Finish each label's component
+    std::vector<Component> stats;    // per provisional label; after Finish the spare room of components
     std::vector<Component> components;
     uint32_t labelCount = 0;
+    // Two rows of runs and labels, for labelling without keeping the runs,
+    // and per row the labels opened before it and whether it is white
+    // (where a second walk may start).
+    std::vector<RowRun> rowRuns[2];
+    std::vector<uint32_t> rowLabels[2];
+    std::vector<uint32_t> openedBefore;
+    std::vector<uint8_t> whiteRow;
 };
 
 namespace {
@@ -34,10 +40,35 @@ SpareBuffers g_spare;
 // Makes `v` hold at least `n` elements, keeping its contents; grows by half
 // again so that a page a little larger than the last does not reallocate
 // row after row.
+// An array larger than the address space allows is out of memory, as any
+// allocation that fails (a 32-bit build would otherwise see a length error).
+template <class T>
+void CheckFits(const std::vector<T> &v, std::size_t n) {
+    if (n > v.max_size()) throw std::bad_alloc();
+}
+
 template <class T>
 T *Room(std::vector<T> &v, std::size_t n) {
-    if (v.size() < n) v.resize(std::max(n, v.size() + v.size() / 2));
+    if (v.size() < n) {
+        CheckFits(v, n);
+        // Room reserved ahead (ReserveOnce) is handed out a slice at a
+        // time, so that its first writing is spread over the labelling.
+        constexpr std::size_t kReservedSlice = std::size_t{1} << 16;
+        const std::size_t grown = n <= v.capacity() ? std::min(v.capacity(), n + kReservedSlice)
+                                                    : std::max(n, std::min(v.max_size(), v.size() + v.size() / 2));
+        v.resize(grown);
+    }
     return v.data();
+}
+
+// Makes `v` able to hold `n` elements without moving, keeping nothing: the
+// memory is taken once but written only as Room hands it out.
+template <class T>
+void ReserveOnce(std::vector<T> &v, std::size_t n) {
+    if (v.capacity() >= n) return;
+    CheckFits(v, n);
+    std::vector<T>().swap(v);
+    v.reserve(n);
 }
 
 // Makes `v` hold at least `n` elements with no room to spare when it must
@@ -45,6 +76,7 @@ T *Room(std::vector<T> &v, std::size_t n) {
 template <class T>
 void Exactly(std::vector<T> &v, std::size_t n) {
     if (v.size() >= n) return;
+    CheckFits(v, n);
     std::vector<T>().swap(v);
     v.resize(n);
 }
@@ -120,6 +152,62 @@ uint32_t SegmentRuns(bool word, const uint8_t *row, int width, int from, int to,
     return word ? RowRunsWord<NativeWord>(row, width, from, to, out) : RowRunsScalar(row, from, to, out);
 }
 
+// Pages with more runs than this have their labels counted before they are
+// labelled, so that the label forest and statistics are sized once: grown
+// by halves, their copies on a page of noise take hundreds of milliseconds
+// each and need the old and the new array at once. Below it, growing costs
+// less than the extra pass.
+constexpr uint64_t kCountLabelsAboveRuns = uint64_t{1} << 21;
+
+// The provisional labels the labelling of `page` will make: its runs that
+// touch no run of the row above (as LabelRow decides), found with the two
+// spare rows of `b`. Returns false when `progress` says stop.
+bool CountOpenings(RunLabels::Buffers &b, const BitView &page, Connectivity connectivity, const Progress &progress,
+                   int percent, uint64_t &openings) {
+    const bool word = UseWordKernels();
+    const int reach = connectivity == Connectivity::kEight ? 1 : 0;
+    const std::size_t rowMax = static_cast<std::size_t>(page.width) / 2 + 2;
+    for (int k = 0; k < 2; ++k) Exactly(b.rowRuns[k], rowMax);
+    const int band = RowsPerReport(page.width);
+    openings = 0;
+    uint32_t np = 0;
+    int prev = 0;
+    for (int y = 0; y < page.height; ++y) {
+        if (y % band == band - 1 && !progress.Report(percent)) return false;
+        const int cur = 1 - prev;
+        const RowRun *above = b.rowRuns[prev].data();
+        RowRun *runs = b.rowRuns[cur].data();
+        const uint32_t nc = SegmentRuns(word, page.Row(y), page.width, 0, page.width, runs);
+        uint32_t i = 0;
+        for (uint32_t j = 0; j < nc; ++j) {
+            while (i < np && above[i].x1 + reach < runs[j].x0) ++i;
+            if (i < np && above[i].x0 <= runs[j].x1 + reach) {
+                uint32_t k = i + 1;
+                while (k < np && above[k].x0 <= runs[j].x1 + reach) ++k;
+                i = k - 1;
+            } else {
+                ++openings;
+            }
+        }
+        np = nc;
+        prev = cur;
+    }
+    return true;
+}
+
+// Sizes the label forest and statistics once for a page whose labels are
+// counted (see kCountLabelsAboveRuns); false when `progress` says stop.
+bool SizeLabelsOnce(RunLabels::Buffers &b, const BitView &page, Connectivity connectivity, const Progress &progress,
+                    int percent) {
+    uint64_t openings = 0;
+    if (!CountOpenings(b, page, connectivity, progress, percent, openings)) return false;
+    const uint64_t room = openings + static_cast<uint64_t>(page.width) / 2 + 2;
+    if (room > UINT32_MAX) throw std::bad_alloc();
+    ReserveOnce(b.parent, static_cast<std::size_t>(room));
+    ReserveOnce(b.stats, static_cast<std::size_t>(room));
+    return true;
+}
+
 }  // namespace
 
 RunLabels::RunLabels() : buf_(g_spare.slot.exchange(nullptr)) {
@@ -127,6 +215,16 @@ RunLabels::RunLabels() : buf_(g_spare.slot.exchange(nullptr)) {
 }
 
 RunLabels::~RunLabels() { delete g_spare.slot.exchange(buf_); }
+
+int RowsPerReport(int width) {
+    constexpr uint64_t kRunsPerReport = uint64_t{1} << 20;
+    const uint64_t rowMax = static_cast<uint64_t>(width > 0 ? width : 0) / 2 + 2;
+    return static_cast<int>(std::clamp<uint64_t>(kRunsPerReport / rowMax, 1, 512));
+}
+
+int BandPercent(int fromPercent, int toPercent, int y, int height) {
+    return fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y / std::max(1, height));
+}
 
 void ReleaseLabelBuffers() { delete g_spare.slot.exchange(nullptr); }
 bool LabelBuffersHeld() { return g_spare.slot.load() != nullptr; }
@@ -137,36 +235,37 @@ void RunLabels::Start(int width, int height, Connectivity connectivity) {
     connectivity_ = connectivity;
     buf_->labelCount = 0;
     cut_ = false;
+    openedBefore_ = nullptr;
+    whiteRow_ = nullptr;
 }
 
 bool RunLabels::Finish(const Progress &progress, int percent) {
     // Roots are numbered in label order; every other label takes its
     // parent's number (parents are smaller labels, numbered already) and
-    // adds its statistics to that component.
+    // adds its statistics to that component. Both happen in place: a
+    // label's number is written over its parent link, and component f's
+    // statistics over those of label f, which is never later than the
+    // label being read (a component's number is at most its root's label,
+    // and every label below has been read). So the labelling's peak is its
+    // forest and statistics, never a second array of components beside
+    // them.
     Buffers &b = *buf_;
     const uint32_t n = b.labelCount;
-    uint32_t *finalOf = Room(b.finalOf, std::max<uint32_t>(n, 1));
-    const uint32_t *parent = b.parent.data();
-    const Component *stats = b.stats.data();
-    std::vector<Component> &comps = b.components;
-    comps.clear();
-    // Room for every component at once: a page of noise has millions, and
-    // growing the array step by step would copy it over and over.
-    uint32_t roots = 0;
-    for (uint32_t l = 0; l < n; ++l) roots += parent[l] == l ? 1u : 0u;
-    comps.reserve(roots);
+    uint32_t *finalOf = Room(b.parent, std::max<uint32_t>(n, 1));
+    Component *stats = Room(b.stats, std::max<uint32_t>(n, 1));
     constexpr uint32_t kLabelsPerReport = 1u << 20;
+    uint32_t roots = 0;
     for (uint32_t l = 0; l < n; ++l) {
         if ((l & (kLabelsPerReport - 1)) == kLabelsPerReport - 1 && !progress.Report(percent)) return false;
-        const uint32_t p = parent[l];
+        const uint32_t p = finalOf[l];
         if (p == l) {
-            finalOf[l] = static_cast<uint32_t>(comps.size());
-            comps.push_back(stats[l]);
+            finalOf[l] = roots;
+            stats[roots++] = stats[l];
             continue;
         }
         const uint32_t f = finalOf[p];
         finalOf[l] = f;
-        Component &c = comps[f];
+        Component &c = stats[f];
         const Component &s = stats[l];
         c.left = std::min(c.left, s.left);
         c.right = std::max(c.right, s.right);
@@ -175,14 +274,31 @@ bool RunLabels::Finish(const Progress &progress, int percent) {
         c.pixels += s.pixels;
         c.runCount += s.runCount;
     }
+    // The statistics become the components: the array is cut to their
+    // number (no new memory) and lent to components_ until the next call.
+    b.stats.resize(roots);
+    b.components.swap(b.stats);
     prov_ = b.prov.data();
     finalOf_ = finalOf;
-    components_ = &comps;
+    components_ = &b.components;
     return true;
 }
 
 bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
                       int toPercent, const EdgeBands *bands) {
+    return LabelPage(page, connectivity, progress, fromPercent, toPercent, bands, kRunsNotCounted);
+}
+
+bool RunLabels::LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
+                            const Progress &progress, int fromPercent, int toPercent) {
+    const uint64_t runs = CountRuns(page, 0, page.height);
+    if (runs * (sizeof(RowRun) + sizeof(uint32_t)) <= runBytes)
+        return LabelPage(page, connectivity, progress, fromPercent, toPercent, nullptr, runs);
+    return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, runs);
+}
+
+bool RunLabels::LabelPage(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
+                          int toPercent, const EdgeBands *bands, uint64_t countedRuns) {
     Start(page.width, page.height, connectivity);
     Buffers &b = *buf_;
     const int w = width_, h = height_;
@@ -216,20 +332,17 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
         // grown by halves (up to 1.5 times the room, and old and new at once
         // while copying) nor copied again and again while it is labelled.
         // The label arrays still grow: most pages have far fewer labels.
-        const uint64_t total = CountRuns(page, 0, h) + rowMax;
+        const uint64_t total = (countedRuns != kRunsNotCounted ? countedRuns : CountRuns(page, 0, h)) + rowMax;
         if (total > kMaxNumbered) throw std::bad_alloc();
         const std::size_t room = static_cast<std::size_t>(total);
         Exactly(b.runs, room);
         Exactly(b.prov, room);
+        if (total > kCountLabelsAboveRuns && !SizeLabelsOnce(b, page, connectivity, progress, fromPercent)) return false;
     }
     uint32_t n = 0, prevBegin = 0;
-    // Rows between two reports: 512, fewer on wide pages (at most about a
-    // million runs each).
-    constexpr uint64_t kRunsPerReport = uint64_t{1} << 20;
-    const int band = static_cast<int>(std::clamp<uint64_t>(kRunsPerReport / rowMax, 1, 512));
+    const int band = RowsPerReport(w);
     for (int y0 = 0; y0 < h; y0 += band) {
-        const int pct = fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y0 / h);
-        if (!progress.Report(pct)) return false;
+        if (!progress.Report(BandPercent(fromPercent, toPercent, y0, h))) return false;
         const int yEnd = std::min(h, y0 + band);
         for (int y = y0; y < yEnd; ++y) {
             // Runs and labels are numbered in 32 bits: a page with more
@@ -260,6 +373,58 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
     rowStart_ = rowStart;
     // Numbering the components of a page of noise takes a while too.
     return Finish(progress, toPercent) && progress.Report(toPercent);
+}
+
+bool RunLabels::LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress,
+                                int fromPercent, int toPercent) {
+    return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, CountRuns(page, 0, page.height));
+}
+
+bool RunLabels::LabelComponentsCounted(const BitView &page, Connectivity connectivity, const Progress &progress,
+                                       int fromPercent, int toPercent, uint64_t countedRuns) {
+    Start(page.width, page.height, connectivity);
+    Buffers &b = *buf_;
+    const int w = width_, h = height_;
+    const bool word = UseWordKernels();
+    const uint64_t rowMax = static_cast<uint64_t>(w) / 2 + 2;
+    constexpr uint64_t kMaxNumbered = UINT32_MAX;
+    if (countedRuns > kCountLabelsAboveRuns && !SizeLabelsOnce(b, page, connectivity, progress, fromPercent))
+        return false;
+    for (int k = 0; k < 2; ++k) {
+        Exactly(b.rowRuns[k], static_cast<std::size_t>(rowMax));
+        Exactly(b.rowLabels[k], static_cast<std::size_t>(rowMax));
+    }
+    uint32_t np = 0;
+    int prev = 0;
+    uint32_t *openedBefore = Room(b.openedBefore, static_cast<std::size_t>(h) + 1);
+    uint8_t *whiteRow = Room(b.whiteRow, static_cast<std::size_t>(h) + 1);
+    const int band = RowsPerReport(w);
+    for (int y0 = 0; y0 < h; y0 += band) {
+        if (!progress.Report(BandPercent(fromPercent, toPercent, y0, h))) return false;
+        const int yEnd = std::min(h, y0 + band);
+        for (int y = y0; y < yEnd; ++y) {
+            if (b.labelCount + rowMax > kMaxNumbered) throw std::bad_alloc();
+            const std::size_t labelRoom = static_cast<std::size_t>(b.labelCount + rowMax);
+            Room(b.parent, labelRoom);
+            Room(b.stats, labelRoom);
+            const int cur = 1 - prev;
+            const uint32_t nc = SegmentRuns(word, page.Row(y), w, 0, w, b.rowRuns[cur].data());
+            openedBefore[y] = b.labelCount;
+            whiteRow[y] = nc == 0;
+            LabelRowAs(connectivity, b, y, b.rowRuns[prev].data(), b.rowLabels[prev].data(), np, b.rowRuns[cur].data(),
+                       b.rowLabels[cur].data(), nc);
+            np = nc;
+            prev = cur;
+        }
+    }
+    runs_ = nullptr;
+    rowStart_ = nullptr;
+    prov_ = nullptr;
+    openedBefore_ = openedBefore;
+    whiteRow_ = whiteRow;
+    if (!Finish(progress, toPercent)) return false;
+    prov_ = nullptr;
+    return progress.Report(toPercent);
 }
 
 void RunLabels::Label(const RunRows &rows, Connectivity connectivity) {
@@ -305,17 +470,16 @@ void RunLabels::GroupInto(ComponentSet &set) const {
         c.firstRun = offset;
         offset += c.runCount;
     }
-    // Runs go to their component's slice in raster order; `next` is the
-    // next free place of each slice (the spare label forest is big enough:
-    // there are never more components than labels).
-    std::vector<uint32_t> &nextOf = buf_->parent;
-    uint32_t *next = nextOf.data();
-    for (std::size_t k = 0; k < set.components.size(); ++k) next[k] = set.components[k].firstRun;
+    // Runs go to their component's slice in raster order; each component's
+    // firstRun serves as the next free place of its slice on the way and
+    // is set back to the slice's start at the end.
+    Component *comps = set.components.data();
     set.runs.resize(RunCount());
     Run *out = set.runs.data();
     for (int y = 0; y < height_; ++y)
         for (uint32_t r = RowBegin(y), e = RowEnd(y); r < e; ++r)
-            out[next[LabelOf(r)]++] = Run{y, runs_[r].x0, runs_[r].x1};
+            out[comps[LabelOf(r)].firstRun++] = Run{y, runs_[r].x0, runs_[r].x1};
+    for (Component &c : set.components) c.firstRun -= c.runCount;
 }
 
 }  // namespace ks

@@ -64,6 +64,21 @@ public:
     // Labels runs already extracted. `rows` is borrowed and must stay
     // unchanged while this object is used.
     void Label(const RunRows &rows, Connectivity connectivity);
+    // Labels the whole of `page` as Label does, but keeps only the
+    // components and the label numbering, never the runs: memory is the
+    // label forest and statistics (a few words per provisional label: one
+    // per run that touches no run above) and the components. Runs(),
+    // RowBegin(), RowEnd(), RunCount() and LabelOf() are not available
+    // afterwards (HasRuns() is false); a LabelledRowWalk over the same,
+    // unchanged page gives every run with its component number instead.
+    bool LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress = Progress{},
+                         int fromPercent = 0, int toPercent = 0);
+    bool HasRuns() const { return runs_ != nullptr || height_ == 0; }
+    // Label when the page's runs and their labels take at most `runBytes`
+    // (12 bytes a run), else LabelComponents: counts the runs once for
+    // either.
+    bool LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
+                     const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -98,6 +113,12 @@ public:
     struct Buffers;
 
 private:
+    friend class LabelledRowWalk;
+    static constexpr uint64_t kRunsNotCounted = UINT64_MAX;
+    bool LabelPage(const BitView &page, Connectivity connectivity, const Progress &progress, int fromPercent,
+                   int toPercent, const EdgeBands *bands, uint64_t countedRuns);
+    bool LabelComponentsCounted(const BitView &page, Connectivity connectivity, const Progress &progress,
+                                int fromPercent, int toPercent, uint64_t countedRuns);
     void Start(int width, int height, Connectivity connectivity);
     // Numbers the components; false when `progress` (asked every so many
     // labels) says stop.
@@ -111,9 +132,25 @@ private:
     const uint32_t *prov_ = nullptr;
     const uint32_t *finalOf_ = nullptr;
     const std::vector<Component> *components_ = nullptr;
+    const uint32_t *openedBefore_ = nullptr;  // LabelComponents only: labels opened before each row
+    const uint8_t *whiteRow_ = nullptr;       // and whether each row is white
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
+
+// Rows between two progress calls of a pass over a page `width` wide: 512,
+// fewer on wide pages (at most about a million runs each); and the
+// percentage to report before row y of `height` in a pass that goes from
+// `fromPercent` to `toPercent`.
+int RowsPerReport(int width);
+int BandPercent(int fromPercent, int toPercent, int y, int height);
+// For loops over every component or mark of a page (tens of millions on a
+// page of noise): true when the work may go on, asking `progress` at every
+// kItemsPerReport-th item i.
+constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
+inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
+    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
+}
 
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.

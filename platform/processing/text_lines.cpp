@@ -2,6 +2,8 @@
 // each line.
 #include "text_lines.h"
 
+#include "run_labels.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -50,6 +52,7 @@ bool TextLines::Build(const std::vector<Component> &components, int width, int h
     const int minH = MinGlyphHeight(dpi), maxH = MaxGlyphHeight(dpi);
     std::vector<uint32_t> glyphs;
     for (uint32_t c = 0; c < components.size(); ++c) {
+        if (!ReportEvery(c, progress, percent)) return false;
         const Component &b = components[c];
         const int h = b.Height();
         if (h >= minH && h <= maxH && b.Width() <= kMaxGlyphAspect * h) glyphs.push_back(c);

@@ -9,6 +9,7 @@
 
 #include "components.h"
 #include "core_fixtures.h"
+#include "labelled_rows.h"
 #include "run_labels.h"
 #include "runs.h"
 #include "word_bits.h"
@@ -230,6 +231,50 @@ TEST(Components, EveryEntryPointGivesTheSameComponentsAndLabels) {
                     const Component &c = fromPage.components[runLabels[r]];
                     ASSERT_TRUE(y >= c.top && y <= c.bottom && rows.runs[r].x0 >= c.left && rows.runs[r].x1 <= c.right);
                 }
+        }
+}
+
+TEST(Components, LabellingWithoutRunsAndItsWalkGiveTheSameNumbers) {
+    // Random pages with white bands of rows, so that the walk may start
+    // again below each; the counted path (pages of many runs) as well.
+    for (Connectivity conn : {Connectivity::kFour, Connectivity::kEight})
+        for (double density : {0.3, 0.6}) {
+            BitImage img = RandomPage(257, 120, density, 41);
+            for (int y : {0, 17, 18, 60, 119}) test::FillRect(img, 0, y, 257, 1, false);
+            const ComponentSet expected = FindComponents(img.View(), conn);
+            const RunRows rows = ExtractRuns(img.View());
+            std::vector<uint32_t> expectedLabels;
+            LabelRuns(rows, conn, expectedLabels);
+            RunLabels labels;
+            ASSERT_TRUE(labels.LabelComponents(img.View(), conn));
+            EXPECT_FALSE(labels.HasRuns());
+            ASSERT_EQ(labels.ComponentCount(), expected.Size());
+            for (uint32_t i = 0; i < labels.ComponentCount(); ++i) {
+                const Component &a = labels.Get(i), &b = expected.components[i];
+                ASSERT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
+                            a.pixels == b.pixels && a.runCount == b.runCount)
+                    << i;
+            }
+            // Read every row, then only the rows after each white row; and
+            // over a labelling that kept its runs, starting anywhere.
+            RunLabels kept;
+            ASSERT_TRUE(kept.LabelWithin(img.View(), conn, std::size_t{1} << 30));
+            ASSERT_TRUE(kept.HasRuns());
+            for (int walkOf = 0; walkOf < 3; ++walkOf) {
+                const bool skip = walkOf > 0;
+                LabelledRowWalk walk(walkOf == 2 ? kept : labels, img.View());
+                for (int start = 0; start < img.Height(); start += walkOf == 2 ? 3 : 1) {
+                    if (skip && !walk.MayStartAt(start)) continue;
+                    if (skip) walk.StartAt(start);
+                    ASSERT_TRUE(walk.Next());
+                    ASSERT_EQ(walk.Row(), start);
+                    ASSERT_EQ(walk.Count(), rows.RowEnd(start) - rows.RowBegin(start));
+                    for (uint32_t r = 0; r < walk.Count(); ++r) {
+                        ASSERT_EQ(walk.Runs()[r], rows.runs[rows.RowBegin(start) + r]);
+                        ASSERT_EQ(walk.Components()[r], expectedLabels[rows.RowBegin(start) + r]) << start;
+                    }
+                }
+            }
         }
 }
 

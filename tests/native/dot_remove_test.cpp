@@ -170,6 +170,100 @@ TEST(DotRemove, TextMarksStayAndSpecksGoInBothModes) {
     EXPECT_EQ(noStem, expected);
 }
 
+TEST(DotRemove, BrokenOffLetterPartsStayAndSpecksBesideLettersGo) {
+    // "nnr nnn nnn": the r's ball terminal, 4 x 4 px, broke off its arm and
+    // touches it only at a corner (a separate component in 4-connectivity),
+    // or stands one white pixel off; a 4 x 4 speck 3 px from the last n of
+    // a word, in the x-height band, is dirt however near it lies.
+    TextLineFixture f;
+    f.N();
+    f.N();
+    const int stem = f.pen;
+    FillRect(f.page, stem, TextLineFixture::kTop, 3, TextLineFixture::kX);  // r: its stem
+    FillRect(f.page, stem, TextLineFixture::kTop, 6, 3);                    // and arm
+    f.pen += 6 + 2 + 24;
+    f.Word("nnn");
+    const int wordEnd = f.pen - 24;  // the first column after the word
+    f.Word("nnn");
+    for (const int gap : {0, 1}) {
+        BitImage text = f.page;
+        FillRect(text, stem + 6 + gap, TextLineFixture::kTop + 3 + gap, 4, 4);  // the ball, below the arm's end
+        BitImage noisy = text;
+        FillRect(noisy, wordEnd + 2 + 1, TextLineFixture::kTop + 8, 4, 4);
+        for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+            BitImage img = noisy;
+            ASSERT_EQ(Apply(img, p), kDone);
+            EXPECT_EQ(img, text) << "flags " << p.flags << ", gap " << gap;
+        }
+    }
+}
+
+TEST(DotRemove, SpecksOfEveryLineGoWhenLinesAreFarApart) {
+    // Three lines with white rows between them and a speck beside the last
+    // word of each, 6 px off, and two specks one above the other in the top
+    // margin, four white rows apart: each speck goes, whichever rows the
+    // effect reads the page again for.
+    TextLineFixture f;
+    for (int w = 0; w < 5; ++w) f.Word("nnn");
+    const int lineEnd = f.pen - 24;
+    BitImage text(f.page.Width(), 3 * f.page.Height());
+    for (int line = 0; line < 3; ++line)
+        for (int y = 0; y < f.page.Height(); ++y)
+            for (int x = 0; x < f.page.Width(); ++x)
+                if (f.page.Get(x, y)) text.Set(x, line * f.page.Height() + y, true);
+    BitImage noisy = text;
+    for (int line = 0; line < 3; ++line)
+        FillRect(noisy, lineEnd + 6, line * f.page.Height() + TextLineFixture::kTop + 6 + 3 * line, 3, 3);
+    FillRect(noisy, 100, 5, 3, 3);
+    FillRect(noisy, 100, 12, 3, 3);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, text) << "flags " << p.flags;
+    }
+}
+
+TEST(DotRemove, TheDotOfAnIStaysWhereTheLineRunsOffItsBaseline) {
+    // On a curved or skewed line the baseline near a letter is estimated a
+    // few pixels off; an i standing 5 px below its neighbours keeps its dot,
+    // taken at the top of the i itself.
+    TextLineFixture f;
+    f.Word("nnnn");
+    const int stem = f.pen;  // "nnnn i nnn nnnn": the i alone, a word space either side
+    f.pen += 3 + 24;
+    f.Word("nnn");
+    f.Word("nnnn");
+    constexpr int kDrop = 5;
+    FillRect(f.page, stem, TextLineFixture::kTop + kDrop, 3, TextLineFixture::kX);
+    FillRect(f.page, stem - 1, TextLineFixture::kTop + kDrop - 4 - 5, 5, 5);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = f.page;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    }
+}
+
+TEST(DotRemove, DirtOnTheBaselinesDoesNotTeachThePeriodsSize) {
+    // Seven words, each but the last followed by a 1-px speck of dirt on the
+    // baseline, the last by a 5 x 5 period: the dirt goes, the period stays
+    // (the dirt is no period, so it says nothing of the page's periods).
+    TextLineFixture f;
+    std::vector<int> ends;
+    for (int w = 0; w < 7; ++w) {
+        f.Word("nnn");
+        ends.push_back(f.pen - 24);
+    }
+    BitImage text = f.page;
+    FillRect(text, ends.back() + 2, TextLineFixture::kBase - 4, 5, 5);
+    BitImage noisy = text;
+    for (std::size_t w = 0; w + 1 < ends.size(); ++w) FillRect(noisy, ends[w] + 3, TextLineFixture::kBase, 1, 1);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, text) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
     // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
     // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is
@@ -231,6 +325,41 @@ TEST(DotRemove, StopLeavesPageUnchanged) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST(DotRemove, AStopAtAnyProgressCallLeavesThePageInBothWays) {
+    // A line with a speck that goes and one that asks the rows around it:
+    // stopped at each call in turn, labelled with its runs kept or read
+    // twice, the page is as it was; let run, the specks go.
+    TextLineFixture f;
+    for (int w = 0; w < 4; ++w) f.Word("nnn");
+    BitImage page = f.page;
+    FillRect(page, 5, 5, 3, 3);
+    FillRect(page, f.pen - 24 + 6, TextLineFixture::kTop + 8, 3, 3);
+    struct Counter {
+        int calls = 0, stopAt = 0;
+    };
+    for (const std::size_t budget : {kDotKeptRunsBudget, std::size_t{0}}) {
+        for (int stopAt = 1;; ++stopAt) {
+            BitImage img = page;
+            Counter counter;
+            counter.stopAt = stopAt;
+            EffectContext ctx;
+            ctx.progress.user = &counter;
+            ctx.progress.fn = [](int, void *user) {
+                Counter &c = *static_cast<Counter *>(user);
+                return ++c.calls < c.stopAt ? 1 : 0;
+            };
+            const int result = DotRemove(PageOf(img), Sizes(1, 1, 5, 5), ctx, DotJudge::kTextAware, budget);
+            if (result == kDone) {
+                EXPECT_EQ(img, f.page) << "budget " << budget;
+                EXPECT_GT(stopAt, 5);
+                break;
+            }
+            ASSERT_EQ(result, kStopped);
+            EXPECT_EQ(img, page) << "stopped at call " << stopAt << ", budget " << budget;
+        }
+    }
+}
+
 TEST(DotRemove, RefusesBadParametersAndPages) {
     struct Case { const char *what; DotRemoveParams p; };
     const Case cases[] = {
@@ -271,6 +400,34 @@ TEST(DotRemove, ScalarAndWordPathsAgreeOnARealPage) {
         EXPECT_EQ(a, b);
         EXPECT_FALSE(a == page);  // the page has specks of its own
     }
+}
+
+TEST(DotRemove, ReadingThePageTwiceGivesThePixelsOfKeepingItsRuns) {
+    // A real page with specks added near letters and in the margins, every
+    // setting: labelled with its runs kept and without them (read again
+    // where candidates lie), the page and the changed pixels are the same.
+    BitImage page;
+    if (!support::LoadDataPage("dots/feyn.tif", page)) GTEST_SKIP() << "data page not available";
+    for (int k = 0; k < 400; ++k) FillRect(page, 40 + (k * 977) % (page.Width() - 80), 40 + (k * 613) % (page.Height() - 80), 1 + k % 5, 1 + k % 4);
+    BitImage region(page.Width(), page.Height());
+    FillRect(region, 0, 0, page.Width() / 2, page.Height());
+    DotRemoveParams diagonals;
+    diagonals.flags = kDotUseDiagonals;
+    for (const DotRemoveParams &p : {DotRemoveParams{}, diagonals, Sizes(1, 1, 5, 5),
+                                     Sizes(1, 1, 5, 5, kDotUseDiagonals), Sizes(2, 1, 9, 9)})
+        for (const bool inRegion : {false, true}) {
+            BitImage once = page, twice = page;
+            Mask changedOnce, changedTwice;
+            EffectContext a, b;
+            a.changed = &changedOnce;
+            b.changed = &changedTwice;
+            if (inRegion) a.region = b.region = &region;
+            ASSERT_EQ(DotRemove(PageOf(once), p, a, DotJudge::kTextAware, std::size_t{1} << 30), kDone);
+            ASSERT_EQ(DotRemove(PageOf(twice), p, b, DotJudge::kTextAware, 0), kDone);
+            EXPECT_TRUE(once == twice) << "flags " << p.flags;
+            EXPECT_TRUE(changedOnce == changedTwice) << "flags " << p.flags;
+            EXPECT_FALSE(once == page) << "flags " << p.flags;
+        }
 }
 
 TEST(DotRemove, BySizeRemovesExactlyTheComponentsInRangeOfARandomPage) {

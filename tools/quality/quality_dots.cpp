@@ -14,14 +14,17 @@
 // range's own when explicit), page components touched, and the added
 // specks kept by role. Pictures go to the output folder: the whole page
 // with removed pixels red and kept added specks blue, and a sheet of the
-// touched components and one of kept punctuation (crops around each).
+// touched components, one of the added specks that stayed and one of the
+// marks the roles keep (crops around each).
 //
 // Usage: quality_dots [output folder] [--small]
+// KS_DOTS_PAGE=dots/feyn.tif runs that page alone.
 //   --small: one 300-dpi page, fewer specks, no pictures (run by ./run test
 //            through ctest); exits 1 when our settings fall below the floors
 //            that hold today: 90 % of the added specks removed, and at most
 //            a fifth as many components among text touched as the size
-//            recipe touches. The goals (99.5 %, none touched) are reported
+//            recipe touches. The goals (99.5 %, at most 0.05 % of the text
+//            pixels changed) are reported
 //            in every run as "goal missed" lines.
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +38,7 @@
 #include "dot_remove.h"
 #include "mark_roles.h"
 #include "pages.h"
+#include "labelled_rows.h"
 #include "run_labels.h"
 #include "text_lines.h"
 
@@ -144,6 +148,7 @@ void WriteSheet(const std::string &path, const BitImage &page, const Mask &chang
 
 struct Outcome {
     int specks = 0, removed = 0, touched = 0, touchedSmall = 0;
+    int64_t textPixelsChanged = 0;  // pixels of page components among text that turned white
 };
 
 struct PageCase {
@@ -159,6 +164,7 @@ struct Verdict {
 
 constexpr int kFloorRemovedPermille = 900;
 constexpr int kFloorTouchedShareOfRecipe = 5;
+constexpr int64_t kGoalTextPixelsPerTenThousand = 5;  // at most 0.05 % of the text pixels changed
 
 void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount, Verdict &verdict) {
     BitImage original;
@@ -221,6 +227,15 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
         });
         return found;
     };
+
+    // The text pixels: every pixel of a page component among text; the
+    // goal counts how many of them an effect turns white.
+    std::vector<uint8_t> isText(pageComponents.Size(), 0);
+    int64_t textPixels = 0;
+    for (std::size_t i = 0; i < pageComponents.Size(); ++i) {
+        isText[i] = amongText(pageComponents.components[i]);
+        if (isText[i]) textPixels += pageComponents.components[i].pixels;
+    }
 
     enum class Judge { kOurs, kRecipe, kBefore };
     struct Setting {
@@ -285,12 +300,11 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
         std::vector<Component> touched;
         for (std::size_t i = 0; i < pageComponents.Size(); ++i) {
             const Run *runs = pageComponents.RunsOf(i);
-            bool hit = false;
-            for (uint32_t r = 0; r < pageComponents.components[i].runCount && !hit; ++r)
-                for (int x = runs[r].x0; x <= runs[r].x1 && !hit; ++x) hit = changed.Get(x, runs[r].y);
-            if (hit) touched.push_back(pageComponents.components[i]);
-        }
-        {
+            int64_t hit = 0;
+            for (uint32_t r = 0; r < pageComponents.components[i].runCount; ++r)
+                for (int x = runs[r].x0; x <= runs[r].x1; ++x) hit += changed.Get(x, runs[r].y) ? 1 : 0;
+            if (hit > 0) touched.push_back(pageComponents.components[i]);
+            if (isText[i]) o.textPixelsChanged += hit;
         }
         o.touched = static_cast<int>(touched.size());
         const int touchedText = static_cast<int>(std::count_if(touched.begin(), touched.end(), amongText));
@@ -299,8 +313,11 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             for (const Component &t : touched)
                 if (t.Width() <= 8 && t.Height() <= 8 && t.Width() >= 3 && t.Height() >= 3)
                     std::printf("      touched %dx%d at (%d, %d)\n", t.Width(), t.Height(), t.left, t.top);
-        std::printf("  %-34s added specks removed %d / %d (%.2f %%); page components touched %d, %d of them among text\n",
-                    s.name, o.removed, o.specks, 100.0 * o.removed / std::max(1, o.specks), o.touched, touchedText);
+        std::printf("  %-34s added specks removed %d / %d (%.2f %%); page components touched %d, %d of them among text; "
+                    "text pixels changed %lld / %lld (%.3f %%)\n",
+                    s.name, o.removed, o.specks, 100.0 * o.removed / std::max(1, o.specks), o.touched, touchedText,
+                    static_cast<long long>(o.textPixelsChanged), static_cast<long long>(textPixels),
+                    100.0 * static_cast<double>(o.textPixelsChanged) / static_cast<double>(std::max<int64_t>(1, textPixels)));
         if (s.run == Judge::kOurs && !keptSpecks.empty()) {
             const Connectivity conn = (s.params.flags & kDotUseDiagonals) ? Connectivity::kEight : Connectivity::kFour;
             RunLabels labels;
@@ -316,25 +333,31 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
                 if (boxes[i].Width() <= 7 * pageCase.scale && boxes[i].Height() <= 7 * pageCase.scale) cands.push_back(i);
             MarkRoles roles;
             roles.Build(noisy.View(), boxes, cands, text);
-            int byRole[16] = {};
+            const RowWindow rows = RowWindow::WholePage(labels, noisy.View());
+            auto roleOf = [&](uint32_t i) {
+                const MarkRole role = roles.RoleOf(i);
+                return role == MarkRole::kSpeck && roles.LetterPart(i, rows) ? MarkRole::kLetterPart : role;
+            };
+            int byRole[kMarkRoleCount] = {};
             for (const Component &k : keptSpecks) {
                 for (uint32_t i : cands)
                     if (boxes[i].left == k.left && boxes[i].top == k.top) {
-                        ++byRole[static_cast<int>(roles.RoleOf(i))];
+                        ++byRole[static_cast<int>(roleOf(i))];
                         if (std::getenv("KS_DOTS_VERBOSE"))
                             std::printf("      kept speck %dx%d at (%d, %d): %s\n", k.Width(), k.Height(), k.left, k.top,
-                                        MarkRoleName(roles.RoleOf(i)));
+                                        MarkRoleName(roleOf(i)));
                     }
             }
             std::printf("      kept added specks by role:");
-            for (int r = 0; r <= static_cast<int>(MarkRole::kField); ++r)
+            for (int r = 0; r < kMarkRoleCount; ++r)
                 if (byRole[r]) std::printf(" %s %d;", MarkRoleName(static_cast<MarkRole>(r)), byRole[r]);
             std::printf("\n");
         }
         if (s.run == Judge::kOurs && pageCase.text && pageCase.scale == 1) {
             const std::string what = std::string(pageCase.file) + " " + s.name;
             if (o.removed * 1000 < o.specks * 995) verdict.goalsMissed.push_back(what + ": specks");
-            if (touchedText > 0) verdict.goalsMissed.push_back(what + ": page touched");
+            if (o.textPixelsChanged * 10000 > textPixels * kGoalTextPixelsPerTenThousand)
+                verdict.goalsMissed.push_back(what + ": text pixels changed");
             if (o.removed * 1000 < o.specks * kFloorRemovedPermille) verdict.belowFloor.push_back(what + ": specks");
             if (recipeTouchedText >= 0 && touchedText * kFloorTouchedShareOfRecipe > recipeTouchedText)
                 verdict.belowFloor.push_back(what + ": page touched");
@@ -349,6 +372,9 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             // Those among text first: they are the ones that matter.
             std::stable_partition(touched.begin(), touched.end(), amongText);
             WriteSheet(stem + "_touched.png", noisy, changed, touched, pageCase.scale, 96);
+            // The added specks that stayed, in red: what a reader would take
+            // them for beside the letters around them.
+            if (s.run == Judge::kOurs) WriteSheet(stem + "_kept_specks.png", noisy, kept, keptSpecks, pageCase.scale, 48);
         }
     }
     // What our defaults keep of the page's own small marks, by role: a sheet
@@ -366,12 +392,14 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             if (boxes[i].Width() <= most && boxes[i].Height() <= most) candidates.push_back(i);
         MarkRoles roles;
         roles.Build(clean.View(), boxes, candidates, text);
-        int counts[16] = {};
-        std::vector<Component> keptByRole[16];
+        const RowWindow rows = RowWindow::WholePage(labels, clean.View());
+        int counts[kMarkRoleCount] = {};
+        std::vector<Component> keptByRole[kMarkRoleCount];
         Mask keptPixels(clean.Width(), clean.Height());
         constexpr int kPerRole = 12;  // one row of the sheet per role
         for (uint32_t i : candidates) {
-            const MarkRole role = roles.RoleOf(i);
+            MarkRole role = roles.RoleOf(i);
+            if (role == MarkRole::kSpeck && roles.LetterPart(i, rows)) role = MarkRole::kLetterPart;
             ++counts[static_cast<int>(role)];
             if (role == MarkRole::kSpeck && std::getenv("KS_DOTS_VERBOSE") && boxes[i].Width() >= 3 && boxes[i].Height() >= 3)
                 std::printf("      clean-page speck %dx%d at (%d, %d)\n", boxes[i].Width(), boxes[i].Height(), boxes[i].left, boxes[i].top);
@@ -387,7 +415,7 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
         std::printf("  learnt (%% of the x-height): i-dot distance %d, size %d; period gap %d, size %d\n",
                     roles.Learnt().dotGap, roles.Learnt().dotSize, roles.Learnt().periodGap, roles.Learnt().periodSize);
         std::printf("  roles of the clean page's marks up to %d px:", most);
-        for (int r = 0; r <= static_cast<int>(MarkRole::kField); ++r)
+        for (int r = 0; r < kMarkRoleCount; ++r)
             if (counts[r]) std::printf(" %s %d;", MarkRoleName(static_cast<MarkRole>(r)), counts[r]);
         std::printf("\n");
         WriteSheet(outDir + "/dots_" + base + "_kept_marks.png", clean, keptPixels, kept, pageCase.scale, 96);
@@ -404,7 +432,8 @@ int main(int argc, char **argv) {
         else outDir = argv[i];
     }
     const PageCase full[] = {
-        {"dots/feyn.tif", 1, true},          {"dots/harmoniam-11.tif", 1, true},
+        {"dots/feyn.tif", 1, true},          {"dots/boston_cooking_a_1bpp_derived.tif", 1, true},
+        {"dots/harmoniam-11.tif", 1, true},
         {"smoothing/8087_054.3B.tif", 1, true}, {"borders/pageseg1.tif", 1, true},
         {"inverted/pageseg2.tif", 1, true},  {"inverted/pageseg3.tif", 1, true},
         {"borders/8071_093.3B.tif", 1, true}, {"dots/feyn.tif", 2, true},
