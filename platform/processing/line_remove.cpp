@@ -131,6 +131,17 @@ constexpr int kRoughness = 1;
 // A side of a line is rough when more than one in this many of its line
 // cross-sections stick out of the band there.
 constexpr int kRoughShareDivisor = 10;
+// A scanned rule's roughness comes in short bumps: ink sticking out of the
+// band for more cross-sections in a row than this is a letter's.
+constexpr std::size_t kRoughBumpLength = 3;
+// Ink reaching this far beyond the band is a stroke when the rule's
+// roughness is measured (see NearStrokes), and roughness is not measured
+// within this many cross-sections of one.
+constexpr int kStrokeReach = 3;
+constexpr int kStrokeNeighbourhood = 8;
+// The least number of line cross-sections away from strokes on which the
+// roughness is measured.
+constexpr std::size_t kLeastRoughSample = 32;
 // The band is measured over blocks of this many line cross-sections: the
 // mean of their rows while the chain is followed (so a stroke's curve
 // sitting on the rule does not drag it along), their median rows when the
@@ -653,20 +664,9 @@ private:
         if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
         std::vector<int> lo, hi;
         Bands(b, e, lo, hi);
-        // The rule's own roughness, per side: a pixel where more than
-        // kRoughShare of its line cross-sections stick out of the band on
-        // that side, none where the rule is clean (so the edge of a letter
-        // lying along a clean rule is not taken for roughness).
-        int lines = 0, outLow = 0, outHigh = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (b[i].kind != Kind::kLine) continue;
-            const RowRun &r = RunAt(b[i].run);
-            ++lines;
-            outLow += r.x0 < lo[i];
-            outHigh += r.x1 > hi[i];
-        }
-        const int roughLow = outLow * kRoughShareDivisor > lines ? kRoughness : 0;
-        const int roughHigh = outHigh * kRoughShareDivisor > lines ? kRoughness : 0;
+        std::vector<uint8_t> nearStroke;
+        NearStrokes(b, n, lo, hi, nearStroke);
+        const int roughLow = Roughness(b, n, lo, hi, nearStroke, 0), roughHigh = Roughness(b, n, lo, hi, nearStroke, 1);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
@@ -675,7 +675,11 @@ private:
             const RowRun &r = RunAt(b[i].run);
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
-        if (!rule_.entire) KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
+        std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
+        if (!rule_.entire) {
+            KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
+            StrokeRows(b, n, lo, hi, roughLow, roughHigh, keepRows);
+        }
         const int first = b->y;
         for (std::size_t i = 0; i < n; ++i) {
             if (!taken.empty() && !taken[static_cast<std::size_t>(b[i].y - first)]) continue;
@@ -684,20 +688,21 @@ private:
             if (side[i] == 3 && !rule_.entire) continue;
             const RowRun &r = RunAt(b[i].run);
             const int bandLength = hi[i] - lo[i] + 1;
-            if (b[i].kind == Kind::kLine && r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness &&
-                r.Length() <= bandLength + roughLow + roughHigh) {
-                // The rule itself, a pixel off the block's band where it
-                // steps.
+            const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
+            const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
+            if (b[i].kind == Kind::kLine && (stepped || rough)) {
+                // The rule itself, with its roughness, or a pixel off the
+                // block's band where it steps.
                 out.push_back(Piece{b[i].y, r.x0, r.x1});
                 continue;
             }
             int x0 = (side[i] & 1) ? lo[i] : r.x0;
             int x1 = (side[i] & 2) ? hi[i] : r.x1;
-            if (!rule_.entire) {
-                // A stroke that touches the rule and reaches the wall height
-                // keeps the band's row it ends on.
-                if (side[i] == 1 && lo[i] - r.x0 >= rule_.wallHeight) x0 = lo[i] + 1;
-                if (side[i] == 2 && r.x1 - hi[i] >= rule_.wallHeight) x1 = hi[i] - 1;
+            if (!keepRows.empty()) {
+                // A letter's stroke entering the band from one side keeps
+                // the band's rows next to that side that are its own.
+                if (side[i] == 1) x0 = std::max(x0, lo[i] + keepRows[i]);
+                if (side[i] == 2) x1 = std::min(x1, hi[i] - keepRows[i]);
             }
             x0 = std::max(x0, r.x0);
             x1 = std::min(x1, r.x1);
@@ -708,6 +713,149 @@ private:
             }
             if (x0 < keepLo[i]) out.push_back(Piece{y, x0, std::min(x1, keepLo[i] - 1)});
             if (x1 > keepHi[i]) out.push_back(Piece{y, std::max(x0, keepHi[i] + 1), x1});
+        }
+    }
+
+    // Which cross-sections lie within kStrokeNeighbourhood of a stroke
+    // touching the rule (a stretch of StrokeStretches, the band taken
+    // without roughness, whose ink reaches kStrokeReach). Next to letters,
+    // ink sticking out of the band by a pixel is as likely the letters'
+    // (the bottom row of a serif, a round letter's overshoot) as the
+    // rule's, so the rule's roughness is not measured there.
+    void NearStrokes(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                     std::vector<uint8_t> &out) const {
+        std::vector<uint8_t> strokes;
+        StrokeStretches(b, n, lo, hi, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
+        out.assign(n, 0);
+        int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
+        for (std::size_t i = 0; i < n; ++i) {
+            if (strokes[i]) last = b[i].y;
+            out[i] = b[i].y - last <= kStrokeNeighbourhood;
+        }
+        last = INT64_MAX / 2;
+        for (std::size_t i = n; i-- > 0;) {
+            if (strokes[i]) last = b[i].y;
+            out[i] = static_cast<uint8_t>(out[i] | (last - b[i].y <= kStrokeNeighbourhood));
+        }
+    }
+
+    // The rule's own roughness on side s (0: below lo, 1: above hi): a
+    // pixel where more than one in kRoughShareDivisor of its line
+    // cross-sections away from strokes (see NearStrokes) stick out of the
+    // band there in short bumps (at most kRoughBumpLength cross-sections
+    // in a row), none where the rule is clean or where too few
+    // cross-sections lie away from strokes to tell. The bottom rows of letters
+    // standing on a rule, or a stroke lying along it, stick out for
+    // longer: they are no roughness, so they neither make a clean rule
+    // rough nor go with it as its roughness.
+    int Roughness(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                  const std::vector<uint8_t> &nearStroke, int s) const {
+        auto out = [&](std::size_t i) {
+            if (b[i].kind != Kind::kLine || nearStroke[i]) return false;
+            const RowRun &r = RunAt(b[i].run);
+            return s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
+        };
+        std::size_t lines = 0, bumps = 0;
+        for (std::size_t i = 0; i < n;) {
+            lines += b[i].kind == Kind::kLine && !nearStroke[i];
+            if (!out(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && out(j + 1)) {
+                ++j;
+                ++lines;
+            }
+            if (j - i + 1 <= kRoughBumpLength) bumps += j - i + 1;
+            i = j + 1;
+        }
+        // Too few cross-sections away from strokes tell nothing: the rule
+        // counts as clean, which keeps the letters' pixels.
+        if (lines < kLeastRoughSample) return 0;
+        return bumps * kRoughShareDivisor > lines ? kRoughness : 0;
+    }
+
+    // How far the ink of cross-section i reaches beyond the band and its
+    // roughness on side s (0: below lo, 1: above hi); 0 or less: none.
+    int Reach(const Entry *b, std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+              int roughHigh) const {
+        const RowRun &r = RunAt(b[i].run);
+        return s == 0 ? lo[i] - roughLow - r.x0 : r.x1 - (hi[i] + roughHigh);
+    }
+
+    // The strokes touching the rule, per side: bit 1 << s of out[i] is set
+    // when cross-section i lies in a stretch of consecutive cross-sections
+    // with ink beyond the band and its roughness on side s (and not on the
+    // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
+    // speck on it, is no stroke.
+    void StrokeStretches(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                         int roughLow, int roughHigh, int leastReach, std::vector<uint8_t> &out) const {
+        out.assign(n, 0);
+        for (int s = 0; s < 2; ++s) {
+            const uint8_t bit = static_cast<uint8_t>(1 << s);
+            auto only = [&](std::size_t i) {
+                return Reach(b, i, s, lo, hi, roughLow, roughHigh) > 0 && Reach(b, i, 1 - s, lo, hi, roughLow, roughHigh) <= 0;
+            };
+            for (std::size_t i = 0; i < n;) {
+                if (!only(i)) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                bool stroke = Reach(b, i, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
+                    ++j;
+                    stroke = stroke || Reach(b, j, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                }
+                if (stroke)
+                    for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
+                i = j + 1;
+            }
+        }
+    }
+
+    // The band's rows that a letter's stroke touching the rule from one
+    // side keeps (side 1: from lo up, side 2: from hi down), per
+    // cross-section. The strokes' thickness is taken from the line's own
+    // walls (the median length of their stretches along the rule); with
+    // no walls nothing is kept. A stroke is a stretch of StrokeStretches
+    // whose ink reaches the wall height or that thickness. Where a stroke
+    // reaches the wall height it enters the band and keeps its width
+    // through it, for the band's whole thickness (where it ends inside the
+    // band cannot be told). Elsewhere the ink is a stroke lying along the
+    // rule (the bottom of a bowl or a serif on a baseline rule, a stem
+    // along a vertical rule): it keeps as many rows of the band as a
+    // stroke is thick less what lies outside, so it comes back at its own
+    // width and the rule beside it still goes.
+    void StrokeRows(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+                    int roughHigh, std::vector<int> &rows) const {
+        auto isWall = [&](std::size_t i) {
+            return Reach(b, i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
+                   Reach(b, i, 1, lo, hi, roughLow, roughHigh) >= rule_.wallHeight;
+        };
+        std::vector<int> widths;
+        for (std::size_t i = 0; i < n;) {
+            if (!isWall(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && isWall(j + 1)) ++j;
+            widths.push_back(static_cast<int>(j - i + 1));
+            i = j + 1;
+        }
+        if (widths.empty()) return;
+        std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+        const int strokeWidth = widths[widths.size() / 2];
+        std::vector<uint8_t> strokes;
+        StrokeStretches(b, n, lo, hi, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
+        rows.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!strokes[i]) continue;
+            const int s = (strokes[i] & 1) ? 0 : 1;
+            const int band = hi[i] - lo[i] + 1, reach = Reach(b, i, s, lo, hi, roughLow, roughHigh);
+            rows[i] = reach >= rule_.wallHeight ? band : std::clamp(strokeWidth - reach, 0, band);
         }
     }
 
