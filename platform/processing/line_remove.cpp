@@ -11,8 +11,9 @@
 // line, thick or bump cross-section carries the chain's number and the
 // kind in the owner table; walls, which chains share, go to a journal. Once
 // every chain is judged, the cross-sections of the lines are gathered and
-// grouped by line, the pixels of each line chosen from its own measured
-// band, and the pieces committed as erased row runs.
+// grouped by line (in batches of bounded size), the pixels of each line
+// chosen from its own measured band and cleared in a copy of the page, which
+// the commit turns into the changed pixels.
 #include "line_remove.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
 
 // Rows of the page between progress reports while its column runs are
 // read.
-constexpr int kRowsPerReport = 512;
+constexpr int kRowsPerReport = 128;
 // More runs than this are refused as out of memory (see the owner table).
 constexpr uint64_t kMaxRuns = uint64_t{1} << 30;
 
@@ -153,6 +154,10 @@ constexpr std::size_t kCompactAtLeast = 4096;
 // Progress is reported between the lines whose pixels are chosen, every
 // this many cross-sections.
 constexpr std::size_t kEntriesPerReport = 1 << 16;
+// The cross-sections of the lines are gathered for the choice of their
+// pixels in batches of at most this many (128 MB), so that a page whose
+// every run is a line needs no table of them all.
+constexpr std::size_t kGroupedPerBatch = std::size_t{1} << 23;
 
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
@@ -206,10 +211,6 @@ struct Entry {
 };
 
 // A piece of a working row to turn white: columns x0..x1 of row y.
-struct Piece {
-    int y, x0, x1;
-};
-
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
 // owner_ values: 0 for a run no chain holds, else the chain's number + 1
@@ -250,23 +251,22 @@ public:
         return true;
     }
 
-    // The pieces of every accepted line to turn white, in row order when
-    // `ordered` (else in any order); false when the progress callback said
-    // stop. The journal is grouped by chain through an index (no copy of
-    // the entries is sorted), and the pieces are put in row order by
-    // counting, so the cost stays linear and progress is reported
+    // Hands every piece of every accepted line to turn white to
+    // `erase(y, x0, x1)` (working row y, its columns x0..x1), line by line;
+    // false when the progress callback said stop. The cross-sections of the
+    // kept chains are grouped by chain through an index (no copy of the
+    // entries is sorted), in batches of at most kGroupedPerBatch, so the
+    // cost stays linear, the memory bounded and progress is reported
     // throughout.
-    bool Pieces(const Progress &progress, int fromPercent, int toPercent, bool ordered, std::vector<Piece> &out) {
+    template <class Erase>
+    bool Pieces(const Progress &progress, int fromPercent, int toPercent, Erase &&erase) {
         auto kept = [this](const Entry &e) {
             const uint8_t s = status_[e.track];
             return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
         };
         // Every cross-section of a kept chain, row by row: the runs it holds
-        // and its walls from the journal (a chain has at most one in a row),
-        // counted per chain, then written grouped by chain, each in row
-        // order.
-        std::vector<uint32_t> start(status_.size() + 1, 0);
-        auto forEach = [&](auto &&visit) {
+        // and its walls from the journal (a chain has at most one in a row).
+        auto forEach = [&](auto &&visit, int percent) {
             std::size_t j = 0, done = 0;
             for (int y = 0; y < rows_.height; ++y) {
                 for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
@@ -280,46 +280,45 @@ public:
                 done += rows_.RowEnd(y) - rows_.RowBegin(y);
                 if (done >= kEntriesPerReport) {
                     done = 0;
-                    if (!progress.Report(fromPercent)) return false;
+                    if (!progress.Report(percent)) return false;
                 }
             }
             return true;
         };
-        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; })) return false;
+        // Counted per chain, then written grouped by chain (each in row
+        // order), a batch of chains at a time.
+        std::vector<uint32_t> start(status_.size() + 1, 0);
+        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent)) return false;
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        std::vector<Entry> grouped(start.back());
-        {
-            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-            if (!forEach([&](const Entry &en) { grouped[fill[en.track]++] = en; })) return false;
-        }
-        const int middle = fromPercent + (toPercent - fromPercent) * 3 / 4;
-        std::vector<Piece> &pieces = ordered ? scratchPieces_ : out;
-        std::size_t reported = 0;
-        for (std::size_t t = 0; t + 1 < start.size(); ++t) {
-            if (start[t] == start[t + 1]) continue;
-            LinePieces(grouped.data() + start[t], grouped.data() + start[t + 1], pieces);
-            if (start[t + 1] - reported >= kEntriesPerReport) {
-                reported = start[t + 1];
-                if (!progress.Report(StagePercent(fromPercent, middle, reported, grouped.size()))) return false;
+        const std::size_t total = start.back();
+        std::vector<Entry> grouped;
+        std::vector<uint32_t> fill;
+        for (std::size_t first = 0; first + 1 < start.size();) {
+            std::size_t last = first + 1;  // chains [first, last) in this batch
+            while (last + 1 < start.size() && start[last + 1] - start[first] <= kGroupedPerBatch) ++last;
+            const uint32_t base = start[first];
+            const int percent = StagePercent(fromPercent, toPercent, base, total);
+            grouped.resize(start[last] - base);
+            fill.assign(start.begin() + static_cast<std::ptrdiff_t>(first), start.begin() + static_cast<std::ptrdiff_t>(last));
+            if (start[last] > base &&
+                !forEach(
+                    [&](const Entry &en) {
+                        if (en.track >= first && en.track < last) grouped[fill[en.track - first]++ - base] = en;
+                    },
+                    percent))
+                return false;
+            std::size_t reported = 0;
+            for (std::size_t t = first; t < last; ++t) {
+                if (start[t] == start[t + 1]) continue;
+                LinePieces(grouped.data() + (start[t] - base), grouped.data() + (start[t + 1] - base), erase);
+                if (start[t + 1] - base - reported >= kEntriesPerReport) {
+                    reported = start[t + 1] - base;
+                    if (!progress.Report(StagePercent(fromPercent, toPercent, start[t + 1], total))) return false;
+                }
             }
+            first = last;
         }
         journal_.clear();
-        std::vector<Entry>().swap(grouped);
-        if (!progress.Report(middle)) return false;
-        if (!ordered) return progress.Report(toPercent);
-        // In row order by counting.
-        std::vector<uint32_t> rowStart(static_cast<std::size_t>(rows_.height) + 1, 0);
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            ++rowStart[static_cast<std::size_t>(pieces[i].y) + 1];
-            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
-        }
-        for (std::size_t y = 1; y < rowStart.size(); ++y) rowStart[y] += rowStart[y - 1];
-        out.resize(pieces.size());
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            out[rowStart[static_cast<std::size_t>(pieces[i].y)]++] = pieces[i];
-            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
-        }
-        std::vector<Piece>().swap(pieces);
         return progress.Report(toPercent);
     }
 
@@ -658,7 +657,8 @@ private:
     // stroke meets the band above and below, so a slanted stroke is kept
     // whole as well; a stroke that only touches the rule keeps the band's
     // row it ends on. With remove-entire the band goes under strokes too.
-    void LinePieces(const Entry *b, const Entry *e, std::vector<Piece> &out) const {
+    template <class Erase>
+    void LinePieces(const Entry *b, const Entry *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         std::vector<uint8_t> taken;
         if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
@@ -693,7 +693,7 @@ private:
             if (b[i].kind == Kind::kLine && (stepped || rough)) {
                 // The rule itself, with its roughness, or a pixel off the
                 // block's band where it steps.
-                out.push_back(Piece{b[i].y, r.x0, r.x1});
+                erase(b[i].y, r.x0, r.x1);
                 continue;
             }
             int x0 = (side[i] & 1) ? lo[i] : r.x0;
@@ -708,11 +708,11 @@ private:
             x1 = std::min(x1, r.x1);
             const int y = b[i].y;
             if (keepLo[i] > keepHi[i]) {
-                if (x0 <= x1) out.push_back(Piece{y, x0, x1});
+                if (x0 <= x1) erase(y, x0, x1);
                 continue;
             }
-            if (x0 < keepLo[i]) out.push_back(Piece{y, x0, std::min(x1, keepLo[i] - 1)});
-            if (x1 > keepHi[i]) out.push_back(Piece{y, std::max(x0, keepHi[i] + 1), x1});
+            if (x0 < keepLo[i]) erase(y, x0, std::min(x1, keepLo[i] - 1));
+            if (x1 > keepHi[i]) erase(y, std::max(x0, keepHi[i] + 1), x1);
         }
     }
 
@@ -937,49 +937,15 @@ private:
     std::vector<int> &endRow_;      // per chain: last body row
     std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
-    std::vector<Piece> scratchPieces_;  // pieces before they are put in row order
 };
 
-// Joins vertical pieces, given in order of their column, into the row runs
-// they make up: each page row keeps the run it has open, which grows while
-// the next column adds to it and is written out when a column skips it.
-class ColumnsToRows {
-public:
-    ColumnsToRows(int height, std::vector<Run> &out)
-        : start_(static_cast<std::size_t>(height), 0), end_(static_cast<std::size_t>(height), -2), out_(out) {}
-
-    // Pixels y0..y1 of column x; x never decreases between calls.
-    void Add(int x, int y0, int y1) {
-        for (int y = y0; y <= y1; ++y) {
-            int &end = end_[static_cast<std::size_t>(y)];
-            if (end >= x - 1) {
-                end = x;  // grows (or the column was already added)
-                continue;
-            }
-            int &start = start_[static_cast<std::size_t>(y)];
-            if (end >= 0) out_.push_back(Run{y, start, end});
-            start = end = x;
-        }
-    }
-    void Flush() {
-        for (std::size_t y = 0; y < end_.size(); ++y)
-            if (end_[y] >= 0) out_.push_back(Run{static_cast<int>(y), start_[y], end_[y]});
-    }
-
-private:
-    std::vector<int> start_, end_;
-    std::vector<Run> &out_;
-};
-
-// The run rows, the erased runs and the tracker's tables of one call, kept
-// for the next: the
-// preview calls the effect on every change, and fresh memory for a page's
+// The run rows and the tracker's tables of one call, kept for the next:
+// the preview calls the effect on every change, and fresh memory for a page's
 // runs costs more than reading them. The process keeps one spare set,
 // taken and given back atomically, so calls on several threads each get
 // their own and nothing is freed by a thread's exit.
 struct LineBuffers {
     RunRows rows;
-    std::vector<Run> erased;
     std::vector<uint32_t> owner;
     std::vector<Entry> journal;
     std::vector<uint8_t> status;
@@ -995,7 +961,6 @@ class LineBuffersLease {
 public:
     LineBuffersLease() : buffers_(g_spareLineBuffers.slot.exchange(nullptr)) {
         if (buffers_ == nullptr) buffers_ = new LineBuffers;
-        buffers_->erased.clear();
     }
     ~LineBuffersLease() { delete g_spareLineBuffers.slot.exchange(buffers_); }
     LineBuffersLease(const LineBuffersLease &) = delete;
@@ -1044,25 +1009,23 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         LineBuffers &kept = lease.Get();
         Tracker tracker(rows, rule, kept.owner, kept.journal, kept.status, kept.endRow);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
-        std::vector<Piece> pieces;
-        // Vertical lines' pieces are row runs already; those of horizontal
-        // lines are joined into row runs column by column, so they go in
-        // column order.
-        if (!tracker.Pieces(ctx.progress, 85, 90, !rule.vertical, pieces)) return kStopped;
-
-        std::vector<Run> &erased = lease.Get().erased;
-        if (rule.vertical) {
-            for (const Piece &p : pieces) erased.push_back(Run{p.y, p.x0, p.x1});
-        } else {
-            // Working row y is page column y; its columns x0..x1 are page
-            // rows. The pieces come column by column, so each page row's
-            // pixels are joined into row runs as they arrive.
-            ColumnsToRows joiner(page.height, erased);
-            for (const Piece &p : pieces) joiner.Add(p.y, p.x0, p.x1);
-            joiner.Flush();
-        }
-        if (!ctx.progress.Report(95)) return kStopped;
-        return CommitErasedRuns(view, erased, ctx);
+        // The pieces are cleared in a copy of the page, which the commit
+        // turns into the changed pixels: memory of one page whatever the
+        // number of pieces. Working row y is page row y for vertical lines,
+        // page column y for horizontal ones (its columns are page rows).
+        BitImage result = BitImage::CopyOf(view);
+        const bool vertical = rule.vertical;
+        auto erase = [&result, vertical](int y, int x0, int x1) {
+            if (vertical) {
+                FillSpan(result.Row(y), x0, x1, false);
+                return;
+            }
+            const std::size_t byte = static_cast<std::size_t>(y >> 3);
+            const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
+            for (int row = x0; row <= x1; ++row) result.Row(row)[byte] &= keep;
+        };
+        if (!tracker.Pieces(ctx.progress, 85, 95, erase)) return kStopped;
+        return CommitResultTakingBuffer(view, std::move(result), ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     } catch (const std::length_error &) {  // a size beyond what a vector may hold here (32-bit)
