@@ -132,9 +132,6 @@ constexpr int kRoughness = 1;
 // A side of a line is rough when more than one in this many of its line
 // cross-sections stick out of the band there.
 constexpr int kRoughShareDivisor = 10;
-// A scanned rule's roughness comes in short bumps: ink sticking out of the
-// band for more cross-sections in a row than this is a letter's.
-constexpr std::size_t kRoughBumpLength = 3;
 // Ink reaching this far beyond the band is a stroke when the rule's
 // roughness is measured (see NearStrokes), and roughness is not measured
 // within this many cross-sections of one.
@@ -742,38 +739,23 @@ private:
     // The rule's own roughness on side s (0: below lo, 1: above hi): a
     // pixel where more than one in kRoughShareDivisor of its line
     // cross-sections away from strokes (see NearStrokes) stick out of the
-    // band there in short bumps (at most kRoughBumpLength cross-sections
-    // in a row), none where the rule is clean or where too few
-    // cross-sections lie away from strokes to tell. The bottom rows of letters
-    // standing on a rule, or a stroke lying along it, stick out for
-    // longer: they are no roughness, so they neither make a clean rule
-    // rough nor go with it as its roughness.
+    // band there, none where the rule is clean or where too few
+    // cross-sections lie away from strokes to tell. The bottom rows of
+    // letters standing on a rule neither make a clean rule rough nor go
+    // with it as its roughness.
     int Roughness(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                   const std::vector<uint8_t> &nearStroke, int s) const {
-        auto out = [&](std::size_t i) {
-            if (b[i].kind != Kind::kLine || nearStroke[i]) return false;
+        std::size_t lines = 0, out = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (b[i].kind != Kind::kLine || nearStroke[i]) continue;
             const RowRun &r = RunAt(b[i].run);
-            return s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
-        };
-        std::size_t lines = 0, bumps = 0;
-        for (std::size_t i = 0; i < n;) {
-            lines += b[i].kind == Kind::kLine && !nearStroke[i];
-            if (!out(i)) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && out(j + 1)) {
-                ++j;
-                ++lines;
-            }
-            if (j - i + 1 <= kRoughBumpLength) bumps += j - i + 1;
-            i = j + 1;
+            ++lines;
+            out += s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
         }
         // Too few cross-sections away from strokes tell nothing: the rule
         // counts as clean, which keeps the letters' pixels.
         if (lines < kLeastRoughSample) return 0;
-        return bumps * kRoughShareDivisor > lines ? kRoughness : 0;
+        return out * kRoughShareDivisor > lines ? kRoughness : 0;
     }
 
     // How far the ink of cross-section i reaches beyond the band and its

@@ -38,8 +38,8 @@
 //   Removal. Only the rule goes: in each cross-section of a line, the band
 //   (measured again from the line's steady blocks, of the thickness most
 //   have) and the rule's own roughness (a pixel on a side where more than a
-//   tenth of its line cross-sections away from strokes stick out in short
-//   bumps, none on a clean side). Ink beyond the roughness belongs to a
+//   tenth of its line cross-sections away from strokes stick out, none on
+//   a clean side). Ink beyond the roughness belongs to a
 //   stroke and stays, at every wall height. Where a stroke crosses the
 //   rule, the band under it stays too, the columns taken from where the
 //   stroke meets the band above and below (so a slanted stroke stays
