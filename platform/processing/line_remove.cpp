@@ -571,8 +571,8 @@ private:
             if (b[i].kind != Kind::kWall) body.push_back(i);
         if (body.empty()) {  // walls only: the first run
             for (std::size_t i = 0; i < n; ++i) {
-                lo[i] = RunAt(b[0].run).x0;
-                hi[i] = RunAt(b[0].run).x1;
+                lo[i] = sections_[0].x0;
+                hi[i] = sections_[0].x1;
             }
             return;
         }
@@ -586,8 +586,8 @@ private:
         for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
             const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
             for (int j = 0; j < count; ++j) {
-                los[j] = RunAt(b[body[k + static_cast<std::size_t>(j)]].run).x0;
-                his[j] = RunAt(b[body[k + static_cast<std::size_t>(j)]].run).x1;
+                los[j] = sections_[body[k + static_cast<std::size_t>(j)]].x0;
+                his[j] = sections_[body[k + static_cast<std::size_t>(j)]].x1;
             }
             Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
                       0, 0, false};
@@ -595,14 +595,14 @@ private:
             if (!blk.steady) {
                 int m = 0;  // median of the block's line cross-sections, if any
                 for (int j = 0; j < count; ++j) {
-                    const Entry &en = b[body[k + static_cast<std::size_t>(j)]];
-                    if (en.kind != Kind::kLine) continue;
-                    los[m] = RunAt(en.run).x0;
-                    his[m++] = RunAt(en.run).x1;
+                    const std::size_t at = body[k + static_cast<std::size_t>(j)];
+                    if (b[at].kind != Kind::kLine) continue;
+                    los[m] = sections_[at].x0;
+                    his[m++] = sections_[at].x1;
                 }
                 if (m == 0) {
-                    los[0] = RunAt(b[body[k]].run).x0;
-                    his[0] = RunAt(b[body[k]].run).x1;
+                    los[0] = sections_[body[k]].x0;
+                    his[0] = sections_[body[k]].x1;
                     m = 1;
                 }
                 std::nth_element(los, los + m / 2, los + m);
@@ -652,11 +652,16 @@ private:
     // stays. Where a stroke leaves the band on both sides (it crosses the
     // rule) the band under it stays too, the columns taken from where the
     // stroke meets the band above and below, so a slanted stroke is kept
-    // whole as well; a stroke that only touches the rule keeps the band's
-    // row it ends on. With remove-entire the band goes under strokes too.
+    // whole as well; a stroke that only touches it keeps its width through
+    // the band, and ink of a stroke lying along it comes back at a stroke's
+    // width (StrokeRows). With remove-entire the band goes under strokes
+    // too.
     template <class Erase>
     void LinePieces(const Entry *b, const Entry *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
+        // The line's runs side by side: every step below reads them again.
+        sections_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) sections_[i] = RunAt(b[i].run);
         std::vector<uint8_t> taken;
         if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
         std::vector<int> lo, hi;
@@ -669,7 +674,7 @@ private:
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
         std::vector<int> keepLo(n, 1), keepHi(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            const RowRun &r = RunAt(b[i].run);
+            const RowRun &r = sections_[i];
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
         std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
@@ -683,7 +688,7 @@ private:
             // A stroke crossing the rule in this very cross-section keeps
             // all of it.
             if (side[i] == 3 && !rule_.entire) continue;
-            const RowRun &r = RunAt(b[i].run);
+            const RowRun &r = sections_[i];
             const int bandLength = hi[i] - lo[i] + 1;
             const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
             const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
@@ -748,7 +753,7 @@ private:
         std::size_t lines = 0, out = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (b[i].kind != Kind::kLine || nearStroke[i]) continue;
-            const RowRun &r = RunAt(b[i].run);
+            const RowRun &r = sections_[i];
             ++lines;
             out += s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
         }
@@ -760,9 +765,9 @@ private:
 
     // How far the ink of cross-section i reaches beyond the band and its
     // roughness on side s (0: below lo, 1: above hi); 0 or less: none.
-    int Reach(const Entry *b, std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+    int Reach(std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
               int roughHigh) const {
-        const RowRun &r = RunAt(b[i].run);
+        const RowRun &r = sections_[i];
         return s == 0 ? lo[i] - roughLow - r.x0 : r.x1 - (hi[i] + roughHigh);
     }
 
@@ -777,7 +782,7 @@ private:
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
             auto only = [&](std::size_t i) {
-                return Reach(b, i, s, lo, hi, roughLow, roughHigh) > 0 && Reach(b, i, 1 - s, lo, hi, roughLow, roughHigh) <= 0;
+                return Reach(i, s, lo, hi, roughLow, roughHigh) > 0 && Reach(i, 1 - s, lo, hi, roughLow, roughHigh) <= 0;
             };
             for (std::size_t i = 0; i < n;) {
                 if (!only(i)) {
@@ -785,10 +790,10 @@ private:
                     continue;
                 }
                 std::size_t j = i;
-                bool stroke = Reach(b, i, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                bool stroke = Reach(i, s, lo, hi, roughLow, roughHigh) >= leastReach;
                 while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
                     ++j;
-                    stroke = stroke || Reach(b, j, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                    stroke = stroke || Reach(j, s, lo, hi, roughLow, roughHigh) >= leastReach;
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
@@ -813,8 +818,8 @@ private:
     void StrokeRows(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
                     int roughHigh, std::vector<int> &rows) const {
         auto isWall = [&](std::size_t i) {
-            return Reach(b, i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
-                   Reach(b, i, 1, lo, hi, roughLow, roughHigh) >= rule_.wallHeight;
+            return Reach(i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
+                   Reach(i, 1, lo, hi, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
         for (std::size_t i = 0; i < n;) {
@@ -836,7 +841,7 @@ private:
         for (std::size_t i = 0; i < n; ++i) {
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
-            const int band = hi[i] - lo[i] + 1, reach = Reach(b, i, s, lo, hi, roughLow, roughHigh);
+            const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, lo, hi, roughLow, roughHigh);
             rows[i] = reach >= rule_.wallHeight ? band : std::clamp(strokeWidth - reach, 0, band);
         }
     }
@@ -919,6 +924,7 @@ private:
     std::vector<int> &endRow_;      // per chain: last body row
     std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
+    mutable std::vector<RowRun> sections_;  // the runs of the line whose pixels are chosen (LinePieces)
 };
 
 // The run rows and the tracker's tables of one call, kept for the next:
