@@ -240,28 +240,18 @@ std::vector<CaseResult> LeptCases(const SweepPage &sp, const Glyphs &glyphs, con
 // 1 x 300. The horizontal rules run along each text line in one piece
 // across the column (1070 px), so that the least length holds them. Each
 // case is judged against the page with both passes applied.
-LineRemoveParams BothWaysParams(bool vertical) {
-    LineRemoveParams p;
-    p.removeType = vertical ? kLineVertical : kLineHorizontal;
-    p.minLineLength = 300;
-    p.maxLineWidth = 5;
-    p.wallHeight = 10;
-    p.maxWallPercent = 20;
-    p.gapLength = 10;
-    p.variance = 2;
-    p.flags = kLineUseGap | kLineUseVariance;
-    return p;
-}
+// wall, width, percent, variance, least length, gap
+SweepSetting BothWaysSetting() { return SweepSetting{10, 5, 20, 2, 300, 10}; }
 
 BitImage BothWays(const BitImage &page, bool recipe) {
     if (recipe) return LeptRecipe(LeptRecipe(page, false, 300), true, 300);
-    return ApplyLines(ApplyLines(page, BothWaysParams(false)), BothWaysParams(true));
+    return ApplyLines(ApplyLines(page, BothWaysSetting().Params(false, 1)), BothWaysSetting().Params(true, 1));
 }
 
 void PrintBothWays(const SweepPage &sp, const Glyphs &glyphs, const std::vector<RuleDrawing> &drawings) {
     std::vector<PreparedCase> cases;
     for (std::size_t i = 0; i < drawings.size(); ++i) {
-        if (drawings[i].thickness + (drawings[i].rough ? 2 : 0) > BothWaysParams(false).maxLineWidth) continue;
+        if (!Holds(BothWaysSetting(), drawings[i])) continue;
         PreparedCase pc;
         pc.drawing = drawings[i];
         pc.page = DrawCase(sp, drawings[i], 2000u + static_cast<unsigned>(i), 1);
