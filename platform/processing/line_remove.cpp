@@ -46,6 +46,8 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
 // Rows of the page between progress reports while its column runs are
 // read.
 constexpr int kRowsPerReport = 128;
+// Runs sized between progress reports while the run table is made.
+constexpr std::size_t kRunsPerStep = std::size_t{1} << 22;
 // More runs than this are refused as out of memory (see the owner table).
 constexpr uint64_t kMaxRuns = uint64_t{1} << 30;
 
@@ -94,7 +96,14 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
     for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
     out.width = h;
     out.height = w;
-    out.runs.assign(start.back(), RowRun{});
+    // Sized a step at a time, so that clearing the memory of a page's worth
+    // of runs does not wait long between progress reports.
+    out.runs.clear();
+    out.runs.reserve(start.back());
+    while (out.runs.size() < start.back()) {
+        out.runs.resize(std::min<std::size_t>(start.back(), out.runs.size() + kRunsPerStep));
+        if (!progress.Report(fromPercent)) return false;
+    }
     out.rowStart = start;
     std::vector<uint32_t> &next = start;  // where each column's next run goes
     std::vector<int> opened(static_cast<std::size_t>(w), 0);
