@@ -161,9 +161,9 @@ constexpr std::size_t kCompactAtLeast = 4096;
 // this many cross-sections.
 constexpr std::size_t kEntriesPerReport = 1 << 16;
 // The cross-sections of the lines are gathered for the choice of their
-// pixels in batches of at most this many (128 MB), so that a page whose
+// pixels in batches of at most this many (64 MB), so that a page whose
 // every run is a line needs no table of them all.
-constexpr std::size_t kGroupedPerBatch = std::size_t{1} << 23;
+constexpr std::size_t kGroupedPerBatch = std::size_t{1} << 22;
 
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
