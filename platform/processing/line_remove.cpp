@@ -816,14 +816,16 @@ private:
     // cross-section. The strokes' thickness is taken from the line's own
     // walls (the median length of their stretches along the rule); with
     // no walls nothing is kept. A stroke is a stretch of StrokeStretches
-    // whose ink reaches the wall height or that thickness. Where a stroke
-    // reaches the wall height it enters the band and keeps its width
-    // through it, for the band's whole thickness (where it ends inside the
-    // band cannot be told). Elsewhere the ink is a stroke lying along the
-    // rule (the bottom of a bowl or a serif on a baseline rule, a stem
-    // along a vertical rule): it keeps as many rows of the band as a
-    // stroke is thick less what lies outside, so it comes back at its own
-    // width and the rule beside it still goes.
+    // whose ink reaches the wall height or that thickness. Where the ink
+    // lies along the rule (the bottom of a bowl or a serif on a baseline
+    // rule, a stem along a vertical rule) it keeps as many rows of the band
+    // as a stroke is thick less what lies outside, so it comes back at its
+    // own width and the rule beside it still goes. Where a stroke reaches
+    // the wall height it enters the band and keeps its width through it:
+    // as many rows as the ink lying along the rule beside it in the same
+    // stretch (the letter ends in the band where its feet do), and with
+    // none beside it the band's whole thickness (where it ends inside the
+    // band cannot be told).
     void StrokeRows(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
                     int roughHigh, std::vector<int> &rows) const {
         auto isWall = [&](std::size_t i) {
@@ -847,11 +849,31 @@ private:
         std::vector<uint8_t> strokes;
         StrokeStretches(b, n, lo, hi, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
         rows.assign(n, 0);
+        std::vector<uint8_t> entering(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
             const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, lo, hi, roughLow, roughHigh);
-            rows[i] = reach >= rule_.wallHeight ? band : std::clamp(strokeWidth - reach, 0, band);
+            entering[i] = reach >= rule_.wallHeight;
+            rows[i] = entering[i] ? band : std::clamp(strokeWidth - reach, 0, band);
+        }
+        // A stroke entering the band keeps as many rows as the ink lying
+        // along the rule next to it (the more of the two sides).
+        for (std::size_t i = 0; i < n;) {
+            if (!entering[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && entering[j + 1] && strokes[j + 1] == strokes[i] && b[j + 1].y == b[j].y + 1) ++j;
+            int beside = -1;
+            if (i > 0 && strokes[i - 1] == strokes[i] && !entering[i - 1] && b[i - 1].y + 1 == b[i].y)
+                beside = rows[i - 1];
+            if (j + 1 < n && strokes[j + 1] == strokes[i] && !entering[j + 1] && b[j + 1].y == b[j].y + 1)
+                beside = std::max(beside, rows[j + 1]);
+            if (beside >= 0)
+                for (std::size_t k = i; k <= j; ++k) rows[k] = std::min(rows[k], beside);
+            i = j + 1;
         }
     }
 

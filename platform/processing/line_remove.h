@@ -43,13 +43,15 @@
 //   stroke and stays, at every wall height. Where a stroke crosses the
 //   rule, the band under it stays too, the columns taken from where the
 //   stroke meets the band above and below (so a slanted stroke stays
-//   whole). A stroke entering the band from one side (its ink reaching the
-//   wall height) keeps its width through the band for the rule's whole
-//   thickness; ink of such a stroke lying along the rule (a foot, the
-//   bottom of a bowl, a stem along a vertical rule) keeps as many rows of
-//   the band as a stroke is thick, less what lies outside, the thickness
-//   measured from the line's walls. With kLineRemoveEntire the band goes
-//   under crossing and touching strokes too.
+//   whole). Ink of a stroke touching the rule from one side that lies
+//   along it (a foot, the bottom of a bowl, a stem along a vertical rule)
+//   keeps as many rows of the band as a stroke is thick, less what lies
+//   outside, the thickness measured from the line's walls; where the
+//   stroke enters the band (its ink reaching the wall height) it keeps its
+//   width through the band, as deep as the ink along the rule beside it,
+//   or for the rule's whole thickness with none beside it. With
+//   kLineRemoveEntire the band goes under crossing and touching strokes
+//   too.
 //
 // Flags (LineRemoveParams::flags, the bits of tagLINEREMOVE):
 //   kUnitThousandths (0x01)   minLineLength, wallHeight, gapLength and

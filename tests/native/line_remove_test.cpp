@@ -307,9 +307,9 @@ TEST(LineRemove, RoughRuleGoesWithItsRoughness) {
 TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
     // A letter's 1-px edge lying along a clean rule, one pixel beyond it:
     // the rule has no roughness of its own, so that row is the letter's.
-    // The stem it belongs to enters the band and keeps it under its width;
-    // the edge lies along the rule and comes back at a stroke's width (the
-    // stem's 3 px): two rows of the band.
+    // The edge lies along the rule and comes back at a stroke's width (the
+    // stem's 3 px): two rows of the band; the stem it belongs to enters the
+    // band and, the letter ending where its edge does, keeps as many.
     BitImage img(140, 40);
     FillRect(img, 10, 20, 120, 3);
     FillRect(img, 60, 23, 12, 1);
@@ -318,8 +318,7 @@ TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
     BitImage letter(140, 40);
     FillRect(letter, 60, 23, 12, 1);
     FillRect(letter, 60, 24, 3, 10);
-    FillRect(letter, 60, 20, 3, 3);
-    FillRect(letter, 63, 21, 9, 2);
+    FillRect(letter, 60, 21, 12, 2);
     EXPECT_EQ(img, letter);
 }
 
