@@ -257,6 +257,11 @@ public:
         return true;
     }
 
+    // Whether any chain was judged a line, whole or on its stretches.
+    bool AnyLine() const {
+        return std::any_of(status_.begin(), status_.end(), [](uint8_t s) { return s == kAccepted || s == kPartial; });
+    }
+
     // Hands every piece of every accepted line to turn white to
     // `erase(y, x0, x1)` (working row y, its columns x0..x1), line by line;
     // false when the progress callback said stop. The cross-sections of the
@@ -1028,6 +1033,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         LineBuffers &kept = lease.Get();
         Tracker tracker(rows, rule, kept.owner, kept.journal, kept.status, kept.endRow);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
+        // No line: nothing to gather, and no copy of the page to make.
+        if (!tracker.AnyLine()) return CommitErasedRuns(view, std::vector<Run>{}, ctx);
         // The pieces are cleared in a copy of the page, which the commit
         // turns into the changed pixels: memory of one page whatever the
         // number of pieces. Working row y is page row y for vertical lines,
