@@ -11,12 +11,16 @@
 // contract: checks, the work and the commit into the page; the peer's
 // results are freed outside the timed part. Run with
 // --benchmark_repetitions=5 and read the medians. Also: the worst cases of
-// line removal, and --peak-memory=lines-h|lines-v|borders for the peak
-// memory of one run at 600 dpi.
+// line removal, --peak-memory=lines-h|lines-v|borders for the peak memory
+// of one run at 600 dpi, and --worst=checker|noise [--vertical]
+// [--variance=N] for time, progress and memory of one run on a 600-dpi A3
+// worst page.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,19 +149,25 @@ BitImage WorstPage(int kind, int w, int h) {
     return img;
 }
 
-void BM_LineRemoveWorst(benchmark::State &state) {
-    const int kind = static_cast<int>(state.range(0));
-    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
-    const BitImage page = WorstPage(kind, w, h);
+ks::LineRemoveParams WorstSettings(unsigned type, int variance) {
     ks::LineRemoveParams p;
-    p.removeType = static_cast<unsigned>(state.range(4));
+    p.removeType = type;
     p.minLineLength = 10;
     p.maxLineWidth = 100;
     p.wallHeight = 32767;
     p.maxWallPercent = 100;
     p.flags = ks::kLineUseGap | ks::kLineUseVariance;
     p.gapLength = 32767;
-    p.variance = static_cast<int>(state.range(3));
+    p.variance = variance;
+    return p;
+}
+
+void BM_LineRemoveWorst(benchmark::State &state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    const BitImage page = WorstPage(kind, w, h);
+    const ks::LineRemoveParams p =
+        WorstSettings(static_cast<unsigned>(state.range(4)), static_cast<int>(state.range(3)));
     for (auto _ : state) {
         state.PauseTiming();
         BitImage work = page;
@@ -220,13 +230,63 @@ int PeakMemory(const std::string &effect) {
     return 0;
 }
 
+// One run of line removal on a 600-dpi A3 worst page (WorstPage, every
+// setting at its largest, the variance given): time, calls of the progress
+// callback, the longest wait between two of them (how soon a Stop is
+// honoured) and the peak resident size above what it was before.
+using WorstClock = std::chrono::steady_clock;
+WorstClock::time_point g_lastReport;
+double g_longestWait = 0;
+int g_reports = 0;
+
+int OnWorstProgress(int, void *) {
+    const WorstClock::time_point now = WorstClock::now();
+    g_longestWait = std::max(g_longestWait, std::chrono::duration<double>(now - g_lastReport).count());
+    g_lastReport = now;
+    ++g_reports;
+    return 1;
+}
+
+int WorstPageRun(const char *kindName, unsigned type, int variance) {
+    constexpr int kA3Width = 7016, kA3Height = 9921;
+    const int kind = std::strcmp(kindName, "noise") == 0 ? 1 : 0;
+    BitImage work = WorstPage(kind, kA3Width, kA3Height);
+    malloc_trim(0);
+    if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const long before = ResidentKb("VmRSS:");
+    ks::EffectContext ctx;
+    ctx.progress.fn = &OnWorstProgress;
+    g_lastReport = WorstClock::now();
+    const WorstClock::time_point start = g_lastReport;
+    const int result = ks::LineRemove(RecordOf(work), WorstSettings(type, variance), ctx);
+    const double seconds = std::chrono::duration<double>(WorstClock::now() - start).count();
+    const long peak = ResidentKb("VmHWM:");
+    std::printf("%s, %s lines, variance %d: result %d, %.2f s, %d progress calls, longest wait %.3f s, "
+                "peak above the page %.0f MB\n",
+                kind ? "noise" : "checkerboard", type == ks::kLineVertical ? "vertical" : "horizontal", variance,
+                result, seconds, g_reports, g_longestWait, static_cast<double>(peak - before) / 1000.0);
+    return 0;
+}
+
 }  // namespace
 
 // --peak-memory=lines-h|lines-v|borders prints the peak memory of one run
-// instead of timing.
+// instead of timing; --worst=checker|noise [--vertical] [--variance=N] one
+// run of line removal on a 600-dpi A3 worst page.
 int main(int argc, char **argv) {
-    for (int i = 1; i < argc; ++i)
+    const char *worst = nullptr;
+    unsigned type = ks::kLineHorizontal;
+    int variance = 32767;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--peak-memory=", 14) == 0) return PeakMemory(argv[i] + 14);
+        if (std::strncmp(argv[i], "--worst=", 8) == 0) worst = argv[i] + 8;
+        if (std::strcmp(argv[i], "--vertical") == 0) type = ks::kLineVertical;
+        if (std::strncmp(argv[i], "--variance=", 11) == 0) variance = std::atoi(argv[i] + 11);
+    }
+    if (worst != nullptr) return WorstPageRun(worst, type, variance);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

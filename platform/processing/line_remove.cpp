@@ -11,8 +11,9 @@
 // line, thick or bump cross-section carries the chain's number and the
 // kind in the owner table; walls, which chains share, go to a journal. Once
 // every chain is judged, the cross-sections of the lines are gathered and
-// grouped by line, the pixels of each line chosen from its own measured
-// band, and the pieces committed as erased row runs.
+// grouped by line (in batches of bounded size), the pixels of each line
+// chosen from its own measured band and cleared in a copy of the page, which
+// the commit turns into the changed pixels.
 #include "line_remove.h"
 
 #include <algorithm>
@@ -44,7 +45,9 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
 
 // Rows of the page between progress reports while its column runs are
 // read.
-constexpr int kRowsPerReport = 512;
+constexpr int kRowsPerReport = 128;
+// Runs sized between progress reports while the run table is made.
+constexpr std::size_t kRunsPerStep = std::size_t{1} << 22;
 // More runs than this are refused as out of memory (see the owner table).
 constexpr uint64_t kMaxRuns = uint64_t{1} << 30;
 
@@ -93,7 +96,14 @@ bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, 
     for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
     out.width = h;
     out.height = w;
-    out.runs.assign(start.back(), RowRun{});
+    // Sized a step at a time, so that clearing the memory of a page's worth
+    // of runs does not wait long between progress reports.
+    out.runs.clear();
+    out.runs.reserve(start.back());
+    while (out.runs.size() < start.back()) {
+        out.runs.resize(std::min<std::size_t>(start.back(), out.runs.size() + kRunsPerStep));
+        if (!progress.Report(fromPercent)) return false;
+    }
     out.rowStart = start;
     std::vector<uint32_t> &next = start;  // where each column's next run goes
     std::vector<int> opened(static_cast<std::size_t>(w), 0);
@@ -131,6 +141,14 @@ constexpr int kRoughness = 1;
 // A side of a line is rough when more than one in this many of its line
 // cross-sections stick out of the band there.
 constexpr int kRoughShareDivisor = 10;
+// Ink reaching this far beyond the band is a stroke when the rule's
+// roughness is measured (see NearStrokes), and roughness is not measured
+// within this many cross-sections of one.
+constexpr int kStrokeReach = 3;
+constexpr int kStrokeNeighbourhood = 8;
+// The least number of line cross-sections away from strokes on which the
+// roughness is measured.
+constexpr std::size_t kLeastRoughSample = 32;
 // The band is measured over blocks of this many line cross-sections: the
 // mean of their rows while the chain is followed (so a stroke's curve
 // sitting on the rule does not drag it along), their median rows when the
@@ -142,6 +160,10 @@ constexpr std::size_t kCompactAtLeast = 4096;
 // Progress is reported between the lines whose pixels are chosen, every
 // this many cross-sections.
 constexpr std::size_t kEntriesPerReport = 1 << 16;
+// The cross-sections of the lines are gathered for the choice of their
+// pixels in batches of at most this many (64 MB), so that a page whose
+// every run is a line needs no table of them all.
+constexpr std::size_t kGroupedPerBatch = std::size_t{1} << 22;
 
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
@@ -195,10 +217,6 @@ struct Entry {
 };
 
 // A piece of a working row to turn white: columns x0..x1 of row y.
-struct Piece {
-    int y, x0, x1;
-};
-
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
 // owner_ values: 0 for a run no chain holds, else the chain's number + 1
@@ -239,23 +257,27 @@ public:
         return true;
     }
 
-    // The pieces of every accepted line to turn white, in row order when
-    // `ordered` (else in any order); false when the progress callback said
-    // stop. The journal is grouped by chain through an index (no copy of
-    // the entries is sorted), and the pieces are put in row order by
-    // counting, so the cost stays linear and progress is reported
+    // Whether any chain was judged a line, whole or on its stretches.
+    bool AnyLine() const {
+        return std::any_of(status_.begin(), status_.end(), [](uint8_t s) { return s == kAccepted || s == kPartial; });
+    }
+
+    // Hands every piece of every accepted line to turn white to
+    // `erase(y, x0, x1)` (working row y, its columns x0..x1), line by line;
+    // false when the progress callback said stop. The cross-sections of the
+    // kept chains are grouped by chain through an index (no copy of the
+    // entries is sorted), in batches of at most kGroupedPerBatch, so the
+    // cost stays linear, the memory bounded and progress is reported
     // throughout.
-    bool Pieces(const Progress &progress, int fromPercent, int toPercent, bool ordered, std::vector<Piece> &out) {
+    template <class Erase>
+    bool Pieces(const Progress &progress, int fromPercent, int toPercent, Erase &&erase) {
         auto kept = [this](const Entry &e) {
             const uint8_t s = status_[e.track];
             return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
         };
         // Every cross-section of a kept chain, row by row: the runs it holds
-        // and its walls from the journal (a chain has at most one in a row),
-        // counted per chain, then written grouped by chain, each in row
-        // order.
-        std::vector<uint32_t> start(status_.size() + 1, 0);
-        auto forEach = [&](auto &&visit) {
+        // and its walls from the journal (a chain has at most one in a row).
+        auto forEach = [&](auto &&visit, int percent) {
             std::size_t j = 0, done = 0;
             for (int y = 0; y < rows_.height; ++y) {
                 for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
@@ -269,46 +291,45 @@ public:
                 done += rows_.RowEnd(y) - rows_.RowBegin(y);
                 if (done >= kEntriesPerReport) {
                     done = 0;
-                    if (!progress.Report(fromPercent)) return false;
+                    if (!progress.Report(percent)) return false;
                 }
             }
             return true;
         };
-        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; })) return false;
+        // Counted per chain, then written grouped by chain (each in row
+        // order), a batch of chains at a time.
+        std::vector<uint32_t> start(status_.size() + 1, 0);
+        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent)) return false;
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        std::vector<Entry> grouped(start.back());
-        {
-            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-            if (!forEach([&](const Entry &en) { grouped[fill[en.track]++] = en; })) return false;
-        }
-        const int middle = fromPercent + (toPercent - fromPercent) * 3 / 4;
-        std::vector<Piece> &pieces = ordered ? scratchPieces_ : out;
-        std::size_t reported = 0;
-        for (std::size_t t = 0; t + 1 < start.size(); ++t) {
-            if (start[t] == start[t + 1]) continue;
-            LinePieces(grouped.data() + start[t], grouped.data() + start[t + 1], pieces);
-            if (start[t + 1] - reported >= kEntriesPerReport) {
-                reported = start[t + 1];
-                if (!progress.Report(StagePercent(fromPercent, middle, reported, grouped.size()))) return false;
+        const std::size_t total = start.back();
+        std::vector<Entry> grouped;
+        std::vector<uint32_t> fill;
+        for (std::size_t first = 0; first + 1 < start.size();) {
+            std::size_t last = first + 1;  // chains [first, last) in this batch
+            while (last + 1 < start.size() && start[last + 1] - start[first] <= kGroupedPerBatch) ++last;
+            const uint32_t base = start[first];
+            const int percent = StagePercent(fromPercent, toPercent, base, total);
+            grouped.resize(start[last] - base);
+            fill.assign(start.begin() + static_cast<std::ptrdiff_t>(first), start.begin() + static_cast<std::ptrdiff_t>(last));
+            if (start[last] > base &&
+                !forEach(
+                    [&](const Entry &en) {
+                        if (en.track >= first && en.track < last) grouped[fill[en.track - first]++ - base] = en;
+                    },
+                    percent))
+                return false;
+            std::size_t reported = 0;
+            for (std::size_t t = first; t < last; ++t) {
+                if (start[t] == start[t + 1]) continue;
+                LinePieces(grouped.data() + (start[t] - base), grouped.data() + (start[t + 1] - base), erase);
+                if (start[t + 1] - base - reported >= kEntriesPerReport) {
+                    reported = start[t + 1] - base;
+                    if (!progress.Report(StagePercent(fromPercent, toPercent, start[t + 1], total))) return false;
+                }
             }
+            first = last;
         }
         journal_.clear();
-        std::vector<Entry>().swap(grouped);
-        if (!progress.Report(middle)) return false;
-        if (!ordered) return progress.Report(toPercent);
-        // In row order by counting.
-        std::vector<uint32_t> rowStart(static_cast<std::size_t>(rows_.height) + 1, 0);
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            ++rowStart[static_cast<std::size_t>(pieces[i].y) + 1];
-            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
-        }
-        for (std::size_t y = 1; y < rowStart.size(); ++y) rowStart[y] += rowStart[y - 1];
-        out.resize(pieces.size());
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            out[rowStart[static_cast<std::size_t>(pieces[i].y)]++] = pieces[i];
-            if ((i + 1) % kEntriesPerReport == 0 && !progress.Report(middle)) return false;
-        }
-        std::vector<Piece>().swap(pieces);
         return progress.Report(toPercent);
     }
 
@@ -564,8 +585,8 @@ private:
             if (b[i].kind != Kind::kWall) body.push_back(i);
         if (body.empty()) {  // walls only: the first run
             for (std::size_t i = 0; i < n; ++i) {
-                lo[i] = RunAt(b[0].run).x0;
-                hi[i] = RunAt(b[0].run).x1;
+                lo[i] = sections_[0].x0;
+                hi[i] = sections_[0].x1;
             }
             return;
         }
@@ -579,8 +600,8 @@ private:
         for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
             const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
             for (int j = 0; j < count; ++j) {
-                los[j] = RunAt(b[body[k + static_cast<std::size_t>(j)]].run).x0;
-                his[j] = RunAt(b[body[k + static_cast<std::size_t>(j)]].run).x1;
+                los[j] = sections_[body[k + static_cast<std::size_t>(j)]].x0;
+                his[j] = sections_[body[k + static_cast<std::size_t>(j)]].x1;
             }
             Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
                       0, 0, false};
@@ -588,14 +609,14 @@ private:
             if (!blk.steady) {
                 int m = 0;  // median of the block's line cross-sections, if any
                 for (int j = 0; j < count; ++j) {
-                    const Entry &en = b[body[k + static_cast<std::size_t>(j)]];
-                    if (en.kind != Kind::kLine) continue;
-                    los[m] = RunAt(en.run).x0;
-                    his[m++] = RunAt(en.run).x1;
+                    const std::size_t at = body[k + static_cast<std::size_t>(j)];
+                    if (b[at].kind != Kind::kLine) continue;
+                    los[m] = sections_[at].x0;
+                    his[m++] = sections_[at].x1;
                 }
                 if (m == 0) {
-                    los[0] = RunAt(b[body[k]].run).x0;
-                    his[0] = RunAt(b[body[k]].run).x1;
+                    los[0] = sections_[body[k]].x0;
+                    his[0] = sections_[body[k]].x1;
                     m = 1;
                 }
                 std::nth_element(los, los + m / 2, los + m);
@@ -645,69 +666,219 @@ private:
     // stays. Where a stroke leaves the band on both sides (it crosses the
     // rule) the band under it stays too, the columns taken from where the
     // stroke meets the band above and below, so a slanted stroke is kept
-    // whole as well; a stroke that only touches the rule keeps the band's
-    // row it ends on. With remove-entire the band goes under strokes too.
-    void LinePieces(const Entry *b, const Entry *e, std::vector<Piece> &out) const {
+    // whole as well; a stroke that only touches it keeps its width through
+    // the band, and ink of a stroke lying along it comes back at a stroke's
+    // width (StrokeRows). With remove-entire the band goes under strokes
+    // too.
+    template <class Erase>
+    void LinePieces(const Entry *b, const Entry *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
+        // The line's runs side by side: every step below reads them again.
+        sections_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) sections_[i] = RunAt(b[i].run);
         std::vector<uint8_t> taken;
         if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
         std::vector<int> lo, hi;
         Bands(b, e, lo, hi);
-        // The rule's own roughness, per side: a pixel where more than
-        // kRoughShare of its line cross-sections stick out of the band on
-        // that side, none where the rule is clean (so the edge of a letter
-        // lying along a clean rule is not taken for roughness).
-        int lines = 0, outLow = 0, outHigh = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (b[i].kind != Kind::kLine) continue;
-            const RowRun &r = RunAt(b[i].run);
-            ++lines;
-            outLow += r.x0 < lo[i];
-            outHigh += r.x1 > hi[i];
-        }
-        const int roughLow = outLow * kRoughShareDivisor > lines ? kRoughness : 0;
-        const int roughHigh = outHigh * kRoughShareDivisor > lines ? kRoughness : 0;
+        std::vector<uint8_t> nearStroke;
+        NearStrokes(b, n, lo, hi, nearStroke);
+        const int roughLow = Roughness(b, n, lo, hi, nearStroke, 0), roughHigh = Roughness(b, n, lo, hi, nearStroke, 1);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
         std::vector<int> keepLo(n, 1), keepHi(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            const RowRun &r = RunAt(b[i].run);
+            const RowRun &r = sections_[i];
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
-        if (!rule_.entire) KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
+        std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
+        if (!rule_.entire) {
+            KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
+            StrokeRows(b, n, lo, hi, roughLow, roughHigh, keepRows);
+        }
         const int first = b->y;
         for (std::size_t i = 0; i < n; ++i) {
             if (!taken.empty() && !taken[static_cast<std::size_t>(b[i].y - first)]) continue;
             // A stroke crossing the rule in this very cross-section keeps
             // all of it.
             if (side[i] == 3 && !rule_.entire) continue;
-            const RowRun &r = RunAt(b[i].run);
+            const RowRun &r = sections_[i];
             const int bandLength = hi[i] - lo[i] + 1;
-            if (b[i].kind == Kind::kLine && r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness &&
-                r.Length() <= bandLength + roughLow + roughHigh) {
-                // The rule itself, a pixel off the block's band where it
-                // steps.
-                out.push_back(Piece{b[i].y, r.x0, r.x1});
+            const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
+            const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
+            if (b[i].kind == Kind::kLine && (stepped || rough)) {
+                // The rule itself, with its roughness, or a pixel off the
+                // block's band where it steps.
+                erase(b[i].y, r.x0, r.x1);
                 continue;
             }
             int x0 = (side[i] & 1) ? lo[i] : r.x0;
             int x1 = (side[i] & 2) ? hi[i] : r.x1;
-            if (!rule_.entire) {
-                // A stroke that touches the rule and reaches the wall height
-                // keeps the band's row it ends on.
-                if (side[i] == 1 && lo[i] - r.x0 >= rule_.wallHeight) x0 = lo[i] + 1;
-                if (side[i] == 2 && r.x1 - hi[i] >= rule_.wallHeight) x1 = hi[i] - 1;
+            if (!keepRows.empty()) {
+                // A letter's stroke entering the band from one side keeps
+                // the band's rows next to that side that are its own.
+                if (side[i] == 1) x0 = std::max(x0, lo[i] + keepRows[i]);
+                if (side[i] == 2) x1 = std::min(x1, hi[i] - keepRows[i]);
             }
             x0 = std::max(x0, r.x0);
             x1 = std::min(x1, r.x1);
             const int y = b[i].y;
             if (keepLo[i] > keepHi[i]) {
-                if (x0 <= x1) out.push_back(Piece{y, x0, x1});
+                if (x0 <= x1) erase(y, x0, x1);
                 continue;
             }
-            if (x0 < keepLo[i]) out.push_back(Piece{y, x0, std::min(x1, keepLo[i] - 1)});
-            if (x1 > keepHi[i]) out.push_back(Piece{y, std::max(x0, keepHi[i] + 1), x1});
+            if (x0 < keepLo[i]) erase(y, x0, std::min(x1, keepLo[i] - 1));
+            if (x1 > keepHi[i]) erase(y, std::max(x0, keepHi[i] + 1), x1);
+        }
+    }
+
+    // Which cross-sections lie within kStrokeNeighbourhood of a stroke
+    // touching the rule (a stretch of StrokeStretches, the band taken
+    // without roughness, whose ink reaches kStrokeReach). Next to letters,
+    // ink sticking out of the band by a pixel is as likely the letters'
+    // (the bottom row of a serif, a round letter's overshoot) as the
+    // rule's, so the rule's roughness is not measured there.
+    void NearStrokes(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                     std::vector<uint8_t> &out) const {
+        std::vector<uint8_t> strokes;
+        StrokeStretches(b, n, lo, hi, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
+        out.assign(n, 0);
+        int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
+        for (std::size_t i = 0; i < n; ++i) {
+            if (strokes[i]) last = b[i].y;
+            out[i] = b[i].y - last <= kStrokeNeighbourhood;
+        }
+        last = INT64_MAX / 2;
+        for (std::size_t i = n; i-- > 0;) {
+            if (strokes[i]) last = b[i].y;
+            out[i] = static_cast<uint8_t>(out[i] | (last - b[i].y <= kStrokeNeighbourhood));
+        }
+    }
+
+    // The rule's own roughness on side s (0: below lo, 1: above hi): a
+    // pixel where more than one in kRoughShareDivisor of its line
+    // cross-sections away from strokes (see NearStrokes) stick out of the
+    // band there, none where the rule is clean or where too few
+    // cross-sections lie away from strokes to tell. The bottom rows of
+    // letters standing on a rule neither make a clean rule rough nor go
+    // with it as its roughness.
+    int Roughness(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                  const std::vector<uint8_t> &nearStroke, int s) const {
+        std::size_t lines = 0, out = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (b[i].kind != Kind::kLine || nearStroke[i]) continue;
+            const RowRun &r = sections_[i];
+            ++lines;
+            out += s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
+        }
+        // Too few cross-sections away from strokes tell nothing: the rule
+        // counts as clean, which keeps the letters' pixels.
+        if (lines < kLeastRoughSample) return 0;
+        return out * kRoughShareDivisor > lines ? kRoughness : 0;
+    }
+
+    // How far the ink of cross-section i reaches beyond the band and its
+    // roughness on side s (0: below lo, 1: above hi); 0 or less: none.
+    int Reach(std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+              int roughHigh) const {
+        const RowRun &r = sections_[i];
+        return s == 0 ? lo[i] - roughLow - r.x0 : r.x1 - (hi[i] + roughHigh);
+    }
+
+    // The strokes touching the rule, per side: bit 1 << s of out[i] is set
+    // when cross-section i lies in a stretch of consecutive cross-sections
+    // with ink beyond the band and its roughness on side s (and not on the
+    // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
+    // speck on it, is no stroke.
+    void StrokeStretches(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                         int roughLow, int roughHigh, int leastReach, std::vector<uint8_t> &out) const {
+        out.assign(n, 0);
+        for (int s = 0; s < 2; ++s) {
+            const uint8_t bit = static_cast<uint8_t>(1 << s);
+            auto only = [&](std::size_t i) {
+                return Reach(i, s, lo, hi, roughLow, roughHigh) > 0 && Reach(i, 1 - s, lo, hi, roughLow, roughHigh) <= 0;
+            };
+            for (std::size_t i = 0; i < n;) {
+                if (!only(i)) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                bool stroke = Reach(i, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
+                    ++j;
+                    stroke = stroke || Reach(j, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                }
+                if (stroke)
+                    for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
+                i = j + 1;
+            }
+        }
+    }
+
+    // The band's rows that a letter's stroke touching the rule from one
+    // side keeps (side 1: from lo up, side 2: from hi down), per
+    // cross-section. The strokes' thickness is taken from the line's own
+    // walls (the median length of their stretches along the rule); with
+    // no walls nothing is kept. A stroke is a stretch of StrokeStretches
+    // whose ink reaches the wall height or that thickness. Where the ink
+    // lies along the rule (the bottom of a bowl or a serif on a baseline
+    // rule, a stem along a vertical rule) it keeps as many rows of the band
+    // as a stroke is thick less what lies outside, so it comes back at its
+    // own width and the rule beside it still goes. Where a stroke reaches
+    // the wall height it enters the band and keeps its width through it:
+    // as many rows as the ink lying along the rule beside it in the same
+    // stretch (the letter ends in the band where its feet do), and with
+    // none beside it the band's whole thickness (where it ends inside the
+    // band cannot be told).
+    void StrokeRows(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+                    int roughHigh, std::vector<int> &rows) const {
+        auto isWall = [&](std::size_t i) {
+            return Reach(i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
+                   Reach(i, 1, lo, hi, roughLow, roughHigh) >= rule_.wallHeight;
+        };
+        std::vector<int> widths;
+        for (std::size_t i = 0; i < n;) {
+            if (!isWall(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && isWall(j + 1)) ++j;
+            widths.push_back(static_cast<int>(j - i + 1));
+            i = j + 1;
+        }
+        if (widths.empty()) return;
+        std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+        const int strokeWidth = widths[widths.size() / 2];
+        std::vector<uint8_t> strokes;
+        StrokeStretches(b, n, lo, hi, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
+        rows.assign(n, 0);
+        std::vector<uint8_t> entering(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!strokes[i]) continue;
+            const int s = (strokes[i] & 1) ? 0 : 1;
+            const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, lo, hi, roughLow, roughHigh);
+            entering[i] = reach >= rule_.wallHeight;
+            rows[i] = entering[i] ? band : std::clamp(strokeWidth - reach, 0, band);
+        }
+        // A stroke entering the band keeps as many rows as the ink lying
+        // along the rule next to it (the more of the two sides).
+        for (std::size_t i = 0; i < n;) {
+            if (!entering[i]) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && entering[j + 1] && strokes[j + 1] == strokes[i] && b[j + 1].y == b[j].y + 1) ++j;
+            int beside = -1;
+            if (i > 0 && strokes[i - 1] == strokes[i] && !entering[i - 1] && b[i - 1].y + 1 == b[i].y)
+                beside = rows[i - 1];
+            if (j + 1 < n && strokes[j + 1] == strokes[i] && !entering[j + 1] && b[j + 1].y == b[j].y + 1)
+                beside = std::max(beside, rows[j + 1]);
+            if (beside >= 0)
+                for (std::size_t k = i; k <= j; ++k) rows[k] = std::min(rows[k], beside);
+            i = j + 1;
         }
     }
 
@@ -789,49 +960,16 @@ private:
     std::vector<int> &endRow_;      // per chain: last body row
     std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
-    std::vector<Piece> scratchPieces_;  // pieces before they are put in row order
+    mutable std::vector<RowRun> sections_;  // the runs of the line whose pixels are chosen (LinePieces)
 };
 
-// Joins vertical pieces, given in order of their column, into the row runs
-// they make up: each page row keeps the run it has open, which grows while
-// the next column adds to it and is written out when a column skips it.
-class ColumnsToRows {
-public:
-    ColumnsToRows(int height, std::vector<Run> &out)
-        : start_(static_cast<std::size_t>(height), 0), end_(static_cast<std::size_t>(height), -2), out_(out) {}
-
-    // Pixels y0..y1 of column x; x never decreases between calls.
-    void Add(int x, int y0, int y1) {
-        for (int y = y0; y <= y1; ++y) {
-            int &end = end_[static_cast<std::size_t>(y)];
-            if (end >= x - 1) {
-                end = x;  // grows (or the column was already added)
-                continue;
-            }
-            int &start = start_[static_cast<std::size_t>(y)];
-            if (end >= 0) out_.push_back(Run{y, start, end});
-            start = end = x;
-        }
-    }
-    void Flush() {
-        for (std::size_t y = 0; y < end_.size(); ++y)
-            if (end_[y] >= 0) out_.push_back(Run{static_cast<int>(y), start_[y], end_[y]});
-    }
-
-private:
-    std::vector<int> start_, end_;
-    std::vector<Run> &out_;
-};
-
-// The run rows, the erased runs and the tracker's tables of one call, kept
-// for the next: the
-// preview calls the effect on every change, and fresh memory for a page's
+// The run rows and the tracker's tables of one call, kept for the next:
+// the preview calls the effect on every change, and fresh memory for a page's
 // runs costs more than reading them. The process keeps one spare set,
 // taken and given back atomically, so calls on several threads each get
 // their own and nothing is freed by a thread's exit.
 struct LineBuffers {
     RunRows rows;
-    std::vector<Run> erased;
     std::vector<uint32_t> owner;
     std::vector<Entry> journal;
     std::vector<uint8_t> status;
@@ -847,7 +985,6 @@ class LineBuffersLease {
 public:
     LineBuffersLease() : buffers_(g_spareLineBuffers.slot.exchange(nullptr)) {
         if (buffers_ == nullptr) buffers_ = new LineBuffers;
-        buffers_->erased.clear();
     }
     ~LineBuffersLease() { delete g_spareLineBuffers.slot.exchange(buffers_); }
     LineBuffersLease(const LineBuffersLease &) = delete;
@@ -896,25 +1033,25 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
         LineBuffers &kept = lease.Get();
         Tracker tracker(rows, rule, kept.owner, kept.journal, kept.status, kept.endRow);
         if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
-        std::vector<Piece> pieces;
-        // Vertical lines' pieces are row runs already; those of horizontal
-        // lines are joined into row runs column by column, so they go in
-        // column order.
-        if (!tracker.Pieces(ctx.progress, 85, 90, !rule.vertical, pieces)) return kStopped;
-
-        std::vector<Run> &erased = lease.Get().erased;
-        if (rule.vertical) {
-            for (const Piece &p : pieces) erased.push_back(Run{p.y, p.x0, p.x1});
-        } else {
-            // Working row y is page column y; its columns x0..x1 are page
-            // rows. The pieces come column by column, so each page row's
-            // pixels are joined into row runs as they arrive.
-            ColumnsToRows joiner(page.height, erased);
-            for (const Piece &p : pieces) joiner.Add(p.y, p.x0, p.x1);
-            joiner.Flush();
-        }
-        if (!ctx.progress.Report(95)) return kStopped;
-        return CommitErasedRuns(view, erased, ctx);
+        // No line: nothing to gather, and no copy of the page to make.
+        if (!tracker.AnyLine()) return CommitErasedRuns(view, std::vector<Run>{}, ctx);
+        // The pieces are cleared in a copy of the page, which the commit
+        // turns into the changed pixels: memory of one page whatever the
+        // number of pieces. Working row y is page row y for vertical lines,
+        // page column y for horizontal ones (its columns are page rows).
+        BitImage result = BitImage::CopyOf(view);
+        const bool vertical = rule.vertical;
+        auto erase = [&result, vertical](int y, int x0, int x1) {
+            if (vertical) {
+                FillSpan(result.Row(y), x0, x1, false);
+                return;
+            }
+            const std::size_t byte = static_cast<std::size_t>(y >> 3);
+            const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
+            for (int row = x0; row <= x1; ++row) result.Row(row)[byte] &= keep;
+        };
+        if (!tracker.Pieces(ctx.progress, 85, 95, erase)) return kStopped;
+        return CommitResultTakingBuffer(view, std::move(result), ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     } catch (const std::length_error &) {  // a size beyond what a vector may hold here (32-bit)

@@ -164,16 +164,17 @@ TEST(LineRemove, WallKeepsTheStrokeWholeAndEntireCutsIt) {
 }
 
 TEST(LineRemove, ProtrusionKeepsWhatLiesOutsideTheBand) {
-    // A 3-px bump on a clean rule. At wall height 3 a stroke ending on the
-    // rule: it keeps the band's row it ends on. At 4 not a wall: the band
-    // goes, and what lies outside it stays.
+    // A 3-px bump on a clean rule. At wall height 3 a stroke entering the
+    // rule: it keeps its width through the band. At 4 not a wall (and the
+    // line has no stroke to measure strokes by): the band goes, and what
+    // lies outside it stays.
     BitImage img(120, 40);
     FillRect(img, 10, 20, 100, 3);
     FillRect(img, 50, 17, 5, 3);
     BitImage wall = img;
     ASSERT_EQ(Apply(wall, Rule(kLineHorizontal, 50, 5, 3)), kDone);
     BitImage kept(120, 40);
-    FillRect(kept, 50, 17, 5, 4);
+    FillRect(kept, 50, 17, 5, 6);
     EXPECT_EQ(wall, kept);
     BitImage bump = img;
     ASSERT_EQ(Apply(bump, Rule(kLineHorizontal, 50, 5, 4)), kDone);
@@ -182,14 +183,78 @@ TEST(LineRemove, ProtrusionKeepsWhatLiesOutsideTheBand) {
     EXPECT_EQ(bump, left);
 }
 
-TEST(LineRemove, StrokeEndingOnTheRuleKeepsTheRowItEndsOn) {
+TEST(LineRemove, StrokeEnteringTheRuleKeepsItsWidthThroughTheBand) {
+    // A stem from above ending in the rule's top row: where it ends inside
+    // the band cannot be told, so it keeps its width for the rule's whole
+    // thickness; the rule goes beside it. With remove-entire the band goes
+    // under it too.
     BitImage img(120, 50);
     FillRect(img, 10, 20, 100, 3);
-    FillRect(img, 50, 5, 4, 16);  // a stem from above, ending in the rule's top row
+    FillRect(img, 50, 5, 4, 16);
+    BitImage entire = img;
     ASSERT_EQ(Apply(img, Rule()), kDone);
     BitImage expected(120, 50);
-    FillRect(expected, 50, 5, 4, 16);
+    FillRect(expected, 50, 5, 4, 18);
     EXPECT_EQ(img, expected);
+    ASSERT_EQ(Apply(entire, Rule(kLineHorizontal, 50, 5, 3, 40, kLineRemoveEntire)), kDone);
+    BitImage stem(120, 50);
+    FillRect(stem, 50, 5, 4, 15);
+    EXPECT_EQ(entire, stem);
+}
+
+TEST(LineRemove, LetterStandingOnABaselineRuleKeepsItsFeet) {
+    // An "n" with serifs standing on a 3-px rule that covers the bottom two
+    // of its feet's three rows. The stems enter the band and keep it under
+    // them (a row of rule stays under each, below the letter); the feet lie
+    // along the rule and come back at a stroke's width (the stems' 3 px),
+    // so every pixel of the letter stays and the rule goes elsewhere.
+    auto letter = [](BitImage &img) {
+        FillRect(img, 50, 10, 3, 22);   // left stem, rows 10..31
+        FillRect(img, 62, 14, 3, 18);   // right stem
+        FillRect(img, 50, 10, 15, 3);   // shoulder
+        FillRect(img, 47, 29, 9, 3);    // left foot, rows 29..31
+        FillRect(img, 59, 29, 9, 3);    // right foot
+    };
+    BitImage img(160, 45);
+    letter(img);
+    FillRect(img, 5, 30, 150, 3);  // rows 30..32
+    BitImage only(160, 45);
+    letter(only);
+    for (int wall : {3, 5, 10}) {
+        BitImage work = img;
+        ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
+        EXPECT_EQ(AndNot(only, work), BitImage(160, 45)) << "wall " << wall;
+        const BitImage left = AndNot(work, only);
+        BitImage stubs(160, 45);
+        FillRect(stubs, 50, 32, 3, 1);
+        FillRect(stubs, 62, 32, 3, 1);
+        EXPECT_EQ(AndNot(left, stubs), BitImage(160, 45)) << "wall " << wall;
+    }
+}
+
+TEST(LineRemove, StemAlongAVerticalRuleStays) {
+    // A "b" whose 3-px stem lies on a vertical 3-px rule, two of its
+    // columns inside the rule. The bowl's bars enter the band from the
+    // side and keep it under them; the stem lies along the rule and comes
+    // back at a stroke's width (the bars' 3 rows), so the letter stays
+    // whole and only a column of rule beside the bars is left.
+    auto letter = [](BitImage &img) {
+        FillRect(img, 31, 50, 3, 31);  // stem, columns 31..33, rows 50..80
+        FillRect(img, 33, 60, 13, 3);  // bowl: top bar
+        FillRect(img, 33, 78, 13, 3);  // bottom bar
+        FillRect(img, 43, 60, 3, 21);  // right side
+    };
+    BitImage img(70, 240);
+    FillRect(img, 30, 10, 3, 220);  // columns 30..32
+    letter(img);
+    BitImage only(70, 240);
+    letter(only);
+    ASSERT_EQ(Apply(img, Rule(kLineVertical, 100, 5, 5, 40)), kDone);
+    EXPECT_EQ(AndNot(only, img), BitImage(70, 240));
+    BitImage stubs(70, 240);
+    FillRect(stubs, 30, 60, 1, 3);
+    FillRect(stubs, 30, 78, 1, 3);
+    EXPECT_EQ(AndNot(AndNot(img, only), stubs), BitImage(70, 240));
 }
 
 // A 4-px stroke slanting down to the right by one pixel per row, crossing a
@@ -217,7 +282,7 @@ TEST(LineRemove, SlantedStrokeCrossingTheRuleStaysWhole) {
     int left = 0;
     for (int x = 0; x < 140; ++x)
         for (int y = 20; y < 23; ++y) left += ruleLeft.Get(x, y);
-    EXPECT_LE(left, 4);  // at most a pixel or so of rule beside each end
+    EXPECT_LE(left, 6);  // a pixel or so of rule beside each end, where it enters the band
     // With remove-entire the band goes under it too: two pieces.
     BitImage entire = SlantedStrokeOnRule();
     ASSERT_EQ(Apply(entire, Rule(kLineHorizontal, 50, 5, 3, 40, kLineRemoveEntire)), kDone);
@@ -240,18 +305,42 @@ TEST(LineRemove, RoughRuleGoesWithItsRoughness) {
 }
 
 TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
-    // A letter's stroke lying along a clean rule, one pixel beyond it: the
-    // rule has no roughness of its own, so that pixel row is the letter's.
+    // A letter's 1-px edge lying along a clean rule, one pixel beyond it:
+    // the rule has no roughness of its own, so that row is the letter's.
+    // The edge lies along the rule and comes back at a stroke's width (the
+    // stem's 3 px): two rows of the band; the stem it belongs to enters the
+    // band and, the letter ending where its edge does, keeps as many.
     BitImage img(140, 40);
     FillRect(img, 10, 20, 120, 3);
-    FillRect(img, 60, 23, 12, 1);   // the edge, one row below the rule
-    FillRect(img, 60, 24, 3, 10);   // and the stem it belongs to
+    FillRect(img, 60, 23, 12, 1);
+    FillRect(img, 60, 24, 3, 10);
     ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 4)), kDone);
     BitImage letter(140, 40);
     FillRect(letter, 60, 23, 12, 1);
     FillRect(letter, 60, 24, 3, 10);
-    FillRect(letter, 60, 22, 3, 1);  // the stem touches the rule: it keeps the row it ends on
+    FillRect(letter, 60, 21, 12, 2);
     EXPECT_EQ(img, letter);
+}
+
+TEST(LineRemove, SpecksOnARuleLeaveNoStubs) {
+    // Specks of 2 x 2 px on both edges of a clean rule beside a letter:
+    // too short to be strokes, they keep what lies outside the band and
+    // the band goes under them.
+    BitImage img(200, 40);
+    FillRect(img, 10, 20, 180, 3);
+    FillRect(img, 100, 5, 3, 15);  // a stem entering the rule: the line has a stroke
+    BitImage specks(200, 40);
+    for (int x = 20; x < 90; x += 9) {
+        FillRect(specks, x, 18, 2, 2);
+        FillRect(specks, x + 4, 23, 2, 2);
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (specks.Get(x, y)) img.Set(x, y, true);
+    ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 10)), kDone);
+    BitImage expected = specks;
+    FillRect(expected, 100, 5, 3, 18);
+    EXPECT_EQ(img, expected);
 }
 
 TEST(LineRemove, LetterOnARuleStaysWholeAtEveryWallHeight) {

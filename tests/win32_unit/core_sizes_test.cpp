@@ -168,4 +168,21 @@ TEST(DotWorstPage, CheckerboardIsDoneOrOutOfMemoryWithThePageAsItWas) {
     if (result == -1) EXPECT_TRUE(page.bits == page.original) << "out of memory changed the page";
 }
 
+// Line removal on the same page with every setting at its largest: every
+// one of its 134 million runs is part of a line.
+TEST(LineWorstPage, CheckerboardIsDoneOrOutOfMemoryWithThePageAsItWas) {
+    CheckerboardPage page(600);
+    tagLINEREMOVE l = Structure<tagLINEREMOVE>();
+    l.uFlags = LINE_USE_GAP | LINE_USE_VARIANCE;
+    l.nMinLineLength = 10;
+    l.nMaxLineWidth = 100;
+    l.nWallHeight = l.nGapLength = l.nVariance = 32767;
+    l.nMaxWallPercent = 100;
+    l.uRemoveType = LINE_REMOVE_HORIZONTAL;
+    const int result = KsLineRemove(&page.rec, &l, nullptr, nullptr);
+    RecordProperty("result", result);
+    EXPECT_TRUE(result == 1 || result == -1) << result;
+    if (result == -1) EXPECT_TRUE(page.bits == page.original) << "out of memory changed the page";
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 // the text; straight, broken, skewed and rough; 1 to 4 px thick. Settings:
 // wall height 2 to 15, greatest width 1 to 8, wall percent 10 to 50,
 // variance 0 to 3 (least length 150, gap 8 always). Then a smaller sweep on
-// the same page doubled to 600 dpi.
+// the same page doubled to 600 dpi; and a host's usual call, horizontal
+// then vertical lines at one setting, on 300-dpi cases whose horizontal
+// rules cross the whole column.
 //
 // Usage: quality_lines_sweep [--quick] [picture folder]
 //   --quick  a few cases and settings
@@ -232,6 +234,50 @@ std::vector<CaseResult> LeptCases(const SweepPage &sp, const Glyphs &glyphs, con
     return out;
 }
 
+// A host's usual call: horizontal lines removed, then vertical ones, at
+// the same settings (least length 300, width 5, wall height 10, 20 %, gap
+// 10, variance 2, in pixels); the recipe likewise opens by 300 x 1 and then
+// 1 x 300. The horizontal rules run along each text line in one piece
+// across the column (1070 px), so that the least length holds them. Each
+// case is judged against the page with both passes applied.
+// wall, width, percent, variance, least length, gap
+SweepSetting BothWaysSetting() { return SweepSetting{10, 5, 20, 2, 300, 10}; }
+
+BitImage BothWays(const BitImage &page, bool recipe) {
+    if (recipe) return LeptRecipe(LeptRecipe(page, false, 300), true, 300);
+    return ApplyLines(ApplyLines(page, BothWaysSetting().Params(false, 1)), BothWaysSetting().Params(true, 1));
+}
+
+void PrintBothWays(const SweepPage &sp, const Glyphs &glyphs, const std::vector<RuleDrawing> &drawings) {
+    std::vector<PreparedCase> cases;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        if (!Holds(BothWaysSetting(), drawings[i])) continue;
+        PreparedCase pc;
+        pc.drawing = drawings[i];
+        pc.page = DrawCase(sp, drawings[i], 2000u + static_cast<unsigned>(i), 1);
+        pc.crossings = glyphs.Touched(pc.page.mask);
+        cases.push_back(std::move(pc));
+    }
+    std::vector<CaseResult> results[2];
+    for (int recipe = 0; recipe < 2; ++recipe) {
+        const TextBaseline base = BaselineOf(BothWays(sp.page, recipe == 1), glyphs);
+        results[recipe].resize(cases.size());
+        std::atomic<std::size_t> next{0};
+        auto worker = [&]() {
+            for (std::size_t c = next++; c < cases.size(); c = next++)
+                results[recipe][c] = Judge(base, glyphs, cases[c].page, BothWays(cases[c].page.ruled, recipe == 1),
+                                           cases[c].crossings);
+        };
+        std::vector<std::thread> threads;
+        const unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        for (unsigned t = 0; t < n; ++t) threads.emplace_back(worker);
+        for (std::thread &t : threads) t.join();
+    }
+    std::printf("Horizontal then vertical at least length 300, width 5, wall 10, 20 %%, gap 10, variance 2 "
+                "(pixels), beside the recipe (300 x 1, then 1 x 300):\n\n");
+    PrintPlaces(cases, results[0], results[1]);
+}
+
 void Pictures(const SweepPage &sp, const std::vector<PreparedCase> &cases, const SweepSetting &s,
               const std::string &folder) {
     // One case per place, 3 px, at the user setting; crops of 700 x 300.
@@ -297,6 +343,7 @@ int SweepAt(int scale, bool quick, const std::string &pictures) {
             if (!pictures.empty() && scale == 1) Pictures(sp, cases, s, pictures);
         }
     }
+    if (scale == 1 && !quick) PrintBothWays(sp, glyphs, drawings);
     int missed = 0;
     for (const SettingRow &r : rows) missed += !r.met;
     return missed;

@@ -257,7 +257,10 @@ struct RuledPage {
     BitImage ruled, mask, added;  // added: rule pixels that were white on the page
 };
 
-inline RuledPage DrawCase(const SweepPage &sp, const RuleDrawing &s, unsigned seed) {
+// `pieces`: pieces of rule per text line (each on the line's core over its
+// own columns).
+inline RuledPage DrawCase(const SweepPage &sp, const RuleDrawing &s, unsigned seed,
+                          int pieces = SweepPage::kRulePieces) {
     std::mt19937 rng(seed);
     RuledPage r;
     r.ruled = sp.page;
@@ -270,7 +273,6 @@ inline RuledPage DrawCase(const SweepPage &sp, const RuleDrawing &s, unsigned se
     } else {
         // The page is not quite straight, so each text line gets its rule
         // in pieces, each placed on the line's core over its own columns.
-        const int pieces = SweepPage::kRulePieces;
         const int width = (SweepPage::kColumnRight - SweepPage::kColumnLeft) * k / pieces;
         for (const TextLine &l : sp.lines)
             for (int piece = 0; piece < pieces; ++piece) {
