@@ -21,8 +21,11 @@ namespace ks_frame {
 // Bitmap tests of one pass: -2 for a null or unreadable record, a clear
 // allocated bit, or an hRgn that is not a region (deleted, made up, another
 // kind of GDI object: the preview could not show it and the processing on
-// OK would refuse it, so the call is refused before the dialog), -13 for a document dialog's bitmap of other than 1 bit
-// per pixel, -1360 for a compressed bitmap; 0 when the bitmap passes.
+// OK would refuse it, so the call is refused before the dialog), -13 for a
+// document dialog's bitmap of other than 1 bit per pixel, -1360 for a
+// compressed bitmap, then -2 for a row layout the processing refuses (a row
+// distance below 1 or below the bytes a row needs, rows beyond the address
+// space); 0 when the bitmap passes.
 // Reads only the bitmap record, never the pixels.
 int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog);
 

@@ -10,6 +10,7 @@
 
 BEGIN_MESSAGE_MAP(CKsEffectDlg, CKsBeforeAfterDlg)
     ON_MESSAGE(KSM_GETREFRESHCOUNT, &CKsEffectDlg::OnGetRefreshCount)
+    ON_MESSAGE(KSM_GETAPPLYCOUNT, &CKsEffectDlg::OnGetApplyCount)
 END_MESSAGE_MAP()
 
 CKsEffectDlg::CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap,
@@ -24,6 +25,8 @@ void CKsEffectDlg::Refresh() {
 }
 
 LRESULT CKsEffectDlg::OnGetRefreshCount(WPARAM, LPARAM) { return m_nRefreshes; }
+
+LRESULT CKsEffectDlg::OnGetApplyCount(WPARAM, LPARAM) { return GetApplyCount(); }
 
 void CKsEffectDlg::OnOK() {
     if (!PreEndDialog(1)) return;

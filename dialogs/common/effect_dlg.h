@@ -51,6 +51,7 @@ protected:
     // Rebuilds the "After" view for a change a handler took, and counts it.
     void Refresh();
     LRESULT OnGetRefreshCount(WPARAM, LPARAM);
+    LRESULT OnGetApplyCount(WPARAM, LPARAM);
 
     // The option flags as the caller's record holds them now.
     virtual unsigned DlgFlags() const = 0;

@@ -75,6 +75,7 @@ INT_PTR CDialog::DoModal() {
     if (tmpl == nullptr) return -1;
 
     m_bInitDone = false;
+    m_bEndCalled = false;
     CDialog *outer = t_modalDialog;
     t_modalDialog = this;
     INT_PTR result = -1;
@@ -93,7 +94,20 @@ INT_PTR CDialog::DoModal() {
     t_modalDialog = outer;
     if (m_hWnd != nullptr) Unbind();  // normally unbound at WM_NCDESTROY already
     if (!m_bInitDone) return -1;     // never created
+    if (EndedByQuit()) return IDCANCEL;
     return result;
+}
+
+bool CDialog::EndedByQuit() const {
+    // The system's loop ends on WM_QUIT with the template's default result
+    // (IDOK) and posts the quit again. Only OK's own EndDialog may count as
+    // OK: a loop that ended on a quit before any EndDialog of ours is a
+    // Cancel. The quit is taken to read its exit code and posted again, so
+    // the host's own loop still ends as it asked.
+    MSG quit;
+    if (!::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+    ::PostQuitMessage(static_cast<int>(quit.wParam));
+    return !m_bEndCalled;
 }
 
 INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp) {
@@ -167,5 +181,7 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::EndDialog(int result) {
-    if (m_hWnd != nullptr) ::EndDialog(m_hWnd, result);
+    if (m_hWnd == nullptr) return;
+    m_bEndCalled = true;
+    ::EndDialog(m_hWnd, result);
 }

@@ -32,7 +32,9 @@ public:
     ~CDialog() override;
 
     // IDOK, IDCANCEL (or what EndDialog was given), or -1 when the template
-    // is missing or the dialog could not be created (e.g. no display).
+    // is missing or the dialog could not be created (e.g. no display). A
+    // loop ended by WM_QUIT gives IDCANCEL, and the quit is posted again
+    // for the caller's own loop, as the system's modal loops do.
     virtual INT_PTR DoModal();
     virtual BOOL OnInitDialog();
     virtual void DoDataExchange(CDataExchange *dx);
@@ -57,7 +59,11 @@ private:
     static LRESULT CALLBACK MsgFilterProc(int code, WPARAM wp, LPARAM lp);
     // Enables the owner again when it was enabled before the modal loop.
     void ReEnableOwner();
+    // Whether the modal loop ended on a WM_QUIT rather than an EndDialog of
+    // this object; the quit is posted again either way.
+    bool EndedByQuit() const;
     bool m_bInitDone = false;
+    bool m_bEndCalled = false;         // EndDialog ran during this modal loop
     HWND m_hOwner = nullptr;           // the owner of the running modal loop
     bool m_bOwnerWasEnabled = false;   // ... and whether it was enabled then
 };

@@ -144,6 +144,8 @@ void VerifyEdit(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), KSM_
 
 int RefreshCount(HWND dialog) { return static_cast<int>(SendMessageW(dialog, KSM_GETREFRESHCOUNT, 0, 0)); }
 
+int ApplyCount(HWND dialog) { return static_cast<int>(SendMessageW(dialog, KSM_GETAPPLYCOUNT, 0, 0)); }
+
 std::wstring ComboItemText(HWND dialog, int id, int index) {
     wchar_t text[256] = {};
     const LRESULT length = SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);

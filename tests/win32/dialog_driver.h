@@ -48,6 +48,9 @@ void TypeText(HWND dialog, int id, const wchar_t *text);
 void VerifyEdit(HWND dialog, int id);
 // Times the dialog rebuilt its "After" view (KSM_GETREFRESHCOUNT).
 int RefreshCount(HWND dialog);
+// Times the effect ran on the preview, the first preview included
+// (KSM_GETAPPLYCOUNT).
+int ApplyCount(HWND dialog);
 // The text of item `index` of a combo box.
 std::wstring ComboItemText(HWND dialog, int id, int index);
 // How many client pixels of `window`, as WM_PRINTCLIENT draws them, have
