@@ -1,7 +1,7 @@
 // quality_borders.cpp - border removal on real scans with dark borders, and
 // on a real text page with bands of known pixels drawn along its edges.
 //
-// Part 1, added borders: three 300-dpi pages (text, and two of music) get
+// Case 1, added borders: three 300-dpi pages (text, and two of music) get
 // bands along one to four edges (straight, ragged, skewed, speckled with
 // white noise, one reaching into the text so that it touches it), and
 // border removal runs at the settings of the scenario. Printed per scenario:
@@ -10,7 +10,7 @@
 //   * page content removed: page pixels that became white outside the
 //     drawn band (what the effect took beyond the border), and the page
 //     pixels the band itself covers (lost with it by construction).
-// Part 2, real scans: pixels removed per page and edge setting, with
+// Case 2, real scans: pixels removed per page and edge setting, with
 // pictures.
 //
 // Usage: quality_borders [picture folder]   (pictures only when given)
