@@ -12,7 +12,9 @@
 
 #include "frame/dialog_records.h"
 #include "frame/kernel_ready.h"
+#include "mfc/dialog.h"
 #include "mfc/module_state.h"
+#include "processing/effect_common.h"
 #include "mfc/valid_address.h"
 #include "mfc/wnd.h"
 
@@ -41,6 +43,14 @@ bool IsUsableOwner(HWND owner);
 // Outcome of a document dialog's modal run turned into the export's result.
 int MapDocumentOutcome(INT_PTR modalResult, int lastErrorCode);
 
+// The export's result for a dialog whose modal run gave `modalResult`: -1
+// when its set-up ran out of memory (the dialog ended unseen), else the
+// mapping above.
+inline int OutcomeOf(const CDialog &dialog, INT_PTR modalResult, int lastErrorCode) {
+    if (modalResult == -1 && dialog.InitRanOutOfMemory()) return ks::kOutOfMemory;
+    return MapDocumentOutcome(modalResult, lastErrorCode);
+}
+
 // Steps 1 to 6 for a record type; returns 0 when the dialog may be built.
 template <class Record>
 int CheckCall(HWND owner, Record *record, bool documentDialog) {
@@ -67,7 +77,7 @@ int RunDocumentDialog(HWND owner, Record *record) {
     dialog.SetHelpCallBackUserData(record->pHelpCallBackUserData);
     if (!dialog.LoadDlgInfo(record)) return dialog.GetLastErrorCode();
     const INT_PTR result = dialog.DoModal();
-    return MapDocumentOutcome(result, dialog.GetLastErrorCode());
+    return OutcomeOf(dialog, result, dialog.GetLastErrorCode());
 }
 
 // A whole document export.
@@ -90,7 +100,7 @@ int RunStoreAfterCloseExport(HWND owner, Record *record) {
     dialog.SetHelpCallBackUserData(record->pHelpCallBackUserData);
     dialog.LoadDlgInfo(record);
     const INT_PTR result = dialog.DoModal();
-    return MapDocumentOutcome(result, result == IDOK ? dialog.StoreDlgInfo(record) : 1);
+    return OutcomeOf(dialog, result, result == IDOK ? dialog.StoreDlgInfo(record) : 1);
 }
 
 }  // namespace ks_frame

@@ -103,16 +103,13 @@ BOOL CRemoveRedeyeDlg::OnInitDialog() {
     m_wndNewColor.SetRGB(m_crNewColor);
     ApplyDlgFlags(IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL, {&m_wndNewColor});
 
-    // The caller's region, for the preview (the effect on OK reads it itself).
-    HRGN region = nullptr;
-    if (KsDisplayGetRgn(m_pBitmap, nullptr, &region) && region != nullptr) {
-        try {
-            m_bHasCallerRegion = KsRegionToMask(region, m_pBitmap->nWidth, m_pBitmap->nHeight, m_callerRegion) != FALSE;
-        } catch (const std::bad_alloc &) {
-            // The preview then shows the whole photo's pupils.
-            m_bHasCallerRegion = false;
-        }
-        DeleteObject(region);
+    // The caller's region, for the preview (the effect on OK reads it
+    // itself). Without the memory for it now, the first preview tries again
+    // and, failing, says so instead of changing the whole photo.
+    try {
+        ReadCallerRegion();
+    } catch (const std::bad_alloc &) {
+        m_bCallerRegionUnread = true;
     }
     return FinishInitDialog();
 }
@@ -183,14 +180,22 @@ void CRemoveRedeyeDlg::OnNewColorChosen(NMHDR *, LRESULT *result) {
     if (result) *result = 0;
 }
 
+void CRemoveRedeyeDlg::ReadCallerRegion() {
+    HRGN handle = nullptr;
+    if (!KsDisplayGetRgn(m_pBitmap, nullptr, &handle) || handle == nullptr) return;
+    CRgn region;  // deleted however this ends
+    region.Attach(handle);
+    m_bHasCallerRegion = KsRegionToMask(region, m_pBitmap->nWidth, m_pBitmap->nHeight, m_callerRegion) != FALSE;
+}
+
+// Running out of memory here leaves the exception to the framework, which
+// shows the preview's low-memory message as for any other effect.
 int CRemoveRedeyeDlg::ApplyEffect(CKsBitmap &bitmap) {
-    if (m_bHasCallerRegion) {
-        try {
-            bitmap.SetRegion(m_callerRegion);
-        } catch (const std::bad_alloc &) {
-            return 0;
-        }
+    if (m_bCallerRegionUnread) {
+        ReadCallerRegion();
+        m_bCallerRegionUnread = false;
     }
+    if (m_bHasCallerRegion) bitmap.SetRegion(m_callerRegion);
     const int done = bitmap.RemoveRedeyeBitmap(m_crNewColor, m_uThreshold, m_nLightness);
     // The region only limited the effect; the view shows no selection.
     bitmap.ClearRgn();

@@ -84,8 +84,12 @@ private:
     COLORREF m_crNewColor = 0;
     unsigned m_uDlgFlags = 0;
     int m_nResult = 1;
+    // Reads the caller's region into m_callerRegion (std::bad_alloc when
+    // there is not the memory for it).
+    void ReadCallerRegion();
     // The caller's region as a mask, read once, so the preview changes the
     // pixels OK will change; empty when the bitmap has none.
     ks::Mask m_callerRegion;
     bool m_bHasCallerRegion = false;
+    bool m_bCallerRegionUnread = false;  // the dialog's set-up lacked the memory to read it
 };

@@ -76,6 +76,7 @@ INT_PTR CDialog::DoModal() {
 
     m_bInitDone = false;
     m_bEndCalled = false;
+    m_initFailure = InitFailure::kNone;
     CDialog *outer = t_modalDialog;
     t_modalDialog = this;
     INT_PTR result = -1;
@@ -93,7 +94,7 @@ INT_PTR CDialog::DoModal() {
     ReEnableOwner();
     t_modalDialog = outer;
     if (m_hWnd != nullptr) Unbind();  // normally unbound at WM_NCDESTROY already
-    if (!m_bInitDone) return -1;     // never created
+    if (!m_bInitDone || m_initFailure != InitFailure::kNone) return -1;  // never created, or not set up
     if (EndedByQuit()) return IDCANCEL;
     return result;
 }
@@ -116,12 +117,19 @@ INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp) 
     // bound object answers WM_INITDIALOG before the dialog procedure).
     CDialog *self = reinterpret_cast<CDialog *>(lp);
     if (self == nullptr || !self->Bind(hwnd, true)) return TRUE;
-    self->m_bInitDone = true;
+    return self->RunInitDialog();
+}
+
+BOOL CDialog::RunInitDialog() {
+    m_bInitDone = true;
     try {
-        return self->OnInitDialog();
+        return OnInitDialog();
     } catch (...) {
-        KsReportCaughtException("OnInitDialog");
-        return TRUE;
+        // A dialog set up half-way is not shown: the loop ends at once and
+        // DoModal reports the failure.
+        m_initFailure = KsReportCaughtException("OnInitDialog") ? InitFailure::kOutOfMemory : InitFailure::kFailed;
+        ::EndDialog(m_hWnd, IDCANCEL);
+        return FALSE;
     }
 }
 
@@ -145,10 +153,7 @@ LRESULT CALLBACK CDialog::MsgFilterProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_INITDIALOG) {
-        m_bInitDone = true;
-        return OnInitDialog();
-    }
+    if (msg == WM_INITDIALOG) return RunInitDialog();
     // Destroyed without EndDialog (DestroyWindow from a host's timer or help
     // callback): the owner is enabled before this window goes, so that the
     // system hands activation back to it as EndDialog would.

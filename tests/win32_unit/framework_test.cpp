@@ -86,6 +86,7 @@ public:
     bool showViews = true;
     int applyResult = 1;
     int applyThrows = 0;  // 1: a logic error, 2: out of memory
+    int initThrows = 0;   // the same, from OnInitDialog
     int verifies = 0;
 
     void DoDataExchange(CDataExchange *dx) override {
@@ -99,6 +100,8 @@ public:
     }
     BOOL OnInitDialog() override {
         CKsBeforeAfterDlg::OnInitDialog();
+        if (initThrows == 1) throw std::logic_error("test set-up");
+        if (initThrows == 2) throw std::bad_alloc();
         m_edit.SetNumericsOnly(1);
         m_edit.SetValue(5);
         const int show = showViews ? SW_SHOW : SW_HIDE;
@@ -164,6 +167,21 @@ TEST(FrameworkStrings, KnownAndUnknownIds) {
 TEST_F(FrameworkTest, MissingTemplateGivesMinusOne) {
     CTestDlg dlg(&page.rec, 28999);
     EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+// A set-up that fails ends the dialog before it shows, with -1 and the
+// kind of failure kept for the export (out of memory, or any other).
+TEST_F(FrameworkTest, FailedSetUpEndsTheDialogUnseen) {
+    for (int kind : {1, 2}) {
+        CTestDlg dlg(&page.rec);
+        dlg.initThrows = kind;
+        const long caughtBefore = KsCaughtExceptionCount();
+        EXPECT_EQ(RunModal(dlg, {}), -1) << kind;  // a dialog that showed would be cancelled (2)
+        EXPECT_EQ(dlg.GetApplyCount(), 0) << "no preview for a dialog that failed to set up";
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+        EXPECT_EQ(dlg.InitRanOutOfMemory(), kind == 2);
+        EXPECT_EQ(KsCaughtExceptionCount(), caughtBefore + 1) << "the failure is reported";
+    }
 }
 
 TEST_F(FrameworkTest, ToolbarButtonsByIndexAndTheirCommands) {
