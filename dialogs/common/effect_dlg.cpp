@@ -57,13 +57,12 @@ BOOL CKsEffectDlg::ApplyToolbarFlags() {
     return FALSE;
 }
 
-void CKsEffectDlg::ApplyDlgFlags(int beforeLabelId, int afterLabelId,
-                                 const std::vector<CKsColorPickerCtrl *> &pickers) {
+void CKsEffectDlg::ApplyDlgFlags(const std::vector<CKsColorPickerCtrl *> &pickers) {
     if (DlgFlags() & DLG_SHOW_PREVIEW) {
         m_wndBefore.ShowWindow(SW_SHOW);
         m_wndAfter.ShowWindow(SW_SHOW);
-        if (CWnd *label = GetDlgItem(beforeLabelId)) label->ShowWindow(SW_SHOW);
-        if (CWnd *label = GetDlgItem(afterLabelId)) label->ShowWindow(SW_SHOW);
+        if (CWnd *label = GetDlgItem(m_texts.beforeLabelId)) label->ShowWindow(SW_SHOW);
+        if (CWnd *label = GetDlgItem(m_texts.afterLabelId)) label->ShowWindow(SW_SHOW);
         SetZoomKeyEnabled(ApplyToolbarFlags());
     } else {
         EnableProcessing(FALSE);
@@ -89,17 +88,37 @@ BOOL CKsEffectDlg::FinishInitDialog() {
     return TRUE;
 }
 
-void CKsEffectDlg::SetSharedDialogStrings(int beforeLabelId, int afterLabelId) {
-    SetDlgItemText(afterLabelId, GetDlgString(IDS_KS_AFTER));
-    SetDlgItemText(beforeLabelId, GetDlgString(IDS_KS_BEFORE));
+void CKsEffectDlg::SetControls(const DialogTexts &texts, ks_dialogs::ControlTable rows) {
+    m_texts = texts;
+    m_controls = std::move(rows);
+}
+
+void CKsEffectDlg::DoDataExchange(CDataExchange *dx) {
+    CKsBeforeAfterDlg::DoDataExchange(dx);
+    for (const ks_dialogs::ControlRow &row : m_controls)
+        if (row.member != nullptr) DDX_Control(dx, row.id, *row.member);
+}
+
+void CKsEffectDlg::SetDialogStrings() {
+    CKsBeforeAfterDlg::SetDialogStrings();
+    SetWindowText(GetDlgString(m_texts.captionId));
+    for (const ks_dialogs::ControlRow &row : m_controls)
+        if (row.text != 0) SetDlgItemText(row.id, GetDlgString(row.text));
+    SetSharedDialogStrings();
+}
+
+void CKsEffectDlg::SetSharedDialogStrings() {
+    SetDlgItemText(m_texts.afterLabelId, GetDlgString(IDS_KS_AFTER));
+    SetDlgItemText(m_texts.beforeLabelId, GetDlgString(IDS_KS_BEFORE));
     SetDlgItemText(IDOK, GetDlgString(IDS_KS_OK));
     SetDlgItemText(IDCANCEL, GetDlgString(IDS_KS_CANCEL));
     SetDlgItemText(IDC_KS_HELP, GetDlgString(IDS_KS_HELP));
 }
 
-void CKsEffectDlg::SetDialogTexts(unsigned long captionId, std::initializer_list<ControlString> pairs,
-                                  int beforeLabelId, int afterLabelId) {
-    SetWindowText(GetDlgString(captionId));
-    for (const ControlString &pair : pairs) SetDlgItemText(pair.controlId, GetDlgString(pair.stringId));
-    SetSharedDialogStrings(beforeLabelId, afterLabelId);
+BOOL CKsEffectDlg::OnControlNotification(UINT msg, UINT code, UINT id, LPARAM lp, LRESULT *result) {
+    for (const ks_dialogs::ControlRow &row : m_controls)
+        if (row.member != nullptr && static_cast<UINT>(row.id) == id) return OnControlRow(row, msg, code, lp, result);
+    return FALSE;
 }
+
+BOOL CKsEffectDlg::OnControlRow(const ks_dialogs::ControlRow &, UINT, UINT, LPARAM, LRESULT *) { return FALSE; }

@@ -40,7 +40,18 @@ BEGIN_MESSAGE_MAP(CRemoveRedeyeDlg, CKsEffectDlg)
 END_MESSAGE_MAP()
 
 CRemoveRedeyeDlg::CRemoveRedeyeDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough)
-    : CKsEffectDlg(IDD_REMOVE_REDEYE, owner, bitmap, KS_DIALOG_NUMBER_REMOVE_REDEYE, passThrough) {}
+    : CKsEffectDlg(IDD_REMOVE_REDEYE, owner, bitmap, KS_DIALOG_NUMBER_REMOVE_REDEYE, passThrough) {
+    using namespace ks_dialogs;
+    SetControls({IDS_REDEYE_CAPTION, IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL},
+                {Text(IDC_REDEYE_THRESHOLD_GROUP, IDS_REDEYE_THRESHOLD),
+                 Bound(IDC_REDEYE_THRESHOLD_EDIT, m_wndThresholdEdit),
+                 Bound(IDC_REDEYE_THRESHOLD_SLIDER, m_wndThresholdSlider),
+                 Text(IDC_REDEYE_LIGHTNESS_GROUP, IDS_REDEYE_LIGHTNESS),
+                 Bound(IDC_REDEYE_LIGHTNESS_EDIT, m_wndLightnessEdit),
+                 Bound(IDC_REDEYE_LIGHTNESS_SLIDER, m_wndLightnessSlider),
+                 Text(IDC_REDEYE_COLOR_LABEL, IDS_REDEYE_NEW_COLOR),
+                 Bound(IDC_REDEYE_COLOR_PICKER, m_wndNewColor)});
+}
 
 CRemoveRedeyeDlg::~CRemoveRedeyeDlg() { UnLockResourcesHandle(); }
 
@@ -61,17 +72,6 @@ int CRemoveRedeyeDlg::StoreDlgInfo(REMOVEREDEYEDLGINFO *record) {
     record->crNewColor = m_crNewColor;
     record->bZoomToFit = GetZoomToFit();
     return m_nResult;
-}
-
-void CRemoveRedeyeDlg::DoDataExchange(CDataExchange *dx) {
-    CKsEffectDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_REDEYE_THRESHOLD_EDIT, m_wndThresholdEdit);
-    DDX_Control(dx, IDC_REDEYE_THRESHOLD_SLIDER, m_wndThresholdSlider);
-    DDX_Control(dx, IDC_REDEYE_LIGHTNESS_EDIT, m_wndLightnessEdit);
-    DDX_Control(dx, IDC_REDEYE_LIGHTNESS_SLIDER, m_wndLightnessSlider);
-    DDX_Control(dx, IDC_REDEYE_COLOR_PICKER, m_wndNewColor);
-    DDX_Control(dx, IDOK, m_wndOk);
-    DDX_Control(dx, IDCANCEL, m_wndCancel);
 }
 
 CRemoveRedeyeDlg::ValuePair CRemoveRedeyeDlg::Threshold() {
@@ -101,7 +101,7 @@ BOOL CRemoveRedeyeDlg::OnInitDialog() {
     m_bLightnessEditLive = 1;
     if (m_pBitmap != nullptr && AfxIsValidAddress(m_pBitmap, VORX_BITMAP_SIZE, FALSE)) SetPickerPalettes();
     m_wndNewColor.SetRGB(m_crNewColor);
-    ApplyDlgFlags(IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL, {&m_wndNewColor});
+    ApplyDlgFlags({&m_wndNewColor});
 
     // The caller's region, for the preview (the effect on OK reads it
     // itself). Without the memory for it now, the first preview tries again
@@ -204,13 +204,4 @@ int CRemoveRedeyeDlg::ApplyEffect(CKsBitmap &bitmap) {
 
 int CRemoveRedeyeDlg::ProcessCallerBitmap() {
     return KsRemoveRedeye(m_pBitmap, m_crNewColor, m_uThreshold, m_nLightness, nullptr, nullptr);
-}
-
-void CRemoveRedeyeDlg::SetDialogStrings() {
-    CKsEffectDlg::SetDialogStrings();
-    SetDialogTexts(IDS_REDEYE_CAPTION,
-                   {{IDC_REDEYE_LIGHTNESS_GROUP, IDS_REDEYE_LIGHTNESS},
-                    {IDC_REDEYE_THRESHOLD_GROUP, IDS_REDEYE_THRESHOLD},
-                    {IDC_REDEYE_COLOR_LABEL, IDS_REDEYE_NEW_COLOR}},
-                   IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL);
 }

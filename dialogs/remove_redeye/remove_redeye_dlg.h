@@ -31,9 +31,7 @@ public:
     int StoreDlgInfo(REMOVEREDEYEDLGINFO *record);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
     BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
     int ApplyEffect(CKsBitmap &bitmap) override;
     unsigned DlgFlags() const override { return m_uDlgFlags; }
     int ProcessCallerBitmap() override;
@@ -75,8 +73,6 @@ private:
     CKsEditCtrl m_wndLightnessEdit;
     CSliderCtrl m_wndThresholdSlider;
     CSliderCtrl m_wndLightnessSlider;
-    CButton m_wndOk;
-    CButton m_wndCancel;
     int m_nLightness = 500;
     unsigned m_uThreshold = 0;
     int m_bThresholdEditLive = 1;

@@ -303,6 +303,7 @@ BOOL CWnd::OnCommand(WPARAM wp, LPARAM lp) {
     LRESULT r = 0;
     HWND child = reinterpret_cast<HWND>(lp);
     if (child != nullptr && ReflectToChild(child, WM_COMMAND, wp, lp, &r)) return TRUE;
+    if (OnControlNotification(WM_COMMAND, HIWORD(wp), LOWORD(wp), lp, &r)) return TRUE;
     return DispatchCommand(WM_COMMAND, HIWORD(wp), LOWORD(wp), wp, lp, &r);
 }
 
@@ -310,8 +311,11 @@ BOOL CWnd::OnNotify(WPARAM wp, LPARAM lp, LRESULT *result) {
     const NMHDR *nm = reinterpret_cast<const NMHDR *>(lp);
     if (nm == nullptr) return FALSE;
     if (nm->hwndFrom != nullptr && ReflectToChild(nm->hwndFrom, WM_NOTIFY, wp, lp, result)) return TRUE;
+    if (OnControlNotification(WM_NOTIFY, nm->code, static_cast<UINT>(nm->idFrom), lp, result)) return TRUE;
     return DispatchCommand(WM_NOTIFY, nm->code, static_cast<UINT>(nm->idFrom), wp, lp, result);
 }
+
+BOOL CWnd::OnControlNotification(UINT, UINT, UINT, LPARAM, LRESULT *) { return FALSE; }
 
 BOOL CWnd::PreTranslateMessage(MSG *) { return FALSE; }
 

@@ -107,6 +107,11 @@ public:
     virtual const AFX_MSGMAP *GetMessageMap() const;
     virtual BOOL OnCommand(WPARAM wp, LPARAM lp);
     virtual BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT *result);
+    // A child's WM_COMMAND or WM_NOTIFY (`code`, `id`), offered after the
+    // child's own object and before the message map, to a window that
+    // routes its controls by a table of its own. TRUE when handled (*result
+    // is then the answer).
+    virtual BOOL OnControlNotification(UINT msg, UINT code, UINT id, LPARAM lp, LRESULT *result);
     // A notification of this window sent to its parent, offered first to
     // this object. TRUE when handled (*result is then the answer).
     virtual BOOL OnChildNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT *result);
