@@ -47,9 +47,6 @@ public:
     // Whether the last DoModal gave -1 because OnInitDialog ran out of memory.
     bool InitRanOutOfMemory() const { return m_initFailure == InitFailure::kOutOfMemory; }
 
-    UINT GetTemplateId() const { return m_nIDHelp; }
-    CWnd *GetParentWnd() const { return m_pParentWnd; }
-
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 protected:

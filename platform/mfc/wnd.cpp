@@ -373,31 +373,6 @@ void CWnd::GetWindowText(CString &text) const {
     text = CString(buf);
 }
 
-void CWnd::GetDlgItemText(int id, CString &text) const {
-    HWND item = ::GetDlgItem(m_hWnd, id);
-    if (item == nullptr) {
-        text.Empty();
-        return;
-    }
-    const int n = ::GetWindowTextLengthW(item);
-    std::wstring buf(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
-    const int got = ::GetWindowTextW(item, &buf[0], n + 1);
-    buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    text = CString(buf);
-}
-
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-    const DWORD old = GetStyle();
-    const DWORD now = (old & ~remove) | add;
-    if (now == old) return FALSE;
-    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(now));
-    if (swpFlags != 0) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | swpFlags);
-    }
-    return TRUE;
-}
-
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
     const DWORD old = GetExStyle();
     const DWORD now = (old & ~remove) | add;
