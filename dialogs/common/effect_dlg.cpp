@@ -39,20 +39,31 @@ void CKsEffectDlg::BeginModalState() { ::EnableWindow(m_hWnd, FALSE); }
 
 void CKsEffectDlg::EndModalState() { ::EnableWindow(m_hWnd, TRUE); }
 
+namespace {
+
+// A toolbar button's index, from its command id.
+constexpr int ToolIndex(int commandId) { return commandId - IDC_KS_TOOL_FIRST; }
+
+}  // namespace
+
 BOOL CKsEffectDlg::ApplyToolbarFlags() {
     const auto has = [this](unsigned bits) { return (DlgFlags() & bits) != 0; };
     const auto deleteAt = [this](int index) {
         // An index with no button left is simply nothing to delete.
         m_wndToolbar.SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index), 0);
     };
-    if (!(has(DLG_TOOL_5) && (has(DLG_TOOL_3) || has(DLG_TOOL_4)))) deleteAt(5);
-    if (!has(DLG_TOOL_4)) deleteAt(4);
-    if (!has(DLG_TOOL_3)) deleteAt(3);
-    if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) deleteAt(2);
+    // From the last button to the first, so that each index still names
+    // the button it was made for.
+    if (!(has(DLG_TOOL_5) && (has(DLG_TOOL_3) || has(DLG_TOOL_4)))) deleteAt(ToolIndex(ID_KS_PAN_TOOL));
+    if (!has(DLG_TOOL_4)) deleteAt(ToolIndex(ID_KS_ZOOM_OUT));
+    if (!has(DLG_TOOL_3)) deleteAt(ToolIndex(ID_KS_ZOOM_IN));
+    if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) deleteAt(ToolIndex(ID_KS_TOOL_SEPARATOR));
     if (has(DLG_ZOOM_TOOLS)) return TRUE;
-    deleteAt(2);
-    deleteAt(1);
-    deleteAt(0);
+    // Without the zoom tools the first three go: the separator (still at
+    // its index when it is left), zoom to fit and actual size.
+    deleteAt(ToolIndex(ID_KS_TOOL_SEPARATOR));
+    deleteAt(ToolIndex(ID_KS_ZOOM_FIT));
+    deleteAt(ToolIndex(ID_KS_ZOOM_ACTUAL));
     if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) m_wndToolbar.ShowWindow(SW_HIDE);
     return FALSE;
 }
