@@ -57,20 +57,7 @@ std::wstring ComboItemText(HWND dialog, int id, int index);
 // exactly `color`.
 int CountPrintedPixels(HWND window, COLORREF color);
 
-// Lets the dialog paint for `ms` milliseconds (for screenshots taken from
-// outside while a test pauses).
+// Lets the dialog handle its messages and paint for `ms` milliseconds.
 void Pause(DWORD ms);
-// A binary PBM (P4) as 1-bit rows with a 4-byte row distance, set bits
-// black. False when the file cannot be read.
-bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows);
-
-// For the showcase runs: the milliseconds KS_SHOWCASE_MS names, 0 when it
-// is not set (the showcase is skipped).
-DWORD ShowcaseMs();
-
-struct Page;
-// For the showcase runs: replaces `page` by the binary PBM that
-// KS_SHOWCASE_PAGE names; false (page unchanged) when there is none.
-bool LoadShowcasePage(Page &page);
 
 }  // namespace test

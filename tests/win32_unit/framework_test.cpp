@@ -427,28 +427,4 @@ TEST_F(FrameworkTest, OkEndsWithIdok) {
 
 namespace {
 
-// Not a check: keeps a before/after dialog with a synthetic page on screen
-// for KS_SHOWCASE_MS milliseconds, for a screenshot of the Xvfb display.
-TEST(FrameworkShowcase, ShowsTheBeforeAfterDialog) {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS to show the dialog";
-    ctltest::EnsureControlsReady();
-    std::vector<std::string> rows;
-    for (int y = 0; y < 300; ++y) {
-        std::string row(400, '.');
-        for (int x = 0; x < 400; ++x) {
-            const bool stroke = (y % 40 > 10 && y % 40 < 30) && (x % 24 < 14) && ((x / 24 + y / 40) % 3 != 0);
-            const bool bump = (y % 40 == 10 || y % 40 == 9) && (x % 24 == 5 || x % 24 == 6);
-            if (stroke || bump) row[static_cast<size_t>(x)] = '#';
-        }
-        rows.push_back(row);
-    }
-    imgtest::BitPage page(rows);
-    CTestDlg dlg(&page.rec);
-    const int ticks = std::atoi(ms) / 15;
-    std::vector<std::function<void()>> steps{[&] { dlg.SetZoomKeyEnabled(TRUE); }};
-    for (int i = 0; i < ticks; ++i) steps.push_back([] {});
-    RunModal(dlg, steps);
-}
-
 }  // namespace
