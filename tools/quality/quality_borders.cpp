@@ -28,7 +28,6 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 long long CountAndNot(const BitImage &a, const BitImage &b, const BitImage *c = nullptr, bool cSet = false) {
     long long n = 0;
@@ -166,13 +165,6 @@ BitImage AndNot(const BitImage &a, const BitImage &b, const BitImage *c = nullpt
     return out;
 }
 
-BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
-    BitImage out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.Set(x, y, img.Get(x0 + x, y0 + y));
-    return out;
-}
-
 long long Count(const BitImage &img) { return CountAndNot(img, BitImage(img.Width(), img.Height())); }
 
 void AddedBorders(const char *file, const std::string &pictures) {
@@ -208,7 +200,7 @@ void AddedBorders(const char *file, const std::string &pictures) {
         BitImage bordered = page, band(page.Width(), page.Height());
         DrawBands(bordered, band, s.band, rng);
         BitImage after = bordered;
-        PageRecord rec = RecordOf(after);
+        PageRecord rec = PageRecordOf(after);
         if (BorderRemove(rec, s.params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
         // Added: black in the bordered page, white on the page.
         const BitImage added = AndNot(bordered, page);
@@ -246,8 +238,10 @@ void AddedBorders(const char *file, const std::string &pictures) {
             support::WriteDiffPicture(base + "_removed.png", Downscale(bordered, 4), &smallRemoved, &smallLost);
             support::WriteDiffPicture(base + "_after.png", Downscale(after, 4), nullptr, nullptr);
             const int cw = std::min(w, 240), ch = std::min(h, 240);
-            const BitImage cornerRemoved = Crop(removed, 0, 0, cw, ch), cornerLost = Crop(lost, 0, 0, cw, ch);
-            support::WriteDiffPicture(base + "_corner.png", Crop(bordered, 0, 0, cw, ch), &cornerRemoved, &cornerLost);
+            const BitImage cornerRemoved = support::CropPage(removed, 0, 0, cw, ch);
+            const BitImage cornerLost = support::CropPage(lost, 0, 0, cw, ch);
+            support::WriteDiffPicture(base + "_corner.png", support::CropPage(bordered, 0, 0, cw, ch), &cornerRemoved,
+                                      &cornerLost);
         }
         ++index;
     }
@@ -276,7 +270,7 @@ void RealScans(const std::string &pictures) {
             continue;
         }
         BitImage after = page;
-        PageRecord rec = RecordOf(after);
+        PageRecord rec = PageRecordOf(after);
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
@@ -354,7 +348,7 @@ void RuleFigures(const std::string &pictures) {
     };
     for (const Figure &f : figures) {
         BitImage after = *f.page;
-        PageRecord rec = RecordOf(after);
+        PageRecord rec = PageRecordOf(after);
         BorderRemove(rec, f.params, EffectContext{});
         BitImage removed(after.Width(), after.Height());
         for (int y = 0; y < after.Height(); ++y)

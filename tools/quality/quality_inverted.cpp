@@ -44,14 +44,6 @@ struct Rect {
     int x, y, w, h;
 };
 
-BitImage Crop(const BitImage &img, const Rect &r) {
-    BitImage c(r.w, r.h);
-    for (int y = 0; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x)
-            if (r.x + x < img.Width() && r.y + y < img.Height()) c.Set(x, y, img.Get(r.x + x, r.y + y));
-    return c;
-}
-
 void Paste(BitImage &dst, const BitImage &src, int x0, int y0) {
     for (int y = 0; y < src.Height(); ++y)
         for (int x = 0; x < src.Width(); ++x)
@@ -84,7 +76,7 @@ void ClearPatch(BitImage &img, const Rect &r) {
 // A crop of text with only the glyphs wholly inside kept, framed by
 // `margin` pixels of paper: the block as it reads before inversion.
 BitImage TextBlock(const BitImage &source, const Rect &r, int margin) {
-    BitImage crop = Crop(source, r);
+    BitImage crop = support::CropPage(source, r.x, r.y, r.w, r.h);
     const ComponentSet cs = FindComponents(crop.View(), Connectivity::kEight);
     for (std::size_t i = 0; i < cs.Size(); ++i) {
         const Component &c = cs.components[i];

@@ -32,7 +32,6 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 using quality::And;
 using quality::AndNot;
@@ -67,7 +66,7 @@ Cuts CountCuts(const BitImage &page, const BitImage &after) {
 
 BitImage Apply(const BitImage &page, const LineRemoveParams &p) {
     BitImage work = page;
-    PageRecord rec = RecordOf(work);
+    PageRecord rec = PageRecordOf(work);
     if (LineRemove(rec, p, EffectContext{}) != kDone) std::fprintf(stderr, "line removal failed\n");
     return work;
 }
