@@ -66,7 +66,11 @@ ControlRow UnitCombo(int id, CComboBox &combo, unsigned long inchesText, unsigne
     return row;
 }
 
-ControlRow Resolution(int id, CKsValueCombo &entry) { return ControlRow{id, &entry, 0, Role::kResolution}; }
+ControlRow Resolution(int id, CKsValueCombo &entry, int textId) {
+    ControlRow row{id, &entry, 0, Role::kResolution};
+    row.resolutionTextId = textId;
+    return row;
+}
 
 ControlRow MarkerPair(int id, CKsSliderCtrl &slider, CKsMarkerPair &pair) {
     ControlRow row{id, &slider, 0, Role::kMarkerPair};

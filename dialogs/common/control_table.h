@@ -36,8 +36,8 @@ enum class Role {
     kBlackArea,         // the modification display's pickers
     kWhiteArea,
     kUnitCombo,         // pixels or inches
-    kResolution,        // the resolution entry, shown for a bitmap without one
-    kResolutionText,    // the static showing a bitmap's own resolution
+    kResolution,        // the resolution entry, shown for a bitmap without one, and
+                        // the static that shows a bitmap's own resolution instead
     kMarkerPair,        // a slider whose two markers are two working numbers
 };
 
@@ -79,6 +79,7 @@ struct ControlRow {
     SizePlace size;              // a size edit
     FlagBit flag;                // a flag box
     unsigned long inchesText = 0, pixelsText = 0;  // the unit combo's items
+    int resolutionTextId = 0;                      // the resolution entry's static
     CKsMarkerPair *markers = nullptr;              // a marker pair
 };
 
@@ -100,8 +101,9 @@ ControlRow ShowModification(int id, CButton &box, unsigned long text);
 ControlRow BlackArea(int id, CKsColorPickerCtrl &picker);
 ControlRow WhiteArea(int id, CKsColorPickerCtrl &picker);
 ControlRow UnitCombo(int id, CComboBox &combo, unsigned long inchesText, unsigned long pixelsText);
-ControlRow Resolution(int id, CKsValueCombo &entry);
-inline ControlRow ResolutionText(int id) { return ControlRow{id, nullptr, 0, Role::kResolutionText}; }
+// The resolution entry and the static `textId` shown in its place for a
+// bitmap with a resolution of its own.
+ControlRow Resolution(int id, CKsValueCombo &entry, int textId);
 ControlRow MarkerPair(int id, CKsSliderCtrl &slider, CKsMarkerPair &pair);
 
 // The first row of `role`, or null.

@@ -201,11 +201,10 @@ private:
         if (fields.empty()) return;
         const ks_dialogs::ControlRow *unit = ks_dialogs::FindRole(Controls(), Role::kUnitCombo);
         const ks_dialogs::ControlRow *entry = ks_dialogs::FindRole(Controls(), Role::kResolution);
-        const ks_dialogs::ControlRow *text = ks_dialogs::FindRole(Controls(), Role::kResolutionText);
         m_pUnits = std::make_unique<CKsDimensionUnits>(
             m_pBitmap, m_uFlags,
             CKsDimensionUnits::Controls{this, static_cast<CComboBox *>(unit->member),
-                                        static_cast<CKsValueCombo *>(entry->member), text->id});
+                                        static_cast<CKsValueCombo *>(entry->member), entry->resolutionTextId});
         m_pUnits->SetFields(std::move(fields));
     }
 

@@ -67,6 +67,9 @@ private:
     // The picker's palettes: the photo's own for 8 bits or fewer, a
     // display palette for gray photos, else none first and the screen's.
     void SetPickerPalettes();
+    // Reads the caller's region into m_callerRegion (std::bad_alloc when
+    // there is not the memory for it).
+    void ReadCallerRegion();
 
     CKsColorPickerCtrl m_wndNewColor;
     CKsEditCtrl m_wndThresholdEdit;
@@ -80,9 +83,6 @@ private:
     COLORREF m_crNewColor = 0;
     unsigned m_uDlgFlags = 0;
     int m_nResult = 1;
-    // Reads the caller's region into m_callerRegion (std::bad_alloc when
-    // there is not the memory for it).
-    void ReadCallerRegion();
     // The caller's region as a mask, read once, so the preview changes the
     // pixels OK will change; empty when the bitmap has none.
     ks::Mask m_callerRegion;
