@@ -186,8 +186,8 @@ protected:
     Record *m_pDlgInfo = nullptr;
 
 private:
-    // The units of a table with size edits: the fields in the order of
-    // their places, the unit combo, the resolution entry and text.
+    // The units of a table with size edits, a unit combo and a resolution
+    // entry: the fields in the order of their places.
     void MakeUnits() {
         using ks_dialogs::Role;
         std::vector<CKsDimensionUnits::Field> fields;
@@ -198,9 +198,11 @@ private:
             fields[place] = {row.id, static_cast<CKsEditCtrl *>(row.member), row.working, row.size.rule,
                              row.size.partner};
         }
-        if (fields.empty()) return;
         const ks_dialogs::ControlRow *unit = ks_dialogs::FindRole(Controls(), Role::kUnitCombo);
         const ks_dialogs::ControlRow *entry = ks_dialogs::FindRole(Controls(), Role::kResolution);
+        // Without both unit controls there are no units: the sizes are then
+        // checked by their own ranges, in pixels only.
+        if (fields.empty() || unit == nullptr || entry == nullptr) return;
         m_pUnits = std::make_unique<CKsDimensionUnits>(
             m_pBitmap, m_uFlags,
             CKsDimensionUnits::Controls{this, static_cast<CComboBox *>(unit->member),
