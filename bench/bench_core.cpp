@@ -54,7 +54,6 @@ Page &GetPage(int scale) {
     return p;
 }
 
-PageRecord RecordOf(BitImage &img, int dpi) { return PageRecordOf(img, dpi); }
 
 DotRemoveParams Dots5x5() {
     DotRemoveParams p;
@@ -67,7 +66,7 @@ DotRemoveParams Dots5x5() {
 void CheckDotsAgree(int scale) {
     Page &page = GetPage(scale);
     BitImage ours = page.img;
-    PageRecord rec = RecordOf(ours, 300 * scale);
+    PageRecord rec = PageRecordOf(ours, 300 * scale);
     DotRemove(rec, Dots5x5(), EffectContext{}, DotJudge::kSizeOnly);
     PIX *sel = pixSelectBySize(page.pix, 5, 5, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr);
     PIX *out = pixSubtract(nullptr, page.pix, sel);
@@ -106,7 +105,7 @@ void BM_DotRemove5x5_Ours(benchmark::State &state) {
         state.PauseTiming();
         work = page.img;
         state.ResumeTiming();
-        PageRecord rec = RecordOf(work, 300 * scale);
+        PageRecord rec = PageRecordOf(work, 300 * scale);
         benchmark::DoNotOptimize(DotRemove(rec, params, EffectContext{}));
     }
 }
@@ -121,7 +120,7 @@ void BM_DotRemove5x5_OursSizeOnly(benchmark::State &state) {
         state.PauseTiming();
         work = page.img;
         state.ResumeTiming();
-        PageRecord rec = RecordOf(work, 300 * scale);
+        PageRecord rec = PageRecordOf(work, 300 * scale);
         benchmark::DoNotOptimize(DotRemove(rec, params, EffectContext{}, DotJudge::kSizeOnly));
     }
 }
@@ -149,7 +148,7 @@ void BM_DotRemoveDefault_Ours(benchmark::State &state) {
         state.PauseTiming();
         work = page.img;
         state.ResumeTiming();
-        PageRecord rec = RecordOf(work, 300 * scale);
+        PageRecord rec = PageRecordOf(work, 300 * scale);
         benchmark::DoNotOptimize(DotRemove(rec, DotRemoveParams{}, EffectContext{}));
     }
 }
@@ -162,7 +161,7 @@ void BM_HolePunch_Ours(benchmark::State &state) {
         state.PauseTiming();
         work = page.img;
         state.ResumeTiming();
-        PageRecord rec = RecordOf(work, 300 * scale);
+        PageRecord rec = PageRecordOf(work, 300 * scale);
         benchmark::DoNotOptimize(HolePunchRemove(rec, HolePunchParams{}, EffectContext{}));
     }
 }

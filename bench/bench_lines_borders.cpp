@@ -49,7 +49,6 @@ const BitImage &Page(const char *file, int scale) {
     return p;
 }
 
-ks::PageRecord RecordOf(BitImage &img) { return ks::PageRecordOf(img); }
 
 using ks::support::ToPix;
 
@@ -77,7 +76,7 @@ void BM_LineRemove(benchmark::State &state) {
         state.PauseTiming();
         BitImage work = page;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ks::LineRemove(RecordOf(work), params, ks::EffectContext{}));
+        benchmark::DoNotOptimize(ks::LineRemove(ks::PageRecordOf(work), params, ks::EffectContext{}));
     }
 }
 BENCHMARK(BM_LineRemove)->ArgNames({"scale", "type"})->Args({1, 1})->Args({1, 2})->Args({2, 1})->Args({2, 2})
@@ -117,7 +116,7 @@ void BM_BorderRemove(benchmark::State &state) {
         state.PauseTiming();
         BitImage work = page;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ks::BorderRemove(RecordOf(work), params, ks::EffectContext{}));
+        benchmark::DoNotOptimize(ks::BorderRemove(ks::PageRecordOf(work), params, ks::EffectContext{}));
     }
 }
 BENCHMARK(BM_BorderRemove)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -172,7 +171,7 @@ void BM_LineRemoveWorst(benchmark::State &state) {
         state.PauseTiming();
         BitImage work = page;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ks::LineRemove(RecordOf(work), p, ks::EffectContext{}));
+        benchmark::DoNotOptimize(ks::LineRemove(ks::PageRecordOf(work), p, ks::EffectContext{}));
     }
 }
 // A 4000 x 4000 checkerboard with variance 32767; a 600-dpi A3 page of
@@ -212,7 +211,7 @@ int PeakMemory(const std::string &effect) {
     const long before = ResidentKb("VmRSS:");
     int result = 0;
     if (lines) {
-        result = ks::LineRemove(RecordOf(work), LineSettings(effect == "lines-v" ? ks::kLineVertical : ks::kLineHorizontal, 2), ctx);
+        result = ks::LineRemove(ks::PageRecordOf(work), LineSettings(effect == "lines-v" ? ks::kLineVertical : ks::kLineHorizontal, 2), ctx);
     } else {
         ks::BorderRemoveParams params;
         params.edges = 0xF;
@@ -220,7 +219,7 @@ int PeakMemory(const std::string &effect) {
         params.whiteNoiseLength = 10;
         params.flags = ks::kBorderUseVariance;
         params.variance = 3;
-        result = ks::BorderRemove(RecordOf(work), params, ctx);
+        result = ks::BorderRemove(ks::PageRecordOf(work), params, ctx);
     }
     const long peak = ResidentKb("VmHWM:");
     const double pageKb = static_cast<double>(page.Stride()) * page.Height() / 1024.0;

@@ -37,7 +37,6 @@ const BitImage &Page(int scale) {
     return p;
 }
 
-ks::PageRecord RecordOf(BitImage &img) { return ks::PageRecordOf(img); }
 
 using ks::support::ToPix;
 
@@ -50,7 +49,7 @@ void BM_Smooth(benchmark::State &state) {
         state.PauseTiming();
         BitImage work = page;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ks::Smooth(RecordOf(work), params, ks::EffectContext{}));
+        benchmark::DoNotOptimize(ks::Smooth(ks::PageRecordOf(work), params, ks::EffectContext{}));
     }
 }
 BENCHMARK(BM_Smooth)->ArgNames({"scale", "length"})->Args({1, 2})->Args({2, 2})->Args({1, 1})->Args({1, 4})->Args({1, 8})->Unit(benchmark::kMillisecond);
@@ -179,7 +178,7 @@ void BM_RenderLayersFit(benchmark::State &state) {
     ctx.changed = &changed;
     ks::SmoothParams params;
     params.flags = ks::kSmoothFavor;
-    ks::Smooth(RecordOf(smoothed), params, ctx);
+    ks::Smooth(ks::PageRecordOf(smoothed), params, ctx);
     SplitChanged(smoothed, changed, filled, removed);
     const ks::ColorLayer layers[2] = {{filled.View(), 255, 90, 0}, {removed.View(), 0, 0, 230}};
     const ks::LayeredPage layered{smoothed.View(), layers, 2};
@@ -212,7 +211,7 @@ void BM_PreviewRefresh(benchmark::State &state) {
         preview = page;
         ks::EffectContext ctx;
         ctx.changed = &changed;
-        ks::Smooth(RecordOf(preview), params, ctx);
+        ks::Smooth(ks::PageRecordOf(preview), params, ctx);
         SplitChanged(preview, changed, filled, removed);
         const ks::ColorLayer layers[2] = {{filled.View(), 255, 90, 0}, {removed.View(), 0, 0, 230}};
         const ks::LayeredPage layered{preview.View(), layers, 2};
@@ -250,7 +249,7 @@ int main(int argc, char **argv) {
     for (int scale : {1, 2})
         for (int i = 0; i < 5; ++i) {
             BitImage work = Page(scale);
-            ks::Smooth(RecordOf(work), ks::SmoothParams{}, ks::EffectContext{});
+            ks::Smooth(ks::PageRecordOf(work), ks::SmoothParams{}, ks::EffectContext{});
         }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -157,6 +157,16 @@ ks_measuring_program(bench_dialog_memory SOURCES ${CMAKE_SOURCE_DIR}/bench/win32
 ks_measuring_program(bench_redeye_refresh SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/redeye_refresh.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp LIBS gdi32)
 
+# The processing core as the DLL runs it, timed under Wine without the DLL
+# (bench/wine/run.sh runs them; measuring programs, not tests).
+foreach(program wine_timing wine_smooth)
+  add_executable(bench_${program} ${CMAKE_SOURCE_DIR}/bench/wine/${program}.cpp)
+  target_include_directories(bench_${program} PRIVATE ${CMAKE_SOURCE_DIR}/bench/wine)
+  target_link_libraries(bench_${program} PRIVATE ks_processing ${KS_STATIC_RUNTIME})
+  ks_warnings(bench_${program})
+  set_target_properties(bench_${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+
 # The sample host of docs/host-guide.md, in plain C, built against the public
 # header and the import library only, and run under Wine so it cannot go stale.
 add_executable(host_sample ${CMAKE_SOURCE_DIR}/samples/host_sample.c)

@@ -1,6 +1,9 @@
 // export_frame.cpp - the bitmap tests and the outcome mapping of the exports.
 #include "frame/export_frame.h"
 
+#include "processing/color_page.h"
+#include "processing/effect_common.h"
+
 namespace ks_frame {
 
 int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog) {
@@ -11,6 +14,15 @@ int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog) {
     if (bitmap->hRgn != nullptr && GetObjectType(bitmap->hRgn) != OBJ_REGION) return KSDLG_ERR_NO_BITMAP;
     if (documentDialog && bitmap->nBitsPerPixel != 1) return KSDLG_ERR_INVALID;
     if (bitmap->uFlags & BITMAP_COMPRESSED) return KSDLG_ERR_COMPRESSED;
+    // The processing's own row-layout test, so that a page it would refuse
+    // on OK (a negative row distance of a bottom-up bitmap, rows shorter
+    // than their pixels) is refused before an empty preview shows. The test
+    // takes a height of at least one row; the sides themselves are left to
+    // the preview and the processing, as before.
+    const uint64_t rowBytes = ks::ColorRowBytes(bitmap->nWidth, bitmap->nBitsPerPixel);
+    if (bitmap->nHeight >= 1 &&
+        ks::CheckRowLayout(bitmap->nBytesPerLine, bitmap->nHeight, static_cast<int64_t>(rowBytes)) != ks::kDone)
+        return KSDLG_ERR_NO_BITMAP;
     return 0;
 }
 

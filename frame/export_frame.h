@@ -12,7 +12,9 @@
 
 #include "frame/dialog_records.h"
 #include "frame/kernel_ready.h"
+#include "mfc/dialog.h"
 #include "mfc/module_state.h"
+#include "processing/effect_common.h"
 #include "mfc/valid_address.h"
 #include "mfc/wnd.h"
 
@@ -21,8 +23,11 @@ namespace ks_frame {
 // Bitmap tests of one pass: -2 for a null or unreadable record, a clear
 // allocated bit, or an hRgn that is not a region (deleted, made up, another
 // kind of GDI object: the preview could not show it and the processing on
-// OK would refuse it, so the call is refused before the dialog), -13 for a document dialog's bitmap of other than 1 bit
-// per pixel, -1360 for a compressed bitmap; 0 when the bitmap passes.
+// OK would refuse it, so the call is refused before the dialog), -13 for a
+// document dialog's bitmap of other than 1 bit per pixel, -1360 for a
+// compressed bitmap, then -2 for a row layout the processing refuses (a row
+// distance below 1 or below the bytes a row needs, rows beyond the address
+// space); 0 when the bitmap passes.
 // Reads only the bitmap record, never the pixels.
 int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog);
 
@@ -37,6 +42,14 @@ bool IsUsableOwner(HWND owner);
 
 // Outcome of a document dialog's modal run turned into the export's result.
 int MapDocumentOutcome(INT_PTR modalResult, int lastErrorCode);
+
+// The export's result for a dialog whose modal run gave `modalResult`: -1
+// when its set-up ran out of memory (the dialog ended unseen), else the
+// mapping above.
+inline int OutcomeOf(const CDialog &dialog, INT_PTR modalResult, int lastErrorCode) {
+    if (modalResult == -1 && dialog.InitRanOutOfMemory()) return ks::kOutOfMemory;
+    return MapDocumentOutcome(modalResult, lastErrorCode);
+}
 
 // Steps 1 to 6 for a record type; returns 0 when the dialog may be built.
 template <class Record>
@@ -64,7 +77,7 @@ int RunDocumentDialog(HWND owner, Record *record) {
     dialog.SetHelpCallBackUserData(record->pHelpCallBackUserData);
     if (!dialog.LoadDlgInfo(record)) return dialog.GetLastErrorCode();
     const INT_PTR result = dialog.DoModal();
-    return MapDocumentOutcome(result, dialog.GetLastErrorCode());
+    return OutcomeOf(dialog, result, dialog.GetLastErrorCode());
 }
 
 // A whole document export.
@@ -87,7 +100,7 @@ int RunStoreAfterCloseExport(HWND owner, Record *record) {
     dialog.SetHelpCallBackUserData(record->pHelpCallBackUserData);
     dialog.LoadDlgInfo(record);
     const INT_PTR result = dialog.DoModal();
-    return MapDocumentOutcome(result, result == IDOK ? dialog.StoreDlgInfo(record) : 1);
+    return OutcomeOf(dialog, result, result == IDOK ? dialog.StoreDlgInfo(record) : 1);
 }
 
 }  // namespace ks_frame

@@ -1,21 +1,21 @@
 #!/bin/sh
-# run.sh - cross-builds wine_timing.exe (components, dots, holes) or, with
-# "smooth" first, wine_smooth.exe (MinGW-w64 i686, as the DLL is built) from
-# the processing core's sources and runs it under Wine on a 300-dpi page.
-# Not part of the native build nor of its tests.
+# run.sh - runs bench_wine_timing.exe (components, dots, holes) or, with
+# "smooth" first, bench_wine_smooth.exe under Wine on a 300-dpi page: the
+# processing core as the DLL is built (the Windows tree's Release build,
+# MinGW-w64 i686, its CPU baseline), without the DLL. Build them with the
+# Windows tree (./run build); they are measuring programs, not tests.
 #
-# Usage: bench/wine/run.sh [smooth] [page image] [repetitions] [-O level] [length]
+# Usage: bench/wine/run.sh [smooth] [page image] [repetitions] [length]
 #   defaults: dots/feyn.tif (smooth: smoothing/8087_054.3B.tif) from
-#   $KS_DATA_DIR or tests/data;
-#   15 repetitions; -O3 as the DLL's Release build.
-# Needs: g++-mingw-w64-i686 (posix threads), wine, wine32, ImageMagick.
+#   $KS_DATA_DIR or tests/data; 15 repetitions.
+# Needs: the Windows build in build/win32, wine, wine32, ImageMagick.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-program=wine_timing
+program=bench_wine_timing
 page=dots/feyn.tif
 if [ "${1:-}" = smooth ]; then
-    program=wine_smooth
+    program=bench_wine_smooth
     page=smoothing/8087_054.3B.tif
     shift
 fi
@@ -27,15 +27,14 @@ if [ -z "$src" ]; then
     done
 fi
 reps=${2:-15}
-opt=${3:--O3}
-out=${WINE_TIMING_DIR:-/tmp/wine-timing-$program-$$}
+exe=$root/build/win32/$program.exe
+if [ ! -f "$exe" ]; then
+    echo "run.sh: $exe is missing; build the Windows tree first (./run build)" >&2
+    exit 2
+fi
+out=${WINE_TIMING_DIR:-${TMPDIR:-/tmp}/wine-timing-$program-$$}
 mkdir -p "$out"
 convert "$src" -threshold 50% "$out/page.pbm"
-core=$root/platform/processing
-# -msse2: the DLL's CPU baseline (its smoothing kernel is built with it).
-i686-w64-mingw32-g++-posix -std=c++17 "$opt" -msse2 -DNDEBUG -static -static-libgcc -static-libstdc++ \
-    -Wall -Wextra -Wshadow -Wconversion -Werror -I"$core" \
-    -I"$here" "$here/$program.cpp" "$core"/*.cpp -o "$out/$program.exe"
-export WINEPREFIX=${WINEPREFIX:-/tmp/wine-bench} WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-${TMPDIR:-/tmp}/wine-bench} WINEARCH=win32 WINEDEBUG=-all
 [ -d "$WINEPREFIX" ] || wine wineboot >/dev/null 2>&1
-wine "$out/$program.exe" "$out/page.pbm" "$reps" ${4:-}
+wine "$exe" "$out/page.pbm" "$reps" ${3:-}

@@ -11,13 +11,8 @@ public:
     CBorderRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
-    BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
     bool LoadOwnFields(const tagBORDERREMOVE &border) override;
     void StoreOwnFields(tagBORDERREMOVE &border) const override;
-
-    DECLARE_MESSAGE_MAP()
 
 private:
     CKsColorPickerCtrl m_wndPicker;

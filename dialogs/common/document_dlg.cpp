@@ -2,9 +2,14 @@
 // entries and flag boxes of the document dialogs.
 #include "dialogs/common/document_dlg.h"
 
+#include "controls/ks_messages.h"
+#include "dialogs/common/marker_pair.h"
 #include "imaging/display.h"
 
 namespace {
+
+// The depth the preview is given before the modification display colours it.
+constexpr int kColouredPreviewDepth = 24;
 
 bool Checked(CButton &box) { return box.SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -46,7 +51,7 @@ void CKsDocumentDlg::OnCancel() {
 }
 
 void CKsDocumentDlg::SetDocumentViewRegionSettings() {
-    VIEWREGIONSETTINGS settings = {7, 0, 0, 0};
+    VIEWREGIONSETTINGS settings = {kDocumentViewRegionFlags, 0, 0, 0};
     m_wndBefore.SetViewRegionSettings(&settings);
     m_wndAfter.SetViewRegionSettings(&settings);
 }
@@ -56,38 +61,53 @@ int CKsDocumentDlg::RefuseLoad() {
     return 0;
 }
 
+using ks_dialogs::ControlRow;
+using ks_dialogs::Role;
+
+CButton *CKsDocumentDlg::ModificationBox() const {
+    const ControlRow *row = ks_dialogs::FindRole(Controls(), Role::kShowModification);
+    return row != nullptr ? static_cast<CButton *>(row->member) : nullptr;
+}
+
+CKsColorPickerCtrl *CKsDocumentDlg::PickerOf(Role area) const {
+    const ControlRow *row = ks_dialogs::FindRole(Controls(), area);
+    return row != nullptr ? static_cast<CKsColorPickerCtrl *>(row->member) : nullptr;
+}
+
+bool CKsDocumentDlg::TwoColours() const { return PickerOf(Role::kWhiteArea) != nullptr; }
+
 std::vector<CKsColorPickerCtrl *> CKsDocumentDlg::Pickers() const {
-    std::vector<CKsColorPickerCtrl *> pickers{m_modification.blackArea};
-    if (TwoColours()) pickers.push_back(m_modification.whiteArea);
+    std::vector<CKsColorPickerCtrl *> pickers{PickerOf(Role::kBlackArea)};
+    if (TwoColours()) pickers.push_back(PickerOf(Role::kWhiteArea));
     return pickers;
 }
 
 void CKsDocumentDlg::InitModificationDisplay() {
-    m_modification.blackArea->SetRGB(m_crBlackArea);
-    if (TwoColours()) m_modification.whiteArea->SetRGB(m_crWhiteArea);
+    PickerOf(Role::kBlackArea)->SetRGB(m_crBlackArea);
+    if (TwoColours()) PickerOf(Role::kWhiteArea)->SetRGB(m_crWhiteArea);
     const bool on = ModificationShown(m_uFlags);
-    m_modification.box->SendMessage(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    ModificationBox()->SendMessage(BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     for (CKsColorPickerCtrl *picker : Pickers()) picker->EnableWindow(on ? TRUE : FALSE);
 }
 
 void CKsDocumentDlg::OnShowModificationClicked() {
-    const bool on = Checked(*m_modification.box);
+    const bool on = Checked(*ModificationBox());
     SetBit(m_uFlags, EFFECT_MARK_REGION | EFFECT_MARK_COLORS, on);
     for (CKsColorPickerCtrl *picker : Pickers()) picker->EnableWindow(on ? TRUE : FALSE);
     Refresh();
 }
 
 void CKsDocumentDlg::OnBlackAreaChosen(NMHDR *, LRESULT *result) {
-    if (TakePickerColor(m_modification.blackArea, m_crBlackArea, result)) Refresh();
+    if (TakePickerColor(PickerOf(Role::kBlackArea), m_crBlackArea, result)) Refresh();
 }
 
 void CKsDocumentDlg::OnWhiteAreaChosen(NMHDR *, LRESULT *result) {
-    if (TakePickerColor(m_modification.whiteArea, m_crWhiteArea, result)) Refresh();
+    if (TakePickerColor(PickerOf(Role::kWhiteArea), m_crWhiteArea, result)) Refresh();
 }
 
 void CKsDocumentDlg::PaintModifications(CKsBitmap &bitmap) const {
     if (!bitmap.HasRgn() || !ModificationShown(m_uFlags)) return;
-    bitmap.ColorRes(24, KS_COLORRES_KEEP_LOOK, nullptr, 0);
+    bitmap.ColorRes(kColouredPreviewDepth, KS_COLORRES_KEEP_LOOK, nullptr, 0);
     HRGN changed = nullptr;
     if (!bitmap.GetRgnHandle(nullptr, &changed) || changed == nullptr) return;
     if (TwoColours()) {
@@ -102,46 +122,74 @@ void CKsDocumentDlg::PaintModifications(CKsBitmap &bitmap) const {
 }
 
 void CKsDocumentDlg::ShowValueEntries() {
-    for (const ValueEntry &e : m_valueEntries) {
-        e.entry->SetValue(*e.working);
-        e.entry->SetComputationMethod(0);
+    for (const ControlRow &row : Controls()) {
+        if (row.role != Role::kValueEntry) continue;
+        auto *entry = static_cast<CKsValueCombo *>(row.member);
+        entry->SetValue(*row.working);
+        entry->SetComputationMethod(0);
     }
 }
 
 namespace {
 
-void EnableAll(const std::vector<CWnd *> &windows, bool on) {
-    for (CWnd *w : windows) w->EnableWindow(on ? TRUE : FALSE);
+void EnableAll(CWnd &dialog, const std::vector<int> &ids, bool on) {
+    for (int id : ids)
+        if (CWnd *w = dialog.GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
 }
 
 }  // namespace
 
 void CKsDocumentDlg::ShowFlagBoxes() {
-    for (const FlagBox &b : m_flagBoxes) {
-        const bool on = (*b.flags & b.bit) != 0;
-        b.box->SetCheck(on != b.checkedClearsBit ? BST_CHECKED : BST_UNCHECKED);
-        EnableAll(b.follows, on);
+    for (const ControlRow &row : Controls()) {
+        if (row.role != Role::kFlagBox) continue;
+        const bool on = (*row.flag.flags & row.flag.bit) != 0;
+        static_cast<CButton *>(row.member)->SetCheck(on != row.flag.checkedClearsBit ? BST_CHECKED : BST_UNCHECKED);
+        EnableAll(*this, row.flag.follows, on);
     }
 }
 
-void CKsDocumentDlg::OnValueEntryChosen(UINT id, NMHDR *, LRESULT *) {
-    for (const ValueEntry &e : m_valueEntries) {
-        if (e.id != static_cast<int>(id)) continue;
-        const int value = e.entry->GetValue();
-        if (value == *e.working) return;
-        *e.working = value;
-        Refresh();
-        return;
-    }
+void CKsDocumentDlg::OnValueEntryChosen(const ControlRow &row) {
+    const int value = static_cast<CKsValueCombo *>(row.member)->GetValue();
+    if (value == *row.working) return;
+    *row.working = value;
+    Refresh();
 }
 
-void CKsDocumentDlg::OnFlagBoxClicked(UINT id) {
-    for (const FlagBox &b : m_flagBoxes) {
-        if (b.id != static_cast<int>(id)) continue;
-        const bool on = Checked(*b.box) != b.checkedClearsBit;
-        SetBit(*b.flags, b.bit, on);
-        EnableAll(b.follows, on);
+void CKsDocumentDlg::OnFlagBoxClicked(const ControlRow &row) {
+    const bool on = Checked(*static_cast<CButton *>(row.member)) != row.flag.checkedClearsBit;
+    SetBit(*row.flag.flags, row.flag.bit, on);
+    EnableAll(*this, row.flag.follows, on);
+    Refresh();
+}
+
+BOOL CKsDocumentDlg::OnControlRow(const ControlRow &row, UINT msg, UINT code, LPARAM lp, LRESULT *result) {
+    NMHDR *notify = msg == WM_NOTIFY ? reinterpret_cast<NMHDR *>(lp) : nullptr;
+    *result = 0;
+    switch (row.role) {
+    case Role::kFlagBox:
+        if (msg != WM_COMMAND || code != BN_CLICKED) return FALSE;
+        OnFlagBoxClicked(row);
+        return TRUE;
+    case Role::kShowModification:
+        if (msg != WM_COMMAND || code != BN_CLICKED) return FALSE;
+        OnShowModificationClicked();
+        return TRUE;
+    case Role::kValueEntry:
+        if (notify == nullptr || code != KSN_CHOSEN) return FALSE;
+        OnValueEntryChosen(row);
+        return TRUE;
+    case Role::kBlackArea:
+    case Role::kWhiteArea:
+        if (notify == nullptr || code != KSN_CHOSEN) return FALSE;
+        if (row.role == Role::kBlackArea) OnBlackAreaChosen(notify, result);
+        else OnWhiteAreaChosen(notify, result);
+        return TRUE;
+    case Role::kMarkerPair:
+        if (notify == nullptr || code != KSN_MARKERSMOVED) return FALSE;
+        row.markers->TakeMarkers(*this);
         Refresh();
-        return;
+        return TRUE;
+    default:
+        return CKsEffectDlg::OnControlRow(row, msg, code, lp, result);
     }
 }

@@ -1,8 +1,9 @@
 // document_dlg.h - what the six document dialogs share, whatever their
 // record: the copy of the caller's region, the shared Cancel, the frame
 // checks of LoadDlgInfo, the working flags and colours, the modification
-// display, and two small tables that run the plain controls: value entries
-// (a number into a working value) and flag boxes (a check box into a bit).
+// display, and the roles of the control table that run the plain controls:
+// value entries (a number into a working value), flag boxes (a check box
+// into a bit) and marker pairs.
 //
 // CKsRecordDlg (record_dlg.h) puts the record on top of this; a document
 // dialog derives from that.
@@ -26,39 +27,8 @@ public:
     // The base's Cancel, then the outcome 101.
     void OnCancel() override;
 
-    // The controls of the modification display: the check box and the
-    // black-area picker, and the white-area picker in two-colour dialogs.
-    struct ModificationControls {
-        CButton *box = nullptr;
-        CKsColorPickerCtrl *blackArea = nullptr;
-        CKsColorPickerCtrl *whiteArea = nullptr;  // null: one colour
-    };
-
-    // A value entry: notification 1 of `id` takes the entry's value into
-    // `working` when it differs, and refreshes. The entry keeps its value
-    // within its own range, so no further test is made.
-    struct ValueEntry {
-        int id;
-        CKsValueCombo *entry;
-        int *working;
-    };
-
-    // A flag box: a click sets or clears `bit` of `*flags` from the box's
-    // state (checked sets it, or clears it with `checkedClearsBit`, as a
-    // "use default" box does), enables the controls of `follows` while the
-    // bit is set and disables them while it is clear, and refreshes. A
-    // disabled control keeps its value.
-    struct FlagBox {
-        int id;
-        CButton *box;
-        unsigned *flags;
-        unsigned bit;
-        std::vector<CWnd *> follows = {};
-        bool checkedClearsBit = false;
-    };
-
 protected:
-    // Both views get the view-region settings 7, 0, 0, 0.
+    // Both views get the document dialogs' view-region settings.
     void SetDocumentViewRegionSettings();
 
     // Refuses a load: last error code -13, result 0.
@@ -106,9 +76,9 @@ protected:
     }
 
     // ---- Modification display ----
-    // Names the display's controls; call in the constructor.
-    void SetModificationControls(const ModificationControls &controls) { m_modification = controls; }
-    bool TwoColours() const { return m_modification.whiteArea != nullptr; }
+    // The display's controls are the table's kShowModification, kBlackArea
+    // and (two-colour dialogs) kWhiteArea rows.
+    bool TwoColours() const;
     // The pickers in member order (black area first), for the help settings.
     std::vector<CKsColorPickerCtrl *> Pickers() const;
     // Both bits set means the display is on.
@@ -132,15 +102,22 @@ protected:
     // display is off.
     void PaintModifications(CKsBitmap &bitmap) const;
 
-    // ---- Value entries and flag boxes ----
-    void SetValueEntries(std::vector<ValueEntry> entries) { m_valueEntries = std::move(entries); }
-    void SetFlagBoxes(std::vector<FlagBox> boxes) { m_flagBoxes = std::move(boxes); }
+    // ---- Value entries and flag boxes (the table's kValueEntry and
+    // kFlagBox rows) ----
     // Each entry shows its working value (and fills its list).
     void ShowValueEntries();
-    // Each box shows its bit; the control it leads is enabled with it.
+    // Each box shows its bit; the controls it leads are enabled with it.
     void ShowFlagBoxes();
-    void OnValueEntryChosen(UINT id, NMHDR *notify, LRESULT *result);
-    void OnFlagBoxClicked(UINT id);
+
+    // The roles of the document dialogs: a value entry's notification 1
+    // takes the entry's value into its working value when it differs and
+    // refreshes (the entry keeps its value within its own range); a flag
+    // box's click sets or clears its bit, enables or disables the controls
+    // it leads (a disabled control keeps its value) and refreshes; the
+    // display's box and pickers as above; a marker pair's move takes the
+    // markers and refreshes, moved or not (the slider notifies only at the
+    // end of a move).
+    BOOL OnControlRow(const ks_dialogs::ControlRow &row, UINT msg, UINT code, LPARAM lp, LRESULT *result) override;
 
     // The working copy of the effect's uFlags; the dialog gives the initial
     // value, a successful load replaces it.
@@ -150,7 +127,8 @@ protected:
     HRGN m_hRgn = nullptr;
 
 private:
-    ModificationControls m_modification;
-    std::vector<ValueEntry> m_valueEntries;
-    std::vector<FlagBox> m_flagBoxes;
+    CButton *ModificationBox() const;
+    CKsColorPickerCtrl *PickerOf(ks_dialogs::Role area) const;
+    void OnValueEntryChosen(const ks_dialogs::ControlRow &row);
+    void OnFlagBoxClicked(const ks_dialogs::ControlRow &row);
 };

@@ -10,6 +10,7 @@
 
 BEGIN_MESSAGE_MAP(CKsEffectDlg, CKsBeforeAfterDlg)
     ON_MESSAGE(KSM_GETREFRESHCOUNT, &CKsEffectDlg::OnGetRefreshCount)
+    ON_MESSAGE(KSM_GETAPPLYCOUNT, &CKsEffectDlg::OnGetApplyCount)
 END_MESSAGE_MAP()
 
 CKsEffectDlg::CKsEffectDlg(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap,
@@ -25,6 +26,8 @@ void CKsEffectDlg::Refresh() {
 
 LRESULT CKsEffectDlg::OnGetRefreshCount(WPARAM, LPARAM) { return m_nRefreshes; }
 
+LRESULT CKsEffectDlg::OnGetApplyCount(WPARAM, LPARAM) { return GetApplyCount(); }
+
 void CKsEffectDlg::OnOK() {
     if (!PreEndDialog(1)) return;
     WriteBackOnOK();
@@ -36,31 +39,41 @@ void CKsEffectDlg::BeginModalState() { ::EnableWindow(m_hWnd, FALSE); }
 
 void CKsEffectDlg::EndModalState() { ::EnableWindow(m_hWnd, TRUE); }
 
+namespace {
+
+// A toolbar button's index, from its command id.
+constexpr int ToolIndex(int commandId) { return commandId - IDC_KS_TOOL_FIRST; }
+
+}  // namespace
+
 BOOL CKsEffectDlg::ApplyToolbarFlags() {
     const auto has = [this](unsigned bits) { return (DlgFlags() & bits) != 0; };
     const auto deleteAt = [this](int index) {
         // An index with no button left is simply nothing to delete.
         m_wndToolbar.SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index), 0);
     };
-    if (!(has(DLG_TOOL_5) && (has(DLG_TOOL_3) || has(DLG_TOOL_4)))) deleteAt(5);
-    if (!has(DLG_TOOL_4)) deleteAt(4);
-    if (!has(DLG_TOOL_3)) deleteAt(3);
-    if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) deleteAt(2);
+    // From the last button to the first, so that each index still names
+    // the button it was made for.
+    if (!(has(DLG_TOOL_5) && (has(DLG_TOOL_3) || has(DLG_TOOL_4)))) deleteAt(ToolIndex(ID_KS_PAN_TOOL));
+    if (!has(DLG_TOOL_4)) deleteAt(ToolIndex(ID_KS_ZOOM_OUT));
+    if (!has(DLG_TOOL_3)) deleteAt(ToolIndex(ID_KS_ZOOM_IN));
+    if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) deleteAt(ToolIndex(ID_KS_TOOL_SEPARATOR));
     if (has(DLG_ZOOM_TOOLS)) return TRUE;
-    deleteAt(2);
-    deleteAt(1);
-    deleteAt(0);
+    // Without the zoom tools the first three go: the separator (still at
+    // its index when it is left), zoom to fit and actual size.
+    deleteAt(ToolIndex(ID_KS_TOOL_SEPARATOR));
+    deleteAt(ToolIndex(ID_KS_ZOOM_FIT));
+    deleteAt(ToolIndex(ID_KS_ZOOM_ACTUAL));
     if (!has(DLG_TOOL_3) && !has(DLG_TOOL_4)) m_wndToolbar.ShowWindow(SW_HIDE);
     return FALSE;
 }
 
-void CKsEffectDlg::ApplyDlgFlags(int beforeLabelId, int afterLabelId,
-                                 const std::vector<CKsColorPickerCtrl *> &pickers) {
+void CKsEffectDlg::ApplyDlgFlags(const std::vector<CKsColorPickerCtrl *> &pickers) {
     if (DlgFlags() & DLG_SHOW_PREVIEW) {
         m_wndBefore.ShowWindow(SW_SHOW);
         m_wndAfter.ShowWindow(SW_SHOW);
-        if (CWnd *label = GetDlgItem(beforeLabelId)) label->ShowWindow(SW_SHOW);
-        if (CWnd *label = GetDlgItem(afterLabelId)) label->ShowWindow(SW_SHOW);
+        if (CWnd *label = GetDlgItem(m_texts.beforeLabelId)) label->ShowWindow(SW_SHOW);
+        if (CWnd *label = GetDlgItem(m_texts.afterLabelId)) label->ShowWindow(SW_SHOW);
         SetZoomKeyEnabled(ApplyToolbarFlags());
     } else {
         EnableProcessing(FALSE);
@@ -86,17 +99,37 @@ BOOL CKsEffectDlg::FinishInitDialog() {
     return TRUE;
 }
 
-void CKsEffectDlg::SetSharedDialogStrings(int beforeLabelId, int afterLabelId) {
-    SetDlgItemText(afterLabelId, GetDlgString(IDS_KS_AFTER));
-    SetDlgItemText(beforeLabelId, GetDlgString(IDS_KS_BEFORE));
+void CKsEffectDlg::SetControls(const DialogTexts &texts, ks_dialogs::ControlTable rows) {
+    m_texts = texts;
+    m_controls = std::move(rows);
+}
+
+void CKsEffectDlg::DoDataExchange(CDataExchange *dx) {
+    CKsBeforeAfterDlg::DoDataExchange(dx);
+    for (const ks_dialogs::ControlRow &row : m_controls)
+        if (row.member != nullptr) DDX_Control(dx, row.id, *row.member);
+}
+
+void CKsEffectDlg::SetDialogStrings() {
+    CKsBeforeAfterDlg::SetDialogStrings();
+    SetWindowText(GetDlgString(m_texts.captionId));
+    for (const ks_dialogs::ControlRow &row : m_controls)
+        if (row.text != 0) SetDlgItemText(row.id, GetDlgString(row.text));
+    SetSharedDialogStrings();
+}
+
+void CKsEffectDlg::SetSharedDialogStrings() {
+    SetDlgItemText(m_texts.afterLabelId, GetDlgString(IDS_KS_AFTER));
+    SetDlgItemText(m_texts.beforeLabelId, GetDlgString(IDS_KS_BEFORE));
     SetDlgItemText(IDOK, GetDlgString(IDS_KS_OK));
     SetDlgItemText(IDCANCEL, GetDlgString(IDS_KS_CANCEL));
     SetDlgItemText(IDC_KS_HELP, GetDlgString(IDS_KS_HELP));
 }
 
-void CKsEffectDlg::SetDialogTexts(unsigned long captionId, std::initializer_list<ControlString> pairs,
-                                  int beforeLabelId, int afterLabelId) {
-    SetWindowText(GetDlgString(captionId));
-    for (const ControlString &pair : pairs) SetDlgItemText(pair.controlId, GetDlgString(pair.stringId));
-    SetSharedDialogStrings(beforeLabelId, afterLabelId);
+BOOL CKsEffectDlg::OnControlNotification(UINT msg, UINT code, UINT id, LPARAM lp, LRESULT *result) {
+    for (const ks_dialogs::ControlRow &row : m_controls)
+        if (row.member != nullptr && static_cast<UINT>(row.id) == id) return OnControlRow(row, msg, code, lp, result);
+    return FALSE;
 }
+
+BOOL CKsEffectDlg::OnControlRow(const ks_dialogs::ControlRow &, UINT, UINT, LPARAM, LRESULT *) { return FALSE; }

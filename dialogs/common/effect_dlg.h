@@ -13,10 +13,10 @@
 // member of its own overrides KeepOutcome.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "controls/ks_color_picker_ctrl.h"
+#include "dialogs/common/control_table.h"
 #include "dialogs/common/dialog_messages.h"
 #include "framework/ks_before_after_dlg.h"
 
@@ -32,13 +32,30 @@ public:
     void BeginModalState() override;
     void EndModalState() override;
 
-    // One control's text from the string table.
-    struct ControlString {
-        int controlId;
-        unsigned long stringId;
+    // What a dialog's texts need beyond its control table: the caption's
+    // string and the ids of its "Before" and "After" labels.
+    struct DialogTexts {
+        unsigned long captionId;
+        int beforeLabelId;
+        int afterLabelId;
     };
 
 protected:
+    // The dialog's control table (control_table.h) and texts; call in the
+    // constructor. DoDataExchange binds the table's members in its order,
+    // SetDialogStrings sets the caption, each row's text and the shared
+    // texts, and every notification of a row's control is offered to
+    // OnControlRow before the message map.
+    void SetControls(const DialogTexts &texts, ks_dialogs::ControlTable rows);
+    const ks_dialogs::ControlTable &Controls() const { return m_controls; }
+    const DialogTexts &Texts() const { return m_texts; }
+    void DoDataExchange(CDataExchange *dx) override;
+    void SetDialogStrings() override;
+    BOOL OnControlNotification(UINT msg, UINT code, UINT id, LPARAM lp, LRESULT *result) override;
+    // A notification (`msg` WM_COMMAND or WM_NOTIFY, with `code`) of the
+    // control of `row`; TRUE when the row's role handles it.
+    virtual BOOL OnControlRow(const ks_dialogs::ControlRow &row, UINT msg, UINT code, LPARAM lp, LRESULT *result);
+
     void OnOK() override;
     // The record gets the working values (nothing by default).
     virtual void WriteBackOnOK() {}
@@ -51,6 +68,7 @@ protected:
     // Rebuilds the "After" view for a change a handler took, and counts it.
     void Refresh();
     LRESULT OnGetRefreshCount(WPARAM, LPARAM);
+    LRESULT OnGetApplyCount(WPARAM, LPARAM);
 
     // The option flags as the caller's record holds them now.
     virtual unsigned DlgFlags() const = 0;
@@ -60,27 +78,25 @@ protected:
     // the toolbar keeps the buttons the flags name; without it processing
     // is off and views and toolbar are hidden. Then the caption's help
     // button, the Help button and each picker's help, in the order given.
-    void ApplyDlgFlags(int beforeLabelId, int afterLabelId, const std::vector<CKsColorPickerCtrl *> &pickers);
+    void ApplyDlgFlags(const std::vector<CKsColorPickerCtrl *> &pickers);
 
     // Deletes the toolbar buttons the flags do not keep, by index on the
     // toolbar as the deletions so far left it; returns TRUE when the zoom
     // keys are to work.
     BOOL ApplyToolbarFlags();
 
-    // The texts every dialog shares: "After" and "Before" labels, OK,
-    // Cancel, Help.
-    void SetSharedDialogStrings(int beforeLabelId, int afterLabelId);
-    // The whole of a dialog's texts after the base's: the caption, each
-    // control of `pairs` in the order given, then the shared texts.
-    void SetDialogTexts(unsigned long captionId, std::initializer_list<ControlString> pairs, int beforeLabelId,
-                        int afterLabelId);
-
     // The last steps of every OnInitDialog: fit the controls, move OK and
     // Cancel down when there is no Help, centre. Returns TRUE.
     BOOL FinishInitDialog();
 
 private:
+    // The texts every dialog shares: "After" and "Before" labels, OK,
+    // Cancel, Help.
+    void SetSharedDialogStrings();
+
     int m_nRefreshes = 0;
+    DialogTexts m_texts{};
+    ks_dialogs::ControlTable m_controls;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,11 +1,18 @@
 // record_dlg.h - CKsRecordDlg: the outline of a document dialog over its
 // parameter record and effect structure, so that a dialog supplies only its
-// controls, its tables and its handlers.
+// template, its tables and its own handlers.
 //
 // The dialog describes its effect once (EffectCalls: where the record keeps
 // the structure, which bits it accepts, the preview method and the
-// processing function) and its edited whole numbers once (a table of
-// EffectField, in the order the record is checked). The outline then does:
+// processing function), its edited whole numbers once (a table of
+// EffectField, in the order the record is checked) and its controls once
+// (SetControls: the control table of control_table.h; with size edits the
+// outline makes the dialog's units from the table's size, unit and
+// resolution rows). The outline then does:
+//   OnInitDialog  the base's (binding, texts), the view settings, the
+//                 modification display, value entries, units, flag boxes,
+//                 marker pairs, InitOwnControls, the layout by the option
+//                 flags, FinishInitDialog;
 //   LoadDlgInfo   the record and structure frames, each field within its
 //                 range (a size within its bounds in the record's own unit,
 //                 through the dialog's units), LoadOwnFields, the colours;
@@ -21,12 +28,14 @@
 // notification codes, the units and the effect entry points.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "controls/ks_edit_ctrl.h"
 #include "controls/ks_messages.h"
 #include "controls/ks_value_combo.h"
 #include "dialogs/common/document_dlg.h"
+#include "dialogs/common/marker_pair.h"
 #include "dialogs/common/units.h"
 #include "imaging/ks_effects.h"
 #include "mfc/std_controls.h"
@@ -86,35 +95,65 @@ public:
     }
 
 protected:
-    // The dialog's fields, in the order the record checks them; and its
-    // units when it has sizes. Call both in the constructor.
+    // The dialog's fields, in the order the record checks them. Call in
+    // the constructor.
     void SetEffectFields(std::vector<EffectField> fields) { m_fields = std::move(fields); }
-    void SetUnits(CKsDimensionUnits *units) { m_pUnits = units; }
+    // The control table and texts (CKsEffectDlg::SetControls); a table with
+    // size edits gives the dialog its units. Call in the constructor, after
+    // the working flags have their initial value.
+    void SetControls(const DialogTexts &texts, ks_dialogs::ControlTable rows) {
+        CKsEffectDlg::SetControls(texts, std::move(rows));
+        MakeUnits();
+    }
     // The zoom state is taken from the record only once every check passed,
     // instead of right after the record was found readable.
     void SetZoomAfterChecks() { m_bZoomAfterChecks = true; }
 
-    // The layout by the option flags with the dialog's labels and the
-    // modification display's pickers; a dialog with units then shows its
-    // resolution text or entry.
-    using CKsEffectDlg::ApplyDlgFlags;
-    void ApplyDlgFlags(int beforeLabelId, int afterLabelId) {
-        ApplyDlgFlags(beforeLabelId, afterLabelId, Pickers());
+    BOOL OnInitDialog() override {
+        CKsDocumentDlg::OnInitDialog();
+        SetDocumentViewRegionSettings();
+        InitModificationDisplay();
+        ShowValueEntries();
+        if (m_pUnits) {
+            const ks_dialogs::ControlRow *unit = ks_dialogs::FindRole(Controls(), ks_dialogs::Role::kUnitCombo);
+            m_pUnits->InitControls(static_cast<int>(unit->inchesText), static_cast<int>(unit->pixelsText));
+        }
+        ShowFlagBoxes();
+        for (const ks_dialogs::ControlRow &row : Controls())
+            if (row.role == ks_dialogs::Role::kMarkerPair) row.markers->Init(*this);
+        InitOwnControls();
+        ApplyDlgFlags(Pickers());
         if (m_pUnits) m_pUnits->ShowResolutionControls();
+        return FinishInitDialog();
     }
+    // What the dialog's own controls need at the start (a combo's items).
+    virtual void InitOwnControls() {}
 
-    // The units' handlers, for the message map of a dialog with units:
-    //     EN_CHANGE of each size edit       -> OnSizeTyped
-    //     notification 1 of each size edit  -> OnSizeVerify
-    //     notification 1 of the resolution  -> OnResolutionChosen
-    //     CBN_SELCHANGE of the unit combo   -> OnUnitChanged
-    void OnSizeTyped(UINT id) {
-        if (m_pUnits->OnTyped(static_cast<int>(id))) Refresh();
-    }
-    void OnSizeVerify(UINT id, NMHDR *, LRESULT *) { m_pUnits->OnVerify(static_cast<int>(id)); }
-    void OnResolutionChosen(NMHDR *, LRESULT *) { m_pUnits->OnResolutionChosen(); }
-    void OnUnitChanged() {
-        if (m_pUnits->OnUnitChanged()) Refresh();
+    // The units' roles: a size edit's EN_CHANGE and notification 1, the
+    // resolution entry's notification 1 and the unit combo's change.
+    BOOL OnControlRow(const ks_dialogs::ControlRow &row, UINT msg, UINT code, LPARAM lp, LRESULT *result) override {
+        using ks_dialogs::Role;
+        if (m_pUnits) {
+            if (row.role == Role::kSizeEdit && msg == WM_COMMAND && code == EN_CHANGE) {
+                if (m_pUnits->OnTyped(row.id)) Refresh();
+                return TRUE;
+            }
+            if (row.role == Role::kSizeEdit && msg == WM_NOTIFY && code == KSN_VERIFY) {
+                *result = 0;
+                m_pUnits->OnVerify(row.id);
+                return TRUE;
+            }
+            if (row.role == Role::kResolution && msg == WM_NOTIFY && code == KSN_CHOSEN) {
+                *result = 0;
+                m_pUnits->OnResolutionChosen();
+                return TRUE;
+            }
+            if (row.role == Role::kUnitCombo && msg == WM_COMMAND && code == CBN_SELCHANGE) {
+                if (m_pUnits->OnUnitChanged()) Refresh();
+                return TRUE;
+            }
+        }
+        return CKsDocumentDlg::OnControlRow(row, msg, code, lp, result);
     }
 
     // What the dialog loads and stores beyond the table; false refuses.
@@ -147,6 +186,30 @@ protected:
     Record *m_pDlgInfo = nullptr;
 
 private:
+    // The units of a table with size edits, a unit combo and a resolution
+    // entry: the fields in the order of their places.
+    void MakeUnits() {
+        using ks_dialogs::Role;
+        std::vector<CKsDimensionUnits::Field> fields;
+        for (const ks_dialogs::ControlRow &row : Controls()) {
+            if (row.role != Role::kSizeEdit) continue;
+            const auto place = static_cast<size_t>(row.size.index);
+            if (fields.size() <= place) fields.resize(place + 1);
+            fields[place] = {row.id, static_cast<CKsEditCtrl *>(row.member), row.working, row.size.rule,
+                             row.size.partner};
+        }
+        const ks_dialogs::ControlRow *unit = ks_dialogs::FindRole(Controls(), Role::kUnitCombo);
+        const ks_dialogs::ControlRow *entry = ks_dialogs::FindRole(Controls(), Role::kResolution);
+        // Without both unit controls there are no units: the sizes are then
+        // checked by their own ranges, in pixels only.
+        if (fields.empty() || unit == nullptr || entry == nullptr) return;
+        m_pUnits = std::make_unique<CKsDimensionUnits>(
+            m_pBitmap, m_uFlags,
+            CKsDimensionUnits::Controls{this, static_cast<CComboBox *>(unit->member),
+                                        static_cast<CKsValueCombo *>(entry->member), entry->resolutionTextId});
+        m_pUnits->SetFields(std::move(fields));
+    }
+
     // The record's sizes keep the units' pair rules (a least size never
     // above its greatest partner); checked before any size's own range.
     bool SizePairsHold(const Effect &effect) const {
@@ -168,6 +231,6 @@ private:
 
     const EffectCalls m_calls;
     std::vector<EffectField> m_fields;
-    CKsDimensionUnits *m_pUnits = nullptr;
+    std::unique_ptr<CKsDimensionUnits> m_pUnits;
     bool m_bZoomAfterChecks = false;
 };

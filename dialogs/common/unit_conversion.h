@@ -17,15 +17,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/processing/effect_common.h"  // from the native tests too
+
 namespace ks_units {
 
 // The resolution of a bitmap that cannot be used (null, unreadable, not
 // allocated): one pixel is one inch until the user gives another.
 constexpr int kNoBitmapResolution = 1;
 // A usable bitmap that states no resolution (0 or below) is converted at
-// the resolution the processing core assumes for such a page, so that the
-// sizes the dialog shows are the sizes the effect applies.
-constexpr int kUnstatedResolution = 300;
+// the resolution the processing core assumes for such a page
+// (ks::kFallbackDpi), so that the sizes the dialog shows are the sizes the
+// effect applies.
 // The resolution entry's range.
 constexpr int kMinResolution = 1;
 constexpr int kMaxResolution = 32767;
@@ -53,11 +55,11 @@ inline int T2P(int thousandths, int resolution) {
 }
 
 // The resolution a dialog converts with: the bitmap's horizontal
-// resolution when the bitmap is usable (kUnstatedResolution when it states
+// resolution when the bitmap is usable (ks::kFallbackDpi when it states
 // none), else kNoBitmapResolution.
 inline int UnitResolution(bool bitmapValid, int xResolution) {
     if (!bitmapValid) return kNoBitmapResolution;
-    return xResolution > 0 ? xResolution : kUnstatedResolution;
+    return xResolution > 0 ? xResolution : ks::kFallbackDpi;
 }
 
 // A field's upper limit in the current unit: the pixel limit, or P2T of it.

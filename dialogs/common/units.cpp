@@ -31,19 +31,6 @@ bool CKsDimensionUnits::InBounds(size_t index, int value, bool thousandths) cons
     return value >= rule.lowerBound && value <= ks_units::LimitIn(rule.pixelLimit, thousandths, m_nResolution);
 }
 
-std::vector<CKsDimensionUnits::Field> CKsDimensionUnits::SizeRangeFields(const SizeEdit (&edits)[4], int lowerBound,
-                                                                         int pixelLimit) {
-    using ks_units::PairRole;
-    const auto field = [&](int index, PairRole role, int partner) {
-        const SizeEdit &e = edits[index];
-        return Field{e.id, e.edit, e.working, ks_units::DimensionRule{lowerBound, pixelLimit, role}, partner};
-    };
-    return {field(kLeastWidth, PairRole::kLeast, kGreatestWidth),
-            field(kLeastHeight, PairRole::kLeast, kGreatestHeight),
-            field(kGreatestWidth, PairRole::kGreatest, kLeastWidth),
-            field(kGreatestHeight, PairRole::kGreatest, kLeastHeight)};
-}
-
 bool CKsDimensionUnits::PairsHold(const std::vector<int> &values) const {
     for (size_t i = 0; i < m_fields.size() && i < values.size(); ++i) {
         const Field &field = m_fields[i];

@@ -2,19 +2,18 @@
 // (pixels or thousandths of an inch) applied to its controls: the unit
 // combo, the resolution entry and text, and a table of dimension edits.
 //
-// A dialog with units owns one of these, built in its constructor with the
-// caller's bitmap and its working flags, and describes its dimension
-// fields once (SetFields): the edit, the working member, the lower bound,
-// the pixel limit and the pair partner. The arithmetic is unit_conversion.h.
+// CKsRecordDlg makes one for a dialog whose control table has size edits,
+// from the table's size, unit and resolution rows (control_table.h), with
+// the caller's bitmap and the dialog's working flags. The arithmetic is
+// unit_conversion.h.
 //
 // The dialog forwards its notifications:
 //     EN_CHANGE of a dimension edit     -> if (OnTyped(id)) refresh
 //     notification 1 of a dimension edit -> OnVerify(id)
 //     CBN_SELCHANGE of the unit combo    -> if (OnUnitChanged()) refresh
 //     notification 1 of the resolution entry -> OnResolutionChosen()
-// and calls, in OnInitDialog, FillUnitCombo, SetUpEdits, ShowAll and
-// InitResolution at its own places, and ShowResolutionControls with its
-// option flags.
+// and calls, in OnInitDialog, InitControls, and ShowResolutionControls
+// with its option flags.
 #pragma once
 
 #include <vector>
@@ -54,24 +53,11 @@ public:
     // The dimension fields, in the order they are converted and shown.
     void SetFields(std::vector<Field> fields) { m_fields = std::move(fields); }
 
-    // One edit of a size range and its working value.
-    struct SizeEdit {
-        int id;
-        CKsEditCtrl *edit;
-        int *working;
-    };
-    // The four fields of a range of sizes (dot and hole-punch removal), in
-    // the order least width, least height, greatest width, greatest height:
-    // each within `lowerBound` to `pixelLimit`, each least width or height
-    // paired with its greatest, so that a least never lies above it.
-    static std::vector<Field> SizeRangeFields(const SizeEdit (&edits)[4], int lowerBound, int pixelLimit);
-    // Indexes of the four in that table.
+    // The indexes of a range of sizes (dot and hole-punch removal) in the
+    // table: least width, least height, greatest width, greatest height.
     enum SizeRangeIndex : int { kLeastWidth, kLeastHeight, kGreatestWidth, kGreatestHeight };
 
-    bool BitmapValid() const { return m_bBitmapValid; }
-    int Resolution() const { return m_nResolution; }
     bool Thousandths() const { return (m_flags & UNIT_THOUSANDTHS) != 0; }
-    bool IsUpdating() const { return m_bUpdating != 0; }
 
     // Load check of field `index`: within its bounds in the given unit.
     bool InBounds(size_t index, int value, bool thousandths) const;
@@ -82,16 +68,12 @@ public:
     size_t FieldCount() const { return m_fields.size(); }
 
     // ---- OnInitDialog ----
-    // All four below, in this order.
+    // The unit combo's items, inches (item data 1) and pixels (item data 0),
+    // the current unit selected; every edit numeric, without minus,
+    // fractions with 3 digits, 8 characters; every dimension shown (with the
+    // guard up); the resolution text for a usable bitmap, else the entry's
+    // value.
     void InitControls(int inchesStringId, int pixelsStringId);
-    // Inches (item data 1) and pixels (item data 0); the current unit selected.
-    void FillUnitCombo(int inchesStringId, int pixelsStringId);
-    // Numeric, no minus, fractions with 3 digits, 8 characters, on every edit.
-    void SetUpEdits();
-    // Shows every dimension, with the guard up.
-    void ShowAll();
-    // The resolution text for a usable bitmap, else the entry's value.
-    void InitResolution();
     // Shows the text and hides the entry for a usable bitmap, else the opposite.
     void ShowResolutionControls();
 
@@ -108,6 +90,11 @@ public:
     void OnResolutionChosen();
 
 private:
+    void FillUnitCombo(int inchesStringId, int pixelsStringId);
+    void SetUpEdits();
+    void ShowAll();
+    void InitResolution();
+    bool IsUpdating() const { return m_bUpdating != 0; }
     Field *FindField(int id);
     int PartnerValue(const Field &field) const;
     int ReadEdit(const Field &field) const;

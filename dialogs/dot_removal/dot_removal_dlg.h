@@ -12,13 +12,6 @@ class CDotRemoveDlg : public CKsRecordDlg<DOTREMOVEDLGINFO, tagDOTREMOVE> {
 public:
     CDotRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
 
-protected:
-    void DoDataExchange(CDataExchange *dx) override;
-    BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
-
-    DECLARE_MESSAGE_MAP()
-
 private:
     CKsValueCombo m_wndResolution{ks::kResolutionRange};
     CKsEditCtrl m_wndMinWidth;
@@ -35,6 +28,4 @@ private:
     int m_nMinHeight = 1;
     int m_nMaxWidth = 2;
     int m_nMaxHeight = 2;
-    // Resolution, unit guard and the four sizes' bounds and pairs.
-    CKsDimensionUnits m_units;
 };

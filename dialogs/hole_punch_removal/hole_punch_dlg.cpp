@@ -1,10 +1,7 @@
 // hole_punch_dlg.cpp - the hole-punch removal dialog.
 #include "dialogs/hole_punch_removal/hole_punch_dlg.h"
 
-#include <cstdio>
-
 #include "dialogs/hole_punch_removal/hole_punch_ids.h"
-#include "dialogs/common/slider_markers.h"
 
 namespace {
 
@@ -23,48 +20,26 @@ constexpr unsigned kLocationCodes[] = {HOLE_LOCATION_LEFT, HOLE_LOCATION_RIGHT, 
 // The count slider: 2 to 10 holes, ten tick intervals, two markers on
 // white segments.
 constexpr int kCountTicks = 10;
-constexpr int kMarkerCount = 2;
-constexpr int kSliderStyle = ALLOW_SET_POS | DISPLAY_TICS | PREVENT_CROSSING | DISPLAY_COLORS | SHOW_INTEGERS;
-constexpr unsigned long kSegmentColors[kMarkerCount + 1] = {RGB(255, 255, 255), RGB(255, 255, 255),
-                                                           RGB(255, 255, 255)};
+constexpr CKsMarkerPair::Scale kCountScale = {static_cast<double>(ks::kHolePunchLimits.count.lower),
+                                              static_cast<double>(ks::kHolePunchLimits.count.upper),
+                                              kCountTicks,
+                                              {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)}};
 
 }  // namespace
 
+using namespace ks_dialogs;
+
 BEGIN_MESSAGE_MAP(CHolePunchRemoveDlg, CKsDocumentDlg)
-    ON_NOTIFY_RANGE(KSN_VERIFY, IDC_HOLE_MIN_WIDTH, IDC_HOLE_MIN_WIDTH, &CHolePunchRemoveDlg::OnSizeVerify)
-    ON_NOTIFY_RANGE(KSN_VERIFY, IDC_HOLE_MIN_HEIGHT, IDC_HOLE_MIN_HEIGHT, &CHolePunchRemoveDlg::OnSizeVerify)
-    ON_NOTIFY_RANGE(KSN_VERIFY, IDC_HOLE_MAX_WIDTH, IDC_HOLE_MAX_WIDTH, &CHolePunchRemoveDlg::OnSizeVerify)
-    ON_NOTIFY_RANGE(KSN_VERIFY, IDC_HOLE_MAX_HEIGHT, IDC_HOLE_MAX_HEIGHT, &CHolePunchRemoveDlg::OnSizeVerify)
-    ON_CONTROL_RANGE(EN_CHANGE, IDC_HOLE_MIN_WIDTH, IDC_HOLE_MIN_WIDTH, &CHolePunchRemoveDlg::OnSizeTyped)
-    ON_CONTROL_RANGE(EN_CHANGE, IDC_HOLE_MIN_HEIGHT, IDC_HOLE_MIN_HEIGHT, &CHolePunchRemoveDlg::OnSizeTyped)
-    ON_CONTROL_RANGE(EN_CHANGE, IDC_HOLE_MAX_WIDTH, IDC_HOLE_MAX_WIDTH, &CHolePunchRemoveDlg::OnSizeTyped)
-    ON_CONTROL_RANGE(EN_CHANGE, IDC_HOLE_MAX_HEIGHT, IDC_HOLE_MAX_HEIGHT, &CHolePunchRemoveDlg::OnSizeTyped)
-    ON_NOTIFY(KSN_CHOSEN, IDC_HOLE_RESOLUTION, &CHolePunchRemoveDlg::OnResolutionChosen)
-    ON_CBN_SELCHANGE(IDC_HOLE_UNIT, &CHolePunchRemoveDlg::OnUnitChanged)
     ON_CBN_SELCHANGE(IDC_HOLE_LOCATION, &CHolePunchRemoveDlg::OnLocationChanged)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_HOLE_DEFAULT_SIZE, IDC_HOLE_DEFAULT_SIZE, &CHolePunchRemoveDlg::OnFlagBoxClicked)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_HOLE_DEFAULT_COUNT, IDC_HOLE_DEFAULT_COUNT,
-                     &CHolePunchRemoveDlg::OnFlagBoxClicked)
-    ON_BN_CLICKED(IDC_HOLE_SHOW_MOD, &CHolePunchRemoveDlg::OnShowModificationClicked)
-    ON_NOTIFY(KSN_CHOSEN, IDC_HOLE_BLACK_PICKER, &CHolePunchRemoveDlg::OnBlackAreaChosen)
-    ON_NOTIFY(KSN_CHOSEN, IDC_HOLE_WHITE_PICKER, &CHolePunchRemoveDlg::OnWhiteAreaChosen)
-    ON_NOTIFY(KSN_MARKERSMOVED, IDC_HOLE_COUNT_SLIDER, &CHolePunchRemoveDlg::OnCountMarkersMoved)
 END_MESSAGE_MAP()
 
 CHolePunchRemoveDlg::CHolePunchRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough)
     : CKsRecordDlg(IDD_HOLE_PUNCH_REMOVE, owner, bitmap, KS_DIALOG_NUMBER_HOLE_PUNCH_REMOVE, passThrough,
                    {&HOLEPUNCHREMOVEDLGINFO::HolePunch, true, kAcceptedFlags, &CKsBitmap::HolePunchRemoveBitmap,
                     &KsHolePunchRemove, &HOLEPUNCHREMOVEDLGINFO::crBlackArea, &HOLEPUNCHREMOVEDLGINFO::crWhiteArea}),
-      m_units(bitmap, m_uFlags,
-              CKsDimensionUnits::Controls{this, &m_wndUnit, &m_wndResolution, IDC_HOLE_RESOLUTION_TEXT}) {
+      m_counts(m_wndCount, m_nMinCount, m_nMaxCount, IDC_HOLE_MIN_COUNT, IDC_HOLE_MAX_COUNT, kCountScale) {
     m_uFlags = UNIT_THOUSANDTHS | EFFECT_MARK_REGION | EFFECT_MARK_COLORS | HOLE_CUSTOM_LOCATION;
     const ks::ParamRange &size = ks::kHolePunchLimits.size;
-    m_units.SetFields(CKsDimensionUnits::SizeRangeFields({{IDC_HOLE_MIN_WIDTH, &m_wndMinWidth, &m_nMinWidth},
-                                                          {IDC_HOLE_MIN_HEIGHT, &m_wndMinHeight, &m_nMinHeight},
-                                                          {IDC_HOLE_MAX_WIDTH, &m_wndMaxWidth, &m_nMaxWidth},
-                                                          {IDC_HOLE_MAX_HEIGHT, &m_wndMaxHeight, &m_nMaxHeight}},
-                                                         size.lower, size.upper));
-    SetUnits(&m_units);
     // The zoom state is the last thing a hole-punch record gives.
     SetZoomAfterChecks();
     // In the order the record is checked (after the pairs); the counts and
@@ -77,11 +52,44 @@ CHolePunchRemoveDlg::CHolePunchRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner
     });
     // "Use default" boxes: checked clears the custom bit and disables what
     // the bit makes apply.
-    SetFlagBoxes({{IDC_HOLE_DEFAULT_SIZE, &m_wndDefaultSize, &m_uFlags, HOLE_CUSTOM_SIZE,
-                   {&m_wndMinWidth, &m_wndMinHeight, &m_wndMaxWidth, &m_wndMaxHeight}, true},
-                  {IDC_HOLE_DEFAULT_COUNT, &m_wndDefaultCount, &m_uFlags, HOLE_CUSTOM_COUNT,
-                   {&m_wndCount, &m_wndMinCountLabel, &m_wndMinCount, &m_wndMaxCountLabel, &m_wndMaxCount}, true}});
-    SetModificationControls({&m_wndShowModification, &m_wndBlackArea, &m_wndWhiteArea});
+    const std::vector<int> sizeEdits = {IDC_HOLE_MIN_WIDTH, IDC_HOLE_MIN_HEIGHT, IDC_HOLE_MAX_WIDTH,
+                                        IDC_HOLE_MAX_HEIGHT};
+    const std::vector<int> countControls = {IDC_HOLE_COUNT_SLIDER, IDC_HOLE_MIN_COUNT_LABEL, IDC_HOLE_MIN_COUNT,
+                                            IDC_HOLE_MAX_COUNT_LABEL, IDC_HOLE_MAX_COUNT};
+    using Sizes = CKsDimensionUnits;
+    SetControls(
+        {IDS_HOLE_CAPTION, IDC_HOLE_BEFORE_LABEL, IDC_HOLE_AFTER_LABEL},
+        {Text(IDC_HOLE_SIZE_GROUP, IDS_HOLE_SIZE_GROUP),
+         Text(IDC_HOLE_MIN_HEIGHT_LABEL, IDS_HOLE_MIN_HEIGHT),
+         SizeEdit(IDC_HOLE_MIN_HEIGHT, m_wndMinHeight, m_nMinHeight, SizeRangePlace(Sizes::kLeastHeight, size)),
+         Text(IDC_HOLE_MIN_WIDTH_LABEL, IDS_HOLE_MIN_WIDTH),
+         SizeEdit(IDC_HOLE_MIN_WIDTH, m_wndMinWidth, m_nMinWidth, SizeRangePlace(Sizes::kLeastWidth, size)),
+         Text(IDC_HOLE_MAX_HEIGHT_LABEL, IDS_HOLE_MAX_HEIGHT),
+         SizeEdit(IDC_HOLE_MAX_HEIGHT, m_wndMaxHeight, m_nMaxHeight, SizeRangePlace(Sizes::kGreatestHeight, size)),
+         Text(IDC_HOLE_MAX_WIDTH_LABEL, IDS_HOLE_MAX_WIDTH),
+         SizeEdit(IDC_HOLE_MAX_WIDTH, m_wndMaxWidth, m_nMaxWidth, SizeRangePlace(Sizes::kGreatestWidth, size)),
+         DefaultBox(IDC_HOLE_DEFAULT_SIZE, m_wndDefaultSize, IDS_HOLE_DEFAULT_SIZE, m_uFlags, HOLE_CUSTOM_SIZE,
+                    sizeEdits),
+         Text(IDC_HOLE_COUNT_GROUP, IDS_HOLE_COUNT_GROUP),
+         DefaultBox(IDC_HOLE_DEFAULT_COUNT, m_wndDefaultCount, IDS_HOLE_DEFAULT_COUNT, m_uFlags, HOLE_CUSTOM_COUNT,
+                    countControls),
+         Text(IDC_HOLE_UNIT_GROUP, IDS_HOLE_UNIT_GROUP),
+         Text(IDC_HOLE_RESOLUTION_LABEL, IDS_HOLE_RESOLUTION),
+         Resolution(IDC_HOLE_RESOLUTION, m_wndResolution, IDC_HOLE_RESOLUTION_TEXT),
+         UnitCombo(IDC_HOLE_UNIT, m_wndUnit, IDS_HOLE_INCHES, IDS_HOLE_PIXELS),
+         Text(IDC_HOLE_LOCATION_GROUP, IDS_HOLE_LOCATION_GROUP),
+         Bound(IDC_HOLE_LOCATION, m_wndLocation),
+         Text(IDC_HOLE_MOD_GROUP, IDS_HOLE_MOD_GROUP),
+         ShowModification(IDC_HOLE_SHOW_MOD, m_wndShowModification, IDS_HOLE_SHOW_MOD),
+         MarkerPair(IDC_HOLE_COUNT_SLIDER, m_wndCount, m_counts),
+         Text(IDC_HOLE_BLACK_LABEL, IDS_HOLE_BLACK_AREA),
+         BlackArea(IDC_HOLE_BLACK_PICKER, m_wndBlackArea),
+         Text(IDC_HOLE_WHITE_LABEL, IDS_HOLE_WHITE_AREA),
+         WhiteArea(IDC_HOLE_WHITE_PICKER, m_wndWhiteArea),
+         Bound(IDC_HOLE_MIN_COUNT_LABEL, m_wndMinCountLabel, IDS_HOLE_MIN_COUNT),
+         Bound(IDC_HOLE_MIN_COUNT, m_wndMinCount),
+         Bound(IDC_HOLE_MAX_COUNT_LABEL, m_wndMaxCountLabel, IDS_HOLE_MAX_COUNT),
+         Bound(IDC_HOLE_MAX_COUNT, m_wndMaxCount)});
 }
 
 bool CHolePunchRemoveDlg::LoadOwnFields(const tagHOLEPUNCH &hole) {
@@ -102,39 +110,7 @@ void CHolePunchRemoveDlg::StoreOwnFields(tagHOLEPUNCH &hole) const {
     hole.nMaxHoleCount = m_nMaxCount;
 }
 
-void CHolePunchRemoveDlg::DoDataExchange(CDataExchange *dx) {
-    CKsDocumentDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_HOLE_MIN_HEIGHT, m_wndMinHeight);
-    DDX_Control(dx, IDC_HOLE_MIN_WIDTH, m_wndMinWidth);
-    DDX_Control(dx, IDC_HOLE_MAX_HEIGHT, m_wndMaxHeight);
-    DDX_Control(dx, IDC_HOLE_MAX_WIDTH, m_wndMaxWidth);
-    DDX_Control(dx, IDC_HOLE_DEFAULT_SIZE, m_wndDefaultSize);
-    DDX_Control(dx, IDC_HOLE_DEFAULT_COUNT, m_wndDefaultCount);
-    DDX_Control(dx, IDC_HOLE_RESOLUTION, m_wndResolution);
-    DDX_Control(dx, IDC_HOLE_UNIT, m_wndUnit);
-    DDX_Control(dx, IDC_HOLE_LOCATION, m_wndLocation);
-    DDX_Control(dx, IDC_HOLE_SHOW_MOD, m_wndShowModification);
-    DDX_Control(dx, IDC_HOLE_COUNT_SLIDER, m_wndCount);
-    DDX_Control(dx, IDC_HOLE_BLACK_PICKER, m_wndBlackArea);
-    DDX_Control(dx, IDC_HOLE_WHITE_PICKER, m_wndWhiteArea);
-    DDX_Control(dx, IDC_HOLE_MIN_COUNT_LABEL, m_wndMinCountLabel);
-    DDX_Control(dx, IDC_HOLE_MIN_COUNT, m_wndMinCount);
-    DDX_Control(dx, IDC_HOLE_MAX_COUNT_LABEL, m_wndMaxCountLabel);
-    DDX_Control(dx, IDC_HOLE_MAX_COUNT, m_wndMaxCount);
-}
-
-BOOL CHolePunchRemoveDlg::OnInitDialog() {
-    CKsDocumentDlg::OnInitDialog();
-    SetDocumentViewRegionSettings();
-    InitModificationDisplay();
-
-    const double markers[kMarkerCount] = {static_cast<double>(m_nMinCount), static_cast<double>(m_nMaxCount)};
-    m_wndCount.Init(static_cast<double>(ks::kHolePunchLimits.count.lower),
-                    static_cast<double>(ks::kHolePunchLimits.count.upper), kCountTicks, kMarkerCount, markers,
-                    kSegmentColors, kSliderStyle, nullptr);
-
-    m_units.FillUnitCombo(IDS_HOLE_INCHES, IDS_HOLE_PIXELS);
-
+void CHolePunchRemoveDlg::InitOwnControls() {
     m_wndLocation.ResetContent();
     m_wndLocation.SetItemData(m_wndLocation.AddString(GetDlgString(IDS_HOLE_ANY_EDGE)), kAnyEdgeItemData);
     const unsigned long names[] = {IDS_HOLE_LEFT, IDS_HOLE_RIGHT, IDS_HOLE_TOP, IDS_HOLE_BOTTOM};
@@ -142,28 +118,6 @@ BOOL CHolePunchRemoveDlg::OnInitDialog() {
         m_wndLocation.SetItemData(m_wndLocation.AddString(GetDlgString(names[i])), kLocationCodes[i]);
     // The item of code n is item n.
     m_wndLocation.SetCurSel((m_uFlags & HOLE_CUSTOM_LOCATION) ? m_nLocation : 0);
-
-    ShowFlagBoxes();
-    m_units.SetUpEdits();
-    m_units.ShowAll();
-    m_units.InitResolution();
-    ShowCounts();
-    ApplyDlgFlags(IDC_HOLE_BEFORE_LABEL, IDC_HOLE_AFTER_LABEL);
-    return FinishInitDialog();
-}
-
-void CHolePunchRemoveDlg::ShowCounts() {
-    struct Shown {
-        int id;
-        int value;
-    };
-    for (const Shown &s : {Shown{IDC_HOLE_MIN_COUNT, m_nMinCount}, Shown{IDC_HOLE_MAX_COUNT, m_nMaxCount}}) {
-        // A static the template lacks is skipped.
-        if (GetDlgItemHwnd(s.id) == nullptr) continue;
-        wchar_t text[16];
-        std::swprintf(text, sizeof text / sizeof text[0], L"%d", s.value);
-        SetDlgItemText(s.id, text);
-    }
 }
 
 void CHolePunchRemoveDlg::OnLocationChanged() {
@@ -181,39 +135,4 @@ void CHolePunchRemoveDlg::OnLocationChanged() {
     m_nLocation = location;
     m_uFlags |= HOLE_CUSTOM_LOCATION;
     Refresh();
-}
-
-// Refreshes whether or not a count changed: the slider notifies only at
-// the end of a move.
-void CHolePunchRemoveDlg::OnCountMarkersMoved(NMHDR *, LRESULT *result) {
-    double markers[kMarkerCount] = {static_cast<double>(m_nMinCount), static_cast<double>(m_nMaxCount)};
-    m_wndCount.GetMarkers(markers);
-    m_nMinCount = ks_dialogs::RoundMarker(markers[0]);
-    m_nMaxCount = ks_dialogs::RoundMarker(markers[1]);
-    ShowCounts();
-    Refresh();
-    if (result) *result = 0;
-}
-
-void CHolePunchRemoveDlg::SetDialogStrings() {
-    CKsDocumentDlg::SetDialogStrings();
-    SetDialogTexts(IDS_HOLE_CAPTION,
-                   {{IDC_HOLE_UNIT_GROUP, IDS_HOLE_UNIT_GROUP},
-                    {IDC_HOLE_RESOLUTION_LABEL, IDS_HOLE_RESOLUTION},
-                    {IDC_HOLE_LOCATION_GROUP, IDS_HOLE_LOCATION_GROUP},
-                    {IDC_HOLE_SIZE_GROUP, IDS_HOLE_SIZE_GROUP},
-                    {IDC_HOLE_DEFAULT_SIZE, IDS_HOLE_DEFAULT_SIZE},
-                    {IDC_HOLE_MIN_WIDTH_LABEL, IDS_HOLE_MIN_WIDTH},
-                    {IDC_HOLE_MAX_WIDTH_LABEL, IDS_HOLE_MAX_WIDTH},
-                    {IDC_HOLE_MIN_HEIGHT_LABEL, IDS_HOLE_MIN_HEIGHT},
-                    {IDC_HOLE_MAX_HEIGHT_LABEL, IDS_HOLE_MAX_HEIGHT},
-                    {IDC_HOLE_COUNT_GROUP, IDS_HOLE_COUNT_GROUP},
-                    {IDC_HOLE_DEFAULT_COUNT, IDS_HOLE_DEFAULT_COUNT},
-                    {IDC_HOLE_MIN_COUNT_LABEL, IDS_HOLE_MIN_COUNT},
-                    {IDC_HOLE_MAX_COUNT_LABEL, IDS_HOLE_MAX_COUNT},
-                    {IDC_HOLE_MOD_GROUP, IDS_HOLE_MOD_GROUP},
-                    {IDC_HOLE_SHOW_MOD, IDS_HOLE_SHOW_MOD},
-                    {IDC_HOLE_BLACK_LABEL, IDS_HOLE_BLACK_AREA},
-                    {IDC_HOLE_WHITE_LABEL, IDS_HOLE_WHITE_AREA}},
-                   IDC_HOLE_BEFORE_LABEL, IDC_HOLE_AFTER_LABEL);
 }

@@ -7,6 +7,7 @@
 
 #include "controls/ks_color_picker_ctrl.h"
 #include "controls/ks_slider_ctrl.h"
+#include "dialogs/common/marker_pair.h"
 #include "dialogs/common/record_dlg.h"
 
 class CHolePunchRemoveDlg : public CKsRecordDlg<HOLEPUNCHREMOVEDLGINFO, tagHOLEPUNCH> {
@@ -14,29 +15,23 @@ public:
     CHolePunchRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
-    BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
+    void InitOwnControls() override;
     // The counts (their pair first, then the greatest, then the least, each
     // within 2..10) and the location code (1..4, whether or not it applies).
     bool LoadOwnFields(const tagHOLEPUNCH &hole) override;
     void StoreOwnFields(tagHOLEPUNCH &hole) const override;
 
     void OnLocationChanged();
-    void OnCountMarkersMoved(NMHDR *notify, LRESULT *result);
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The two count statics show the working counts.
-    void ShowCounts();
-
     CKsValueCombo m_wndResolution{ks::kResolutionRange};
     CKsEditCtrl m_wndMinWidth;
     CKsEditCtrl m_wndMinHeight;
     CKsEditCtrl m_wndMaxWidth;
     CKsEditCtrl m_wndMaxHeight;
-    CKsSliderCtrl m_wndCount{ALLOW_SET_POS | PREVENT_CROSSING | DISPLAY_COLORS | DISPLAY_VALUES};
+    CKsSliderCtrl m_wndCount{kMarkerPairWindowStyle};
     CKsColorPickerCtrl m_wndBlackArea;
     CKsColorPickerCtrl m_wndWhiteArea;
     CComboBox m_wndUnit;
@@ -57,6 +52,6 @@ private:
     int m_nMinCount = 3;
     int m_nMaxCount = 3;
     int m_nLocation = HOLE_LOCATION_LEFT;
-    // Resolution, unit guard and the four sizes' bounds and pairs.
-    CKsDimensionUnits m_units;
+    // The counts on the slider and in the two count statics.
+    CKsMarkerPair m_counts;
 };

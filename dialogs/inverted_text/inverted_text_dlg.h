@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/ks_slider_ctrl.h"
+#include "dialogs/common/marker_pair.h"
 #include "dialogs/common/record_dlg.h"
 
 class CInvertedTextDlg : public CKsRecordDlg<INVERTEDTEXTDLGINFO, tagINVERTEDTEXT> {
@@ -12,39 +13,27 @@ public:
     CInvertedTextDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
-    BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
     // The two percentages: each within 0..100, the lower not above the upper.
     bool LoadOwnFields(const tagINVERTEDTEXT &inverted) override;
     // The upper percentage first, then the lower.
     void StoreOwnFields(tagINVERTEDTEXT &inverted) const override;
 
-    void OnMarkersMoved(NMHDR *notify, LRESULT *result);
-
-    DECLARE_MESSAGE_MAP()
-
 private:
     // Index of each size in the units' table.
     enum SizeField : int { kMinWidth, kMinHeight };
-
-    // The two percentage statics show the working percentages.
-    void ShowPercentages();
 
     CKsValueCombo m_wndResolution{ks::kResolutionRange};
     CKsEditCtrl m_wndMinWidth;
     CKsEditCtrl m_wndMinHeight;
     CKsColorPickerCtrl m_wndBlackArea;
     CKsColorPickerCtrl m_wndWhiteArea;
-    CKsSliderCtrl m_wndBlackPercent{ALLOW_SET_POS | PREVENT_CROSSING | DISPLAY_COLORS | DISPLAY_VALUES};
+    CKsSliderCtrl m_wndBlackPercent{kMarkerPairWindowStyle};
     CComboBox m_wndUnit;
     CButton m_wndShowModification;
-    CButton m_wndOk;
-    CButton m_wndCancel;
     int m_nMinWidth = 1;
     int m_nMinHeight = 1;
     int m_nMaxPercent = 100;
     int m_nMinPercent = 0;
-    // Resolution, unit guard and the two sizes' bounds.
-    CKsDimensionUnits m_units;
+    // The percentages on the slider and in the two percentage statics.
+    CKsMarkerPair m_percentages;
 };

@@ -12,9 +12,7 @@ public:
     CLineRemoveDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
-    BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
+    void InitOwnControls() override;
     bool LoadOwnFields(const tagLINEREMOVE &line) override;
     void StoreOwnFields(tagLINEREMOVE &line) const override;
 
@@ -40,8 +38,6 @@ private:
     CButton m_wndUseGap;
     CButton m_wndEntire;
     CButton m_wndShowModification;
-    CButton m_wndOk;
-    CButton m_wndCancel;
     unsigned m_uRemoveType = LINE_REMOVE_HORIZONTAL;
     int m_nMinLineLength = 1;
     int m_nMaxLineWidth = 1;
@@ -52,6 +48,4 @@ private:
     // The pixel limit of the least line length: the larger side of a usable
     // bitmap (not capped at 32767), else 32767.
     int m_nMaxLengthLimit = ks::kLineRemoveLimits.minLineLength.upper;
-    // Resolution, unit guard and the four sizes' bounds.
-    CKsDimensionUnits m_units;
 };

@@ -40,7 +40,18 @@ BEGIN_MESSAGE_MAP(CRemoveRedeyeDlg, CKsEffectDlg)
 END_MESSAGE_MAP()
 
 CRemoveRedeyeDlg::CRemoveRedeyeDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough)
-    : CKsEffectDlg(IDD_REMOVE_REDEYE, owner, bitmap, KS_DIALOG_NUMBER_REMOVE_REDEYE, passThrough) {}
+    : CKsEffectDlg(IDD_REMOVE_REDEYE, owner, bitmap, KS_DIALOG_NUMBER_REMOVE_REDEYE, passThrough) {
+    using namespace ks_dialogs;
+    SetControls({IDS_REDEYE_CAPTION, IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL},
+                {Text(IDC_REDEYE_THRESHOLD_GROUP, IDS_REDEYE_THRESHOLD),
+                 Bound(IDC_REDEYE_THRESHOLD_EDIT, m_wndThresholdEdit),
+                 Bound(IDC_REDEYE_THRESHOLD_SLIDER, m_wndThresholdSlider),
+                 Text(IDC_REDEYE_LIGHTNESS_GROUP, IDS_REDEYE_LIGHTNESS),
+                 Bound(IDC_REDEYE_LIGHTNESS_EDIT, m_wndLightnessEdit),
+                 Bound(IDC_REDEYE_LIGHTNESS_SLIDER, m_wndLightnessSlider),
+                 Text(IDC_REDEYE_COLOR_LABEL, IDS_REDEYE_NEW_COLOR),
+                 Bound(IDC_REDEYE_COLOR_PICKER, m_wndNewColor)});
+}
 
 CRemoveRedeyeDlg::~CRemoveRedeyeDlg() { UnLockResourcesHandle(); }
 
@@ -61,17 +72,6 @@ int CRemoveRedeyeDlg::StoreDlgInfo(REMOVEREDEYEDLGINFO *record) {
     record->crNewColor = m_crNewColor;
     record->bZoomToFit = GetZoomToFit();
     return m_nResult;
-}
-
-void CRemoveRedeyeDlg::DoDataExchange(CDataExchange *dx) {
-    CKsEffectDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_REDEYE_THRESHOLD_EDIT, m_wndThresholdEdit);
-    DDX_Control(dx, IDC_REDEYE_THRESHOLD_SLIDER, m_wndThresholdSlider);
-    DDX_Control(dx, IDC_REDEYE_LIGHTNESS_EDIT, m_wndLightnessEdit);
-    DDX_Control(dx, IDC_REDEYE_LIGHTNESS_SLIDER, m_wndLightnessSlider);
-    DDX_Control(dx, IDC_REDEYE_COLOR_PICKER, m_wndNewColor);
-    DDX_Control(dx, IDOK, m_wndOk);
-    DDX_Control(dx, IDCANCEL, m_wndCancel);
 }
 
 CRemoveRedeyeDlg::ValuePair CRemoveRedeyeDlg::Threshold() {
@@ -101,18 +101,15 @@ BOOL CRemoveRedeyeDlg::OnInitDialog() {
     m_bLightnessEditLive = 1;
     if (m_pBitmap != nullptr && AfxIsValidAddress(m_pBitmap, VORX_BITMAP_SIZE, FALSE)) SetPickerPalettes();
     m_wndNewColor.SetRGB(m_crNewColor);
-    ApplyDlgFlags(IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL, {&m_wndNewColor});
+    ApplyDlgFlags({&m_wndNewColor});
 
-    // The caller's region, for the preview (the effect on OK reads it itself).
-    HRGN region = nullptr;
-    if (KsDisplayGetRgn(m_pBitmap, nullptr, &region) && region != nullptr) {
-        try {
-            m_bHasCallerRegion = KsRegionToMask(region, m_pBitmap->nWidth, m_pBitmap->nHeight, m_callerRegion) != FALSE;
-        } catch (const std::bad_alloc &) {
-            // The preview then shows the whole photo's pupils.
-            m_bHasCallerRegion = false;
-        }
-        DeleteObject(region);
+    // The caller's region, for the preview (the effect on OK reads it
+    // itself). Without the memory for it now, the first preview tries again
+    // and, failing, says so instead of changing the whole photo.
+    try {
+        ReadCallerRegion();
+    } catch (const std::bad_alloc &) {
+        m_bCallerRegionUnread = true;
     }
     return FinishInitDialog();
 }
@@ -183,14 +180,22 @@ void CRemoveRedeyeDlg::OnNewColorChosen(NMHDR *, LRESULT *result) {
     if (result) *result = 0;
 }
 
+void CRemoveRedeyeDlg::ReadCallerRegion() {
+    HRGN handle = nullptr;
+    if (!KsDisplayGetRgn(m_pBitmap, nullptr, &handle) || handle == nullptr) return;
+    CRgn region;  // deleted however this ends
+    region.Attach(handle);
+    m_bHasCallerRegion = KsRegionToMask(region, m_pBitmap->nWidth, m_pBitmap->nHeight, m_callerRegion) != FALSE;
+}
+
+// Running out of memory here leaves the exception to the framework, which
+// shows the preview's low-memory message as for any other effect.
 int CRemoveRedeyeDlg::ApplyEffect(CKsBitmap &bitmap) {
-    if (m_bHasCallerRegion) {
-        try {
-            bitmap.SetRegion(m_callerRegion);
-        } catch (const std::bad_alloc &) {
-            return 0;
-        }
+    if (m_bCallerRegionUnread) {
+        ReadCallerRegion();
+        m_bCallerRegionUnread = false;
     }
+    if (m_bHasCallerRegion) bitmap.SetRegion(m_callerRegion);
     const int done = bitmap.RemoveRedeyeBitmap(m_crNewColor, m_uThreshold, m_nLightness);
     // The region only limited the effect; the view shows no selection.
     bitmap.ClearRgn();
@@ -199,13 +204,4 @@ int CRemoveRedeyeDlg::ApplyEffect(CKsBitmap &bitmap) {
 
 int CRemoveRedeyeDlg::ProcessCallerBitmap() {
     return KsRemoveRedeye(m_pBitmap, m_crNewColor, m_uThreshold, m_nLightness, nullptr, nullptr);
-}
-
-void CRemoveRedeyeDlg::SetDialogStrings() {
-    CKsEffectDlg::SetDialogStrings();
-    SetDialogTexts(IDS_REDEYE_CAPTION,
-                   {{IDC_REDEYE_LIGHTNESS_GROUP, IDS_REDEYE_LIGHTNESS},
-                    {IDC_REDEYE_THRESHOLD_GROUP, IDS_REDEYE_THRESHOLD},
-                    {IDC_REDEYE_COLOR_LABEL, IDS_REDEYE_NEW_COLOR}},
-                   IDC_REDEYE_BEFORE_LABEL, IDC_REDEYE_AFTER_LABEL);
 }

@@ -31,9 +31,7 @@ public:
     int StoreDlgInfo(REMOVEREDEYEDLGINFO *record);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
     BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
     int ApplyEffect(CKsBitmap &bitmap) override;
     unsigned DlgFlags() const override { return m_uDlgFlags; }
     int ProcessCallerBitmap() override;
@@ -69,14 +67,15 @@ private:
     // The picker's palettes: the photo's own for 8 bits or fewer, a
     // display palette for gray photos, else none first and the screen's.
     void SetPickerPalettes();
+    // Reads the caller's region into m_callerRegion (std::bad_alloc when
+    // there is not the memory for it).
+    void ReadCallerRegion();
 
     CKsColorPickerCtrl m_wndNewColor;
     CKsEditCtrl m_wndThresholdEdit;
     CKsEditCtrl m_wndLightnessEdit;
     CSliderCtrl m_wndThresholdSlider;
     CSliderCtrl m_wndLightnessSlider;
-    CButton m_wndOk;
-    CButton m_wndCancel;
     int m_nLightness = 500;
     unsigned m_uThreshold = 0;
     int m_bThresholdEditLive = 1;
@@ -88,4 +87,5 @@ private:
     // pixels OK will change; empty when the bitmap has none.
     ks::Mask m_callerRegion;
     bool m_bHasCallerRegion = false;
+    bool m_bCallerRegionUnread = false;  // the dialog's set-up lacked the memory to read it
 };

@@ -3,12 +3,10 @@
 
 #include "dialogs/smooth/smooth_ids.h"
 
+using namespace ks_dialogs;
+
 BEGIN_MESSAGE_MAP(CSmoothDlg, CKsDocumentDlg)
-    ON_NOTIFY_RANGE(KSN_CHOSEN, IDC_SMOOTH_LENGTH, IDC_SMOOTH_LENGTH, &CSmoothDlg::OnValueEntryChosen)
     ON_CBN_SELCHANGE(IDC_SMOOTH_FAVOR, &CSmoothDlg::OnFavorChanged)
-    ON_BN_CLICKED(IDC_SMOOTH_SHOW_MOD, &CSmoothDlg::OnShowModificationClicked)
-    ON_NOTIFY(KSN_CHOSEN, IDC_SMOOTH_BLACK_PICKER, &CSmoothDlg::OnBlackAreaChosen)
-    ON_NOTIFY(KSN_CHOSEN, IDC_SMOOTH_WHITE_PICKER, &CSmoothDlg::OnWhiteAreaChosen)
 END_MESSAGE_MAP()
 
 CSmoothDlg::CSmoothDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough)
@@ -20,36 +18,26 @@ CSmoothDlg::CSmoothDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long pa
     m_crBlackArea = RGB(255, 255, 255);
     m_crWhiteArea = RGB(0, 0, 0);
     SetEffectFields({{&tagSMOOTH::nLength, &m_nLength, ks::kSmoothLimits.length}});
-    SetValueEntries({{IDC_SMOOTH_LENGTH, &m_wndLength, &m_nLength}});
-    SetModificationControls({&m_wndShowModification, &m_wndBlackArea, &m_wndWhiteArea});
+    SetControls({IDS_SMOOTH_CAPTION, IDC_SMOOTH_BEFORE_LABEL, IDC_SMOOTH_AFTER_LABEL},
+                {Text(IDC_SMOOTH_LENGTH_LABEL, IDS_SMOOTH_LENGTH),
+                 ValueEntry(IDC_SMOOTH_LENGTH, m_wndLength, m_nLength),
+                 Text(IDC_SMOOTH_FAVOR_LABEL, IDS_SMOOTH_FAVOR),
+                 Bound(IDC_SMOOTH_FAVOR, m_wndFavor),
+                 ShowModification(IDC_SMOOTH_SHOW_MOD, m_wndShowModification, IDS_SMOOTH_SHOW_MOD),
+                 Text(IDC_SMOOTH_MOD_GROUP, IDS_SMOOTH_MOD_GROUP),
+                 Text(IDC_SMOOTH_BLACK_LABEL, IDS_SMOOTH_BLACK_AREA),
+                 BlackArea(IDC_SMOOTH_BLACK_PICKER, m_wndBlackArea),
+                 Text(IDC_SMOOTH_WHITE_LABEL, IDS_SMOOTH_WHITE_AREA),
+                 WhiteArea(IDC_SMOOTH_WHITE_PICKER, m_wndWhiteArea)});
 }
 
-void CSmoothDlg::DoDataExchange(CDataExchange *dx) {
-    CKsDocumentDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_SMOOTH_LENGTH, m_wndLength);
-    DDX_Control(dx, IDC_SMOOTH_FAVOR, m_wndFavor);
-    DDX_Control(dx, IDC_SMOOTH_SHOW_MOD, m_wndShowModification);
-    DDX_Control(dx, IDC_SMOOTH_BLACK_PICKER, m_wndBlackArea);
-    DDX_Control(dx, IDC_SMOOTH_WHITE_PICKER, m_wndWhiteArea);
-    DDX_Control(dx, IDOK, m_wndOk);
-    DDX_Control(dx, IDCANCEL, m_wndCancel);
-}
-
-BOOL CSmoothDlg::OnInitDialog() {
-    CKsDocumentDlg::OnInitDialog();
-    SetDocumentViewRegionSettings();
-    ShowValueEntries();
-
+void CSmoothDlg::InitOwnControls() {
     m_wndFavor.ResetContent();
     const int nicks = m_wndFavor.AddString(GetDlgString(IDS_SMOOTH_FAVOR_NICKS));
     m_wndFavor.SetItemData(nicks, SMOOTH_FAVOR);
     const int bumps = m_wndFavor.AddString(GetDlgString(IDS_SMOOTH_FAVOR_BUMPS));
     m_wndFavor.SetItemData(bumps, 0);
     m_wndFavor.SetCurSel((m_uFlags & SMOOTH_FAVOR) ? 0 : 1);
-
-    InitModificationDisplay();
-    ApplyDlgFlags(IDC_SMOOTH_BEFORE_LABEL, IDC_SMOOTH_AFTER_LABEL);
-    return FinishInitDialog();
 }
 
 void CSmoothDlg::OnFavorChanged() {
@@ -57,16 +45,4 @@ void CSmoothDlg::OnFavorChanged() {
     if (favor == ((m_uFlags & SMOOTH_FAVOR) != 0)) return;
     m_uFlags ^= SMOOTH_FAVOR;
     Refresh();
-}
-
-void CSmoothDlg::SetDialogStrings() {
-    CKsDocumentDlg::SetDialogStrings();
-    SetDialogTexts(IDS_SMOOTH_CAPTION,
-                   {{IDC_SMOOTH_LENGTH_LABEL, IDS_SMOOTH_LENGTH},
-                    {IDC_SMOOTH_FAVOR_LABEL, IDS_SMOOTH_FAVOR},
-                    {IDC_SMOOTH_SHOW_MOD, IDS_SMOOTH_SHOW_MOD},
-                    {IDC_SMOOTH_MOD_GROUP, IDS_SMOOTH_MOD_GROUP},
-                    {IDC_SMOOTH_BLACK_LABEL, IDS_SMOOTH_BLACK_AREA},
-                    {IDC_SMOOTH_WHITE_LABEL, IDS_SMOOTH_WHITE_AREA}},
-                   IDC_SMOOTH_BEFORE_LABEL, IDC_SMOOTH_AFTER_LABEL);
 }

@@ -10,9 +10,7 @@ public:
     CSmoothDlg(struct_VORX_Bitmap *bitmap, CWnd *owner, unsigned long passThrough);
 
 protected:
-    void DoDataExchange(CDataExchange *dx) override;
-    BOOL OnInitDialog() override;
-    void SetDialogStrings() override;
+    void InitOwnControls() override;
 
     void OnFavorChanged();
 
@@ -23,8 +21,6 @@ private:
     CKsColorPickerCtrl m_wndWhiteArea;
     CKsValueCombo m_wndLength{ks::kSmoothLimits.length};
     CComboBox m_wndFavor;
-    CButton m_wndOk;
-    CButton m_wndCancel;
     CButton m_wndShowModification;
     int m_nLength = 2;
 };

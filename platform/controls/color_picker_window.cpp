@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/control_windows.h"
+#include "controls/subclass_state.h"
 
 namespace {
 
@@ -329,17 +330,12 @@ LRESULT CALLBACK ColorPickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
 }  // namespace
 
 BOOL KsAttachColorPicker(HWND button) {
-    if (!button || !IsWindow(button)) return FALSE;
-    DWORD_PTR existing = 0;
-    if (GetWindowSubclass(button, ColorPickerProc, kSubclassId, &existing)) return TRUE;
-    auto *st = new (std::nothrow) ColorPickerState();
-    if (!st) return FALSE;
-    st->self = button;
-    st->font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
-    if (!SetWindowSubclass(button, ColorPickerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(st))) {
-        delete st;
-        return FALSE;
-    }
-    InvalidateRect(button, nullptr, TRUE);
-    return TRUE;
+    const bool installed = KsInstallSubclass<ColorPickerState>(button, ColorPickerProc, kSubclassId,
+                                                                [button](ColorPickerState &st) {
+                                                                    st.self = button;
+                                                                    st.font = reinterpret_cast<HFONT>(
+                                                                        SendMessageW(button, WM_GETFONT, 0, 0));
+                                                                });
+    if (installed) InvalidateRect(button, nullptr, TRUE);
+    return installed ? TRUE : FALSE;
 }

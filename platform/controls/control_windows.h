@@ -172,6 +172,33 @@ inline void KsSetWindowState(HWND hwnd, void *state) {
     SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
 }
 
+// The drawing messages of a control that paints every pixel itself:
+// WM_PAINT drawn with `paint(dc)`, WM_PRINTCLIENT with `print(dc)` into the
+// given DC, and WM_ERASEBKGND with nothing to erase. True when `msg` was
+// one of them, with its answer in `result`.
+template <class Paint, class Print>
+bool KsSelfDrawMessage(HWND hwnd, UINT msg, WPARAM wp, Paint paint, Print print, LRESULT &result) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) paint(dc);
+        EndPaint(hwnd, &ps);
+        result = 0;
+        return true;
+    }
+    case WM_PRINTCLIENT:
+        print(reinterpret_cast<HDC>(wp));
+        result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The window procedure of a registered control that keeps a State (with a
 // member `self`) from WM_NCCREATE to WM_NCDESTROY: the state is made at
 // WM_NCCREATE (without memory the creation fails) and every message from

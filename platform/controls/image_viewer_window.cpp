@@ -403,19 +403,10 @@ void SetPartner(ViewerState &st, HWND partner, bool reciprocal) {
 }
 
 LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const auto draw = [&st](HDC dc) { PaintTo(st, dc); };
+    LRESULT drawn = 0;
+    if (KsSelfDrawMessage(hwnd, msg, wp, draw, draw, drawn)) return drawn;
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) PaintTo(st, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        PaintTo(st, reinterpret_cast<HDC>(wp));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SIZE:
         if (!st.layingOut) Layout(st);
         return 0;

@@ -56,7 +56,6 @@ public:
     void ZoomOut();
     // On: dragging with the left button scrolls the image.
     void SetPanTool(bool on);
-    bool GetPanTool() const { return m_bPanTool; }
     // Stored and given back; returns 1.
     int SetViewRegionSettings(const VIEWREGIONSETTINGS *settings);
     const VIEWREGIONSETTINGS &GetViewRegionSettings() const { return m_regionSettings; }

@@ -18,7 +18,9 @@
 #include <utility>
 
 
+#include "controls/clipboard_text.h"
 #include "controls/control_windows.h"
+#include "controls/subclass_state.h"
 
 namespace {
 
@@ -82,19 +84,6 @@ bool AcceptsInsertion(HWND edit, const std::wstring &insert, const NumericEditSt
     return !IsNumberText(WindowText(edit), st) && IsNumberText(insert, st);
 }
 
-std::wstring ClipboardText(HWND owner) {
-    std::wstring out;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return out;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *p = static_cast<const wchar_t *>(GlobalLock(h))) {
-            out = p;
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return out;
-}
-
 std::wstring Trimmed(const std::wstring &s) {
     const wchar_t *ws = L" \t\r\n";
     const size_t b = s.find_first_not_of(ws);
@@ -153,7 +142,7 @@ LRESULT CALLBACK NumericEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
     case WM_PASTE: {
         if (!(st->flags & KSEDIT_NUMERICS_ONLY)) break;
         if (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) return 0;
-        std::wstring text = Trimmed(ClipboardText(hwnd));
+        std::wstring text = KsClipboardText(hwnd);
         for (wchar_t &ch : text)
             if (ch == L',') ch = L'.';
         if (text.empty() || !AcceptsInsertion(hwnd, text, *st)) {
@@ -197,16 +186,7 @@ LRESULT CALLBACK NumericEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
 }  // namespace
 
 BOOL KsAttachNumericEdit(HWND edit) {
-    if (!edit || !IsWindow(edit)) return FALSE;
-    DWORD_PTR existing = 0;
-    if (GetWindowSubclass(edit, NumericEditProc, kSubclassId, &existing)) return TRUE;
-    auto *st = new (std::nothrow) NumericEditState();
-    if (!st) return FALSE;
-    if (!SetWindowSubclass(edit, NumericEditProc, kSubclassId, reinterpret_cast<DWORD_PTR>(st))) {
-        delete st;
-        return FALSE;
-    }
-    return TRUE;
+    return KsInstallSubclass<NumericEditState>(edit, NumericEditProc, kSubclassId, [](NumericEditState &) {});
 }
 
 BOOL KsIsNumericEdit(HWND hwnd) {

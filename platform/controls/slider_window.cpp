@@ -386,19 +386,11 @@ LRESULT MoveMarkersMessage(SliderState &st, WPARAM count, const double *values) 
 }
 
 LRESULT HandleMessage(SliderState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT drawn = 0;
+    if (KsSelfDrawMessage(
+            hwnd, msg, wp, [&st](HDC dc) { Paint(st, dc); }, [&st](HDC dc) { PaintTo(st, dc); }, drawn))
+        return drawn;
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) Paint(st, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        PaintTo(st, reinterpret_cast<HDC>(wp));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTARROWS;
         const MSG *m = reinterpret_cast<const MSG *>(lp);

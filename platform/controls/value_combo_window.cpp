@@ -23,6 +23,7 @@
 #include <string>
 
 
+#include "controls/clipboard_text.h"
 #include "controls/control_windows.h"
 
 namespace {
@@ -162,21 +163,6 @@ bool AcceptsTyped(const ValueComboState &st, HWND edit, const std::wstring &inse
     return minus == std::wstring::npos;
 }
 
-std::wstring ClipboardText(HWND owner) {
-    std::wstring out;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return out;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *p = static_cast<const wchar_t *>(GlobalLock(h))) {
-            out = p;
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    const size_t b = out.find_first_not_of(L" \t\r\n");
-    if (b == std::wstring::npos) return std::wstring();
-    return out.substr(b, out.find_last_not_of(L" \t\r\n") - b + 1);
-}
-
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref) {
     auto *st = reinterpret_cast<ValueComboState *>(ref);
     switch (msg) {
@@ -210,7 +196,7 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
         break;
     }
     case WM_PASTE: {
-        const std::wstring text = ClipboardText(hwnd);
+        const std::wstring text = KsClipboardText(hwnd);
         if (text.empty() || !AcceptsTyped(*st, hwnd, text)) {
             MessageBeep(MB_OK);
             return 0;

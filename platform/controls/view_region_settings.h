@@ -13,3 +13,6 @@ struct VIEWREGIONSETTINGS {
     uint32_t uReserved3;
 };
 static_assert(sizeof(VIEWREGIONSETTINGS) == 16, "four 32-bit fields");
+
+// The flags the document dialogs give both views.
+constexpr uint32_t kDocumentViewRegionFlags = 7;

@@ -5,17 +5,13 @@
 #include "resources/ids/framework_ids.h"
 
 BEGIN_MESSAGE_MAP(CKsBaseDialog, CDialog)
-    ON_BN_CLICKED(9, &CKsBaseDialog::OnHelpButton)
+    ON_BN_CLICKED(IDC_KS_HELP, &CKsBaseDialog::OnHelpButton)
     ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 CKsBaseDialog::CKsBaseDialog(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
-                             unsigned long passThrough, int option)
-    : CDialog(templateId, owner),
-      m_pBitmap(bitmap),
-      m_nDialogNumber(dialogNumber),
-      m_dwPassThrough(passThrough),
-      m_nOption(option) {}
+                             unsigned long, int)
+    : CDialog(templateId, owner), m_pBitmap(bitmap), m_nDialogNumber(dialogNumber) {}
 
 CKsBaseDialog::~CKsBaseDialog() = default;
 
@@ -49,7 +45,7 @@ BOOL CKsBaseDialog::OnHelpInfo(HELPINFO *info) {
     if (info != nullptr && info->iContextType == HELPINFO_WINDOW) {
         HWND item = static_cast<HWND>(info->hItemHandle);
         // The help button itself, or the dialog: the dialog's help.
-        if (item != nullptr && item != m_hWnd && ::IsChild(m_hWnd, item) && info->iCtrlId != 9) id = info->iCtrlId;
+        if (item != nullptr && item != m_hWnd && ::IsChild(m_hWnd, item) && info->iCtrlId != IDC_KS_HELP) id = info->iCtrlId;
         if (id < 0) id = 0;
     }
     CallHelp(id);

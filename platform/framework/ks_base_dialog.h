@@ -13,8 +13,8 @@
 
 class CKsBaseDialog : public CDialog {
 public:
-    // `passThrough` and the last argument are kept for the dialogs and not
-    // interpreted by the framework.
+    // `passThrough` and the last argument are accepted for the callers'
+    // sake; nothing reads them, so they are not kept.
     CKsBaseDialog(UINT templateId, CWnd *owner, struct_VORX_Bitmap *bitmap, unsigned dialogNumber,
                   unsigned long passThrough, int option);
     ~CKsBaseDialog() override;
@@ -55,8 +55,6 @@ protected:
 
     struct_VORX_Bitmap *m_pBitmap;  // the caller's, borrowed
     unsigned m_nDialogNumber;
-    unsigned long m_dwPassThrough;
-    int m_nOption;
     KSHELPCALLBACK m_pfnHelpCallback = nullptr;
     void *m_pHelpCallBackUserData = nullptr;
     int m_nLastErrorCode = 1;

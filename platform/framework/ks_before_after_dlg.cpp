@@ -16,9 +16,15 @@ namespace {
 // its option flags.
 constexpr UINT kMsgFirstUpdate = WM_APP + 0x3A0;
 
+// The screen resolution the glyphs are drawn for, and their size there.
+constexpr int kStandardDpi = 96;
+constexpr int kGlyphPixels = 16;
+// Enough for the class name "Edit" and a longer one to differ.
+constexpr int kClassNameLength = 16;
+
 bool IsEditWindow(HWND hwnd) {
-    wchar_t cls[16] = {};
-    GetClassNameW(hwnd, cls, 16);
+    wchar_t cls[kClassNameLength] = {};
+    GetClassNameW(hwnd, cls, kClassNameLength);
     return lstrcmpiW(cls, L"Edit") == 0;
 }
 
@@ -79,9 +85,10 @@ BOOL CKsBeforeAfterDlg::OnInitDialog() {
 
 void CKsBeforeAfterDlg::CreateToolbar() {
     HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : kStandardDpi;
     if (screen != nullptr) ReleaseDC(nullptr, screen);
-    const int glyph = dpi > 96 ? 16 * dpi / 96 : 16;
+    // The glyphs grow with the screen's resolution, never shrink.
+    const int glyph = dpi > kStandardDpi ? kGlyphPixels * dpi / kStandardDpi : kGlyphPixels;
     RECT rc{0, 0, 10, 10};
     const DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NORESIZE |
                         CCS_NOPARENTALIGN | CCS_TOP;
@@ -312,7 +319,7 @@ int CKsBeforeAfterDlg::PreEndDialog(int mode) {
 
 void CKsBeforeAfterDlg::ShiftOkCancelBtns(int mode) {
     if (mode != 0 || m_bButtonsShifted || m_hWnd == nullptr) return;
-    HWND ok = GetDlgItemHwnd(IDOK), cancel = GetDlgItemHwnd(IDCANCEL), help = GetDlgItemHwnd(9);
+    HWND ok = GetDlgItemHwnd(IDOK), cancel = GetDlgItemHwnd(IDCANCEL), help = GetDlgItemHwnd(IDC_KS_HELP);
     if (ok == nullptr || cancel == nullptr || help == nullptr) return;
     RECT rCancel, rHelp;
     ::GetWindowRect(cancel, &rCancel);

@@ -56,11 +56,9 @@ public:
     BOOL GetZoomToFit() const;
     // FALSE: the views are never processed (ApplyEffect is not called).
     void EnableProcessing(BOOL enable);
-    BOOL IsProcessingEnabled() const { return m_bProcessing; }
     // + and - zoom in and out, * zoom to fit, / actual size (not while an
     // edit has the focus, where they are text).
     void SetZoomKeyEnabled(BOOL enable) { m_bZoomKeys = enable; }
-    BOOL GetZoomKeyEnabled() const { return m_bZoomKeys; }
     // 0: hides Help and moves OK and Cancel into the places of Cancel and
     // Help, so the buttons keep the bottom edge (once). Other values: none.
     void ShiftOkCancelBtns(int mode);

@@ -679,7 +679,7 @@ int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
         if (mark) SetRegion(std::move(changed));
         return 1;
     } catch (const std::bad_alloc &) {
-        m_lastResult = -1;
+        m_lastResult = ks::kOutOfMemory;
         return 0;
     }
 }

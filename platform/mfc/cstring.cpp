@@ -51,19 +51,10 @@ std::wstring FormatText(const wchar_t *format, va_list args) {
 
 CString::CString(const char *text) : s_(Widen(text, CP_ACP)) {}
 
-void CString::FormatV(const wchar_t *format, va_list args) { s_ = FormatText(format, args); }
-
 void CString::Format(const wchar_t *format, ...) {
     va_list args;
     va_start(args, format);
     s_ = FormatText(format, args);
-    va_end(args);
-}
-
-void CString::AppendFormat(const wchar_t *format, ...) {
-    va_list args;
-    va_start(args, format);
-    s_ += FormatText(format, args);
     va_end(args);
 }
 
@@ -89,12 +80,6 @@ CString CString::Right(int count) const {
     if (count <= 0) return CString();
     const size_t n = static_cast<size_t>(count) < s_.size() ? static_cast<size_t>(count) : s_.size();
     return CString(s_.substr(s_.size() - n));
-}
-
-CString CString::Mid(int first, int count) const {
-    if (first < 0) first = 0;
-    if (static_cast<size_t>(first) >= s_.size()) return CString();
-    return CString(s_.substr(static_cast<size_t>(first), count < 0 ? std::wstring::npos : static_cast<size_t>(count)));
 }
 
 int CString::Find(wchar_t ch, int start) const {
@@ -129,17 +114,5 @@ CString &CString::Trim() {
     return *this;
 }
 
-CString &CString::TrimRight(const wchar_t *chars) {
-    if (chars == nullptr) return *this;
-    const size_t e = s_.find_last_not_of(chars);
-    s_.erase(e == std::wstring::npos ? 0 : e + 1);
-    return *this;
-}
-
-int CString::CompareNoCase(const wchar_t *other) const {
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, s_.c_str(), -1, other != nullptr ? other : L"", -1) - 2;
-}
-
-std::string CString::ToAnsi() const { return Narrow(s_, CP_ACP); }
 std::string CString::ToUtf8() const { return Narrow(s_, CP_UTF8); }
 CString CString::FromUtf8(const char *text) { return CString(Widen(text, CP_UTF8)); }

@@ -18,19 +18,14 @@ public:
     // From text in the system's ANSI code page.
     explicit CString(const char *text);
 
-    int GetLength() const { return static_cast<int>(s_.size()); }
     bool IsEmpty() const { return s_.empty(); }
     void Empty() { s_.clear(); }
     operator const wchar_t *() const { return s_.c_str(); }
     const wchar_t *GetString() const { return s_.c_str(); }
-    const std::wstring &Str() const { return s_; }
-    wchar_t GetAt(int i) const { return s_[static_cast<size_t>(i)]; }
 
     // printf-style, Microsoft wide rules. Never fails; on an encoding error
     // the string is left empty.
     void Format(const wchar_t *format, ...);
-    void FormatV(const wchar_t *format, va_list args);
-    void AppendFormat(const wchar_t *format, ...);
 
     // The text of string `id` of the current resource module (or `module`
     // when given). FALSE and an empty string when there is no such string.
@@ -39,16 +34,12 @@ public:
 
     CString Left(int count) const;
     CString Right(int count) const;
-    CString Mid(int first, int count = -1) const;
     int Find(wchar_t ch, int start = 0) const;
     int Find(const wchar_t *sub, int start = 0) const;
     int Replace(const wchar_t *from, const wchar_t *to);
     CString &Trim();
-    CString &TrimRight(const wchar_t *chars);
-    int CompareNoCase(const wchar_t *other) const;
 
-    // To the ANSI code page, and to UTF-8.
-    std::string ToAnsi() const;
+    // To UTF-8, and from it.
     std::string ToUtf8() const;
     static CString FromUtf8(const char *text);
 

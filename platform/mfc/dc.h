@@ -20,7 +20,6 @@ public:
     CDC(const CDC &) = delete;
     CDC &operator=(const CDC &) = delete;
 
-    HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     void Attach(HDC dc) { m_hDC = dc; }
     HDC Detach() { HDC d = m_hDC; m_hDC = nullptr; return d; }
@@ -36,26 +35,17 @@ public:
     }
     BOOL FillRect(const RECT &rc, HBRUSH brush) { return ::FillRect(m_hDC, &rc, brush) != 0; }
     BOOL FrameRect(const RECT &rc, HBRUSH brush) { return ::FrameRect(m_hDC, &rc, brush) != 0; }
-    BOOL Rectangle(const RECT &rc) { return ::Rectangle(m_hDC, rc.left, rc.top, rc.right, rc.bottom); }
-    BOOL MoveTo(int x, int y) { return ::MoveToEx(m_hDC, x, y, nullptr); }
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     BOOL DrawEdge(RECT &rc, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, &rc, edge, flags); }
     BOOL DrawFocusRect(const RECT &rc) { return ::DrawFocusRect(m_hDC, &rc); }
     int DrawText(const wchar_t *text, int length, RECT &rc, UINT format) {
         return ::DrawTextW(m_hDC, text, length, &rc, format);
     }
-    BOOL TextOut(int x, int y, const wchar_t *text, int length) { return ::TextOutW(m_hDC, x, y, text, length); }
-    CSize GetTextExtent(const wchar_t *text, int length) const {
-        SIZE s{0, 0};
-        ::GetTextExtentPoint32W(m_hDC, text, length, &s);
-        return CSize(s);
-    }
     BOOL BitBlt(int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
         return ::BitBlt(m_hDC, x, y, w, h, src, sx, sy, rop);
     }
     int SaveDC() { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
-    int IntersectClipRect(const RECT &rc) { return ::IntersectClipRect(m_hDC, rc.left, rc.top, rc.right, rc.bottom); }
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
 };
 

@@ -75,6 +75,8 @@ INT_PTR CDialog::DoModal() {
     if (tmpl == nullptr) return -1;
 
     m_bInitDone = false;
+    m_bEndCalled = false;
+    m_initFailure = InitFailure::kNone;
     CDialog *outer = t_modalDialog;
     t_modalDialog = this;
     INT_PTR result = -1;
@@ -92,8 +94,21 @@ INT_PTR CDialog::DoModal() {
     ReEnableOwner();
     t_modalDialog = outer;
     if (m_hWnd != nullptr) Unbind();  // normally unbound at WM_NCDESTROY already
-    if (!m_bInitDone) return -1;     // never created
+    if (!m_bInitDone || m_initFailure != InitFailure::kNone) return -1;  // never created, or not set up
+    if (EndedByQuit()) return IDCANCEL;
     return result;
+}
+
+bool CDialog::EndedByQuit() const {
+    // The system's loop ends on WM_QUIT with the template's default result
+    // (IDOK) and posts the quit again. Only OK's own EndDialog may count as
+    // OK: a loop that ended on a quit before any EndDialog of ours is a
+    // Cancel. The quit is taken to read its exit code and posted again, so
+    // the host's own loop still ends as it asked.
+    MSG quit;
+    if (!::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+    ::PostQuitMessage(static_cast<int>(quit.wParam));
+    return !m_bEndCalled;
 }
 
 INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp) {
@@ -102,12 +117,19 @@ INT_PTR CALLBACK CDialog::StaticDlgProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp) 
     // bound object answers WM_INITDIALOG before the dialog procedure).
     CDialog *self = reinterpret_cast<CDialog *>(lp);
     if (self == nullptr || !self->Bind(hwnd, true)) return TRUE;
-    self->m_bInitDone = true;
+    return self->RunInitDialog();
+}
+
+BOOL CDialog::RunInitDialog() {
+    m_bInitDone = true;
     try {
-        return self->OnInitDialog();
+        return OnInitDialog();
     } catch (...) {
-        KsReportCaughtException("OnInitDialog");
-        return TRUE;
+        // A dialog set up half-way is not shown: the loop ends at once and
+        // DoModal reports the failure.
+        m_initFailure = KsReportCaughtException("OnInitDialog") ? InitFailure::kOutOfMemory : InitFailure::kFailed;
+        ::EndDialog(m_hWnd, IDCANCEL);
+        return FALSE;
     }
 }
 
@@ -131,10 +153,7 @@ LRESULT CALLBACK CDialog::MsgFilterProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_INITDIALOG) {
-        m_bInitDone = true;
-        return OnInitDialog();
-    }
+    if (msg == WM_INITDIALOG) return RunInitDialog();
     // Destroyed without EndDialog (DestroyWindow from a host's timer or help
     // callback): the owner is enabled before this window goes, so that the
     // system hands activation back to it as EndDialog would.
@@ -167,5 +186,7 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::EndDialog(int result) {
-    if (m_hWnd != nullptr) ::EndDialog(m_hWnd, result);
+    if (m_hWnd == nullptr) return;
+    m_bEndCalled = true;
+    ::EndDialog(m_hWnd, result);
 }

@@ -32,7 +32,10 @@ public:
     ~CDialog() override;
 
     // IDOK, IDCANCEL (or what EndDialog was given), or -1 when the template
-    // is missing or the dialog could not be created (e.g. no display).
+    // is missing, the dialog could not be created (e.g. no display) or its
+    // OnInitDialog failed (an exception: the dialog ends unseen). A
+    // loop ended by WM_QUIT gives IDCANCEL, and the quit is posted again
+    // for the caller's own loop, as the system's modal loops do.
     virtual INT_PTR DoModal();
     virtual BOOL OnInitDialog();
     virtual void DoDataExchange(CDataExchange *dx);
@@ -41,8 +44,8 @@ public:
     void EndDialog(int result);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-    UINT GetTemplateId() const { return m_nIDHelp; }
-    CWnd *GetParentWnd() const { return m_pParentWnd; }
+    // Whether the last DoModal gave -1 because OnInitDialog ran out of memory.
+    bool InitRanOutOfMemory() const { return m_initFailure == InitFailure::kOutOfMemory; }
 
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -55,9 +58,17 @@ protected:
 private:
     static INT_PTR CALLBACK StaticDlgProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK MsgFilterProc(int code, WPARAM wp, LPARAM lp);
+    // OnInitDialog with its failure kept: an exception ends the dialog.
+    BOOL RunInitDialog();
     // Enables the owner again when it was enabled before the modal loop.
     void ReEnableOwner();
+    // Whether the modal loop ended on a WM_QUIT rather than an EndDialog of
+    // this object; the quit is posted again either way.
+    bool EndedByQuit() const;
     bool m_bInitDone = false;
+    bool m_bEndCalled = false;         // EndDialog ran during this modal loop
+    enum class InitFailure { kNone, kFailed, kOutOfMemory };
+    InitFailure m_initFailure = InitFailure::kNone;
     HWND m_hOwner = nullptr;           // the owner of the running modal loop
     bool m_bOwnerWasEnabled = false;   // ... and whether it was enabled then
 };

@@ -58,7 +58,6 @@ public:
 
 class CFont : public CGdiObject {
 public:
-    BOOL CreateFontIndirect(const LOGFONTW *lf) { return Attach(::CreateFontIndirectW(lf)); }
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
 

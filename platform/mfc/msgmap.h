@@ -61,13 +61,6 @@ template <auto F>
 BOOL NotifyEx(CWnd *w, WPARAM, LPARAM lp, LRESULT *r) {
     return (Self<F>(w)->*F)(reinterpret_cast<NMHDR *>(lp), r);
 }
-// void (UINT id, NMHDR*, LRESULT*)
-template <auto F>
-BOOL NotifyRange(CWnd *w, WPARAM, LPARAM lp, LRESULT *r) {
-    NMHDR *nm = reinterpret_cast<NMHDR *>(lp);
-    (Self<F>(w)->*F)(static_cast<UINT>(nm->idFrom), nm, r);
-    return TRUE;
-}
 // LRESULT (WPARAM, LPARAM)
 template <auto F>
 BOOL Message(CWnd *w, WPARAM wp, LPARAM lp, LRESULT *r) {
@@ -216,7 +209,6 @@ private:
 #define ON_COMMAND(id, fn) {WM_COMMAND, 0, (UINT)(id), (UINT)(id), &afx_detail::Cmd<fn>},
 #define ON_COMMAND_RANGE(id1, id2, fn) {WM_COMMAND, 0, (UINT)(id1), (UINT)(id2), &afx_detail::CmdRange<fn>},
 #define ON_CONTROL(code, id, fn) {WM_COMMAND, (UINT)(code), (UINT)(id), (UINT)(id), &afx_detail::Cmd<fn>},
-#define ON_CONTROL_RANGE(code, id1, id2, fn) {WM_COMMAND, (UINT)(code), (UINT)(id1), (UINT)(id2), &afx_detail::CmdRange<fn>},
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
@@ -229,7 +221,6 @@ private:
 #define ON_EN_SETFOCUS(id, fn) ON_CONTROL(EN_SETFOCUS, id, fn)
 #define ON_EN_UPDATE(id, fn) ON_CONTROL(EN_UPDATE, id, fn)
 #define ON_NOTIFY(code, id, fn) {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), &afx_detail::Notify<fn>},
-#define ON_NOTIFY_RANGE(code, id1, id2, fn) {WM_NOTIFY, (UINT)(code), (UINT)(id1), (UINT)(id2), &afx_detail::NotifyRange<fn>},
 #define ON_NOTIFY_EX(code, id, fn) {WM_NOTIFY, (UINT)(code), (UINT)(id), (UINT)(id), &afx_detail::NotifyEx<fn>},
 #define ON_MESSAGE(msg, fn) {(UINT)(msg), 0, 0, 0, &afx_detail::Message<fn>},
 

@@ -303,6 +303,7 @@ BOOL CWnd::OnCommand(WPARAM wp, LPARAM lp) {
     LRESULT r = 0;
     HWND child = reinterpret_cast<HWND>(lp);
     if (child != nullptr && ReflectToChild(child, WM_COMMAND, wp, lp, &r)) return TRUE;
+    if (OnControlNotification(WM_COMMAND, HIWORD(wp), LOWORD(wp), lp, &r)) return TRUE;
     return DispatchCommand(WM_COMMAND, HIWORD(wp), LOWORD(wp), wp, lp, &r);
 }
 
@@ -310,8 +311,11 @@ BOOL CWnd::OnNotify(WPARAM wp, LPARAM lp, LRESULT *result) {
     const NMHDR *nm = reinterpret_cast<const NMHDR *>(lp);
     if (nm == nullptr) return FALSE;
     if (nm->hwndFrom != nullptr && ReflectToChild(nm->hwndFrom, WM_NOTIFY, wp, lp, result)) return TRUE;
+    if (OnControlNotification(WM_NOTIFY, nm->code, static_cast<UINT>(nm->idFrom), lp, result)) return TRUE;
     return DispatchCommand(WM_NOTIFY, nm->code, static_cast<UINT>(nm->idFrom), wp, lp, result);
 }
+
+BOOL CWnd::OnControlNotification(UINT, UINT, UINT, LPARAM, LRESULT *) { return FALSE; }
 
 BOOL CWnd::PreTranslateMessage(MSG *) { return FALSE; }
 
@@ -367,31 +371,6 @@ void CWnd::GetWindowText(CString &text) const {
     const int got = ::GetWindowTextW(m_hWnd, &buf[0], n + 1);
     buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
     text = CString(buf);
-}
-
-void CWnd::GetDlgItemText(int id, CString &text) const {
-    HWND item = ::GetDlgItem(m_hWnd, id);
-    if (item == nullptr) {
-        text.Empty();
-        return;
-    }
-    const int n = ::GetWindowTextLengthW(item);
-    std::wstring buf(static_cast<size_t>(n > 0 ? n : 0) + 1, L'\0');
-    const int got = ::GetWindowTextW(item, &buf[0], n + 1);
-    buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    text = CString(buf);
-}
-
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
-    const DWORD old = GetStyle();
-    const DWORD now = (old & ~remove) | add;
-    if (now == old) return FALSE;
-    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(now));
-    if (swpFlags != 0) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | swpFlags);
-    }
-    return TRUE;
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {

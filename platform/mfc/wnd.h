@@ -107,6 +107,11 @@ public:
     virtual const AFX_MSGMAP *GetMessageMap() const;
     virtual BOOL OnCommand(WPARAM wp, LPARAM lp);
     virtual BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT *result);
+    // A child's WM_COMMAND or WM_NOTIFY (`code`, `id`), offered after the
+    // child's own object and before the message map, to a window that
+    // routes its controls by a table of its own. TRUE when handled (*result
+    // is then the answer).
+    virtual BOOL OnControlNotification(UINT msg, UINT code, UINT id, LPARAM lp, LRESULT *result);
     // A notification of this window sent to its parent, offered first to
     // this object. TRUE when handled (*result is then the answer).
     virtual BOOL OnChildNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT *result);
@@ -119,22 +124,15 @@ public:
     // Walks this object's map chain for a plain message (not WM_COMMAND or
     // WM_NOTIFY). TRUE when an entry handled it.
     BOOL OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT *result);
-    const MSG *GetCurrentMessage() const { return m_pCurrentMsg; }
 
     // ---- Thin wrappers ----
     LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageW(m_hWnd, msg, wp, lp); }
     BOOL PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::PostMessageW(m_hWnd, msg, wp, lp); }
     CWnd *GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
     HWND GetDlgItemHwnd(int id) const { return ::GetDlgItem(m_hWnd, id); }
-    LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
-        return ::SendDlgItemMessageW(m_hWnd, id, msg, wp, lp);
-    }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-    int SetDlgCtrlID(int id) { return static_cast<int>(::SetWindowLongPtrW(m_hWnd, GWLP_ID, id)); }
     CWnd *GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-    CWnd *GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
     CWnd *GetWindow(UINT cmd) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
-    CWnd *GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
     BOOL IsWindow() const { return m_hWnd != nullptr && ::IsWindow(m_hWnd); }
     BOOL ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
@@ -143,21 +141,12 @@ public:
     void SetWindowText(const wchar_t *text) { ::SetWindowTextW(m_hWnd, text); }
     void GetWindowText(CString &text) const;
     CString GetWindowText() const { CString s; GetWindowText(s); return s; }
-    int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
     void SetDlgItemText(int id, const wchar_t *text) { ::SetDlgItemTextW(m_hWnd, id, text); }
-    void GetDlgItemText(int id, CString &text) const;
     void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE) { ::SetDlgItemInt(m_hWnd, id, value, isSigned); }
-    UINT GetDlgItemInt(int id, BOOL *ok = nullptr, BOOL isSigned = TRUE) const {
-        return ::GetDlgItemInt(m_hWnd, id, ok, isSigned);
-    }
-    void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
-    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
     void GetWindowRect(LPRECT rc) const { ::GetWindowRect(m_hWnd, rc); }
     void GetClientRect(LPRECT rc) const { ::GetClientRect(m_hWnd, rc); }
     void ScreenToClient(LPPOINT p) const { ::ScreenToClient(m_hWnd, p); }
     void ScreenToClient(LPRECT rc) const { ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(rc), 2); }
-    void ClientToScreen(LPPOINT p) const { ::ClientToScreen(m_hWnd, p); }
-    void ClientToScreen(LPRECT rc) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(rc), 2); }
     void MapWindowPoints(CWnd *to, LPRECT rc) const {
         ::MapWindowPoints(m_hWnd, to != nullptr ? to->m_hWnd : nullptr, reinterpret_cast<LPPOINT>(rc), 2);
     }
@@ -168,25 +157,18 @@ public:
     BOOL SetWindowPos(const CWnd *after, int x, int y, int cx, int cy, UINT flags) {
         return ::SetWindowPos(m_hWnd, after != nullptr ? after->m_hWnd : nullptr, x, y, cx, cy, flags);
     }
-    void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(const RECT *rc, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rc, erase); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
     BOOL RedrawWindow(const RECT *rc = nullptr, HRGN rgn = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE) {
         return ::RedrawWindow(m_hWnd, rc, rgn, flags);
     }
-    void SetRedraw(BOOL redraw = TRUE) { ::SendMessageW(m_hWnd, WM_SETREDRAW, redraw, 0); }
-    void SetFont(HFONT font, BOOL redraw = TRUE) {
-        ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
-    }
-    HFONT GetFont() const { return reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)); }
     CWnd *SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
     static CWnd *GetFocus() { return FromHandle(::GetFocus()); }
     CWnd *SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
     DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)); }
     // Removes then adds style bits; with `swpFlags`, applies the frame change.
-    BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
     // Centres over the owner (or `alternate`), kept on the work area.
     void CenterWindow(CWnd *alternate = nullptr);

@@ -69,8 +69,8 @@ TEST(UnitConversion, ResolutionOfTheBitmap) {
     EXPECT_EQ(ks_units::UnitResolution(true, 72), 72);
     // A usable bitmap without a resolution converts at the processing core's
     // assumption, never dividing by zero.
-    EXPECT_EQ(ks_units::UnitResolution(true, 0), ks_units::kUnstatedResolution);
-    EXPECT_EQ(ks_units::UnitResolution(true, -300), ks_units::kUnstatedResolution);
+    EXPECT_EQ(ks_units::UnitResolution(true, 0), ks::kFallbackDpi);
+    EXPECT_EQ(ks_units::UnitResolution(true, -300), ks::kFallbackDpi);
     EXPECT_EQ(ks_units::UnitResolution(false, 300), 1);
     EXPECT_EQ(P2T(150, 0), 150000) << "0 is never passed by a dialog, and does not fault";
 }

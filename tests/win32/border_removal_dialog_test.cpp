@@ -260,28 +260,4 @@ TEST(BorderDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
 
 namespace {
 
-// For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
-// KS_SHOWCASE_PAGE (a binary PBM; the bordered test page without one) for
-// that long, then cancels. Screenshots are taken from outside meanwhile.
-TEST(BorderShowcase, ShowsTheDialog) {
-    const DWORD pause = test::ShowcaseMs();
-    if (!pause) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    Page page = BorderedPage();
-    test::LoadShowcasePage(page);
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
-    tagBORDERREMOVE &border = records.border.BorderRemove;
-    border.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS | BORDER_USE_VARIANCE;
-    border.nBorderPercent = 20;
-    border.nVariance = 3;
-    border.nWhiteNoiseLength = 3;
-    records.border.crBlackArea = RGB(230, 0, 0);
-    records.border.bZoomToFit = 1;
-    test::RunModal([&] { return K_DlgBorderRemove(test::HostWindow(), &records.border); },
-                   [&](HWND d) {
-                       test::Pause(pause);
-                       test::PressButton(d, IDCANCEL);
-                   },
-                   nullptr, 2 * pause + 20000);
-}
-
 }  // namespace

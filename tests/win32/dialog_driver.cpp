@@ -1,11 +1,7 @@
 // dialog_driver.cpp - the modal-dialog driver of the tests.
 #include "dialog_driver.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "controls/ks_messages.h"
 #include "test_records.h"
@@ -144,6 +140,8 @@ void VerifyEdit(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), KSM_
 
 int RefreshCount(HWND dialog) { return static_cast<int>(SendMessageW(dialog, KSM_GETREFRESHCOUNT, 0, 0)); }
 
+int ApplyCount(HWND dialog) { return static_cast<int>(SendMessageW(dialog, KSM_GETAPPLYCOUNT, 0, 0)); }
+
 std::wstring ComboItemText(HWND dialog, int id, int index) {
     wchar_t text[256] = {};
     const LRESULT length = SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -192,54 +190,6 @@ void Pause(DWORD ms) {
         }
         Sleep(20);
     }
-}
-
-bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows) {
-    FILE *f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    // Header: "P4", width, height, separated by white space and comments.
-    const auto number = [f]() {
-        int c = std::fgetc(f);
-        while (c == '#' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (c == '#')
-                while (c != '\n' && c != EOF) c = std::fgetc(f);
-            c = std::fgetc(f);
-        }
-        int v = 0;
-        for (; c >= '0' && c <= '9'; c = std::fgetc(f)) v = v * 10 + (c - '0');
-        return v;  // the single white space after the height is consumed
-    };
-    const bool magic = std::fgetc(f) == 'P' && std::fgetc(f) == '4';
-    const int w = magic ? number() : 0;
-    const int h = magic ? number() : 0;
-    bool ok = w > 0 && h > 0;
-    if (ok) {
-        const size_t packed = (static_cast<size_t>(w) + 7) / 8;
-        const size_t stride = ((static_cast<size_t>(w) + 31) / 32) * 4;
-        rows.assign(stride * static_cast<size_t>(h), 0);
-        for (int y = 0; ok && y < h; ++y)
-            ok = std::fread(rows.data() + stride * static_cast<size_t>(y), 1, packed, f) == packed;
-        width = w;
-        height = h;
-    }
-    std::fclose(f);
-    return ok;
-}
-
-DWORD ShowcaseMs() {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    return ms ? static_cast<DWORD>(std::atoi(ms)) : 0;
-}
-
-bool LoadShowcasePage(Page &page) {
-    const char *path = std::getenv("KS_SHOWCASE_PAGE");
-    int width = 0, height = 0;
-    std::vector<unsigned char> rows;
-    if (!path || !ReadPbm(path, width, height, rows)) return false;
-    page = Page(width, height);
-    page.pixels = rows;
-    page.bitmap.pBits = page.pixels.data();
-    return true;
 }
 
 }  // namespace test

@@ -48,26 +48,16 @@ void TypeText(HWND dialog, int id, const wchar_t *text);
 void VerifyEdit(HWND dialog, int id);
 // Times the dialog rebuilt its "After" view (KSM_GETREFRESHCOUNT).
 int RefreshCount(HWND dialog);
+// Times the effect ran on the preview, the first preview included
+// (KSM_GETAPPLYCOUNT).
+int ApplyCount(HWND dialog);
 // The text of item `index` of a combo box.
 std::wstring ComboItemText(HWND dialog, int id, int index);
 // How many client pixels of `window`, as WM_PRINTCLIENT draws them, have
 // exactly `color`.
 int CountPrintedPixels(HWND window, COLORREF color);
 
-// Lets the dialog paint for `ms` milliseconds (for screenshots taken from
-// outside while a test pauses).
+// Lets the dialog handle its messages and paint for `ms` milliseconds.
 void Pause(DWORD ms);
-// A binary PBM (P4) as 1-bit rows with a 4-byte row distance, set bits
-// black. False when the file cannot be read.
-bool ReadPbm(const char *path, int &width, int &height, std::vector<unsigned char> &rows);
-
-// For the showcase runs: the milliseconds KS_SHOWCASE_MS names, 0 when it
-// is not set (the showcase is skipped).
-DWORD ShowcaseMs();
-
-struct Page;
-// For the showcase runs: replaces `page` by the binary PBM that
-// KS_SHOWCASE_PAGE names; false (page unchanged) when there is none.
-bool LoadShowcasePage(Page &page);
 
 }  // namespace test

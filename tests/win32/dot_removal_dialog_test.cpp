@@ -419,26 +419,4 @@ TEST(DotDialog, TwoColourDisplayPaintsTheRemovedSpecks) {
 
 namespace {
 
-// For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
-// KS_SHOWCASE_PAGE (a binary PBM; the speckled test page without it) at
-// the dialog's opening values, in pixels for that long, then in inches for
-// that long, then cancels. Screenshots are taken from outside meanwhile.
-TEST(DotShowcase, ShowsTheDialogInPixelsAndInInches) {
-    const DWORD pause = test::ShowcaseMs();
-    if (!pause) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    Page page = SpeckledPage();
-    test::LoadShowcasePage(page);
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
-    tagDOTREMOVE &dot = records.dot.DotRemove;
-    dot.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    dot.nMinWidth = 1;
-    dot.nMinHeight = 1;
-    dot.nMaxWidth = 3;
-    dot.nMaxHeight = 3;
-    records.dot.crBlackArea = RGB(230, 0, 0);
-    records.dot.crWhiteArea = RGB(0, 90, 255);
-    records.dot.bZoomToFit = 1;
-    test::ShowInPixelsThenInches(K_DlgDotRemove, records.dot, kUnit, kInches, pause);
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
 // exports_test.cpp - the seven exports as a host sees them: the export
-// table, and every refusal the exports give before a dialog runs, in the
-// order the checks are made.
+// table, every refusal the exports give before a dialog runs, in the
+// order the checks are made, a quit message ending a running dialog, and
+// the one preview a dialog builds as it opens.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "dialog_driver.h"
 #include "test_records.h"
 
 extern "C" unsigned RecordSizeSeenFromC(int which);
@@ -200,6 +202,88 @@ TEST(RecordChecks, RefusalsLeaveRecordAndBitmapUntouched) {
         EXPECT_EQ(e.call(nullptr, e.record(records)), KSDLG_ERR_COMPRESSED) << e.name;
         EXPECT_EQ(std::memcmp(before.data(), e.record(records), e.size), 0) << e.name;
         EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0) << e.name;
+    }
+}
+
+// A row distance the processing would refuse (negative: a bottom-up
+// bitmap; below the bytes of one row; zero) is refused with -2 before any
+// dialog shows, whether the page is to be processed or only previewed.
+TEST(BitmapChecks, RowDistanceTheProcessingRefusesIsRefusedBeforeTheDialog) {
+    for (const Export &e : kExports) {
+        for (unsigned dlgFlags : {DLG_PROCESS_BITMAP, DLG_SHOW_PREVIEW}) {
+            Page page(64, 8, e.document ? 1 : 24);
+            const int rowBytes = page.bitmap.nBytesPerLine;
+            for (int distance : {-rowBytes, rowBytes - 1, 0}) {
+                page.bitmap.nBytesPerLine = distance;
+                if (distance < 0) page.bitmap.pBits = page.pixels.data() + (page.bitmap.nHeight - 1) * rowBytes;
+                Records records(&page.bitmap, dlgFlags);
+                const struct_VORX_Bitmap bitmapBefore = page.bitmap;
+                bool drove = false;
+                const int result = test::RunModal([&] { return e.call(test::HostWindow(), e.record(records)); },
+                                                  [](HWND d) { test::PressButton(d, IDCANCEL); }, &drove);
+                EXPECT_EQ(result, KSDLG_ERR_NO_BITMAP) << e.name << ", row distance " << distance;
+                EXPECT_FALSE(drove) << e.name << ", row distance " << distance << ": no dialog shows";
+                EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0) << e.name;
+            }
+        }
+    }
+}
+
+// A WM_QUIT reaching a running dialog, posted to the dialog or to the
+// thread, ends it as Cancel does: 101, the record, the bitmap record and the
+// pixels as they were (red-eye writes no record), and the quit with its exit
+// code is posted again for the host's own loop.
+TEST(QuitMessage, EndsEveryDialogAsCancelAndIsPostedAgain) {
+    struct Way {
+        const char *what;
+        void (*post)(HWND dialog, int exitCode);
+    };
+    const Way ways[] = {
+        {"posted to the dialog", [](HWND d, int code) { PostMessageW(d, WM_QUIT, static_cast<WPARAM>(code), 0); }},
+        {"posted to the thread", [](HWND, int code) { PostQuitMessage(code); }},
+    };
+    const int exitCode = 77;
+    for (const Export &e : kExports) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(testing::Message() << e.name << ", " << way.what);
+            Page page(64, 48, e.document ? 1 : 24);
+            for (int x = 4; x < 60; ++x) page.pixels[static_cast<size_t>(20 * page.bitmap.nBytesPerLine + x / 8)] |= 1;
+            Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
+            void *record = e.record(records);
+            const std::vector<unsigned char> recordBefore(static_cast<unsigned char *>(record),
+                                                          static_cast<unsigned char *>(record) + e.size);
+            const struct_VORX_Bitmap bitmapBefore = page.bitmap;
+            const std::vector<unsigned char> pixels = page.pixels;
+            bool drove = false;
+            const int result = test::RunModal([&] { return e.call(test::HostWindow(), record); },
+                                              [&](HWND d) { way.post(d, exitCode); }, &drove);
+            MSG quit{};
+            const bool quitPending = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+            EXPECT_TRUE(drove);
+            EXPECT_EQ(result, KSDLG_RESULT_CANCEL);
+            EXPECT_EQ(std::memcmp(recordBefore.data(), record, e.size), 0) << "the record stays";
+            EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0);
+            EXPECT_EQ(page.pixels, pixels) << "the page stays";
+            EXPECT_TRUE(quitPending) << "the quit is posted again";
+            EXPECT_EQ(quit.wParam, static_cast<WPARAM>(exitCode));
+        }
+    }
+}
+
+// Opening a dialog runs its effect on the preview once: the first preview,
+// and no second run from the controls being filled in.
+TEST(Opening, EveryDialogRunsItsFirstPreviewOnce) {
+    const DWORD settleMs = 300;  // long enough for the posted first preview and any stray one
+    for (const Export &e : kExports) {
+        Page page(320, 240, e.document ? 1 : 24);
+        Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
+        int applied = -1;
+        test::RunModal([&] { return e.call(test::HostWindow(), e.record(records)); }, [&](HWND d) {
+            test::Pause(settleMs);
+            applied = test::ApplyCount(d);
+            test::PressButton(d, IDCANCEL);
+        });
+        EXPECT_EQ(applied, 1) << e.name;
     }
 }
 

@@ -434,26 +434,4 @@ TEST(HoleDialog, TwoColourDisplayPaintsTheRemovedHoles) {
 
 namespace {
 
-// For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
-// KS_SHOWCASE_PAGE (a binary PBM; the punched test page without it) with
-// the effect's defaults, in pixels for that long, then in inches for that
-// long, then cancels. Screenshots are taken from outside meanwhile.
-TEST(HoleShowcase, ShowsTheDialogInPixelsAndInInches) {
-    const DWORD pause = test::ShowcaseMs();
-    if (!pause) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    Page page = PunchedPage();
-    test::LoadShowcasePage(page);
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
-    tagHOLEPUNCH &hole = records.hole.HolePunch;
-    hole.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    hole.nMinHoleWidth = 60;
-    hole.nMinHoleHeight = 60;
-    hole.nMaxHoleWidth = 135;
-    hole.nMaxHoleHeight = 135;
-    records.hole.crBlackArea = RGB(230, 0, 0);
-    records.hole.crWhiteArea = RGB(0, 90, 255);
-    records.hole.bZoomToFit = 1;
-    test::ShowInPixelsThenInches(K_DlgHolePunchRemove, records.hole, kUnit, kInches, pause);
-}
-
 }  // namespace

@@ -384,33 +384,4 @@ TEST(InvertedDialog, TwoColourDisplayPaintsTheTurnedPixelsInTheirColours) {
 
 namespace {
 
-// For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
-// KS_SHOWCASE_PAGE (a binary PBM; the small test block without it), in
-// pixels for that long, then in inches for that long, then cancels.
-// Screenshots are taken from outside meanwhile.
-TEST(InvertedShowcase, ShowsTheDialogInPixelsAndInInches) {
-    const DWORD pause = test::ShowcaseMs();
-    if (pause == 0) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    Page page = TextPage(true);
-    test::LoadShowcasePage(page);
-    Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
-    tagINVERTEDTEXT &inv = records.inverted.InvertedText;
-    inv.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    inv.nMinWidth = 90;
-    inv.nMinHeight = 30;
-    inv.nMinBlackPercent = 40;
-    inv.nMaxBlackPercent = 95;
-    records.inverted.crBlackArea = RGB(230, 0, 0);
-    records.inverted.crWhiteArea = RGB(0, 90, 255);
-    records.inverted.bZoomToFit = 1;
-    test::RunModal([&] { return K_DlgInvertedText(test::HostWindow(), &records.inverted); },
-                   [&](HWND d) {
-                       test::Pause(pause);
-                       test::SelectComboItem(d, kUnit, kInches);
-                       test::Pause(pause);
-                       test::PressButton(d, IDCANCEL);
-                   },
-                   nullptr, 3 * pause + 20000);
-}
-
 }  // namespace

@@ -513,38 +513,4 @@ TEST(LineDialog, OneColourDisplayPaintsOnlyTheRemovedPixels) {
 
 namespace {
 
-// For looking at the dialog: with KS_SHOWCASE_MS set, opens it on the page
-// KS_SHOWCASE_PAGE (a binary PBM; "-" for none; the ruled test page without it), in
-// pixels for that long, then in inches for that long, then cancels.
-// Screenshots are taken from outside meanwhile.
-TEST(LineShowcase, ShowsTheDialogInPixelsAndInInches) {
-    const DWORD pause = test::ShowcaseMs();
-    if (!pause) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PAGE) to show the dialog";
-    Page page = RuledPage();
-    test::LoadShowcasePage(page);
-    // KS_SHOWCASE_PAGE "-": no bitmap, so no views and the resolution entry.
-    const char *path = std::getenv("KS_SHOWCASE_PAGE");
-    const bool noBitmap = path && std::strcmp(path, "-") == 0;
-    Records records(noBitmap ? nullptr : &page.bitmap,
-                    noBitmap ? 0u : DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
-    tagLINEREMOVE &line = records.line.LineRemove;
-    line.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS | LINE_USE_GAP;
-    line.nMinLineLength = 60;
-    line.nMaxLineWidth = 4;
-    line.nWallHeight = 8;
-    line.nMaxWallPercent = 30;
-    line.nGapLength = 4;
-    line.nVariance = 2;
-    records.line.crBlackArea = RGB(230, 0, 0);
-    records.line.bZoomToFit = 1;
-    test::RunModal([&] { return K_DlgLineRemove(test::HostWindow(), &records.line); },
-                   [&](HWND d) {
-                       test::Pause(pause);
-                       test::SelectComboItem(d, kUnit, kInches);
-                       test::Pause(pause);
-                       test::PressButton(d, IDCANCEL);
-                   },
-                   nullptr, 3 * pause + 20000);
-}
-
 }  // namespace

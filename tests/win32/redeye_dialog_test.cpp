@@ -376,30 +376,4 @@ TEST(RedeyeOk, TypedValueOutOfRangeIsCorrectedBeforeItIsStored) {
     EXPECT_EQ(records.redeye.uThreshold, 255u);
 }
 
-// For screenshots: KS_SHOWCASE_MS milliseconds on the photo KS_SHOWCASE_PHOTO
-// names (a BMP of 8 or 24 bits), else on the synthetic face.
-TEST(RedeyeShowcase, ShowsTheDialog) {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS (and KS_SHOWCASE_PHOTO) to show the dialog";
-    const DWORD pause = static_cast<DWORD>(std::atoi(ms));
-    FacePhoto face;
-    DemoPhoto photo;
-    struct_VORX_Bitmap *bitmap = &face.bitmap;
-    if (const char *path = std::getenv("KS_SHOWCASE_PHOTO")) {
-        const std::string narrow(path);
-        if (photo.Load(std::wstring(narrow.begin(), narrow.end()))) bitmap = photo.Bitmap();
-    }
-    Records records(bitmap, DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS | DLG_TOOL_3 | DLG_TOOL_4 | DLG_TOOL_5);
-    records.redeye.uThreshold = 120;
-    records.redeye.nLightness = 100;
-    records.redeye.crNewColor = RGB(0, 0, 0);
-    records.redeye.bZoomToFit = 1;
-    test::RunModal([&] { return K_DlgRemoveRedeye(test::HostWindow(), &records.redeye); },
-                   [&](HWND d) {
-                       test::Pause(pause);
-                       test::PressButton(d, IDCANCEL);
-                   },
-                   nullptr, 2 * pause + 20000);
-}
-
 }  // namespace

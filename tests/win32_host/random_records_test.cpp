@@ -194,6 +194,16 @@ int FrameOracle(const ExportInfo &e, const void *record) {
         if (b->hRgn != nullptr && GetObjectType(b->hRgn) != OBJ_REGION) return KSDLG_ERR_NO_BITMAP;
         if (e.document && b->nBitsPerPixel != 1) return KSDLG_ERR_INVALID;
         if (b->uFlags & BITMAP_COMPRESSED) return KSDLG_ERR_COMPRESSED;
+        // The rows as the processing lays them out (for a height of a row or
+        // more): a positive distance of at least one row's bytes, the last
+        // row addressable.
+        const int64_t rowBytes = b->nWidth > 0 && b->nBitsPerPixel > 0
+                                     ? (static_cast<int64_t>(b->nWidth) * b->nBitsPerPixel + 7) / 8
+                                     : 0;
+        const int64_t stride = b->nBytesPerLine;
+        if (b->nHeight >= 1 && (stride < 1 || stride < rowBytes ||
+            static_cast<int64_t>(b->nHeight) - 1 > (static_cast<int64_t>(PTRDIFF_MAX) - rowBytes) / stride))
+            return KSDLG_ERR_NO_BITMAP;
     }
     return KSDLG_ERR_NO_DIALOG;
 }

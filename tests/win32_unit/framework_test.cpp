@@ -86,6 +86,7 @@ public:
     bool showViews = true;
     int applyResult = 1;
     int applyThrows = 0;  // 1: a logic error, 2: out of memory
+    int initThrows = 0;   // the same, from OnInitDialog
     int verifies = 0;
 
     void DoDataExchange(CDataExchange *dx) override {
@@ -99,6 +100,8 @@ public:
     }
     BOOL OnInitDialog() override {
         CKsBeforeAfterDlg::OnInitDialog();
+        if (initThrows == 1) throw std::logic_error("test set-up");
+        if (initThrows == 2) throw std::bad_alloc();
         m_edit.SetNumericsOnly(1);
         m_edit.SetValue(5);
         const int show = showViews ? SW_SHOW : SW_HIDE;
@@ -164,6 +167,21 @@ TEST(FrameworkStrings, KnownAndUnknownIds) {
 TEST_F(FrameworkTest, MissingTemplateGivesMinusOne) {
     CTestDlg dlg(&page.rec, 28999);
     EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+// A set-up that fails ends the dialog before it shows, with -1 and the
+// kind of failure kept for the export (out of memory, or any other).
+TEST_F(FrameworkTest, FailedSetUpEndsTheDialogUnseen) {
+    for (int kind : {1, 2}) {
+        CTestDlg dlg(&page.rec);
+        dlg.initThrows = kind;
+        const long caughtBefore = KsCaughtExceptionCount();
+        EXPECT_EQ(RunModal(dlg, {}), -1) << kind;  // a dialog that showed would be cancelled (2)
+        EXPECT_EQ(dlg.GetApplyCount(), 0) << "no preview for a dialog that failed to set up";
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+        EXPECT_EQ(dlg.InitRanOutOfMemory(), kind == 2);
+        EXPECT_EQ(KsCaughtExceptionCount(), caughtBefore + 1) << "the failure is reported";
+    }
 }
 
 TEST_F(FrameworkTest, ToolbarButtonsByIndexAndTheirCommands) {
@@ -408,29 +426,5 @@ TEST_F(FrameworkTest, OkEndsWithIdok) {
 }  // namespace
 
 namespace {
-
-// Not a check: keeps a before/after dialog with a synthetic page on screen
-// for KS_SHOWCASE_MS milliseconds, for a screenshot of the Xvfb display.
-TEST(FrameworkShowcase, ShowsTheBeforeAfterDialog) {
-    const char *ms = std::getenv("KS_SHOWCASE_MS");
-    if (!ms) GTEST_SKIP() << "set KS_SHOWCASE_MS to show the dialog";
-    ctltest::EnsureControlsReady();
-    std::vector<std::string> rows;
-    for (int y = 0; y < 300; ++y) {
-        std::string row(400, '.');
-        for (int x = 0; x < 400; ++x) {
-            const bool stroke = (y % 40 > 10 && y % 40 < 30) && (x % 24 < 14) && ((x / 24 + y / 40) % 3 != 0);
-            const bool bump = (y % 40 == 10 || y % 40 == 9) && (x % 24 == 5 || x % 24 == 6);
-            if (stroke || bump) row[static_cast<size_t>(x)] = '#';
-        }
-        rows.push_back(row);
-    }
-    imgtest::BitPage page(rows);
-    CTestDlg dlg(&page.rec);
-    const int ticks = std::atoi(ms) / 15;
-    std::vector<std::function<void()>> steps{[&] { dlg.SetZoomKeyEnabled(TRUE); }};
-    for (int i = 0; i < ticks; ++i) steps.push_back([] {});
-    RunModal(dlg, steps);
-}
 
 }  // namespace

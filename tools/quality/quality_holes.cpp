@@ -25,7 +25,6 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 struct Hole {
     double cx, cy, outer, inner;
@@ -81,7 +80,7 @@ void Synthetic(const std::string &outDir) {
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
-        PageRecord rec = RecordOf(page);
+        PageRecord rec = PageRecordOf(page);
         HolePunchRemove(rec, HolePunchParams{}, ctx);
         int gone = 0;
         for (const Hole &h : s.holes) gone += Gone(page, h) ? 1 : 0;
@@ -111,7 +110,7 @@ void Real(const std::string &file, const std::string &tag, const std::string &ou
         return;
     }
     const BitImage before = page;
-    PageRecord rec = RecordOf(page);
+    PageRecord rec = PageRecordOf(page);
     std::vector<HoleFound> holes;
     FindHolePunches(rec, HolePunchParams{}, holes);
     std::printf("%s: %zu holes found\n", file.c_str(), holes.size());

@@ -2,7 +2,7 @@
 // text pages with inverted blocks of real text pasted in, beside Leptonica's
 // pixAutoPhotoinvert on the same pages.
 //
-// Part 1, pasted blocks: a block is a crop of a real 300-dpi text page
+// Case 1, pasted blocks: a block is a crop of a real 300-dpi text page
 // (only the glyphs wholly inside the crop kept) with a margin of paper,
 // inverted. It is pasted into a real text page over a cleared patch (the
 // page's glyphs that reach into the patch are taken out, so no cut glyph
@@ -12,10 +12,10 @@
 // Printed per case and per method: the block pixels restored (equal to the
 // truth) and the pixels changed outside the blocks (normal text or a photo
 // inverted).
-// Part 2, things that are not text: a page's dark halftone photo, a
+// Case 2, things that are not text: a page's dark halftone photo, a
 // thresholded dark photo, a thick black frame around normal text, a large
 // black logo, a table with black header cells. Printed: the pixels changed.
-// Part 3, the real pages of the inverted folder: the areas found, with
+// Case 3, the real pages of the inverted folder: the areas found, with
 // their figures, and the pixels changed by both methods.
 // Every case runs with the black share open (0..100 %), so that the hole
 // structure alone decides, and at the dialog's typical 40..95 %.
@@ -43,14 +43,6 @@ namespace {
 struct Rect {
     int x, y, w, h;
 };
-
-BitImage Crop(const BitImage &img, const Rect &r) {
-    BitImage c(r.w, r.h);
-    for (int y = 0; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x)
-            if (r.x + x < img.Width() && r.y + y < img.Height()) c.Set(x, y, img.Get(r.x + x, r.y + y));
-    return c;
-}
 
 void Paste(BitImage &dst, const BitImage &src, int x0, int y0) {
     for (int y = 0; y < src.Height(); ++y)
@@ -84,7 +76,7 @@ void ClearPatch(BitImage &img, const Rect &r) {
 // A crop of text with only the glyphs wholly inside kept, framed by
 // `margin` pixels of paper: the block as it reads before inversion.
 BitImage TextBlock(const BitImage &source, const Rect &r, int margin) {
-    BitImage crop = Crop(source, r);
+    BitImage crop = support::CropPage(source, r.x, r.y, r.w, r.h);
     const ComponentSet cs = FindComponents(crop.View(), Connectivity::kEight);
     for (std::size_t i = 0; i < cs.Size(); ++i) {
         const Component &c = cs.components[i];
@@ -240,14 +232,14 @@ void PasteBlock(Pasted &c, const BitImage &block, int x, int y, int guard) {
                             std::min(c.input.Height(), y + block.Height()) - y0});
 }
 
-void PartPasted(const std::string &dir) {
+void CasePasted(const std::string &dir) {
     BitImage magazine, feyn, harmoniam;
     if (!support::LoadDataPage("smoothing/8087_054.3B.tif", magazine) ||
         !support::LoadDataPage("dots/feyn.tif", feyn) || !support::LoadDataPage("dots/harmoniam-11.tif", harmoniam)) {
         std::printf("pasted blocks: pages not available\n");
         return;
     }
-    std::printf("Part 1: inverted blocks of real text pasted into real pages\n");
+    std::printf("Case 1: inverted blocks of real text pasted into real pages\n");
     constexpr int kMargin = 14, kGuard = 10;
     // Text sources: two lines of the formula page, a paragraph of the
     // magazine, a half page of the book page.
@@ -325,13 +317,13 @@ BitImage Table(const BitImage &textSource) {
     return t;
 }
 
-void PartNegative(const std::string &dir) {
+void CaseNegative(const std::string &dir) {
     BitImage magazine, feyn, cat;
     if (!support::LoadDataPage("smoothing/8087_054.3B.tif", magazine) || !support::LoadDataPage("dots/feyn.tif", feyn)) {
         std::printf("negative cases: pages not available\n");
         return;
     }
-    std::printf("Part 2: not text (nothing may change)\n");
+    std::printf("Case 2: not text (nothing may change)\n");
     ReportNegative("text page with a dark halftone photo", magazine, dir);
     if (support::LoadDataPage("inverted/cat.007_1bpp_derived.tif", cat)) ReportNegative("thresholded dark photo", cat, dir);
     {
@@ -417,8 +409,8 @@ void AnatomyPicture(const std::string &dir, const BitImage &page) {
     if (std::system(cmd.c_str()) != 0) std::printf("  anatomy picture not written\n");
 }
 
-void PartReal(const std::string &dir) {
-    std::printf("Part 3: the real pages with inverted text\n");
+void CaseReal(const std::string &dir) {
+    std::printf("Case 3: the real pages with inverted text\n");
     const char *files[] = {"inverted/pageseg2.tif", "inverted/pageseg3.tif", "inverted/invertedtext.tif",
                            "inverted/zanotti-78.jpg"};
     for (const char *file : files) {
@@ -459,9 +451,9 @@ void PartReal(const std::string &dir) {
 
 int main(int argc, char **argv) {
     const std::string dir = argc > 1 ? argv[1] : "";
-    PartPasted(dir);
-    PartNegative(dir);
-    PartReal(dir);
+    CasePasted(dir);
+    CaseNegative(dir);
+    CaseReal(dir);
     std::printf("%s\n", g_pass ? "goal met: every block at least 99 % restored, nothing else changed"
                                : "goal NOT met in some case above");
     return 0;

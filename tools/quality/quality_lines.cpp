@@ -1,7 +1,7 @@
 // quality_lines.cpp - line removal on real forms and scores, and on real
 // text pages with rules of known pixels drawn over them.
 //
-// Part 1, added rules: a clean 300-dpi text page gets rules drawn across
+// Case 1, added rules: a clean 300-dpi text page gets rules drawn across
 // it (through text lines, broken by gaps, slightly skewed, roughened like a
 // scan, vertical through the text), and line removal runs at the settings
 // of the scenario. Printed per scenario:
@@ -13,7 +13,7 @@
 //   * glyphs cut: 8-connected components of the page whose surviving pixels
 //     fall apart into several pieces (a stroke cut by the removal), and
 //     glyphs that vanished; again with the page-alone figures beside them.
-// Part 2, real pages: pixels removed, and glyphs cut by the removal, for
+// Case 2, real pages: pixels removed, and glyphs cut by the removal, for
 // the forms, tables and the music page of the data folder.
 //
 // Usage: quality_lines [picture folder]   (pictures only when given)
@@ -32,7 +32,6 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
 
 using quality::And;
 using quality::AndNot;
@@ -67,7 +66,7 @@ Cuts CountCuts(const BitImage &page, const BitImage &after) {
 
 BitImage Apply(const BitImage &page, const LineRemoveParams &p) {
     BitImage work = page;
-    PageRecord rec = RecordOf(work);
+    PageRecord rec = PageRecordOf(work);
     if (LineRemove(rec, p, EffectContext{}) != kDone) std::fprintf(stderr, "line removal failed\n");
     return work;
 }

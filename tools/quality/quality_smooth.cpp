@@ -129,13 +129,6 @@ int LeptCount(const BitImage &img) {
 }
 #endif
 
-BitImage Crop(const BitImage &img, int x0, int y0, int w, int h) {
-    BitImage c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) c.Set(x, y, img.Get(x0 + x, y0 + y));
-    return c;
-}
-
 struct PageCrop {
     const char *file, *name;
     int x, y, w, h;
@@ -168,7 +161,8 @@ int main(int argc, char **argv) {
         std::printf("| %s | before | | %.1f | | | %d%s | | |\n", pc.name, r0.PerThousand(), l0.count, lept.c_str());
         if (!pictures.empty()) {
             const std::string base = pictures + "/smooth_" + pc.name;
-            ks::support::WriteDiffPicture(base + "_before.png", Crop(page, pc.x, pc.y, pc.w, pc.h), nullptr, nullptr);
+            ks::support::WriteDiffPicture(base + "_before.png", ks::support::CropPage(page, pc.x, pc.y, pc.w, pc.h),
+                                          nullptr, nullptr);
         }
         for (int length : {1, 2, 4, 8})
             for (bool favor : {true, false}) {
@@ -194,8 +188,9 @@ int main(int argc, char **argv) {
                 if (!pictures.empty() && (length == 2 || length == 8)) {
                     const std::string base = pictures + "/smooth_" + pc.name + "_l" + std::to_string(length) +
                                              (favor ? "_nicks" : "_bumps");
-                    const BitImage c = Crop(out, pc.x, pc.y, pc.w, pc.h);
-                    const BitImage cr = Crop(rem, pc.x, pc.y, pc.w, pc.h), ca = Crop(add, pc.x, pc.y, pc.w, pc.h);
+                    const BitImage c = ks::support::CropPage(out, pc.x, pc.y, pc.w, pc.h);
+                    const BitImage cr = ks::support::CropPage(rem, pc.x, pc.y, pc.w, pc.h);
+                    const BitImage ca = ks::support::CropPage(add, pc.x, pc.y, pc.w, pc.h);
                     ks::support::WriteDiffPicture(base + "_diff.png", c, &cr, &ca);
                     ks::support::WriteDiffPicture(base + "_after.png", c, nullptr, nullptr);
                 }

@@ -5,11 +5,12 @@
 # the same settings; prints both figures and whether the two pages agree
 # bit for bit. Needs both builds (./run build).
 #
-#   tools/quality/through-dll.sh [work folder]   (default /tmp/cleandlg-through-dll)
+#   tools/quality/through-dll.sh [work folder]   (default $TMPDIR/cleandlg-through-dll)
+#   KS_EXTRA_DATA=folder   where pages missing from tests/data are looked for
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 here=$(pwd)
-work=${1:-/tmp/cleandlg-through-dll}
+work=${1:-${TMPDIR:-/tmp}/cleandlg-through-dll}
 mkdir -p "$work"
 . tools/wine-env.sh
 ks_wine_env build/win32
@@ -31,7 +32,8 @@ for c in "${cases[@]}"; do
   effect=$1 file=$2
   name=$(basename "$file" .tif)
   src="$here/tests/data/$file"
-  [ -f "$src" ] || src="/work/shared/data/$file"
+  # A page not kept in the repository may be in a data folder the caller names.
+  [ -f "$src" ] || src="${KS_EXTRA_DATA:-$here/tests/data}/$file"
   if [ ! -f "$src" ]; then echo "$file: not available"; continue; fi
   convert "$src" -threshold 50% "$work/$name.pbm"
   echo "== $effect: $file"

@@ -94,6 +94,16 @@ bool LoadDataPage(const std::string &relative, BitImage &out, int scale) {
     return ReadPbm(cached, out);
 }
 
+BitImage CropPage(const BitImage &img, int x0, int y0, int w, int h) {
+    BitImage out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x0 + x, sy = y0 + y;
+            if (sx >= 0 && sy >= 0 && sx < img.Width() && sy < img.Height()) out.Set(x, y, img.Get(sx, sy));
+        }
+    return out;
+}
+
 bool WriteDiffPicture(const std::string &path, const BitImage &page, const BitImage *removed,
                       const BitImage *added) {
     const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;

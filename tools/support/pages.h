@@ -33,6 +33,10 @@ std::string DataPath(const std::string &relative);
 // missing.
 bool LoadDataPage(const std::string &relative, BitImage &out, int scale = 1);
 
+// The w x h piece of `img` whose top left corner is (x0, y0); pixels that
+// lie outside `img` are white.
+BitImage CropPage(const BitImage &img, int x0, int y0, int w, int h);
+
 // Writes an RGB picture (PPM, or PNG through ImageMagick when the name ends
 // in .png): black and white from `page`, and pixels set in `removed` red,
 // in `added` blue (either may be null). Returns false on error.
