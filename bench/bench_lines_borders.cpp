@@ -260,7 +260,7 @@ int WorstPageRun(const char *kindName, unsigned type, int variance) {
     ctx.progress.fn = &OnWorstProgress;
     g_lastReport = WorstClock::now();
     const WorstClock::time_point start = g_lastReport;
-    const int result = ks::LineRemove(RecordOf(work), WorstSettings(type, variance), ctx);
+    const int result = ks::LineRemove(ks::PageRecordOf(work), WorstSettings(type, variance), ctx);
     const double seconds = std::chrono::duration<double>(WorstClock::now() - start).count();
     const long peak = ResidentKb("VmHWM:");
     std::printf("%s, %s lines, variance %d: result %d, %.2f s, %d progress calls, longest wait %.3f s, "

@@ -41,8 +41,6 @@ using namespace ks;
 
 namespace {
 
-PageRecord RecordOf(BitImage &img) { return PageRecordOf(img); }
-
 long long CountAndNot(const BitImage &a, const BitImage &b, const BitImage *c = nullptr, bool cSet = false) {
     long long n = 0;
     for (int y = 0; y < a.Height(); ++y)
@@ -221,7 +219,7 @@ void AddedBorders(const char *file, const std::string &pictures) {
         BitImage bordered = page, band(page.Width(), page.Height());
         DrawBands(bordered, band, s.band, rng);
         BitImage after = bordered;
-        PageRecord rec = RecordOf(after);
+        PageRecord rec = PageRecordOf(after);
         if (BorderRemove(rec, s.params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
         // Added: black in the bordered page, white on the page.
         const BitImage added = AndNot(bordered, page);
@@ -477,7 +475,7 @@ void ScannerBands(const std::string &pictures) {
             DrawScannerBand(bordered, band, c.band, rng);
             const BitImage touched = JoinableContent(page, band, kScannerNoise);
             BitImage after = bordered;
-            PageRecord rec = RecordOf(after);
+            PageRecord rec = PageRecordOf(after);
             const BorderRemoveParams params = Params(c.treated, 20, kScannerNoise, 3);
             if (BorderRemove(rec, params, EffectContext{}) != kDone) std::fprintf(stderr, "border removal failed\n");
             BitImage lost;
@@ -531,7 +529,7 @@ void RealScans(const std::string &pictures) {
             continue;
         }
         BitImage after = page;
-        PageRecord rec = RecordOf(after);
+        PageRecord rec = PageRecordOf(after);
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
@@ -609,7 +607,7 @@ void RuleFigures(const std::string &pictures) {
     };
     for (const Figure &f : figures) {
         BitImage after = *f.page;
-        PageRecord rec = RecordOf(after);
+        PageRecord rec = PageRecordOf(after);
         BorderRemove(rec, f.params, EffectContext{});
         BitImage removed(after.Width(), after.Height());
         for (int y = 0; y < after.Height(); ++y)
