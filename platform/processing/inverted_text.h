@@ -87,6 +87,7 @@ struct InvertedRule {
     int minWidth, minHeight;
     int minPercent, maxPercent;
     int minLetterHeight, maxLetterHeight;
+    int blockCoreSide;  // side of the square that finds a block's body
 };
 InvertedRule ResolveInvertedRule(const InvertedTextParams &params, int dpi);
 
@@ -103,6 +104,11 @@ struct InvertedArea {
     int64_t linedPixels = 0;   // pixels of those
     int solidLetters = 0;      // of those, the solid ones
     int letterCounters = 0;    // of those, the ones holding black (counters)
+    int fillPercent = 0;       // component and holes over the box, percent
+    int outlinePercent = 0;    // black share of the box's outline, percent
+    bool blockShaped = false;  // filled and black all round: a block's shape
+    bool lettersOk = false;    // enough letters in lines, and little else
+    bool countersOk = false;   // enough of them hold counters
     int blackPercent = 0;      // blackPixels * 100 / pixels, rounded down
     bool shareOk = false;      // blackPercent within the two percentages
     bool text = false;         // the hole structure says text
@@ -122,5 +128,8 @@ constexpr int kMinLinedShareOfHoleArea = 70;     // percent of all hole pixels
 constexpr int kSolidFillPercent = 90;            // a hole this full is solid
 constexpr int kMaxSolidSharePercent = 33;        // of the lined letters
 constexpr int kMinCounterSharePercent = 10;      // of the lined letters
+constexpr int kMinBlockFillPercent = 90;         // of the box, component and holes
+constexpr int kMinBlockOutlinePercent = 90;      // of the box's outline, black
+constexpr int kBlockCoreThousandths = 40;        // 1/25 inch: 12 px at 300 dpi
 
 }  // namespace ks

@@ -102,8 +102,12 @@ BitImage Inverted(const BitImage &img) {
     return out;
 }
 
-int64_t Differing(const BitImage &a, const BitImage &b, const Rect *inside, const std::vector<Rect> *outside) {
+// Pixels where a and b differ (inside `inside` when given, outside all of
+// `outside` when given); `where`, when given, gets the box round them.
+int64_t Differing(const BitImage &a, const BitImage &b, const Rect *inside, const std::vector<Rect> *outside,
+                  Rect *where = nullptr) {
     int64_t n = 0;
+    int x0 = a.Width(), y0 = a.Height(), x1 = -1, y1 = -1;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
             if (a.Get(x, y) == b.Get(x, y)) continue;
@@ -115,7 +119,9 @@ int64_t Differing(const BitImage &a, const BitImage &b, const Rect *inside, cons
                 if (in) continue;
             }
             ++n;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
+    if (where != nullptr) *where = n ? Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : Rect{0, 0, 0, 0};
     return n;
 }
 
@@ -206,10 +212,13 @@ void ReportPasted(const Pasted &c, const std::string &dir) {
         const BitImage result = RunMethod(m, c.input, &changed);
         int64_t wrongInBlocks = 0;
         for (const Rect &r : c.blocks) wrongInBlocks += Differing(result, c.truth, &r, nullptr);
-        const int64_t changedOutside = Differing(result, c.input, nullptr, &c.blocks);
+        Rect where{};
+        const int64_t changedOutside = Differing(result, c.input, nullptr, &c.blocks, &where);
         const double restored = 100.0 * static_cast<double>(blockPixels - wrongInBlocks) / static_cast<double>(blockPixels);
-        std::printf("    %-20s block pixels restored %7.3f %%, pixels changed outside the blocks %lld\n", m.name,
+        std::printf("    %-20s block pixels restored %7.3f %%, pixels changed outside the blocks %lld", m.name,
                     restored, static_cast<long long>(changedOutside));
+        if (changedOutside != 0) std::printf(" (within %d,%d %dx%d)", where.x, where.y, where.w, where.h);
+        std::printf("\n");
         if (m.ours && m.minPercent == 0 && (restored < 99.0 || changedOutside != 0)) g_pass = false;
         if (m.ours && m.minPercent == 0) Picture(dir, FileName(c.name), c.input, result, changed);
     }

@@ -1,0 +1,500 @@
+// inverted_judge.cpp - the areas of one component: its runs and the white
+// of its box, its filled shape opened to the block's body, and the
+// letter, shape and share tests of each piece.
+#include "inverted_judge.h"
+
+#include <algorithm>
+
+#include "square_opening.h"
+
+namespace ks {
+namespace {
+
+// isHole_ values: white open to the box's edge, a hole of the component,
+// a hole of the area being judged.
+constexpr uint8_t kHole = 1, kHoleOfArea = 2;
+
+// A row or column just outside a block's body belongs to its rough edge
+// when at least this share of it is black: the edge of a scanned block is
+// black along most of its length, while the strokes of text touching the
+// block from outside (descenders, a letter's foot) cross such a row in a
+// few narrow places.
+constexpr int64_t kEdgeBlackPercent = 20;
+
+// Above this many pieces in one component, holes are given to pieces by
+// looking up one of their pixels instead of comparing every box.
+constexpr std::size_t kPiecesComparedByBox = 16;
+
+int SidesTouched(const Component &g, int width, int height) {
+    return (g.left == 0) + (g.top == 0) + (g.right == width - 1) + (g.bottom == height - 1);
+}
+
+void StartRows(RunRows &rows, int width, int height) {
+    rows.width = width;
+    rows.height = height;
+    rows.runs.clear();
+    rows.rowStart.assign(1, 0);
+}
+
+// The spans of row y of `rows` that reach into columns x0..x1.
+std::pair<const RowRun *, const RowRun *> SpansIn(const RunRows &rows, int y, int x0, int x1) {
+    const RowRun *b = rows.runs.data() + rows.RowBegin(y), *e = rows.runs.data() + rows.RowEnd(y);
+    const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
+    return {first, std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; })};
+}
+
+}  // namespace
+
+AreaJudge::AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress)
+    : page_(page), rule_(rule), progress_(progress), coreSide_(rule.blockCoreSide) {
+    const uint32_t n = page.ComponentCount(), runs = page.RunCount();
+    inside_.assign(n, 0);
+    // The page's runs grouped by component with one counting sort, so that
+    // a component's runs are found without looking at anyone else's.
+    compStart_.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (uint32_t k = 0; k < n; ++k) compStart_[k + 1] = compStart_[k] + page.Get(k).runCount;
+    order_.resize(runs);
+    std::vector<uint32_t> next(compStart_.begin(), compStart_.end() - 1);
+    for (uint32_t r = 0; r < runs; ++r) {
+        if ((r & 0xFFFFu) == 0) progress_.Tick(0x10000u);
+        order_[next[page.LabelOf(r)]++] = r;
+    }
+    before_.resize(runs);
+    const RowRun *all = page.Runs();
+    for (int y = 0; y < page.Height(); ++y) {
+        uint32_t sum = 0;
+        for (uint32_t r = page.RowBegin(y), e = page.RowEnd(y); r < e; ++r) {
+            before_[r] = sum;
+            sum += static_cast<uint32_t>(all[r].Length());
+        }
+    }
+}
+
+bool AreaJudge::LetterSized(int w, int h) const {
+    return h >= rule_.minLetterHeight && h <= rule_.maxLetterHeight &&
+           static_cast<int64_t>(w) <= static_cast<int64_t>(kMaxLetterAspect) * h;
+}
+
+int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
+    const RowRun *runs = page_.Runs();
+    const RowRun *b = runs + page_.RowBegin(y), *e = runs + page_.RowEnd(y);
+    const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
+    const RowRun *last = std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; });
+    if (first == last) return 0;
+    const uint32_t f = static_cast<uint32_t>(first - runs), l = static_cast<uint32_t>(last - 1 - runs);
+    int64_t sum = static_cast<int64_t>(before_[l]) + runs[l].Length() - before_[f];
+    sum -= std::max(0, x0 - first->x0);
+    sum -= std::max(0, runs[l].x1 - x1);
+    return sum;
+}
+
+void AreaJudge::MarkInside(int y, int x0, int x1, uint32_t self) {
+    const RowRun *runs = page_.Runs();
+    const RowRun *b = runs + page_.RowBegin(y), *e = runs + page_.RowEnd(y);
+    for (const RowRun *r = std::partition_point(b, e, [x0](const RowRun &q) { return q.x1 < x0; });
+         r != e && r->x0 <= x1; ++r) {
+        const uint32_t label = page_.LabelOf(static_cast<uint32_t>(r - runs));
+        if (label != self) inside_[label] = 1;
+    }
+    progress_.Tick();
+}
+
+void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
+    StartRows(own_, c.Width(), c.Height());
+    const RowRun *runs = page_.Runs();
+    int y = c.top;
+    for (uint32_t k = compStart_[i], e = compStart_[i + 1]; k < e; ++k) {
+        const uint32_t r = order_[k];
+        while (r >= page_.RowEnd(y)) {
+            own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
+            ++y;
+        }
+        own_.runs.push_back(RowRun{runs[r].x0 - c.left, runs[r].x1 - c.left});
+    }
+    while (static_cast<int>(own_.rowStart.size()) <= own_.height)
+        own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
+}
+
+void AreaJudge::CollectGaps() {
+    StartRows(gaps_, own_.width, own_.height);
+    for (int y = 0; y < own_.height; ++y) {
+        int next = 0;
+        for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r) {
+            const RowRun &run = own_.runs[r];
+            if (run.x0 > next) gaps_.runs.push_back(RowRun{next, run.x0 - 1});
+            next = run.x1 + 1;
+        }
+        if (next < own_.width) gaps_.runs.push_back(RowRun{next, own_.width - 1});
+        gaps_.rowStart.push_back(static_cast<uint32_t>(gaps_.runs.size()));
+    }
+}
+
+void AreaJudge::FindPieces() {
+    // The filled shape: the component's runs and its holes.
+    StartRows(shape_, own_.width, own_.height);
+    std::vector<RowRun> &holeRow = scratch_.runs;
+    for (int y = 0; y < own_.height; ++y) {
+        holeRow.clear();
+        for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g)
+            if (isHole_[whiteLabels_.LabelOf(g)]) holeRow.push_back(gaps_.runs[g]);
+        UniteSpans(own_.runs.data() + own_.RowBegin(y), own_.runs.data() + own_.RowEnd(y), holeRow.data(),
+                   holeRow.data() + holeRow.size(), shape_.runs);
+        shape_.rowStart.push_back(static_cast<uint32_t>(shape_.runs.size()));
+    }
+    progress_.Tick(shape_.runs.size());
+    OpenBySquare(shape_, coreSide_, scratch_);
+    progress_.Tick(shape_.runs.size());
+    pieceLabels_.Label(shape_, Connectivity::kEight);
+    pieces_.clear();
+    for (uint32_t k = 0; k < pieceLabels_.ComponentCount(); ++k) {
+        const Component &p = pieceLabels_.Get(k);
+        pieces_.push_back(Box{p.left, p.top, p.right, p.bottom});
+        GrowToEdges(pieces_.back());
+    }
+    // Pieces whose boxes overlap become one, so that no pixel belongs to
+    // two areas.
+    piecesMerged_ = pieces_.size() <= kPiecesComparedByBox;
+    for (bool merged = piecesMerged_; merged && pieces_.size() > 1;) {
+        merged = false;
+        for (std::size_t a = 0; a < pieces_.size() && !merged; ++a)
+            for (std::size_t b = a + 1; b < pieces_.size() && !merged; ++b) {
+                Box &p = pieces_[a];
+                const Box &q = pieces_[b];
+                if (p.left > q.right || q.left > p.right || p.top > q.bottom || q.top > p.bottom) continue;
+                p = Box{std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right),
+                        std::max(p.bottom, q.bottom)};
+                pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(b));
+                merged = true;
+            }
+    }
+}
+
+bool AreaJudge::Covered(int x, int y) const {
+    if (y < 0 || y >= own_.height) return false;
+    const auto span = SpansIn(own_, y, x, x);
+    return span.first != span.second;
+}
+
+AreaJudge::EdgeLine AreaJudge::RowOutside(int y, int outward, const Box &b) const {
+    EdgeLine line;
+    const auto span = SpansIn(own_, y, b.left, b.right);
+    const int beyond = y + outward;
+    for (const RowRun *r = span.first; r != span.second; ++r) {
+        const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
+        line.black += x1 - x0 + 1;
+        // Black beyond it, next to the run or at its corners (8-connected).
+        if (beyond >= 0 && beyond < own_.height) {
+            const auto next = SpansIn(own_, beyond, x0 - 1, x1 + 1);
+            line.continues = line.continues || next.first != next.second;
+        }
+    }
+    return line;
+}
+
+AreaJudge::EdgeLine AreaJudge::ColumnOutside(int x, int outward, const Box &b) const {
+    EdgeLine line;
+    const int beyond = x + outward;
+    for (int y = b.top; y <= b.bottom; ++y) {
+        if (!Covered(x, y)) continue;
+        ++line.black;
+        if (beyond >= 0 && beyond < own_.width)
+            line.continues = line.continues || Covered(beyond, y - 1) || Covered(beyond, y) || Covered(beyond, y + 1);
+    }
+    return line;
+}
+
+void AreaJudge::GrowToEdges(Box &b) {
+    // A line just outside the box joins it when it is largely black, or when
+    // its black goes no further out (dust and bumps of the edge, not strokes
+    // that reach the block from outside).
+    auto joins = [](const EdgeLine &line, int length) {
+        return 100 * line.black >= kEdgeBlackPercent * length || (line.black > 0 && !line.continues);
+    };
+    for (int step = 1; step < coreSide_; ++step) {
+        bool grew = false;
+        if (b.top > 0 && joins(RowOutside(b.top - 1, -1, b), b.Width())) --b.top, grew = true;
+        if (b.bottom < own_.height - 1 && joins(RowOutside(b.bottom + 1, 1, b), b.Width())) ++b.bottom, grew = true;
+        if (b.left > 0 && joins(ColumnOutside(b.left - 1, -1, b), b.Height())) --b.left, grew = true;
+        if (b.right < own_.width - 1 && joins(ColumnOutside(b.right + 1, 1, b), b.Height())) ++b.right, grew = true;
+        progress_.Tick(static_cast<uint64_t>(b.Height()) + static_cast<uint64_t>(b.Width()));
+        if (!grew) return;
+    }
+}
+
+void AreaJudge::AssignHoles() {
+    const uint32_t whites = whiteLabels_.ComponentCount();
+    holeOwner_.assign(whites, UINT32_MAX);
+    if (piecesMerged_) {
+        for (uint32_t k = 0; k < whites; ++k) {
+            if (!isHole_[k]) continue;
+            for (uint32_t p = 0; p < pieces_.size(); ++p)
+                if (pieces_[p].Contains(whiteLabels_.Get(k))) {
+                    holeOwner_[k] = p;
+                    break;
+                }
+        }
+    } else {
+        // Many pieces, never merged: a hole belongs to the piece that holds
+        // its first pixel, when that piece's box holds all of it.
+        for (int y = 0; y < gaps_.height; ++y)
+            for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
+                const uint32_t k = whiteLabels_.LabelOf(g);
+                if (!isHole_[k] || holeOwner_[k] != UINT32_MAX) continue;
+                holeOwner_[k] = UINT32_MAX - 1;  // looked at
+                const auto span = SpansIn(shape_, y, gaps_.runs[g].x0, gaps_.runs[g].x0);
+                if (span.first == span.second) continue;
+                const uint32_t p = pieceLabels_.LabelOf(static_cast<uint32_t>(span.first - shape_.runs.data()));
+                if (pieces_[p].Contains(whiteLabels_.Get(k))) holeOwner_[k] = p;
+            }
+    }
+    pieceHoleStart_.assign(pieces_.size() + 1, 0);
+    for (uint32_t k = 0; k < whites; ++k)
+        if (holeOwner_[k] < pieces_.size()) ++pieceHoleStart_[holeOwner_[k] + 1];
+    for (std::size_t p = 1; p < pieceHoleStart_.size(); ++p) pieceHoleStart_[p] += pieceHoleStart_[p - 1];
+    pieceHoles_.resize(pieceHoleStart_.back());
+    std::vector<uint32_t> &next = letterLabel_;  // free until the pieces are judged
+    next.assign(pieceHoleStart_.begin(), pieceHoleStart_.end() - 1);
+    for (uint32_t k = 0; k < whites; ++k)
+        if (holeOwner_[k] < pieces_.size()) pieceHoles_[next[holeOwner_[k]]++] = k;
+    progress_.Tick(whites);
+}
+
+void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips) {
+    const Component &c = page_.Get(i);
+    progress_.Tick(c.runCount);
+    CollectOwnRuns(i, c);
+    CollectGaps();
+    progress_.Tick(gaps_.runs.size());
+    whiteLabels_.Label(gaps_, Connectivity::kFour);
+    const uint32_t whites = whiteLabels_.ComponentCount();
+    isHole_.assign(whites, 0);
+    holeBlack_.assign(whites, 0);
+    allHoles_.clear();
+    for (uint32_t k = 0; k < whites; ++k)
+        if (SidesTouched(whiteLabels_.Get(k), own_.width, own_.height) == 0) isHole_[k] = 1, allHoles_.push_back(k);
+    if (allHoles_.size() < 2) {
+        // A letter in a line needs another enclosed letter beside it: with
+        // fewer than two holes the component is not text.
+        if (areas != nullptr) {
+            InvertedArea a;
+            a.left = c.left, a.top = c.top, a.right = c.right, a.bottom = c.bottom;
+            a.pixels = c.pixels;
+            a.blackPixels = c.pixels;
+            for (uint32_t k : allHoles_) a.pixels += whiteLabels_.Get(k).pixels, ++a.holes;
+            a.blackPercent = static_cast<int>(a.blackPixels * 100 / a.pixels);
+            a.shareOk = a.blackPercent >= rule_.minPercent && a.blackPercent <= rule_.maxPercent;
+            areas->push_back(a);
+        }
+        return;
+    }
+    for (int y = 0; y < gaps_.height; ++y)
+        for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
+            const uint32_t k = whiteLabels_.LabelOf(g);
+            if (isHole_[k]) holeBlack_[k] += BlackInSpan(c.top + y, gaps_.runs[g].x0 + c.left, gaps_.runs[g].x1 + c.left);
+        }
+    progress_.Tick(gaps_.runs.size());
+    // The component as a whole must look like text, as it always had to.
+    const Box whole{0, 0, own_.width - 1, own_.height - 1};
+    InvertedArea all;
+    JudgeBox(c, whole, allHoles_.data(), allHoles_.data() + allHoles_.size(), all);
+    FindPieces();
+    if (pieces_.size() == 1 && pieces_[0].left == 0 && pieces_[0].top == 0 && pieces_[0].right == whole.right &&
+        pieces_[0].bottom == whole.bottom) {
+        // Its body is all of it: the area is the component.
+        if (all.Inverted()) FlipBox(i, c, whole, flips);
+        if (areas != nullptr) areas->push_back(all);
+        return;
+    }
+    if (!all.lettersOk) {
+        if (areas != nullptr) areas->push_back(all);
+        return;
+    }
+    // Its body is less than all of it (strokes of text touching it from
+    // outside, thin joins to other shapes): each piece of the body that is
+    // large enough is an area and is inverted when it looks like text on
+    // its own too. A block without counters is known by its shape; the
+    // component has its counters or such a block among its pieces.
+    AssignHoles();
+    pieceAreas_.clear();
+    bool shapedPiece = false;
+    for (uint32_t p = 0; p < pieces_.size(); ++p) {
+        const Box &b = pieces_[p];
+        InvertedArea a;
+        if (b.Width() >= rule_.minWidth && b.Height() >= rule_.minHeight)
+            JudgeBox(c, b, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
+        pieceAreas_.push_back(a);
+        shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
+    }
+    const bool componentText = all.countersOk || shapedPiece;
+    for (uint32_t p = 0; p < pieces_.size(); ++p) {
+        InvertedArea &a = pieceAreas_[p];
+        const Box &b = pieces_[p];
+        if (b.Width() < rule_.minWidth || b.Height() < rule_.minHeight) continue;
+        a.text = a.text && componentText;
+        if (a.Inverted()) {
+            // The judging of the box is done again to rebuild its bays.
+            InvertedArea again;
+            JudgeBox(c, b, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
+                     again);
+            FlipBox(i, c, b, flips);
+        }
+        if (areas != nullptr) areas->push_back(a);
+    }
+}
+
+void AreaJudge::JudgeBox(const Component &c, const Box &b, const uint32_t *holes, const uint32_t *holesEnd,
+                         InvertedArea &a) {
+    a = InvertedArea{};
+    a.left = c.left + b.left;
+    a.top = c.top + b.top;
+    a.right = c.left + b.right;
+    a.bottom = c.top + b.bottom;
+    // The component's pixels inside the box, and those on the box's outline.
+    int64_t own = 0, outline = 0;
+    for (int y = b.top; y <= b.bottom; ++y) {
+        bool leftBlack = false, rightBlack = false;
+        const auto span = SpansIn(own_, y, b.left, b.right);
+        for (const RowRun *r = span.first; r != span.second; ++r) {
+            const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
+            own += x1 - x0 + 1;
+            if (y == b.top || y == b.bottom) outline += x1 - x0 + 1;
+            leftBlack = leftBlack || x0 == b.left;
+            rightBlack = rightBlack || x1 == b.right;
+        }
+        if (y != b.top && y != b.bottom) outline += leftBlack + (b.right != b.left && rightBlack);
+    }
+    progress_.Tick(static_cast<uint64_t>(b.Height()));
+    // The holes given are the area's enclosed letters and counters.
+    letters_.clear();
+    letterLabel_.clear();
+    int64_t holePixels = 0, holeBlack = 0;
+    for (const uint32_t *m = holes; m != holesEnd; ++m) {
+        const uint32_t k = *m;
+        const Component &h = whiteLabels_.Get(k);
+        isHole_[k] = kHoleOfArea;
+        ++a.holes;
+        holePixels += h.pixels;
+        holeBlack += holeBlack_[k];
+        if (h.Height() >= rule_.minLetterHeight || h.Width() >= rule_.minLetterHeight) ++a.significantHoles;
+        if (LetterSized(h.Width(), h.Height())) {
+            letters_.push_back(LetterBox{h.left, h.top, h.right, h.bottom, true});
+            letterLabel_.push_back(k);
+        }
+    }
+    progress_.Tick(static_cast<uint64_t>(holesEnd - holes));
+    // Bays: letter-sized white of the box open to exactly one of its sides.
+    // (The white of other holes of the component in the box, outside this
+    // area, is not a bay.)
+    StartRows(bayRows_, b.Width(), b.Height());
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const auto span = SpansIn(gaps_, y, b.left, b.right);
+        for (const RowRun *g = span.first; g != span.second; ++g) {
+            if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) continue;
+            bayRows_.runs.push_back(RowRun{std::max(b.left, g->x0) - b.left, std::min(b.right, g->x1) - b.left});
+        }
+        bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
+    }
+    progress_.Tick(bayRows_.runs.size());
+    bayLabels_.Label(bayRows_, Connectivity::kFour);
+    const std::size_t enclosedLetters = letters_.size();
+    const uint32_t bayCount = bayLabels_.ComponentCount();
+    bayBlack_.assign(bayCount, 0);
+    bayTaken_.assign(bayCount, 0);
+    for (uint32_t k = 0; k < bayCount; ++k) {
+        const Component &g = bayLabels_.Get(k);
+        if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
+        bayTaken_[k] = 1;  // a candidate; taken below when lined
+        letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
+        letterLabel_.push_back(k);
+    }
+    if (letters_.size() > enclosedLetters) {
+        for (int y = 0; y < bayRows_.height; ++y)
+            for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
+                const uint32_t k = bayLabels_.LabelOf(g);
+                if (bayTaken_[k])
+                    bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
+                                                bayRows_.runs[g].x1 + b.left + c.left);
+            }
+        progress_.Tick(bayRows_.runs.size());
+    }
+    lines_.Find(letters_, rule_.minLetterHeight, lined_, progress_);
+    // The letter counts.
+    int countered = 0;
+    int64_t bayPixels = 0, bayInk = 0;
+    for (std::size_t p = 0; p < letters_.size(); ++p) {
+        const bool bay = p >= enclosedLetters;
+        const uint32_t k = letterLabel_[p];
+        if (bay) bayTaken_[k] = lined_[p];
+        if (!lined_[p]) continue;
+        const LetterBox &h = letters_[p];
+        const int64_t pixels = bay ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
+        const int64_t ink = bay ? bayBlack_[k] : holeBlack_[k];
+        if (bay) {
+            ++a.holes;
+            ++a.significantHoles;
+            bayPixels += pixels;
+            bayInk += ink;
+        }
+        ++a.lettersInLines;
+        a.linedPixels += pixels;
+        if (ink > 0) ++countered;
+        const int64_t box = static_cast<int64_t>(h.Width()) * h.Height();
+        // Solid: white almost all over its box (counters do not count as white).
+        if ((pixels - ink) * 100 >= box * kSolidFillPercent && 2 * static_cast<int64_t>(h.Width()) >= h.Height())
+            ++a.solidLetters;
+    }
+    for (const uint32_t *m = holes; m != holesEnd; ++m) isHole_[*m] = kHole;
+    a.letterCounters = countered;
+    a.holePixels = holePixels + bayPixels;
+    a.pixels = own + holePixels + bayPixels;
+    a.blackPixels = own + holeBlack + bayInk;
+    a.blackPercent = static_cast<int>(a.blackPixels * 100 / a.pixels);
+    a.shareOk = a.blackPercent >= rule_.minPercent && a.blackPercent <= rule_.maxPercent;
+    // The block's own shape: filled nearly all over its box (without the
+    // bays: the white between a black word's letters is open to the box's
+    // edge as bays are), and black nearly all round its outline.
+    const int64_t boxPixels = static_cast<int64_t>(b.Width()) * b.Height();
+    const int64_t outlineLength =
+        b.Height() == 1 || b.Width() == 1 ? boxPixels : 2 * static_cast<int64_t>(b.Width()) + 2 * (b.Height() - 2);
+    a.fillPercent = static_cast<int>((own + holePixels) * 100 / boxPixels);
+    a.outlinePercent = static_cast<int>(outline * 100 / outlineLength);
+    a.blockShaped = a.fillPercent >= kMinBlockFillPercent && a.outlinePercent >= kMinBlockOutlinePercent;
+    a.lettersOk = a.lettersInLines >= kMinLettersInLines &&
+                  a.lettersInLines * 100 >= a.significantHoles * kMinLinedShareOfSignificant &&
+                  a.linedPixels * 100 >= a.holePixels * kMinLinedShareOfHoleArea &&
+                  a.solidLetters * 100 <= a.lettersInLines * kMaxSolidSharePercent;
+    a.countersOk = countered * 100 >= a.lettersInLines * kMinCounterSharePercent && countered > 0;
+    a.text = a.lettersOk && (a.countersOk || a.blockShaped);
+    lastHoles_ = holes;
+    lastHolesEnd_ = holesEnd;
+}
+
+void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, std::vector<Run> *flips) {
+    // The component's pixels in the box, the area's holes, the bays taken
+    // (as the last JudgeBox of this box left them); what lies inside them
+    // flips with the area.
+    for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHoleOfArea;
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const int py = c.top + y;
+        const auto ownSpan = SpansIn(own_, y, b.left, b.right);
+        for (const RowRun *r = ownSpan.first; r != ownSpan.second; ++r)
+            if (flips != nullptr)
+                flips->push_back(Run{py, std::max(b.left, r->x0) + c.left, std::min(b.right, r->x1) + c.left});
+        const auto gapSpan = SpansIn(gaps_, y, b.left, b.right);
+        for (const RowRun *g = gapSpan.first; g != gapSpan.second; ++g) {
+            if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))] != kHoleOfArea) continue;
+            const int x0 = g->x0 + c.left, x1 = g->x1 + c.left;
+            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
+            MarkInside(py, x0, x1, i);
+        }
+        for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
+            if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
+            const int x0 = bayRows_.runs[g].x0 + b.left + c.left, x1 = bayRows_.runs[g].x1 + b.left + c.left;
+            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
+            MarkInside(py, x0, x1, i);
+        }
+    }
+    for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHole;
+}
+
+}  // namespace ks

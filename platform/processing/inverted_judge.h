@@ -1,0 +1,120 @@
+// inverted_judge.h - the judge of the inverted-text effect: takes the
+// page's one labelling and decides, component by component, which areas
+// are blocks of white-on-black text and which pixels they cover.
+//
+// Per component (its own runs found from the page's labelling, grouped
+// once for the page, so each run is looked at for its own component only):
+//   1. the white of its box, as the spans its runs leave in each row,
+//      labelled 4-connected: holes (enclosed) and the white open to the
+//      box's edges;
+//   2. its filled shape (its runs and its holes) opened by a square of
+//      kBlockCoreThousandths: the block's solid body, without the thin
+//      strokes of text that merely touch it (a descender of the line above
+//      reaching the block's top). Each piece of the opening whose box is
+//      large enough is an area of its own;
+//   3. per area: its holes (inside the area's box), its bays (letter-sized
+//      white open to one side of the box), the letter-in-lines test
+//      (letter_lines.h), the shape test and the black share.
+// An inverted area's pixels are the component's pixels inside its box,
+// its holes and the bays taken; components inside them are flipped with it
+// and not judged again. Black counted inside holes and bays comes from a
+// per-row running count of the page's black pixels, never from walking the
+// runs inside a hole, so nested content costs nothing per enclosing area.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "inverted_progress.h"
+#include "inverted_text.h"
+#include "letter_lines.h"
+#include "run_labels.h"
+
+namespace ks {
+
+class AreaJudge {
+public:
+    // `page` must stay labelled while the judge lives. May throw
+    // std::bad_alloc.
+    AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress);
+
+    // True when component i lies in an area already inverted (it is
+    // flipped with it and not judged again).
+    bool Inside(uint32_t i) const { return inside_[i] != 0; }
+
+    // Judges component i; appends what it found to `areas` when given, and
+    // the spans of the areas inverted (page coordinates) to `flips` when
+    // given. May throw std::bad_alloc and InvertedStopRequested.
+    void Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips);
+
+private:
+    struct Box {
+        int left, top, right, bottom;  // inclusive, component-box coordinates
+        int Width() const { return right - left + 1; }
+        int Height() const { return bottom - top + 1; }
+        bool Contains(const Component &c) const {
+            return c.left >= left && c.right <= right && c.top >= top && c.bottom <= bottom;
+        }
+    };
+
+    void CollectOwnRuns(uint32_t i, const Component &c);
+    void CollectGaps();
+    bool LetterSized(int w, int h) const;
+    // Black pixels of the page in row y, columns x0..x1 (page coordinates).
+    int64_t BlackInSpan(int y, int x0, int x1) const;
+    void MarkInside(int y, int x0, int x1, uint32_t self);
+    // The pieces of the opened filled shape, as boxes (component-box
+    // coordinates); a few pieces whose boxes overlap are merged.
+    void FindPieces();
+    // A row or column just outside box b (`outward` -1 or +1 says which
+    // way is out): its black pixels within the box's span, and whether the
+    // component goes on beyond it.
+    struct EdgeLine {
+        int64_t black = 0;
+        bool continues = false;
+    };
+    bool Covered(int x, int y) const;  // a pixel of the component (box coordinates)
+    EdgeLine RowOutside(int y, int outward, const Box &b) const;
+    EdgeLine ColumnOutside(int x, int outward, const Box &b) const;
+    // Widens a piece's box by the rows and columns just outside it that
+    // belong to the block's edge, which the opening shaves off: largely
+    // black, or black that goes no further out; a stroke reaching the
+    // block from outside does not. At most the square's side less one on
+    // each side.
+    void GrowToEdges(Box &b);
+    // Each hole to the piece whose box holds it (holeOwner_, pieceHoles_).
+    void AssignHoles();
+    // Judges the area of box b (component-box coordinates) holding the
+    // given holes (white labels) into `a`.
+    void JudgeBox(const Component &c, const Box &b, const uint32_t *holes, const uint32_t *holesEnd, InvertedArea &a);
+    // Appends the spans of the area the last JudgeBox judged (box b) to
+    // `flips` and marks the components inside it.
+    void FlipBox(uint32_t i, const Component &c, const Box &b, std::vector<Run> *flips);
+
+    const RunLabels &page_;
+    InvertedRule rule_;
+    InvertedProgress &progress_;
+    int coreSide_;
+    std::vector<uint32_t> order_;      // page run indices grouped by component
+    std::vector<uint32_t> compStart_;  // component k owns order_[compStart_[k] .. compStart_[k+1])
+    std::vector<uint32_t> before_;     // black pixels of a run's row left of the run
+    std::vector<uint8_t> inside_;
+
+    // Working arrays of one component, kept from one to the next.
+    RunRows own_, gaps_, shape_, scratch_, bayRows_;
+    RunLabels whiteLabels_, pieceLabels_, bayLabels_;
+    std::vector<uint8_t> isHole_;
+    std::vector<int64_t> holeBlack_, bayBlack_;
+    std::vector<Box> pieces_;
+    std::vector<InvertedArea> pieceAreas_;
+    std::vector<uint32_t> allHoles_;
+    const uint32_t *lastHoles_ = nullptr, *lastHolesEnd_ = nullptr;
+    bool piecesMerged_ = false;
+    std::vector<uint32_t> holeOwner_, pieceHoleStart_, pieceHoles_;
+    std::vector<LetterBox> letters_;
+    std::vector<uint32_t> letterLabel_;
+    std::vector<uint8_t> lined_, bayTaken_;
+    LetterLines lines_;
+};
+
+}  // namespace ks
