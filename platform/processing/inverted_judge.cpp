@@ -21,9 +21,18 @@ constexpr uint8_t kHole = 1, kHoleOfArea = 2;
 // few narrow places.
 constexpr int64_t kEdgeBlackPercent = 20;
 
+// A piece's box loses its outer rows and columns while they hold less than
+// this share of its body (the filled counter of a letter of the line above
+// that touches the block, a "g" whose loop the block closes, is a bump on
+// the body, not part of the block), or while their black runs on past the
+// box's sides (a rule along the block's edge, as thick as the body there).
+constexpr int64_t kMinBodyLinePercent = 25;
+
 // Above this many pieces in one component, holes are given to pieces by
 // looking up one of their pixels instead of comparing every box.
 constexpr std::size_t kPiecesComparedByBox = 16;
+constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
+constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
 
 int SidesTouched(const Component &g, int width, int height) {
     return (g.left == 0) + (g.top == 0) + (g.right == width - 1) + (g.bottom == height - 1);
@@ -149,23 +158,82 @@ void AreaJudge::FindPieces() {
     for (uint32_t k = 0; k < pieceLabels_.ComponentCount(); ++k) {
         const Component &p = pieceLabels_.Get(k);
         pieces_.push_back(Box{p.left, p.top, p.right, p.bottom});
+        TrimToBody(pieces_.back(), k);
         GrowToEdges(pieces_.back());
     }
-    // Pieces whose boxes overlap become one, so that no pixel belongs to
-    // two areas.
-    piecesMerged_ = pieces_.size() <= kPiecesComparedByBox;
-    for (bool merged = piecesMerged_; merged && pieces_.size() > 1;) {
-        merged = false;
-        for (std::size_t a = 0; a < pieces_.size() && !merged; ++a)
-            for (std::size_t b = a + 1; b < pieces_.size() && !merged; ++b) {
-                Box &p = pieces_[a];
-                const Box &q = pieces_[b];
+    // Pieces whose boxes overlap keep their boxes; each then leaves out the
+    // body of the other (ClipToPiece), so that no pixel belongs to two areas.
+    overlapped_.assign(pieces_.size(), pieces_.size() > kPiecesComparedByBox ? 1 : 0);
+    if (pieces_.size() <= kPiecesComparedByBox)
+        for (std::size_t a = 0; a < pieces_.size(); ++a)
+            for (std::size_t b = a + 1; b < pieces_.size(); ++b) {
+                const Box &p = pieces_[a], &q = pieces_[b];
                 if (p.left > q.right || q.left > p.right || p.top > q.bottom || q.top > p.bottom) continue;
-                p = Box{std::min(p.left, q.left), std::min(p.top, q.top), std::max(p.right, q.right),
-                        std::max(p.bottom, q.bottom)};
-                pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(b));
-                merged = true;
+                overlapped_[a] = overlapped_[b] = 1;
             }
+}
+
+void AreaJudge::ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
+                            std::vector<RowRun> &out) const {
+    out.clear();
+    for (const RowRun *r = first; r != last; ++r) {
+        const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
+        if (x0 <= x1) out.push_back(RowRun{x0, x1});
+    }
+    if (piece >= pieces_.size() || !overlapped_[piece] || out.empty()) return;
+    // Take away the other pieces' bodies in this row.
+    const auto body = SpansIn(shape_, y, b.left, b.right);
+    std::vector<RowRun> &cut = clipScratch_;
+    cut.clear();
+    for (const RowRun &r : out) {
+        int x = r.x0;
+        for (const RowRun *o = body.first; o != body.second && x <= r.x1; ++o) {
+            if (pieceLabels_.LabelOf(static_cast<uint32_t>(o - shape_.runs.data())) == piece) continue;
+            if (o->x1 < x || o->x0 > r.x1) continue;
+            if (o->x0 > x) cut.push_back(RowRun{x, o->x0 - 1});
+            x = o->x1 + 1;
+        }
+        if (x <= r.x1) cut.push_back(RowRun{x, r.x1});
+    }
+    out.swap(cut);
+}
+
+int64_t AreaJudge::BodyInRow(int y, const Box &b, uint32_t piece) const {
+    int64_t n = 0;
+    const auto span = SpansIn(shape_, y, b.left, b.right);
+    for (const RowRun *r = span.first; r != span.second; ++r)
+        if (pieceLabels_.LabelOf(static_cast<uint32_t>(r - shape_.runs.data())) == piece)
+            n += std::min(b.right, r->x1) - std::max(b.left, r->x0) + 1;
+    return n;
+}
+
+int64_t AreaJudge::BodyInColumn(int x, const Box &b, uint32_t piece) const {
+    int64_t n = 0;
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const auto span = SpansIn(shape_, y, x, x);
+        n += span.first != span.second &&
+             pieceLabels_.LabelOf(static_cast<uint32_t>(span.first - shape_.runs.data())) == piece;
+    }
+    return n;
+}
+
+void AreaJudge::TrimToBody(Box &b, uint32_t piece) {
+    for (int step = 0; step < rule_.maxLetterHeight; ++step) {
+        bool trimmed = false;
+        const int64_t rowNeeds = static_cast<int64_t>(b.Width()) * kMinBodyLinePercent;
+        const int64_t columnNeeds = static_cast<int64_t>(b.Height()) * kMinBodyLinePercent;
+        auto thinRow = [&](int y) {
+            return 100 * BodyInRow(y, b, piece) < rowNeeds || RowOutside(y, 0, b).sideways;
+        };
+        auto thinColumn = [&](int x) {
+            return 100 * BodyInColumn(x, b, piece) < columnNeeds || ColumnOutside(x, 0, b).sideways;
+        };
+        if (b.Height() > 1 && thinRow(b.top)) ++b.top, trimmed = true;
+        if (b.Height() > 1 && thinRow(b.bottom)) --b.bottom, trimmed = true;
+        if (b.Width() > 1 && thinColumn(b.left)) ++b.left, trimmed = true;
+        if (b.Width() > 1 && thinColumn(b.right)) --b.right, trimmed = true;
+        progress_.Tick(static_cast<uint64_t>(b.Height()) + static_cast<uint64_t>(b.Width()));
+        if (!trimmed) return;
     }
 }
 
@@ -182,10 +250,12 @@ AreaJudge::EdgeLine AreaJudge::RowOutside(int y, int outward, const Box &b) cons
     for (const RowRun *r = span.first; r != span.second; ++r) {
         const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
         line.black += x1 - x0 + 1;
+        // A rule along the edge goes on sideways, past the box.
+        line.sideways = line.sideways || r->x0 < b.left - coreSide_ || r->x1 > b.right + coreSide_;
         // Black beyond it, next to the run or at its corners (8-connected).
         if (beyond >= 0 && beyond < own_.height) {
             const auto next = SpansIn(own_, beyond, x0 - 1, x1 + 1);
-            line.continues = line.continues || next.first != next.second;
+            line.outward = line.outward || next.first != next.second;
         }
     }
     return line;
@@ -194,11 +264,12 @@ AreaJudge::EdgeLine AreaJudge::RowOutside(int y, int outward, const Box &b) cons
 AreaJudge::EdgeLine AreaJudge::ColumnOutside(int x, int outward, const Box &b) const {
     EdgeLine line;
     const int beyond = x + outward;
+    line.sideways = Covered(x, b.top - coreSide_) || Covered(x, b.bottom + coreSide_);
     for (int y = b.top; y <= b.bottom; ++y) {
         if (!Covered(x, y)) continue;
         ++line.black;
         if (beyond >= 0 && beyond < own_.width)
-            line.continues = line.continues || Covered(beyond, y - 1) || Covered(beyond, y) || Covered(beyond, y + 1);
+            line.outward = line.outward || Covered(beyond, y - 1) || Covered(beyond, y) || Covered(beyond, y + 1);
     }
     return line;
 }
@@ -206,9 +277,11 @@ AreaJudge::EdgeLine AreaJudge::ColumnOutside(int x, int outward, const Box &b) c
 void AreaJudge::GrowToEdges(Box &b) {
     // A line just outside the box joins it when it is largely black, or when
     // its black goes no further out (dust and bumps of the edge, not strokes
-    // that reach the block from outside).
+    // that reach the block from outside), and never when its black runs on
+    // along the block's side (a rule the block touches).
     auto joins = [](const EdgeLine &line, int length) {
-        return 100 * line.black >= kEdgeBlackPercent * length || (line.black > 0 && !line.continues);
+        return !line.sideways &&
+               (100 * line.black >= kEdgeBlackPercent * length || (line.black > 0 && !line.outward));
     };
     for (int step = 1; step < coreSide_; ++step) {
         bool grew = false;
@@ -224,29 +297,28 @@ void AreaJudge::GrowToEdges(Box &b) {
 void AreaJudge::AssignHoles() {
     const uint32_t whites = whiteLabels_.ComponentCount();
     holeOwner_.assign(whites, UINT32_MAX);
-    if (piecesMerged_) {
+    // A hole belongs to the piece whose body holds its first pixel, when
+    // that piece's box holds all of it; failing that (its first pixel on a
+    // thin part), to the first of a few pieces whose box holds it.
+    for (int y = 0; y < gaps_.height; ++y)
+        for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
+            const uint32_t k = whiteLabels_.LabelOf(g);
+            if (!isHole_[k] || holeOwner_[k] != UINT32_MAX) continue;
+            holeOwner_[k] = kNotInBody;
+            const auto span = SpansIn(shape_, y, gaps_.runs[g].x0, gaps_.runs[g].x0);
+            if (span.first == span.second) continue;
+            const uint32_t p = pieceLabels_.LabelOf(static_cast<uint32_t>(span.first - shape_.runs.data()));
+            if (pieces_[p].Contains(whiteLabels_.Get(k))) holeOwner_[k] = p;
+        }
+    if (pieces_.size() <= kPiecesComparedByBox)
         for (uint32_t k = 0; k < whites; ++k) {
-            if (!isHole_[k]) continue;
+            if (holeOwner_[k] != kNotInBody) continue;
             for (uint32_t p = 0; p < pieces_.size(); ++p)
                 if (pieces_[p].Contains(whiteLabels_.Get(k))) {
                     holeOwner_[k] = p;
                     break;
                 }
         }
-    } else {
-        // Many pieces, never merged: a hole belongs to the piece that holds
-        // its first pixel, when that piece's box holds all of it.
-        for (int y = 0; y < gaps_.height; ++y)
-            for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
-                const uint32_t k = whiteLabels_.LabelOf(g);
-                if (!isHole_[k] || holeOwner_[k] != UINT32_MAX) continue;
-                holeOwner_[k] = UINT32_MAX - 1;  // looked at
-                const auto span = SpansIn(shape_, y, gaps_.runs[g].x0, gaps_.runs[g].x0);
-                if (span.first == span.second) continue;
-                const uint32_t p = pieceLabels_.LabelOf(static_cast<uint32_t>(span.first - shape_.runs.data()));
-                if (pieces_[p].Contains(whiteLabels_.Get(k))) holeOwner_[k] = p;
-            }
-    }
     pieceHoleStart_.assign(pieces_.size() + 1, 0);
     for (uint32_t k = 0; k < whites; ++k)
         if (holeOwner_[k] < pieces_.size()) ++pieceHoleStart_[holeOwner_[k] + 1];
@@ -296,24 +368,21 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     // The component as a whole must look like text, as it always had to.
     const Box whole{0, 0, own_.width - 1, own_.height - 1};
     InvertedArea all;
-    JudgeBox(c, whole, allHoles_.data(), allHoles_.data() + allHoles_.size(), all);
+    JudgeBox(c, whole, kWholeComponent, allHoles_.data(), allHoles_.data() + allHoles_.size(), all);
     FindPieces();
     if (pieces_.size() == 1 && pieces_[0].left == 0 && pieces_[0].top == 0 && pieces_[0].right == whole.right &&
         pieces_[0].bottom == whole.bottom) {
         // Its body is all of it: the area is the component.
-        if (all.Inverted()) FlipBox(i, c, whole, flips);
-        if (areas != nullptr) areas->push_back(all);
-        return;
-    }
-    if (!all.lettersOk) {
+        if (all.Inverted()) FlipBox(i, c, whole, kWholeComponent, flips);
         if (areas != nullptr) areas->push_back(all);
         return;
     }
     // Its body is less than all of it (strokes of text touching it from
     // outside, thin joins to other shapes): each piece of the body that is
-    // large enough is an area and is inverted when it looks like text on
-    // its own too. A block without counters is known by its shape; the
-    // component has its counters or such a block among its pieces.
+    // large enough is an area, inverted when it looks like text on its own
+    // and either has a block's shape or the component as a whole looks like
+    // text too (counters, or such a block among its pieces). An irregular
+    // piece cut from a picture is not trusted on its own.
     AssignHoles();
     pieceAreas_.clear();
     bool shapedPiece = false;
@@ -321,29 +390,29 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
         const Box &b = pieces_[p];
         InvertedArea a;
         if (b.Width() >= rule_.minWidth && b.Height() >= rule_.minHeight)
-            JudgeBox(c, b, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
+            JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
         pieceAreas_.push_back(a);
         shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
     }
-    const bool componentText = all.countersOk || shapedPiece;
+    const bool componentText = all.lettersOk && (all.countersOk || shapedPiece);
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         InvertedArea &a = pieceAreas_[p];
         const Box &b = pieces_[p];
         if (b.Width() < rule_.minWidth || b.Height() < rule_.minHeight) continue;
-        a.text = a.text && componentText;
+        a.text = a.text && (componentText || a.blockShaped);
         if (a.Inverted()) {
             // The judging of the box is done again to rebuild its bays.
             InvertedArea again;
-            JudgeBox(c, b, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
+            JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
                      again);
-            FlipBox(i, c, b, flips);
+            FlipBox(i, c, b, p, flips);
         }
         if (areas != nullptr) areas->push_back(a);
     }
 }
 
-void AreaJudge::JudgeBox(const Component &c, const Box &b, const uint32_t *holes, const uint32_t *holesEnd,
-                         InvertedArea &a) {
+void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes,
+                         const uint32_t *holesEnd, InvertedArea &a) {
     a = InvertedArea{};
     a.left = c.left + b.left;
     a.top = c.top + b.top;
@@ -354,8 +423,9 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, const uint32_t *holes
     for (int y = b.top; y <= b.bottom; ++y) {
         bool leftBlack = false, rightBlack = false;
         const auto span = SpansIn(own_, y, b.left, b.right);
-        for (const RowRun *r = span.first; r != span.second; ++r) {
-            const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
+        ClipToPiece(span.first, span.second, y, b, piece, rowSpans_);
+        for (const RowRun &r : rowSpans_) {
+            const int x0 = r.x0, x1 = r.x1;
             own += x1 - x0 + 1;
             if (y == b.top || y == b.bottom) outline += x1 - x0 + 1;
             leftBlack = leftBlack || x0 == b.left;
@@ -388,10 +458,11 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, const uint32_t *holes
     StartRows(bayRows_, b.Width(), b.Height());
     for (int y = b.top; y <= b.bottom; ++y) {
         const auto span = SpansIn(gaps_, y, b.left, b.right);
-        for (const RowRun *g = span.first; g != span.second; ++g) {
-            if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) continue;
-            bayRows_.runs.push_back(RowRun{std::max(b.left, g->x0) - b.left, std::min(b.right, g->x1) - b.left});
-        }
+        openRow_.clear();
+        for (const RowRun *g = span.first; g != span.second; ++g)
+            if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) openRow_.push_back(*g);
+        ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
+        for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
         bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
     }
     progress_.Tick(bayRows_.runs.size());
@@ -469,7 +540,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, const uint32_t *holes
     lastHolesEnd_ = holesEnd;
 }
 
-void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, std::vector<Run> *flips) {
+void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips) {
     // The component's pixels in the box, the area's holes, the bays taken
     // (as the last JudgeBox of this box left them); what lies inside them
     // flips with the area.
@@ -477,9 +548,9 @@ void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, std::vecto
     for (int y = b.top; y <= b.bottom; ++y) {
         const int py = c.top + y;
         const auto ownSpan = SpansIn(own_, y, b.left, b.right);
-        for (const RowRun *r = ownSpan.first; r != ownSpan.second; ++r)
-            if (flips != nullptr)
-                flips->push_back(Run{py, std::max(b.left, r->x0) + c.left, std::min(b.right, r->x1) + c.left});
+        ClipToPiece(ownSpan.first, ownSpan.second, y, b, piece, rowSpans_);
+        if (flips != nullptr)
+            for (const RowRun &r : rowSpans_) flips->push_back(Run{py, r.x0 + c.left, r.x1 + c.left});
         const auto gapSpan = SpansIn(gaps_, y, b.left, b.right);
         for (const RowRun *g = gapSpan.first; g != gapSpan.second; ++g) {
             if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))] != kHoleOfArea) continue;

@@ -64,14 +64,24 @@ private:
     int64_t BlackInSpan(int y, int x0, int x1) const;
     void MarkInside(int y, int x0, int x1, uint32_t self);
     // The pieces of the opened filled shape, as boxes (component-box
-    // coordinates); a few pieces whose boxes overlap are merged.
+    // coordinates), numbered as pieceLabels_ numbers them.
     void FindPieces();
-    // A row or column just outside box b (`outward` -1 or +1 says which
-    // way is out): its black pixels within the box's span, and whether the
-    // component goes on beyond it.
+    // The pixels of piece's body in row y, and the rows of it in column x,
+    // within box b.
+    int64_t BodyInRow(int y, const Box &b, uint32_t piece) const;
+    int64_t BodyInColumn(int x, const Box &b, uint32_t piece) const;
+    // Narrows a piece's box past the outer rows and columns where its body
+    // is thin (a bump: the filled loop of a letter touching the block) or
+    // whose black runs on past the box (a rule along its edge), at most the
+    // tallest letter's height on each side.
+    void TrimToBody(Box &b, uint32_t piece);
+    // A row or column just outside box b, or its edge line (`outward` -1
+    // or +1 says which way is out, 0 for an edge line): its black pixels within the box's span, and where the
+    // component goes on from it.
     struct EdgeLine {
         int64_t black = 0;
-        bool continues = false;
+        bool outward = false;   // black goes on further out
+        bool sideways = false;  // black runs on past the box along the line
     };
     bool Covered(int x, int y) const;  // a pixel of the component (box coordinates)
     EdgeLine RowOutside(int y, int outward, const Box &b) const;
@@ -86,10 +96,16 @@ private:
     void AssignHoles();
     // Judges the area of box b (component-box coordinates) holding the
     // given holes (white labels) into `a`.
-    void JudgeBox(const Component &c, const Box &b, const uint32_t *holes, const uint32_t *holesEnd, InvertedArea &a);
+    // `piece` is the piece's number, or UINT32_MAX for the whole component.
+    void JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes, const uint32_t *holesEnd,
+                  InvertedArea &a);
     // Appends the spans of the area the last JudgeBox judged (box b) to
     // `flips` and marks the components inside it.
-    void FlipBox(uint32_t i, const Component &c, const Box &b, std::vector<Run> *flips);
+    void FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips);
+    // The parts of spans [first, last) of row y inside box b's columns,
+    // without the bodies of other pieces when piece's box meets theirs.
+    void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
+                     std::vector<RowRun> &out) const;
 
     const RunLabels &page_;
     InvertedRule rule_;
@@ -109,7 +125,9 @@ private:
     std::vector<InvertedArea> pieceAreas_;
     std::vector<uint32_t> allHoles_;
     const uint32_t *lastHoles_ = nullptr, *lastHolesEnd_ = nullptr;
-    bool piecesMerged_ = false;
+    std::vector<uint8_t> overlapped_;  // a piece whose box meets another's
+    mutable std::vector<RowRun> clipScratch_;
+    std::vector<RowRun> rowSpans_, openRow_;
     std::vector<uint32_t> holeOwner_, pieceHoleStart_, pieceHoles_;
     std::vector<LetterBox> letters_;
     std::vector<uint32_t> letterLabel_;
