@@ -34,7 +34,8 @@ constexpr std::size_t kPiecesComparedByBox = 16;
 constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
 constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
 
-int SidesTouched(const Component &g, int width, int height) {
+template <class Box>
+int SidesTouched(const Box &g, int width, int height) {
     return (g.left == 0) + (g.top == 0) + (g.right == width - 1) + (g.bottom == height - 1);
 }
 
@@ -76,6 +77,7 @@ AreaJudge::AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedPr
             before_[r] = sum;
             sum += static_cast<uint32_t>(all[r].Length());
         }
+        progress_.Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
     }
 }
 
@@ -110,6 +112,10 @@ void AreaJudge::MarkInside(int y, int x0, int x1, uint32_t self) {
 
 void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
     StartRows(own_, c.Width(), c.Height());
+    own_.runs.reserve(c.runCount);
+    own_.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
+    ownPage_.clear();
+    ownPage_.reserve(c.runCount);
     const RowRun *runs = page_.Runs();
     int y = c.top;
     for (uint32_t k = compStart_[i], e = compStart_[i + 1]; k < e; ++k) {
@@ -119,6 +125,8 @@ void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
             ++y;
         }
         own_.runs.push_back(RowRun{runs[r].x0 - c.left, runs[r].x1 - c.left});
+        ownPage_.push_back(r);
+        progress_.Tick();
     }
     while (static_cast<int>(own_.rowStart.size()) <= own_.height)
         own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
@@ -126,6 +134,8 @@ void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
 
 void AreaJudge::CollectGaps() {
     StartRows(gaps_, own_.width, own_.height);
+    gaps_.runs.reserve(own_.runs.size() + static_cast<std::size_t>(own_.height));
+    gaps_.rowStart.reserve(static_cast<std::size_t>(own_.height) + 1);
     for (int y = 0; y < own_.height; ++y) {
         int next = 0;
         for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r) {
@@ -135,6 +145,7 @@ void AreaJudge::CollectGaps() {
         }
         if (next < own_.width) gaps_.runs.push_back(RowRun{next, own_.width - 1});
         gaps_.rowStart.push_back(static_cast<uint32_t>(gaps_.runs.size()));
+        progress_.Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
     }
 }
 
@@ -149,14 +160,15 @@ void AreaJudge::FindPieces() {
         UniteSpans(own_.runs.data() + own_.RowBegin(y), own_.runs.data() + own_.RowEnd(y), holeRow.data(),
                    holeRow.data() + holeRow.size(), shape_.runs);
         shape_.rowStart.push_back(static_cast<uint32_t>(shape_.runs.size()));
+        progress_.Tick(gaps_.RowEnd(y) - gaps_.RowBegin(y) + 1);
     }
     progress_.Tick(shape_.runs.size());
-    OpenBySquare(shape_, coreSide_, scratch_);
+    OpenBySquare(shape_, coreSide_, scratch_, [this](uint64_t n) { progress_.Tick(n); });
     progress_.Tick(shape_.runs.size());
-    pieceLabels_.Label(shape_, Connectivity::kEight);
+    pieceLabels_.Label(shape_, Connectivity::kEight, progress_);
     pieces_.clear();
-    for (uint32_t k = 0; k < pieceLabels_.ComponentCount(); ++k) {
-        const Component &p = pieceLabels_.Get(k);
+    for (uint32_t k = 0; k < pieceLabels_.Count(); ++k) {
+        const SpanLabels::Piece &p = pieceLabels_.Get(k);
         pieces_.push_back(Box{p.left, p.top, p.right, p.bottom});
         TrimToBody(pieces_.back(), k);
         GrowToEdges(pieces_.back());
@@ -295,7 +307,7 @@ void AreaJudge::GrowToEdges(Box &b) {
 }
 
 void AreaJudge::AssignHoles() {
-    const uint32_t whites = whiteLabels_.ComponentCount();
+    const uint32_t whites = whiteLabels_.Count();
     holeOwner_.assign(whites, UINT32_MAX);
     // A hole belongs to the piece whose body holds its first pixel, when
     // that piece's box holds all of it; failing that (its first pixel on a
@@ -303,6 +315,7 @@ void AreaJudge::AssignHoles() {
     for (int y = 0; y < gaps_.height; ++y)
         for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
             const uint32_t k = whiteLabels_.LabelOf(g);
+            progress_.Tick();
             if (!isHole_[k] || holeOwner_[k] != UINT32_MAX) continue;
             holeOwner_[k] = kNotInBody;
             const auto span = SpansIn(shape_, y, gaps_.runs[g].x0, gaps_.runs[g].x0);
@@ -312,6 +325,7 @@ void AreaJudge::AssignHoles() {
         }
     if (pieces_.size() <= kPiecesComparedByBox)
         for (uint32_t k = 0; k < whites; ++k) {
+            progress_.Tick();
             if (holeOwner_[k] != kNotInBody) continue;
             for (uint32_t p = 0; p < pieces_.size(); ++p)
                 if (pieces_[p].Contains(whiteLabels_.Get(k))) {
@@ -337,16 +351,24 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     CollectOwnRuns(i, c);
     CollectGaps();
     progress_.Tick(gaps_.runs.size());
-    whiteLabels_.Label(gaps_, Connectivity::kFour);
-    const uint32_t whites = whiteLabels_.ComponentCount();
+    whiteLabels_.Label(gaps_, Connectivity::kFour, progress_);
+    const uint32_t whites = whiteLabels_.Count();
     isHole_.assign(whites, 0);
     holeBlack_.assign(whites, 0);
     allHoles_.clear();
-    for (uint32_t k = 0; k < whites; ++k)
-        if (SidesTouched(whiteLabels_.Get(k), own_.width, own_.height) == 0) isHole_[k] = 1, allHoles_.push_back(k);
-    if (allHoles_.size() < 2) {
+    uint32_t letterHoles = 0;
+    for (uint32_t k = 0; k < whites; ++k) {
+        const SpanLabels::Piece &h = whiteLabels_.Get(k);
+        if (SidesTouched(h, own_.width, own_.height) == 0) {
+            isHole_[k] = 1;
+            allHoles_.push_back(k);
+            letterHoles += LetterSized(h.Width(), h.Height());
+        }
+        progress_.Tick();
+    }
+    if (letterHoles < 2) {
         // A letter in a line needs another enclosed letter beside it: with
-        // fewer than two holes the component is not text.
+        // fewer than two letter-sized holes the component is not text.
         if (areas != nullptr) {
             InvertedArea a;
             a.left = c.left, a.top = c.top, a.right = c.right, a.bottom = c.bottom;
@@ -359,11 +381,23 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
         }
         return;
     }
-    for (int y = 0; y < gaps_.height; ++y)
+    for (int y = 0; y < gaps_.height; ++y) {
+        // The row's gaps and runs alternate; a gap before the first run
+        // shifts the count by one.
+        const uint32_t firstOwn = own_.RowBegin(y);
+        const uint32_t lead = firstOwn < own_.RowEnd(y) && own_.runs[firstOwn].x0 > 0 ? 1 : 0;
         for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
             const uint32_t k = whiteLabels_.LabelOf(g);
-            if (isHole_[k]) holeBlack_[k] += BlackInSpan(c.top + y, gaps_.runs[g].x0 + c.left, gaps_.runs[g].x1 + c.left);
+            progress_.Tick();
+            // A hole's span lies between two runs of the component: the page's
+            // black between them, from the running counts of the row.
+            if (isHole_[k]) {
+                const uint32_t left = firstOwn + (g - gaps_.RowBegin(y)) - lead;
+                const uint32_t a = ownPage_[left], b = ownPage_[left + 1];
+                holeBlack_[k] += static_cast<int64_t>(before_[b]) - before_[a] - page_.Runs()[a].Length();
+            }
         }
+    }
     progress_.Tick(gaps_.runs.size());
     // The component as a whole must look like text, as it always had to.
     const Box whole{0, 0, own_.width - 1, own_.height - 1};
@@ -432,6 +466,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
             rightBlack = rightBlack || x1 == b.right;
         }
         if (y != b.top && y != b.bottom) outline += leftBlack + (b.right != b.left && rightBlack);
+        progress_.Tick(rowSpans_.size() + 1);
     }
     progress_.Tick(static_cast<uint64_t>(b.Height()));
     // The holes given are the area's enclosed letters and counters.
@@ -440,7 +475,8 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     int64_t holePixels = 0, holeBlack = 0;
     for (const uint32_t *m = holes; m != holesEnd; ++m) {
         const uint32_t k = *m;
-        const Component &h = whiteLabels_.Get(k);
+        const SpanLabels::Piece &h = whiteLabels_.Get(k);
+        progress_.Tick();
         isHole_[k] = kHoleOfArea;
         ++a.holes;
         holePixels += h.pixels;
@@ -463,16 +499,18 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
             if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) openRow_.push_back(*g);
         ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
         for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
+        progress_.Tick(static_cast<uint64_t>(span.second - span.first) + 1);
         bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
     }
     progress_.Tick(bayRows_.runs.size());
-    bayLabels_.Label(bayRows_, Connectivity::kFour);
+    bayLabels_.Label(bayRows_, Connectivity::kFour, progress_);
     const std::size_t enclosedLetters = letters_.size();
-    const uint32_t bayCount = bayLabels_.ComponentCount();
+    const uint32_t bayCount = bayLabels_.Count();
     bayBlack_.assign(bayCount, 0);
     bayTaken_.assign(bayCount, 0);
     for (uint32_t k = 0; k < bayCount; ++k) {
-        const Component &g = bayLabels_.Get(k);
+        const SpanLabels::Piece &g = bayLabels_.Get(k);
+        progress_.Tick();
         if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
         bayTaken_[k] = 1;  // a candidate; taken below when lined
         letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
@@ -482,6 +520,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         for (int y = 0; y < bayRows_.height; ++y)
             for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
                 const uint32_t k = bayLabels_.LabelOf(g);
+                progress_.Tick();
                 if (bayTaken_[k])
                     bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
                                                 bayRows_.runs[g].x1 + b.left + c.left);
@@ -495,6 +534,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     for (std::size_t p = 0; p < letters_.size(); ++p) {
         const bool bay = p >= enclosedLetters;
         const uint32_t k = letterLabel_[p];
+        progress_.Tick();
         if (bay) bayTaken_[k] = lined_[p];
         if (!lined_[p]) continue;
         const LetterBox &h = letters_[p];
@@ -547,6 +587,7 @@ void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t p
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHoleOfArea;
     for (int y = b.top; y <= b.bottom; ++y) {
         const int py = c.top + y;
+        progress_.Tick();
         const auto ownSpan = SpansIn(own_, y, b.left, b.right);
         ClipToPiece(ownSpan.first, ownSpan.second, y, b, piece, rowSpans_);
         if (flips != nullptr)

@@ -29,6 +29,7 @@
 #include "inverted_text.h"
 #include "letter_lines.h"
 #include "run_labels.h"
+#include "span_labels.h"
 
 namespace ks {
 
@@ -52,7 +53,8 @@ private:
         int left, top, right, bottom;  // inclusive, component-box coordinates
         int Width() const { return right - left + 1; }
         int Height() const { return bottom - top + 1; }
-        bool Contains(const Component &c) const {
+        template <class Other>
+        bool Contains(const Other &c) const {
             return c.left >= left && c.right <= right && c.top >= top && c.bottom <= bottom;
         }
     };
@@ -118,7 +120,8 @@ private:
 
     // Working arrays of one component, kept from one to the next.
     RunRows own_, gaps_, shape_, scratch_, bayRows_;
-    RunLabels whiteLabels_, pieceLabels_, bayLabels_;
+    std::vector<uint32_t> ownPage_;  // page run index of each of own_'s runs
+    SpanLabels whiteLabels_, pieceLabels_, bayLabels_;
     std::vector<uint8_t> isHole_;
     std::vector<int64_t> holeBlack_, bayBlack_;
     std::vector<Box> pieces_;

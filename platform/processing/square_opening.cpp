@@ -64,7 +64,7 @@ void CombineRows(const RunRows &in, int ya, int yb, bool unite, std::vector<RowR
 
 // Each row y of `s` becomes the rows y + shift of `s` combined with row y
 // (shift < 0 looks up, > 0 looks down).
-void CombineShifted(RunRows &s, int shift, bool unite, RunRows &scratch) {
+void CombineShifted(RunRows &s, int shift, bool unite, RunRows &scratch, const std::function<void(uint64_t)> &work) {
     scratch.width = s.width;
     scratch.height = s.height;
     scratch.runs.clear();
@@ -72,6 +72,7 @@ void CombineShifted(RunRows &s, int shift, bool unite, RunRows &scratch) {
     for (int y = 0; y < s.height; ++y) {
         CombineRows(s, y, y + shift, unite, scratch.runs);
         scratch.rowStart.push_back(static_cast<uint32_t>(scratch.runs.size()));
+        if (work) work(s.RowEnd(y) - s.RowBegin(y) + 1);
     }
     std::swap(s.runs, scratch.runs);
     std::swap(s.rowStart, scratch.rowStart);
@@ -79,15 +80,15 @@ void CombineShifted(RunRows &s, int shift, bool unite, RunRows &scratch) {
 
 // Every row becomes the intersection (erosion: rows y .. y+side-1) or the
 // union (dilation: rows y-side+1 .. y) of a window of `side` rows.
-void CombineWindow(RunRows &s, int side, bool unite, RunRows &scratch) {
+void CombineWindow(RunRows &s, int side, bool unite, RunRows &scratch, const std::function<void(uint64_t)> &work) {
     const int direction = unite ? -1 : 1;
     int covered = 1;
     while (2 * covered <= side) {
-        CombineShifted(s, direction * covered, unite, scratch);
+        CombineShifted(s, direction * covered, unite, scratch, work);
         covered *= 2;
     }
     // Two windows of `covered` rows, overlapping, make one of `side` rows.
-    if (covered < side) CombineShifted(s, direction * (side - covered), unite, scratch);
+    if (covered < side) CombineShifted(s, direction * (side - covered), unite, scratch, work);
 }
 
 }  // namespace
@@ -104,11 +105,11 @@ void UniteSpans(const RowRun *a, const RowRun *ae, const RowRun *b, const RowRun
     }
 }
 
-void OpenBySquare(RunRows &shape, int side, RunRows &scratch) {
+void OpenBySquare(RunRows &shape, int side, RunRows &scratch, const std::function<void(uint64_t)> &work) {
     if (side <= 1 || shape.height == 0) return;
     ErodeRowsHorizontally(shape, side);
-    CombineWindow(shape, side, false, scratch);
-    CombineWindow(shape, side, true, scratch);
+    CombineWindow(shape, side, false, scratch, work);
+    CombineWindow(shape, side, true, scratch, work);
     DilateRowsHorizontally(shape, side);
 }
 

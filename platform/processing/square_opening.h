@@ -10,6 +10,9 @@
 // is the number of spans times log2(side).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "runs.h"
 
 namespace ks {
@@ -22,6 +25,9 @@ void UniteSpans(const RowRun *a, const RowRun *aEnd, const RowRun *b, const RowR
 // the union of all side x side squares that lie wholly inside it. `scratch`
 // is working memory kept by the caller between calls. May throw
 // std::bad_alloc.
-void OpenBySquare(RunRows &shape, int side, RunRows &scratch);
+// `work`, when given, is told of the spans gone through, a row at a time
+// (for progress; it may throw to stop).
+void OpenBySquare(RunRows &shape, int side, RunRows &scratch,
+                  const std::function<void(uint64_t)> &work = std::function<void(uint64_t)>());
 
 }  // namespace ks
