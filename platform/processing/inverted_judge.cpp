@@ -28,8 +28,9 @@ constexpr int64_t kEdgeBlackPercent = 20;
 // box's sides (a rule along the block's edge, as thick as the body there).
 constexpr int64_t kMinBodyLinePercent = 25;
 
-// Above this many pieces in one component, holes are given to pieces by
-// looking up one of their pixels instead of comparing every box.
+// Boxes compared with one piece's box at the most, here and where holes are
+// given to pieces by their boxes (beyond, a piece counts as overlapped, and
+// a hole not on any body belongs to none).
 constexpr std::size_t kPiecesComparedByBox = 16;
 constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
 constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
@@ -175,14 +176,27 @@ void AreaJudge::FindPieces() {
     }
     // Pieces whose boxes overlap keep their boxes; each then leaves out the
     // body of the other (ClipToPiece), so that no pixel belongs to two areas.
-    overlapped_.assign(pieces_.size(), pieces_.size() > kPiecesComparedByBox ? 1 : 0);
-    if (pieces_.size() <= kPiecesComparedByBox)
-        for (std::size_t a = 0; a < pieces_.size(); ++a)
-            for (std::size_t b = a + 1; b < pieces_.size(); ++b) {
-                const Box &p = pieces_[a], &q = pieces_[b];
-                if (p.left > q.right || q.left > p.right || p.top > q.bottom || q.top > p.bottom) continue;
-                overlapped_[a] = overlapped_[b] = 1;
+    // Found by a sweep over the pieces in order of their left edge; a piece
+    // that meets more than a few others is taken as overlapped without
+    // looking further.
+    overlapped_.assign(pieces_.size(), 0);
+    byLeft_.resize(pieces_.size());
+    for (uint32_t p = 0; p < pieces_.size(); ++p) byLeft_[p] = p;
+    std::sort(byLeft_.begin(), byLeft_.end(), [this](uint32_t a, uint32_t b) { return pieces_[a].left < pieces_[b].left; });
+    for (std::size_t i = 0; i < byLeft_.size(); ++i) {
+        const Box &p = pieces_[byLeft_[i]];
+        std::size_t looked = 0;
+        for (std::size_t j = i + 1; j < byLeft_.size() && pieces_[byLeft_[j]].left <= p.right; ++j) {
+            const Box &q = pieces_[byLeft_[j]];
+            progress_.Tick();
+            if (++looked > kPiecesComparedByBox) {
+                overlapped_[byLeft_[i]] = 1;
+                break;
             }
+            if (p.top > q.bottom || q.top > p.bottom) continue;
+            overlapped_[byLeft_[i]] = overlapped_[byLeft_[j]] = 1;
+        }
+    }
 }
 
 void AreaJudge::ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
@@ -197,13 +211,15 @@ void AreaJudge::ClipToPiece(const RowRun *first, const RowRun *last, int y, cons
     const auto body = SpansIn(shape_, y, b.left, b.right);
     std::vector<RowRun> &cut = clipScratch_;
     cut.clear();
+    // Both lists are sorted: one walk through the bodies serves all spans.
+    const RowRun *o = body.first;
     for (const RowRun &r : out) {
         int x = r.x0;
-        for (const RowRun *o = body.first; o != body.second && x <= r.x1; ++o) {
-            if (pieceLabels_.LabelOf(static_cast<uint32_t>(o - shape_.runs.data())) == piece) continue;
-            if (o->x1 < x || o->x0 > r.x1) continue;
-            if (o->x0 > x) cut.push_back(RowRun{x, o->x0 - 1});
-            x = o->x1 + 1;
+        while (o != body.second && o->x1 < x) ++o;
+        for (const RowRun *q = o; q != body.second && q->x0 <= r.x1 && x <= r.x1; ++q) {
+            if (pieceLabels_.LabelOf(static_cast<uint32_t>(q - shape_.runs.data())) == piece) continue;
+            if (q->x0 > x) cut.push_back(RowRun{x, q->x0 - 1});
+            x = std::max(x, q->x1 + 1);
         }
         if (x <= r.x1) cut.push_back(RowRun{x, r.x1});
     }
@@ -219,34 +235,49 @@ int64_t AreaJudge::BodyInRow(int y, const Box &b, uint32_t piece) const {
     return n;
 }
 
-int64_t AreaJudge::BodyInColumn(int x, const Box &b, uint32_t piece) const {
-    int64_t n = 0;
-    for (int y = b.top; y <= b.bottom; ++y) {
-        const auto span = SpansIn(shape_, y, x, x);
-        n += span.first != span.second &&
-             pieceLabels_.LabelOf(static_cast<uint32_t>(span.first - shape_.runs.data())) == piece;
+void AreaJudge::ColumnCounts(const RunRows &rows, int y0, int y1, int x0, int x1, uint32_t piece,
+                             std::vector<int64_t> &counts) const {
+    counts.assign(static_cast<std::size_t>(x1 - x0) + 2, 0);
+    for (int y = std::max(0, y0); y <= std::min(rows.height - 1, y1); ++y) {
+        const auto span = SpansIn(rows, y, x0, x1);
+        for (const RowRun *r = span.first; r != span.second; ++r) {
+            if (piece != kWholeComponent &&
+                pieceLabels_.LabelOf(static_cast<uint32_t>(r - rows.runs.data())) != piece)
+                continue;
+            ++counts[static_cast<std::size_t>(std::max(x0, r->x0) - x0)];
+            --counts[static_cast<std::size_t>(std::min(x1, r->x1) - x0 + 1)];
+        }
+        progress_.Tick(static_cast<uint64_t>(span.second - span.first) + 1);
     }
-    return n;
+    for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
+}
+
+bool AreaJudge::RowSideways(int y, const Box &b) const {
+    const auto span = SpansIn(own_, y, b.left, b.right);
+    return span.first != span.second &&
+           (span.first->x0 < b.left - coreSide_ || (span.second - 1)->x1 > b.right + coreSide_);
+}
+
+bool AreaJudge::ColumnSideways(int x, const Box &b) const {
+    return Covered(x, b.top - coreSide_) || Covered(x, b.bottom + coreSide_);
 }
 
 void AreaJudge::TrimToBody(Box &b, uint32_t piece) {
-    for (int step = 0; step < rule_.maxLetterHeight; ++step) {
-        bool trimmed = false;
-        const int64_t rowNeeds = static_cast<int64_t>(b.Width()) * kMinBodyLinePercent;
-        const int64_t columnNeeds = static_cast<int64_t>(b.Height()) * kMinBodyLinePercent;
-        auto thinRow = [&](int y) {
-            return 100 * BodyInRow(y, b, piece) < rowNeeds || RowOutside(y, 0, b).sideways;
-        };
-        auto thinColumn = [&](int x) {
-            return 100 * BodyInColumn(x, b, piece) < columnNeeds || ColumnOutside(x, 0, b).sideways;
-        };
-        if (b.Height() > 1 && thinRow(b.top)) ++b.top, trimmed = true;
-        if (b.Height() > 1 && thinRow(b.bottom)) --b.bottom, trimmed = true;
-        if (b.Width() > 1 && thinColumn(b.left)) ++b.left, trimmed = true;
-        if (b.Width() > 1 && thinColumn(b.right)) --b.right, trimmed = true;
-        progress_.Tick(static_cast<uint64_t>(b.Height()) + static_cast<uint64_t>(b.Width()));
-        if (!trimmed) return;
-    }
+    // Rows first, then columns over the rows kept (counted once).
+    auto thinRow = [&](int y) {
+        return 100 * BodyInRow(y, b, piece) < static_cast<int64_t>(b.Width()) * kMinBodyLinePercent ||
+               RowSideways(y, b);
+    };
+    for (int step = 0; step < rule_.maxLetterHeight && b.Height() > 1 && thinRow(b.top); ++step) ++b.top;
+    for (int step = 0; step < rule_.maxLetterHeight && b.Height() > 1 && thinRow(b.bottom); ++step) --b.bottom;
+    ColumnCounts(shape_, b.top, b.bottom, b.left, b.right, piece, columnCounts_);
+    const int64_t columnNeeds = static_cast<int64_t>(b.Height()) * kMinBodyLinePercent;
+    const int first = b.left;
+    auto thinColumn = [&](int x) {
+        return 100 * columnCounts_[static_cast<std::size_t>(x - first)] < columnNeeds || ColumnSideways(x, b);
+    };
+    for (int step = 0; step < rule_.maxLetterHeight && b.Width() > 1 && thinColumn(b.left); ++step) ++b.left;
+    for (int step = 0; step < rule_.maxLetterHeight && b.Width() > 1 && thinColumn(b.right); ++step) --b.right;
 }
 
 bool AreaJudge::Covered(int x, int y) const {
@@ -259,11 +290,10 @@ AreaJudge::EdgeLine AreaJudge::RowOutside(int y, int outward, const Box &b) cons
     EdgeLine line;
     const auto span = SpansIn(own_, y, b.left, b.right);
     const int beyond = y + outward;
+    line.sideways = RowSideways(y, b);
     for (const RowRun *r = span.first; r != span.second; ++r) {
         const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
         line.black += x1 - x0 + 1;
-        // A rule along the edge goes on sideways, past the box.
-        line.sideways = line.sideways || r->x0 < b.left - coreSide_ || r->x1 > b.right + coreSide_;
         // Black beyond it, next to the run or at its corners (8-connected).
         if (beyond >= 0 && beyond < own_.height) {
             const auto next = SpansIn(own_, beyond, x0 - 1, x1 + 1);
@@ -273,37 +303,35 @@ AreaJudge::EdgeLine AreaJudge::RowOutside(int y, int outward, const Box &b) cons
     return line;
 }
 
-AreaJudge::EdgeLine AreaJudge::ColumnOutside(int x, int outward, const Box &b) const {
-    EdgeLine line;
-    const int beyond = x + outward;
-    line.sideways = Covered(x, b.top - coreSide_) || Covered(x, b.bottom + coreSide_);
-    for (int y = b.top; y <= b.bottom; ++y) {
-        if (!Covered(x, y)) continue;
-        ++line.black;
-        if (beyond >= 0 && beyond < own_.width)
-            line.outward = line.outward || Covered(beyond, y - 1) || Covered(beyond, y) || Covered(beyond, y + 1);
-    }
-    return line;
-}
-
 void AreaJudge::GrowToEdges(Box &b) {
     // A line just outside the box joins it when it is largely black, or when
     // its black goes no further out (dust and bumps of the edge, not strokes
     // that reach the block from outside), and never when its black runs on
-    // along the block's side (a rule the block touches).
+    // along the block's side (a rule the block touches). Rows first; then
+    // columns, from the component's black counted once per column over the
+    // rows kept (a column's black goes further out when the next column out
+    // has black in those rows).
     auto joins = [](const EdgeLine &line, int length) {
         return !line.sideways &&
                (100 * line.black >= kEdgeBlackPercent * length || (line.black > 0 && !line.outward));
     };
-    for (int step = 1; step < coreSide_; ++step) {
-        bool grew = false;
-        if (b.top > 0 && joins(RowOutside(b.top - 1, -1, b), b.Width())) --b.top, grew = true;
-        if (b.bottom < own_.height - 1 && joins(RowOutside(b.bottom + 1, 1, b), b.Width())) ++b.bottom, grew = true;
-        if (b.left > 0 && joins(ColumnOutside(b.left - 1, -1, b), b.Height())) --b.left, grew = true;
-        if (b.right < own_.width - 1 && joins(ColumnOutside(b.right + 1, 1, b), b.Height())) ++b.right, grew = true;
-        progress_.Tick(static_cast<uint64_t>(b.Height()) + static_cast<uint64_t>(b.Width()));
-        if (!grew) return;
-    }
+    for (int step = 1; step < coreSide_ && b.top > 0 && joins(RowOutside(b.top - 1, -1, b), b.Width()); ++step)
+        --b.top;
+    for (int step = 1; step < coreSide_ && b.bottom < own_.height - 1 && joins(RowOutside(b.bottom + 1, 1, b), b.Width());
+         ++step)
+        ++b.bottom;
+    const int x0 = std::max(0, b.left - coreSide_), x1 = std::min(own_.width - 1, b.right + coreSide_);
+    ColumnCounts(own_, b.top, b.bottom, x0, x1, kWholeComponent, columnCounts_);
+    auto column = [&](int x, int outward) {
+        EdgeLine line;
+        line.black = columnCounts_[static_cast<std::size_t>(x - x0)];
+        const int beyond = x + outward;
+        line.outward = beyond >= x0 && beyond <= x1 && columnCounts_[static_cast<std::size_t>(beyond - x0)] > 0;
+        line.sideways = ColumnSideways(x, b);
+        return line;
+    };
+    for (int step = 1; step < coreSide_ && b.left > x0 && joins(column(b.left - 1, -1), b.Height()); ++step) --b.left;
+    for (int step = 1; step < coreSide_ && b.right < x1 && joins(column(b.right + 1, 1), b.Height()); ++step) ++b.right;
 }
 
 void AreaJudge::AssignHoles() {
@@ -423,7 +451,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         const Box &b = pieces_[p];
         InvertedArea a;
-        if (b.Width() >= rule_.minWidth && b.Height() >= rule_.minHeight)
+        if (Judgeable(p))
             JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
         pieceAreas_.push_back(a);
         shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
@@ -432,7 +460,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         InvertedArea &a = pieceAreas_[p];
         const Box &b = pieces_[p];
-        if (b.Width() < rule_.minWidth || b.Height() < rule_.minHeight) continue;
+        if (!Judgeable(p)) continue;
         a.text = a.text && (componentText || a.blockShaped);
         if (a.Inverted()) {
             // The judging of the box is done again to rebuild its bays.
@@ -443,6 +471,18 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
         }
         if (areas != nullptr) areas->push_back(a);
     }
+}
+
+bool AreaJudge::Judgeable(uint32_t p) const {
+    const Box &b = pieces_[p];
+    if (b.Width() < rule_.minWidth || b.Height() < rule_.minHeight) return false;
+    // As for a whole component: two letter-sized holes at least.
+    int letters = 0;
+    for (uint32_t m = pieceHoleStart_[p], e = pieceHoleStart_[p + 1]; m < e && letters < 2; ++m) {
+        const SpanLabels::Piece &h = whiteLabels_.Get(pieceHoles_[m]);
+        letters += LetterSized(h.Width(), h.Height());
+    }
+    return letters >= 2;
 }
 
 void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes,

@@ -68,18 +68,24 @@ private:
     // The pieces of the opened filled shape, as boxes (component-box
     // coordinates), numbered as pieceLabels_ numbers them.
     void FindPieces();
-    // The pixels of piece's body in row y, and the rows of it in column x,
-    // within box b.
+    // The pixels of piece's body in row y within box b.
     int64_t BodyInRow(int y, const Box &b, uint32_t piece) const;
-    int64_t BodyInColumn(int x, const Box &b, uint32_t piece) const;
+    // counts[x - x0] = pixels of `rows` (only piece's body when piece is a
+    // piece's number and rows is shape_) in column x, rows y0..y1.
+    void ColumnCounts(const RunRows &rows, int y0, int y1, int x0, int x1, uint32_t piece,
+                      std::vector<int64_t> &counts) const;
+    // Whether the component's black in row y (column x) of box b runs on
+    // past the box's sides (its top and bottom): a rule.
+    bool RowSideways(int y, const Box &b) const;
+    bool ColumnSideways(int x, const Box &b) const;
     // Narrows a piece's box past the outer rows and columns where its body
     // is thin (a bump: the filled loop of a letter touching the block) or
     // whose black runs on past the box (a rule along its edge), at most the
     // tallest letter's height on each side.
     void TrimToBody(Box &b, uint32_t piece);
-    // A row or column just outside box b, or its edge line (`outward` -1
-    // or +1 says which way is out, 0 for an edge line): its black pixels within the box's span, and where the
-    // component goes on from it.
+    // A row just outside box b (`outward` -1 or +1 says which way is out):
+    // its black pixels within the box's span, and where the component goes
+    // on from it.
     struct EdgeLine {
         int64_t black = 0;
         bool outward = false;   // black goes on further out
@@ -87,7 +93,6 @@ private:
     };
     bool Covered(int x, int y) const;  // a pixel of the component (box coordinates)
     EdgeLine RowOutside(int y, int outward, const Box &b) const;
-    EdgeLine ColumnOutside(int x, int outward, const Box &b) const;
     // Widens a piece's box by the rows and columns just outside it that
     // belong to the block's edge, which the opening shaves off: largely
     // black, or black that goes no further out; a stroke reaching the
@@ -96,6 +101,8 @@ private:
     void GrowToEdges(Box &b);
     // Each hole to the piece whose box holds it (holeOwner_, pieceHoles_).
     void AssignHoles();
+    // Whether piece p is large enough and holds two letter-sized holes.
+    bool Judgeable(uint32_t p) const;
     // Judges the area of box b (component-box coordinates) holding the
     // given holes (white labels) into `a`.
     // `piece` is the piece's number, or UINT32_MAX for the whole component.
@@ -128,7 +135,9 @@ private:
     std::vector<InvertedArea> pieceAreas_;
     std::vector<uint32_t> allHoles_;
     const uint32_t *lastHoles_ = nullptr, *lastHolesEnd_ = nullptr;
+    mutable std::vector<int64_t> columnCounts_;
     std::vector<uint8_t> overlapped_;  // a piece whose box meets another's
+    std::vector<uint32_t> byLeft_;
     mutable std::vector<RowRun> clipScratch_;
     std::vector<RowRun> rowSpans_, openRow_;
     std::vector<uint32_t> holeOwner_, pieceHoleStart_, pieceHoles_;
