@@ -4,6 +4,7 @@
 #include "inverted_judge.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "square_opening.h"
 
@@ -54,10 +55,34 @@ std::pair<const RowRun *, const RowRun *> SpansIn(const RunRows &rows, int y, in
     return {first, std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; })};
 }
 
+// The spare judge: its arrays, grown to the largest page judged, serve the
+// next call (a preview runs the effect on every change), as the labelling's
+// buffers do (run_labels.h). A call on another thread at the same time
+// makes a judge of its own.
+struct SpareJudge {
+    std::atomic<AreaJudge *> slot{nullptr};
+    ~SpareJudge() { delete slot.exchange(nullptr); }
+};
+SpareJudge g_spareJudge;
+
 }  // namespace
 
-AreaJudge::AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress)
-    : page_(page), rule_(rule), progress_(progress), coreSide_(rule.blockCoreSide) {
+std::unique_ptr<AreaJudge> TakeAreaJudge() {
+    std::unique_ptr<AreaJudge> judge(g_spareJudge.slot.exchange(nullptr));
+    if (!judge) judge.reset(new AreaJudge);
+    return judge;
+}
+
+void KeepAreaJudge(std::unique_ptr<AreaJudge> judge) { delete g_spareJudge.slot.exchange(judge.release()); }
+
+void ReleaseInvertedBuffers() { delete g_spareJudge.slot.exchange(nullptr); }
+bool InvertedBuffersHeld() { return g_spareJudge.slot.load() != nullptr; }
+
+void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress) {
+    page_ = &page;
+    rule_ = rule;
+    progress_ = &progress;
+    coreSide_ = rule.blockCoreSide;
     const uint32_t n = page.ComponentCount(), runs = page.RunCount();
     inside_.assign(n, 0);
     // The page's runs grouped by component with one counting sort, so that
@@ -67,7 +92,7 @@ AreaJudge::AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedPr
     order_.resize(runs);
     std::vector<uint32_t> next(compStart_.begin(), compStart_.end() - 1);
     for (uint32_t r = 0; r < runs; ++r) {
-        if ((r & 0xFFFFu) == 0) progress_.Tick(0x10000u);
+        if ((r & 0xFFFFu) == 0) progress_->Tick(0x10000u);
         order_[next[page.LabelOf(r)]++] = r;
     }
     before_.resize(runs);
@@ -78,7 +103,7 @@ AreaJudge::AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedPr
             before_[r] = sum;
             sum += static_cast<uint32_t>(all[r].Length());
         }
-        progress_.Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
+        progress_->Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
     }
 }
 
@@ -88,8 +113,8 @@ bool AreaJudge::LetterSized(int w, int h) const {
 }
 
 int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
-    const RowRun *runs = page_.Runs();
-    const RowRun *b = runs + page_.RowBegin(y), *e = runs + page_.RowEnd(y);
+    const RowRun *runs = page_->Runs();
+    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
     const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
     const RowRun *last = std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; });
     if (first == last) return 0;
@@ -101,14 +126,14 @@ int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
 }
 
 void AreaJudge::MarkInside(int y, int x0, int x1, uint32_t self) {
-    const RowRun *runs = page_.Runs();
-    const RowRun *b = runs + page_.RowBegin(y), *e = runs + page_.RowEnd(y);
+    const RowRun *runs = page_->Runs();
+    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
     for (const RowRun *r = std::partition_point(b, e, [x0](const RowRun &q) { return q.x1 < x0; });
          r != e && r->x0 <= x1; ++r) {
-        const uint32_t label = page_.LabelOf(static_cast<uint32_t>(r - runs));
+        const uint32_t label = page_->LabelOf(static_cast<uint32_t>(r - runs));
         if (label != self) inside_[label] = 1;
     }
-    progress_.Tick();
+    progress_->Tick();
 }
 
 void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
@@ -117,17 +142,17 @@ void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
     own_.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
     ownPage_.clear();
     ownPage_.reserve(c.runCount);
-    const RowRun *runs = page_.Runs();
+    const RowRun *runs = page_->Runs();
     int y = c.top;
     for (uint32_t k = compStart_[i], e = compStart_[i + 1]; k < e; ++k) {
         const uint32_t r = order_[k];
-        while (r >= page_.RowEnd(y)) {
+        while (r >= page_->RowEnd(y)) {
             own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
             ++y;
         }
         own_.runs.push_back(RowRun{runs[r].x0 - c.left, runs[r].x1 - c.left});
         ownPage_.push_back(r);
-        progress_.Tick();
+        progress_->Tick();
     }
     while (static_cast<int>(own_.rowStart.size()) <= own_.height)
         own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
@@ -146,7 +171,7 @@ void AreaJudge::CollectGaps() {
         }
         if (next < own_.width) gaps_.runs.push_back(RowRun{next, own_.width - 1});
         gaps_.rowStart.push_back(static_cast<uint32_t>(gaps_.runs.size()));
-        progress_.Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
+        progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
     }
 }
 
@@ -161,12 +186,12 @@ void AreaJudge::FindPieces() {
         UniteSpans(own_.runs.data() + own_.RowBegin(y), own_.runs.data() + own_.RowEnd(y), holeRow.data(),
                    holeRow.data() + holeRow.size(), shape_.runs);
         shape_.rowStart.push_back(static_cast<uint32_t>(shape_.runs.size()));
-        progress_.Tick(gaps_.RowEnd(y) - gaps_.RowBegin(y) + 1);
+        progress_->Tick(gaps_.RowEnd(y) - gaps_.RowBegin(y) + 1);
     }
-    progress_.Tick(shape_.runs.size());
-    OpenBySquare(shape_, coreSide_, scratch_, [this](uint64_t n) { progress_.Tick(n); });
-    progress_.Tick(shape_.runs.size());
-    pieceLabels_.Label(shape_, Connectivity::kEight, progress_);
+    progress_->Tick(shape_.runs.size());
+    OpenBySquare(shape_, coreSide_, scratch_, [this](uint64_t n) { progress_->Tick(n); });
+    progress_->Tick(shape_.runs.size());
+    pieceLabels_.Label(shape_, Connectivity::kEight, *progress_);
     pieces_.clear();
     for (uint32_t k = 0; k < pieceLabels_.Count(); ++k) {
         const SpanLabels::Piece &p = pieceLabels_.Get(k);
@@ -188,7 +213,7 @@ void AreaJudge::FindPieces() {
         std::size_t looked = 0;
         for (std::size_t j = i + 1; j < byLeft_.size() && pieces_[byLeft_[j]].left <= p.right; ++j) {
             const Box &q = pieces_[byLeft_[j]];
-            progress_.Tick();
+            progress_->Tick();
             if (++looked > kPiecesComparedByBox) {
                 overlapped_[byLeft_[i]] = 1;
                 break;
@@ -247,7 +272,7 @@ void AreaJudge::ColumnCounts(const RunRows &rows, int y0, int y1, int x0, int x1
             ++counts[static_cast<std::size_t>(std::max(x0, r->x0) - x0)];
             --counts[static_cast<std::size_t>(std::min(x1, r->x1) - x0 + 1)];
         }
-        progress_.Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+        progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
     }
     for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
 }
@@ -259,7 +284,14 @@ bool AreaJudge::RowSideways(int y, const Box &b) const {
 }
 
 bool AreaJudge::ColumnSideways(int x, const Box &b) const {
-    return Covered(x, b.top - coreSide_) || Covered(x, b.bottom + coreSide_);
+    // Black without a break from the box's edge to a square's side beyond
+    // it (another block a few rows away is not a rule).
+    auto runsOn = [&](int from, int step) {
+        for (int k = 0; k < coreSide_; ++k)
+            if (!Covered(x, from + k * step)) return false;
+        return true;
+    };
+    return runsOn(b.top - 1, -1) || runsOn(b.bottom + 1, 1);
 }
 
 void AreaJudge::TrimToBody(Box &b, uint32_t piece) {
@@ -343,7 +375,7 @@ void AreaJudge::AssignHoles() {
     for (int y = 0; y < gaps_.height; ++y)
         for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
             const uint32_t k = whiteLabels_.LabelOf(g);
-            progress_.Tick();
+            progress_->Tick();
             if (!isHole_[k] || holeOwner_[k] != UINT32_MAX) continue;
             holeOwner_[k] = kNotInBody;
             const auto span = SpansIn(shape_, y, gaps_.runs[g].x0, gaps_.runs[g].x0);
@@ -353,7 +385,7 @@ void AreaJudge::AssignHoles() {
         }
     if (pieces_.size() <= kPiecesComparedByBox)
         for (uint32_t k = 0; k < whites; ++k) {
-            progress_.Tick();
+            progress_->Tick();
             if (holeOwner_[k] != kNotInBody) continue;
             for (uint32_t p = 0; p < pieces_.size(); ++p)
                 if (pieces_[p].Contains(whiteLabels_.Get(k))) {
@@ -370,16 +402,16 @@ void AreaJudge::AssignHoles() {
     next.assign(pieceHoleStart_.begin(), pieceHoleStart_.end() - 1);
     for (uint32_t k = 0; k < whites; ++k)
         if (holeOwner_[k] < pieces_.size()) pieceHoles_[next[holeOwner_[k]]++] = k;
-    progress_.Tick(whites);
+    progress_->Tick(whites);
 }
 
 void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips) {
-    const Component &c = page_.Get(i);
-    progress_.Tick(c.runCount);
+    const Component &c = page_->Get(i);
+    progress_->Tick(c.runCount);
     CollectOwnRuns(i, c);
     CollectGaps();
-    progress_.Tick(gaps_.runs.size());
-    whiteLabels_.Label(gaps_, Connectivity::kFour, progress_);
+    progress_->Tick(gaps_.runs.size());
+    whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
     const uint32_t whites = whiteLabels_.Count();
     isHole_.assign(whites, 0);
     holeBlack_.assign(whites, 0);
@@ -392,7 +424,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
             allHoles_.push_back(k);
             letterHoles += LetterSized(h.Width(), h.Height());
         }
-        progress_.Tick();
+        progress_->Tick();
     }
     if (letterHoles < 2) {
         // A letter in a line needs another enclosed letter beside it: with
@@ -416,17 +448,17 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
         const uint32_t lead = firstOwn < own_.RowEnd(y) && own_.runs[firstOwn].x0 > 0 ? 1 : 0;
         for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
             const uint32_t k = whiteLabels_.LabelOf(g);
-            progress_.Tick();
+            progress_->Tick();
             // A hole's span lies between two runs of the component: the page's
             // black between them, from the running counts of the row.
             if (isHole_[k]) {
                 const uint32_t left = firstOwn + (g - gaps_.RowBegin(y)) - lead;
                 const uint32_t a = ownPage_[left], b = ownPage_[left + 1];
-                holeBlack_[k] += static_cast<int64_t>(before_[b]) - before_[a] - page_.Runs()[a].Length();
+                holeBlack_[k] += static_cast<int64_t>(before_[b]) - before_[a] - page_->Runs()[a].Length();
             }
         }
     }
-    progress_.Tick(gaps_.runs.size());
+    progress_->Tick(gaps_.runs.size());
     // The component as a whole must look like text, as it always had to.
     const Box whole{0, 0, own_.width - 1, own_.height - 1};
     InvertedArea all;
@@ -506,9 +538,9 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
             rightBlack = rightBlack || x1 == b.right;
         }
         if (y != b.top && y != b.bottom) outline += leftBlack + (b.right != b.left && rightBlack);
-        progress_.Tick(rowSpans_.size() + 1);
+        progress_->Tick(rowSpans_.size() + 1);
     }
-    progress_.Tick(static_cast<uint64_t>(b.Height()));
+    progress_->Tick(static_cast<uint64_t>(b.Height()));
     // The holes given are the area's enclosed letters and counters.
     letters_.clear();
     letterLabel_.clear();
@@ -516,7 +548,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     for (const uint32_t *m = holes; m != holesEnd; ++m) {
         const uint32_t k = *m;
         const SpanLabels::Piece &h = whiteLabels_.Get(k);
-        progress_.Tick();
+        progress_->Tick();
         isHole_[k] = kHoleOfArea;
         ++a.holes;
         holePixels += h.pixels;
@@ -527,7 +559,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
             letterLabel_.push_back(k);
         }
     }
-    progress_.Tick(static_cast<uint64_t>(holesEnd - holes));
+    progress_->Tick(static_cast<uint64_t>(holesEnd - holes));
     // Bays: letter-sized white of the box open to exactly one of its sides.
     // (The white of other holes of the component in the box, outside this
     // area, is not a bay.)
@@ -539,18 +571,18 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
             if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) openRow_.push_back(*g);
         ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
         for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
-        progress_.Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+        progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
         bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
     }
-    progress_.Tick(bayRows_.runs.size());
-    bayLabels_.Label(bayRows_, Connectivity::kFour, progress_);
+    progress_->Tick(bayRows_.runs.size());
+    bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
     const std::size_t enclosedLetters = letters_.size();
     const uint32_t bayCount = bayLabels_.Count();
     bayBlack_.assign(bayCount, 0);
     bayTaken_.assign(bayCount, 0);
     for (uint32_t k = 0; k < bayCount; ++k) {
         const SpanLabels::Piece &g = bayLabels_.Get(k);
-        progress_.Tick();
+        progress_->Tick();
         if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
         bayTaken_[k] = 1;  // a candidate; taken below when lined
         letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
@@ -560,21 +592,21 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         for (int y = 0; y < bayRows_.height; ++y)
             for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
                 const uint32_t k = bayLabels_.LabelOf(g);
-                progress_.Tick();
+                progress_->Tick();
                 if (bayTaken_[k])
                     bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
                                                 bayRows_.runs[g].x1 + b.left + c.left);
             }
-        progress_.Tick(bayRows_.runs.size());
+        progress_->Tick(bayRows_.runs.size());
     }
-    lines_.Find(letters_, rule_.minLetterHeight, lined_, progress_);
+    lines_.Find(letters_, rule_.minLetterHeight, lined_, *progress_);
     // The letter counts.
     int countered = 0;
     int64_t bayPixels = 0, bayInk = 0;
     for (std::size_t p = 0; p < letters_.size(); ++p) {
         const bool bay = p >= enclosedLetters;
         const uint32_t k = letterLabel_[p];
-        progress_.Tick();
+        progress_->Tick();
         if (bay) bayTaken_[k] = lined_[p];
         if (!lined_[p]) continue;
         const LetterBox &h = letters_[p];
@@ -627,7 +659,7 @@ void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t p
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHoleOfArea;
     for (int y = b.top; y <= b.bottom; ++y) {
         const int py = c.top + y;
-        progress_.Tick();
+        progress_->Tick();
         const auto ownSpan = SpansIn(own_, y, b.left, b.right);
         ClipToPiece(ownSpan.first, ownSpan.second, y, b, piece, rowSpans_);
         if (flips != nullptr)

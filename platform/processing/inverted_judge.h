@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "inverted_progress.h"
@@ -35,9 +36,10 @@ namespace ks {
 
 class AreaJudge {
 public:
-    // `page` must stay labelled while the judge lives. May throw
-    // std::bad_alloc.
-    AreaJudge(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress);
+    // Starts judging `page`, which must stay labelled (and `progress` alive)
+    // until the judging ends. The working arrays of an earlier page are
+    // kept and reused. May throw std::bad_alloc and InvertedStopRequested.
+    void Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress);
 
     // True when component i lies in an area already inverted (it is
     // flipped with it and not judged again).
@@ -116,10 +118,10 @@ private:
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
                      std::vector<RowRun> &out) const;
 
-    const RunLabels &page_;
-    InvertedRule rule_;
-    InvertedProgress &progress_;
-    int coreSide_;
+    const RunLabels *page_ = nullptr;
+    InvertedRule rule_{};
+    InvertedProgress *progress_ = nullptr;
+    int coreSide_ = 1;
     std::vector<uint32_t> order_;      // page run indices grouped by component
     std::vector<uint32_t> compStart_;  // component k owns order_[compStart_[k] .. compStart_[k+1])
     std::vector<uint32_t> before_;     // black pixels of a run's row left of the run
@@ -146,5 +148,14 @@ private:
     std::vector<uint8_t> lined_, bayTaken_;
     LetterLines lines_;
 };
+
+// The judge kept for the next call, or a new one; give it back with
+// KeepAreaJudge when the call ends (it then holds its arrays until the
+// next call or ReleaseInvertedBuffers).
+std::unique_ptr<AreaJudge> TakeAreaJudge();
+void KeepAreaJudge(std::unique_ptr<AreaJudge> judge);
+// Frees the kept judge (working_buffers.h); whether one is kept now.
+void ReleaseInvertedBuffers();
+bool InvertedBuffersHeld();
 
 }  // namespace ks

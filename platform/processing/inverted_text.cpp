@@ -24,7 +24,7 @@ bool ValidParams(const InvertedTextParams &p) {
 
 // Flips pixels x0..x1 (inclusive) of one row where `allowed` (a region
 // row, or null for everywhere) is set, and sets the flipped pixels in
-// `changed` when given. Spans never overlap, so a flip is never undone.
+// `changed` when given. The spans given must not overlap.
 void InvertSpan(uint8_t *row, const uint8_t *allowed, uint8_t *changed, int x0, int x1) {
     const int b0 = x0 >> 3, b1 = x1 >> 3;
     for (int b = b0; b <= b1; ++b) {
@@ -67,7 +67,8 @@ std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedR
     RunLabels labels;
     labels.Label(page, Connectivity::kEight);
     InvertedProgress never;
-    AreaJudge judge(labels, rule, never);
+    AreaJudge judge;
+    judge.Start(labels, rule, never);
     std::vector<InvertedArea> areas;
     std::vector<Run> flips;  // only to mark what inverted areas hold
     for (uint32_t i = 0, n = labels.ComponentCount(); i < n; ++i)
@@ -86,14 +87,35 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
         if (!labels.Label(view, Connectivity::kEight, ctx.progress, 0, kLabelEndPercent)) return kStopped;
         InvertedProgress progress(&ctx.progress);
         progress.SetPercent(kLabelEndPercent);
-        AreaJudge judge(labels, rule, progress);
         std::vector<Run> flips;
-        const uint32_t n = labels.ComponentCount();
-        for (uint32_t i = 0; i < n; ++i) {
-            progress.SetPercent(StagePercent(kLabelEndPercent, kJudgeEndPercent, i, n));
-            progress.Tick();
-            if (LargeEnough(labels.Get(i), rule) && !judge.Inside(i)) judge.Judge(i, nullptr, &flips);
+        {
+            // The judge goes back to the spare slot however the judging ends.
+            struct Kept {
+                std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
+                ~Kept() { KeepAreaJudge(std::move(judge)); }
+            } kept;
+            AreaJudge &judge = *kept.judge;
+            judge.Start(labels, rule, progress);
+            const uint32_t n = labels.ComponentCount();
+            for (uint32_t i = 0; i < n; ++i) {
+                progress.SetPercent(StagePercent(kLabelEndPercent, kJudgeEndPercent, i, n));
+                progress.Tick();
+                if (LargeEnough(labels.Get(i), rule) && !judge.Inside(i)) judge.Judge(i, nullptr, &flips);
+            }
         }
+        // A pixel two areas claim (thin ink in the overlap of two pieces'
+        // boxes) flips once: the spans are joined row by row first.
+        std::sort(flips.begin(), flips.end(),
+                  [](const Run &a, const Run &b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < flips.size(); ++k) {
+            if (kept > 0 && flips[kept - 1].y == flips[k].y && flips[kept - 1].x1 + 1 >= flips[k].x0) {
+                flips[kept - 1].x1 = std::max(flips[kept - 1].x1, flips[k].x1);
+            } else {
+                flips[kept++] = flips[k];
+            }
+        }
+        flips.resize(kept);
         if (!ctx.progress.Report(100)) return kStopped;
         if (ctx.changed) ctx.changed->Reset(page.width, page.height);
         // The page is written only now, after the last chance to stop.

@@ -230,6 +230,25 @@ TEST(InvertedText, BlackBoldWordsStay) {
     EXPECT_EQ(page, before);
 }
 
+TEST(InvertedText, BlockInTheCornerOfAnotherJoinedByAStrokeFlipsOnce) {
+    // An L of two blocks that touch along an edge (one body), and a third
+    // block in the L's corner, joined to it by a thin stroke: two pieces
+    // whose boxes overlap. Every block reads as text afterwards, and each
+    // pixel flips once (the stroke turns white, as the ink of the area it
+    // lies in).
+    const TextBlock top{10, 10, 4, 12}, left{10, 10 + top.Height(), 3, 5};
+    const TextBlock corner{10 + left.Width() + 6, 10 + top.Height() + 6, 2, 5};
+    BitImage page(200, 220), expected(200, 220);
+    for (const TextBlock &b : {top, left, corner}) {
+        DrawInverted(page, b);
+        DrawText(expected, b);
+    }
+    const int strokeX = corner.x + corner.Width() / 2;
+    FillRect(page, strokeX, top.y + top.Height(), 3, corner.y - (top.y + top.Height()));
+    ASSERT_EQ(Apply(page, Params(40, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
 TEST(InvertedText, SizeAndShareBoundsAreInclusive) {
     const TextBlock block{10, 10, 2, 8};
     BitImage page(140, 90);

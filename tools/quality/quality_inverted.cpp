@@ -254,27 +254,13 @@ void PasteBlock(Pasted &c, const BitImage &block, int x, int y, int guard) {
                             std::min(c.input.Height(), y + block.Height()) - y0});
 }
 
-// Pastes `block` with its top edge two rows below the baseline of the
-// text line that starts within `search` rows below y: the descenders of
-// that line reach into the block's top, and the block is pasted over
-// them, so that they touch it as they would on a page set too tightly.
-// Glyphs that start inside the block's patch are taken out; the line above
-// stays. Returns how many glyphs of the line touch the block.
-int PasteBlockUnderLine(Pasted &c, const BitImage &block, int x, int y, int search) {
+// Pastes `block` at (x, y) over whatever reaches into it from above: the
+// page's glyphs that start inside the block's patch are taken out, those
+// that start above it (the line above, a photo) are kept and cut by the
+// block, so that they touch it. Returns how many of them the block cuts.
+int PasteBlockUnder(Pasted &c, const BitImage &block, int x, int y) {
     const ComponentSet cs = FindComponents(c.input.View(), Connectivity::kEight);
-    // The baseline: the bottom most glyphs of the line share.
-    std::vector<int> bottoms;
-    for (const Component &g : cs.components)
-        if (g.top >= y && g.top < y + search && g.right >= x && g.left < x + block.Width() && g.Height() < 80)
-            bottoms.push_back(g.bottom);
-    if (bottoms.empty()) return 0;
-    std::sort(bottoms.begin(), bottoms.end());
-    int baseline = bottoms[0], best = 0;
-    for (std::size_t i = 0, j = 0; i < bottoms.size(); i = j) {
-        for (j = i; j < bottoms.size() && bottoms[j] <= bottoms[i] + 2; ++j) {}
-        if (static_cast<int>(j - i) > best) best = static_cast<int>(j - i), baseline = bottoms[i];
-    }
-    const Rect r{x, baseline + 4, block.Width(), block.Height()};
+    const Rect r{x, y, block.Width(), block.Height()};
     int touching = 0;
     for (BitImage *img : {&c.input, &c.truth}) {
         for (std::size_t i = 0; i < cs.Size(); ++i) {
@@ -292,6 +278,27 @@ int PasteBlockUnderLine(Pasted &c, const BitImage &block, int x, int y, int sear
     Paste(c.truth, block, r.x, r.y);
     c.blocks.push_back(r);
     return touching;
+}
+
+// Pastes `block` with its top edge four rows below the baseline of the
+// text line that starts within `search` rows below y: the descenders of
+// that line reach into the block's top, as on a page set too tightly.
+// Returns how many glyphs of the line touch the block.
+int PasteBlockUnderLine(Pasted &c, const BitImage &block, int x, int y, int search) {
+    const ComponentSet cs = FindComponents(c.input.View(), Connectivity::kEight);
+    // The baseline: the bottom most glyphs of the line share.
+    std::vector<int> bottoms;
+    for (const Component &g : cs.components)
+        if (g.top >= y && g.top < y + search && g.right >= x && g.left < x + block.Width() && g.Height() < 80)
+            bottoms.push_back(g.bottom);
+    if (bottoms.empty()) return 0;
+    std::sort(bottoms.begin(), bottoms.end());
+    int baseline = bottoms[0], best = 0;
+    for (std::size_t i = 0, j = 0; i < bottoms.size(); i = j) {
+        for (j = i; j < bottoms.size() && bottoms[j] <= bottoms[i] + 2; ++j) {}
+        if (static_cast<int>(j - i) > best) best = static_cast<int>(j - i), baseline = bottoms[i];
+    }
+    return PasteBlockUnder(c, block, x, baseline + 4);
 }
 
 // Capitals without counters drawn as strokes (L I S T M E H 1 7 and
@@ -419,9 +426,11 @@ void PartPasted(const std::string &dir) {
         ReportPasted(c, dir);
     }
     {
-        // The block right under the magazine's dark photo, touching it.
+        // The block over the bottom edge of the magazine's dark photo (its
+        // black ends at about y 2270), so that the two touch.
         Pasted c{"touching a dark photo", magazine, magazine, {}};
-        PasteBlock(c, medium, 880, 2336, 0);
+        const int touching = PasteBlockUnder(c, medium, 880, 2262);
+        c.name += " (" + std::to_string(touching) + " pieces of it cut by the block)";
         ReportPasted(c, dir);
     }
     {
