@@ -85,16 +85,19 @@ void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedP
     coreSide_ = rule.blockCoreSide;
     const uint32_t n = page.ComponentCount(), runs = page.RunCount();
     inside_.assign(n, 0);
-    // The page's runs grouped by component with one counting sort, so that
-    // a component's runs are found without looking at anyone else's.
+    // The runs of the components large enough to be judged, grouped by
+    // component with one counting sort, so that a component's runs are
+    // found without looking at anyone else's.
     compStart_.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (uint32_t k = 0; k < n; ++k) compStart_[k + 1] = compStart_[k] + page.Get(k).runCount;
-    order_.resize(runs);
-    std::vector<uint32_t> next(compStart_.begin(), compStart_.end() - 1);
-    for (uint32_t r = 0; r < runs; ++r) {
-        if ((r & 0xFFFFu) == 0) progress_->Tick(0x10000u);
-        order_[next[page.LabelOf(r)]++] = r;
+    for (uint32_t k = 0; k < n; ++k) {
+        const Component &c = page.Get(k);
+        const bool judged = c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
+        compStart_[k + 1] = compStart_[k] + (judged ? c.runCount : 0);
     }
+    order_.resize(compStart_[n]);
+    next_.assign(compStart_.begin(), compStart_.end() - 1);
+    // In the same pass, each run's row count: the black pixels of its row
+    // left of it.
     before_.resize(runs);
     const RowRun *all = page.Runs();
     for (int y = 0; y < page.Height(); ++y) {
@@ -102,6 +105,8 @@ void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedP
         for (uint32_t r = page.RowBegin(y), e = page.RowEnd(y); r < e; ++r) {
             before_[r] = sum;
             sum += static_cast<uint32_t>(all[r].Length());
+            const uint32_t k = page.LabelOf(r);
+            if (compStart_[k + 1] != compStart_[k]) order_[next_[k]++] = r;
         }
         progress_->Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
     }

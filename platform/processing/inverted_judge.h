@@ -45,7 +45,8 @@ public:
     // flipped with it and not judged again).
     bool Inside(uint32_t i) const { return inside_[i] != 0; }
 
-    // Judges component i; appends what it found to `areas` when given, and
+    // Judges component i (one at least as large as the rule's least size);
+    // appends what it found to `areas` when given, and
     // the spans of the areas inverted (page coordinates) to `flips` when
     // given. May throw std::bad_alloc and InvertedStopRequested.
     void Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips);
@@ -124,6 +125,7 @@ private:
     int coreSide_ = 1;
     std::vector<uint32_t> order_;      // page run indices grouped by component
     std::vector<uint32_t> compStart_;  // component k owns order_[compStart_[k] .. compStart_[k+1])
+    std::vector<uint32_t> next_;
     std::vector<uint32_t> before_;     // black pixels of a run's row left of the run
     std::vector<uint8_t> inside_;
 
