@@ -5,8 +5,7 @@
 //
 // Usage: worst_cases EFFECT WIDTH HEIGHT DENSITY [dpi]
 //   EFFECT: smooth | lines-h | lines-v | borders | dots | holes | holes-1000 | inverted
-//   DENSITY: share of black pixels, "checker" for a checkerboard, or
-//            "slits" for a black page of white 1 x 10 slits at a 2 x 11 pitch
+//   DENSITY: share of black pixels, or "checker" for a checkerboard
 // Prints: effect, size, result, seconds, calls of the progress callback,
 // longest wait between two of them, peak memory beyond the page (MB) and
 // that as a multiple of the page's own bytes.
@@ -52,23 +51,20 @@ long PeakKb() {
 
 int main(int argc, char **argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: worst_cases EFFECT WIDTH HEIGHT DENSITY|checker|slits [dpi]\n");
+        std::fprintf(stderr, "usage: worst_cases EFFECT WIDTH HEIGHT DENSITY|checker [dpi]\n");
         return 2;
     }
     const std::string effect = argv[1];
     const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);
     const bool checker = std::strcmp(argv[4], "checker") == 0;
-    const bool slits = std::strcmp(argv[4], "slits") == 0;
-    const double density = checker || slits ? 0.5 : std::atof(argv[4]);
+    const double density = checker ? 0.5 : std::atof(argv[4]);
     const int dpi = argc > 5 ? std::atoi(argv[5]) : 600;
     BitImage page(w, h);
     uint64_t state = 12345;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             state = state * 6364136223846793005ull + 1442695040888963407ull;
-            const bool black = checker ? ((x + y) & 1) != 0
-                               : slits ? !(x % 2 == 0 && y % 11 < 10)
-                                       : static_cast<double>(state >> 11) * 0x1.0p-53 < density;
+            const bool black = checker ? ((x + y) & 1) != 0 : static_cast<double>(state >> 11) * 0x1.0p-53 < density;
             if (black) page.Set(x, y, true);
         }
     const long before = PeakKb();
