@@ -11,6 +11,8 @@ namespace {
 // factor 2).
 constexpr int kClassReach = 2;
 constexpr int kMaxClasses = 31;
+constexpr uint32_t kCellsPerLetter = 4;
+constexpr uint32_t kFewCells = 4096;
 
 int ClassOf(int height, int minHeight) {
     int k = 0;
@@ -42,7 +44,7 @@ void LetterLines::Build(const std::vector<LetterBox> &letters, int minHeight) {
     // Extent of each class's letters, then counts per cell, then members.
     std::vector<int> right(grids_.size(), 0), bottom(grids_.size(), 0);
     for (std::size_t k = 0; k < grids_.size(); ++k) {
-        grids_[k].cell = minHeight_ << (k + 1);
+        grids_[k].cell = static_cast<int>(std::min<int64_t>(int64_t{minHeight_} << (k + 1), int64_t{1} << 30));
         grids_[k].left = grids_[k].top = INT32_MAX;
     }
     for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -53,6 +55,9 @@ void LetterLines::Build(const std::vector<LetterBox> &letters, int minHeight) {
         right[classOf_[i]] = std::max(right[classOf_[i]], letters[i].left);
         bottom[classOf_[i]] = std::max(bottom[classOf_[i]], letters[i].top);
     }
+    std::vector<uint32_t> members(grids_.size(), 0);
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        if (letters[i].enclosed) ++members[classOf_[i]];
     for (std::size_t k = 0; k < grids_.size(); ++k) {
         Grid &g = grids_[k];
         if (g.left == INT32_MAX) {
@@ -60,8 +65,17 @@ void LetterLines::Build(const std::vector<LetterBox> &letters, int minHeight) {
             g.start.assign(1, 0);
             continue;
         }
-        g.columns = (right[k] - g.left) / g.cell + 1;
-        g.rows = (bottom[k] - g.top) / g.cell + 1;
+        // Few letters spread over a large page would make a grid of mostly
+        // empty cells: the cells grow (a larger cell holds every neighbour
+        // the search needs all the same) until the grid has at most a few
+        // cells per letter.
+        const uint64_t most = static_cast<uint64_t>(kCellsPerLetter) * members[k] + kFewCells;
+        for (;;) {
+            g.columns = (right[k] - g.left) / g.cell + 1;
+            g.rows = (bottom[k] - g.top) / g.cell + 1;
+            if (static_cast<uint64_t>(g.columns) * static_cast<uint64_t>(g.rows) <= most) break;
+            g.cell *= 2;
+        }
         g.start.assign(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows) + 1, 0);
     }
     auto cellOf = [](const Grid &g, const LetterBox &b) {
