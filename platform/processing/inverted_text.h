@@ -6,13 +6,20 @@
 // ink. docs/effects/inverted.md tells the whole story with pictures; the
 // rules:
 //
-//   Area. An area is one connected component of black pixels (8-connected)
+//   Component. A connected component of black pixels (8-connected)
 //   together with everything it encloses: its holes, the white regions
 //   (4-connected) it surrounds on all sides, with whatever lies inside them
-//   (the counters of the white letters, which are black), and its bays
-//   (below). The area's box is the component's bounding box; its black
-//   share is the black pixels of the page inside the area (the component
-//   and what its holes and bays hold) over the area's pixels.
+//   (the counters of the white letters, which are black).
+//   Body and areas. The component with its holes filled, opened with a
+//   square of kBlockCoreThousandths (what is thinner than the square falls
+//   away: strokes of text touching the block from outside, thin rules and
+//   joins), is the block's body. When the body is the whole component, the
+//   component is the one area. Otherwise each piece of the body is an area,
+//   in a box narrowed past thin bumps of the body and rules along its edge
+//   and widened by the block's rough edge (inverted_judge.h). An area is
+//   the component's pixels inside its box, the holes inside the box, and
+//   its bays (below). Its black share is the black pixels of the page
+//   inside the area over the area's pixels.
 //   Size and share. An area is a candidate when its box is at least
 //   minWidth x minHeight and its black share, in whole percent rounded down,
 //   lies between minBlackPercent and maxBlackPercent, both inclusive.
@@ -29,8 +36,9 @@
 //   not thin (a white table cell is solid, an "l" is not). Two letters
 //   stand in one line when their heights are within a factor 3 of each
 //   other, they overlap vertically by at least half the smaller height, and
-//   the horizontal gap between them is at most twice the taller one. An
-//   area holds text when, counting holes and the bays taken:
+//   the horizontal gap between them is at most twice the taller one
+//   (letter_lines.h). An area holds text when, counting holes and the bays
+//   taken:
 //     - at least kMinLettersInLines letters stand in lines (have a
 //       neighbour in a line);
 //     - these are at least 60 % of its holes of letter height or width
@@ -38,16 +46,23 @@
 //     - they cover at least 70 % of the pixels of all its holes (a panel of
 //       charts or pictures with a caption does not qualify);
 //     - at most a third of them are solid;
-//     - at least a tenth of them hold black, their counters: white letters
-//       on black have black counters (a, b, d, e, o, A, B, D, O, 0, 4, 6,
-//       8, 9 ...), while the holes of black letters, their own counters,
-//       are empty paper. This keeps black words whose counters happen to
-//       line up from being taken for white-on-black text.
+//     - and at least a tenth of them hold black, their counters (white
+//       letters on black have them: a, b, d, e, o, A, B, D, O, 0, 4, 6, 8,
+//       9 ...; the holes of black letters are empty paper), or the area has
+//       a block's shape: the component and its holes fill at least
+//       kMinBlockFillPercent of the box and at least
+//       kMinBlockOutlinePercent of the box's outline is black. A heading of
+//       capitals without counters ("LIST", "HIT", "17") is known by its
+//       shape; a black word's letters leave notches open to its box's edges
+//       and paper on its outline.
+//   An area that is a piece of a larger component is inverted when it
+//   holds text and either has a block's shape or the component as a whole
+//   holds text too (its letters in lines, and counters or such a piece).
 //   Inversion. An area that is a candidate and holds text is inverted whole:
-//   every pixel of the component, its holes and its bays flips. Components
-//   inside its holes flip with it and are not judged again. Pixels outside
-//   areas never change, so normal text beside a block (even close to it, as
-//   long as it is not part of the component) stays as it was.
+//   the component's pixels in its box, its holes and its bays flip.
+//   Components inside its holes flip with it and are not judged again.
+//   Pixels outside areas never change: text touching a block from outside
+//   stays as it was.
 //
 // Areas are found on the whole page, so a block only partly inside the
 // region is judged whole; only the pixels inside the region change.
@@ -87,11 +102,13 @@ struct InvertedRule {
     int minWidth, minHeight;
     int minPercent, maxPercent;
     int minLetterHeight, maxLetterHeight;
+    int blockCoreSide;  // side of the square that finds a block's body
 };
 InvertedRule ResolveInvertedRule(const InvertedTextParams &params, int dpi);
 
-// What the effect found out about one area whose box is large enough, for
-// the quality tools, the documentation's pictures and tests.
+// What the effect found out about one area whose box is large enough (a
+// component, or a piece of one), for the quality tools, the
+// documentation's pictures and tests.
 struct InvertedArea {
     int left = 0, top = 0, right = 0, bottom = 0;  // box, inclusive
     int64_t pixels = 0;        // pixels of the area (component and holes)
@@ -103,6 +120,11 @@ struct InvertedArea {
     int64_t linedPixels = 0;   // pixels of those
     int solidLetters = 0;      // of those, the solid ones
     int letterCounters = 0;    // of those, the ones holding black (counters)
+    int fillPercent = 0;       // component and holes over the box, percent
+    int outlinePercent = 0;    // black share of the box's outline, percent
+    bool blockShaped = false;  // filled and black all round: a block's shape
+    bool lettersOk = false;    // enough letters in lines, and little else
+    bool countersOk = false;   // enough of them hold counters
     int blackPercent = 0;      // blackPixels * 100 / pixels, rounded down
     bool shareOk = false;      // blackPercent within the two percentages
     bool text = false;         // the hole structure says text
@@ -110,7 +132,9 @@ struct InvertedArea {
 };
 
 // The areas of `page` whose box is at least the rule's minimum size, judged
-// as the effect judges them. May throw std::bad_alloc.
+// as the effect judges them (components without two letter-sized holes
+// are given with their box, pixels and share only). May throw
+// std::bad_alloc.
 std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedRule &rule);
 
 constexpr int kMinLetterHeightThousandths = 17;   // 1/60 inch: 5 px at 300 dpi
@@ -122,5 +146,8 @@ constexpr int kMinLinedShareOfHoleArea = 70;     // percent of all hole pixels
 constexpr int kSolidFillPercent = 90;            // a hole this full is solid
 constexpr int kMaxSolidSharePercent = 33;        // of the lined letters
 constexpr int kMinCounterSharePercent = 10;      // of the lined letters
+constexpr int kMinBlockFillPercent = 90;         // of the box, component and holes
+constexpr int kMinBlockOutlinePercent = 90;      // of the box's outline, black
+constexpr int kBlockCoreThousandths = 40;        // 1/25 inch: 12 px at 300 dpi
 
 }  // namespace ks

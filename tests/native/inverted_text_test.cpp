@@ -130,6 +130,125 @@ TEST(InvertedText, BlackTextAndDarkShapesThatAreNotTextStay) {
     }
 }
 
+TEST(InvertedText, TextTouchingTheBlockFromOutsideStaysBlackOnWhite) {
+    // A line of black letters just above the block, whose descenders reach
+    // down to the block's top edge: the block is restored, the line (and
+    // the descenders) stay as they were.
+    const TextBlock block{20, 40, 3, 12};
+    BitImage page(200, 140), expected(200, 140);
+    DrawInverted(page, block);
+    DrawText(expected, block);
+    const TextBlock above{20, 40 - kLetterH - 6 - kMargin, 1, 12};
+    for (BitImage *img : {&page, &expected}) {
+        DrawText(*img, above);
+        // A descender under every third letter, 3 px wide, ending on the row
+        // just above the block (touching it, 8-connected).
+        for (int k = 0; k < above.letters; k += 3) {
+            const int x = above.x + kMargin + k * kPitch;
+            FillRect(*img, x, above.y + kMargin + kLetterH, 3, block.y - (above.y + kMargin + kLetterH));
+        }
+    }
+    ASSERT_EQ(Apply(page, Params(50, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
+// White letters without counters (L, I, T, H, 1, 7 as strokes), in a line
+// on a black bar: nothing black inside any of them.
+void DrawCounterlessHeading(BitImage &img, int x, int y, int letters, bool ink) {
+    constexpr int kCapH = 24, kCapW = 16, kStroke = 4, kGap = 6, kPad = 10;
+    FillRect(img, x, y, 2 * kPad + letters * (kCapW + kGap) - kGap, 2 * kPad + kCapH, !ink);
+    for (int k = 0; k < letters; ++k) {
+        const int lx = x + kPad + k * (kCapW + kGap), ly = y + kPad;
+        switch (k % 5) {
+            case 0:  // L
+                FillRect(img, lx, ly, kStroke, kCapH, ink);
+                FillRect(img, lx, ly + kCapH - kStroke, kCapW, kStroke, ink);
+                break;
+            case 1:  // I
+                FillRect(img, lx + (kCapW - kStroke) / 2, ly, kStroke, kCapH, ink);
+                break;
+            case 2:  // T
+                FillRect(img, lx, ly, kCapW, kStroke, ink);
+                FillRect(img, lx + (kCapW - kStroke) / 2, ly, kStroke, kCapH, ink);
+                break;
+            case 3:  // H
+                FillRect(img, lx, ly, kStroke, kCapH, ink);
+                FillRect(img, lx + kCapW - kStroke, ly, kStroke, kCapH, ink);
+                FillRect(img, lx, ly + (kCapH - kStroke) / 2, kCapW, kStroke, ink);
+                break;
+            default:  // 7: a bar and a stair down to the left
+                FillRect(img, lx, ly, kCapW, kStroke, ink);
+                for (int s = 0; s < kCapH - kStroke; s += 2)
+                    FillRect(img, lx + kCapW - kStroke - s * (kCapW - kStroke) / kCapH, ly + kStroke + s, kStroke, 2,
+                             ink);
+                break;
+        }
+    }
+}
+
+TEST(InvertedText, WhiteHeadingWithoutCountersIsInverted) {
+    BitImage page(260, 80), expected(260, 80);
+    DrawCounterlessHeading(page, 10, 10, 10, false);
+    DrawCounterlessHeading(expected, 10, 10, 10, true);
+    const std::vector<InvertedArea> areas = FindInvertedAreas(page.View(), ResolveInvertedRule(Params(1, 1), 300));
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].letterCounters, 0);
+    EXPECT_TRUE(areas[0].blockShaped);
+    ASSERT_EQ(Apply(page, Params(50, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
+TEST(InvertedText, BlackBoldWordsStay) {
+    // Heavy black words whose letters touch, so each word is one component
+    // whose counters (empty paper) stand in a line: a lowercase word with
+    // ascenders, and a capital word whose letters open to its top.
+    BitImage page(300, 160);
+    constexpr int kStroke = 7, kW = 26, kX = 30, kAsc = 14;
+    auto ring = [&](int x, int y, int w, int h) {
+        FillRect(page, x, y, w, h);
+        FillRect(page, x + kStroke, y + kStroke, w - 2 * kStroke, h - 2 * kStroke, false);
+    };
+    // "bodob": b and d carry ascenders, o a ring; letters touch.
+    const int base = 20;
+    for (int k = 0; k < 5; ++k) {
+        const int x = 20 + k * kW;
+        ring(x, base + kAsc, kW, kX);
+        if (k % 2 == 0) FillRect(page, k == 2 ? x + kW - kStroke : x, base, kStroke, kAsc + 1);
+    }
+    // "HOLD": H and L open to the top, O and D rings; full cap height.
+    const int caps = 90;
+    FillRect(page, 20, caps, kStroke, 40);
+    FillRect(page, 20 + kW - kStroke, caps, kStroke, 40);
+    FillRect(page, 20, caps + 16, kW, kStroke);
+    ring(20 + kW, caps, kW, 40);
+    FillRect(page, 20 + 2 * kW, caps, kStroke, 40);
+    FillRect(page, 20 + 2 * kW, caps + 40 - kStroke, kW, kStroke);
+    ring(20 + 3 * kW, caps, kW, 40);
+    ring(20 + 4 * kW, caps, kW, 40);
+    const BitImage before = page;
+    ASSERT_EQ(Apply(page, Params(1, 1)), kDone);
+    EXPECT_EQ(page, before);
+}
+
+TEST(InvertedText, BlockInTheCornerOfAnotherJoinedByAStrokeFlipsOnce) {
+    // An L of two blocks that touch along an edge (one body), and a third
+    // block in the L's corner, joined to it by a thin stroke: two pieces
+    // whose boxes overlap. Every block reads as text afterwards, and each
+    // pixel flips once (the stroke turns white, as the ink of the area it
+    // lies in).
+    const TextBlock top{10, 10, 4, 12}, left{10, 10 + top.Height(), 3, 5};
+    const TextBlock corner{10 + left.Width() + 6, 10 + top.Height() + 6, 2, 5};
+    BitImage page(200, 220), expected(200, 220);
+    for (const TextBlock &b : {top, left, corner}) {
+        DrawInverted(page, b);
+        DrawText(expected, b);
+    }
+    const int strokeX = corner.x + corner.Width() / 2;
+    FillRect(page, strokeX, top.y + top.Height(), 3, corner.y - (top.y + top.Height()));
+    ASSERT_EQ(Apply(page, Params(40, 30)), kDone);
+    EXPECT_EQ(page, expected);
+}
+
 TEST(InvertedText, SizeAndShareBoundsAreInclusive) {
     const TextBlock block{10, 10, 2, 8};
     BitImage page(140, 90);

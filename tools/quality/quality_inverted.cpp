@@ -8,13 +8,17 @@
 // page's glyphs that reach into the patch are taken out, so no cut glyph
 // touches the block), once as the inverted block (the input) and once as it
 // was (the truth). Cases: sizes, a block touching the page edge, two blocks
-// touching each other, a block next to a dark photo, next to a black rule.
+// touching each other, a block next to a dark photo, next to a black rule;
+// blocks touched by the descenders of the line above, by a rule, by a dark
+// photo; headings of capitals without counters; a noisy block and one of
+// broken letters (degradations the effect was not built for).
 // Printed per case and per method: the block pixels restored (equal to the
 // truth) and the pixels changed outside the blocks (normal text or a photo
 // inverted).
 // Case 2, things that are not text: a page's dark halftone photo, a
 // thresholded dark photo, a thick black frame around normal text, a large
-// black logo, a table with black header cells. Printed: the pixels changed.
+// black logo, black bold headline words, a table with black header cells.
+// Printed: the pixels changed.
 // Case 3, the real pages of the inverted folder: the areas found, with
 // their figures, and the pixels changed by both methods.
 // Every case runs with the black share open (0..100 %), so that the hole
@@ -43,6 +47,14 @@ namespace {
 struct Rect {
     int x, y, w, h;
 };
+
+BitImage Crop(const BitImage &img, const Rect &r) {
+    BitImage c(r.w, r.h);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (r.x + x < img.Width() && r.y + y < img.Height()) c.Set(x, y, img.Get(r.x + x, r.y + y));
+    return c;
+}
 
 void Paste(BitImage &dst, const BitImage &src, int x0, int y0) {
     for (int y = 0; y < src.Height(); ++y)
@@ -76,7 +88,7 @@ void ClearPatch(BitImage &img, const Rect &r) {
 // A crop of text with only the glyphs wholly inside kept, framed by
 // `margin` pixels of paper: the block as it reads before inversion.
 BitImage TextBlock(const BitImage &source, const Rect &r, int margin) {
-    BitImage crop = support::CropPage(source, r.x, r.y, r.w, r.h);
+    BitImage crop = Crop(source, r);
     const ComponentSet cs = FindComponents(crop.View(), Connectivity::kEight);
     for (std::size_t i = 0; i < cs.Size(); ++i) {
         const Component &c = cs.components[i];
@@ -94,8 +106,12 @@ BitImage Inverted(const BitImage &img) {
     return out;
 }
 
-int64_t Differing(const BitImage &a, const BitImage &b, const Rect *inside, const std::vector<Rect> *outside) {
+// Pixels where a and b differ (inside `inside` when given, outside all of
+// `outside` when given); `where`, when given, gets the box round them.
+int64_t Differing(const BitImage &a, const BitImage &b, const Rect *inside, const std::vector<Rect> *outside,
+                  Rect *where = nullptr) {
     int64_t n = 0;
+    int x0 = a.Width(), y0 = a.Height(), x1 = -1, y1 = -1;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
             if (a.Get(x, y) == b.Get(x, y)) continue;
@@ -107,7 +123,9 @@ int64_t Differing(const BitImage &a, const BitImage &b, const Rect *inside, cons
                 if (in) continue;
             }
             ++n;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
+    if (where != nullptr) *where = n ? Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : Rect{0, 0, 0, 0};
     return n;
 }
 
@@ -187,6 +205,7 @@ struct Pasted {
 };
 
 bool g_pass = true;
+constexpr double kRestoredGoalPercent = 99.5;
 
 void ReportPasted(const Pasted &c, const std::string &dir) {
     int64_t blockPixels = 0;
@@ -198,11 +217,14 @@ void ReportPasted(const Pasted &c, const std::string &dir) {
         const BitImage result = RunMethod(m, c.input, &changed);
         int64_t wrongInBlocks = 0;
         for (const Rect &r : c.blocks) wrongInBlocks += Differing(result, c.truth, &r, nullptr);
-        const int64_t changedOutside = Differing(result, c.input, nullptr, &c.blocks);
+        Rect where{};
+        const int64_t changedOutside = Differing(result, c.input, nullptr, &c.blocks, &where);
         const double restored = 100.0 * static_cast<double>(blockPixels - wrongInBlocks) / static_cast<double>(blockPixels);
-        std::printf("    %-20s block pixels restored %7.3f %%, pixels changed outside the blocks %lld\n", m.name,
+        std::printf("    %-20s block pixels restored %7.3f %%, pixels changed outside the blocks %lld", m.name,
                     restored, static_cast<long long>(changedOutside));
-        if (m.ours && m.minPercent == 0 && (restored < 99.0 || changedOutside != 0)) g_pass = false;
+        if (changedOutside != 0) std::printf(" (within %d,%d %dx%d)", where.x, where.y, where.w, where.h);
+        std::printf("\n");
+        if (m.ours && m.minPercent == 0 && (restored < kRestoredGoalPercent || changedOutside != 0)) g_pass = false;
         if (m.ours && m.minPercent == 0) Picture(dir, FileName(c.name), c.input, result, changed);
     }
 }
@@ -230,6 +252,87 @@ void PasteBlock(Pasted &c, const BitImage &block, int x, int y, int guard) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     c.blocks.push_back(Rect{x0, y0, std::min(c.input.Width(), x + block.Width()) - x0,
                             std::min(c.input.Height(), y + block.Height()) - y0});
+}
+
+// Pastes `block` at (x, y) over whatever reaches into it from above: the
+// page's glyphs that start inside the block's patch are taken out, those
+// that start above it (the line above, a photo) are kept and cut by the
+// block, so that they touch it. Returns how many of them the block cuts.
+int PasteBlockUnder(Pasted &c, const BitImage &block, int x, int y) {
+    const ComponentSet cs = FindComponents(c.input.View(), Connectivity::kEight);
+    const Rect r{x, y, block.Width(), block.Height()};
+    int touching = 0;
+    for (BitImage *img : {&c.input, &c.truth}) {
+        for (std::size_t i = 0; i < cs.Size(); ++i) {
+            const Component &g = cs.components[i];
+            if (g.right < r.x || g.left >= r.x + r.w || g.bottom < r.y || g.top >= r.y + r.h) continue;
+            if (g.top >= r.y) {
+                cs.Paint(img->View(), i, false);
+            } else if (img == &c.input) {
+                ++touching;
+            }
+        }
+        FillRect(*img, r, false);
+    }
+    Paste(c.input, Inverted(block), r.x, r.y);
+    Paste(c.truth, block, r.x, r.y);
+    c.blocks.push_back(r);
+    return touching;
+}
+
+// Pastes `block` with its top edge four rows below the baseline of the
+// text line that starts within `search` rows below y: the descenders of
+// that line reach into the block's top, as on a page set too tightly.
+// Returns how many glyphs of the line touch the block.
+int PasteBlockUnderLine(Pasted &c, const BitImage &block, int x, int y, int search) {
+    const ComponentSet cs = FindComponents(c.input.View(), Connectivity::kEight);
+    // The baseline: the bottom most glyphs of the line share.
+    std::vector<int> bottoms;
+    for (const Component &g : cs.components)
+        if (g.top >= y && g.top < y + search && g.right >= x && g.left < x + block.Width() && g.Height() < 80)
+            bottoms.push_back(g.bottom);
+    if (bottoms.empty()) return 0;
+    std::sort(bottoms.begin(), bottoms.end());
+    int baseline = bottoms[0], best = 0;
+    for (std::size_t i = 0, j = 0; i < bottoms.size(); i = j) {
+        for (j = i; j < bottoms.size() && bottoms[j] <= bottoms[i] + 2; ++j) {}
+        if (static_cast<int>(j - i) > best) best = static_cast<int>(j - i), baseline = bottoms[i];
+    }
+    return PasteBlockUnder(c, block, x, baseline + 4);
+}
+
+// Capitals without counters drawn as strokes (L I S T M E H 1 7 and
+// space), black on white with `margin` of paper: a heading as it reads.
+BitImage CounterlessHeading(const std::string &text, int capHeight, int stroke, int margin) {
+    const int w = capHeight * 2 / 3, gap = stroke * 3 / 2;
+    BitImage b(2 * margin + static_cast<int>(text.size()) * (w + gap) - gap, 2 * margin + capHeight);
+    const int mid = (capHeight - stroke) / 2;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const int x = margin + static_cast<int>(k) * (w + gap), y = margin, h = capHeight;
+        auto bar = [&](int dx, int dy, int bw, int bh) { FillRect(b, Rect{x + dx, y + dy, bw, bh}, true); };
+        switch (text[k]) {
+            case 'L': bar(0, 0, stroke, h), bar(0, h - stroke, w, stroke); break;
+            case 'I': bar((w - stroke) / 2, 0, stroke, h); break;
+            case 'T': bar(0, 0, w, stroke), bar((w - stroke) / 2, 0, stroke, h); break;
+            case 'H': bar(0, 0, stroke, h), bar(w - stroke, 0, stroke, h), bar(0, mid, w, stroke); break;
+            case 'E': bar(0, 0, stroke, h), bar(0, 0, w, stroke), bar(0, mid, w * 4 / 5, stroke), bar(0, h - stroke, w, stroke); break;
+            case 'S':
+                bar(0, 0, w, stroke), bar(0, 0, stroke, mid + stroke), bar(0, mid, w, stroke);
+                bar(w - stroke, mid, stroke, h - mid), bar(0, h - stroke, w, stroke);
+                break;
+            case 'M':
+                bar(0, 0, stroke, h), bar(w - stroke, 0, stroke, h);
+                for (int s = 0; s < h / 2; ++s) bar(s * (w / 2 - stroke / 2) / (h / 2), s, stroke, 1), bar(w - stroke - s * (w / 2 - stroke / 2) / (h / 2), s, stroke, 1);
+                break;
+            case '1': bar(w / 2, 0, stroke, h), bar(w / 2 - stroke, 0, stroke, stroke * 3 / 2); break;
+            case '7':
+                bar(0, 0, w, stroke);
+                for (int s = stroke; s < h; ++s) bar(w - stroke - (s - stroke) * (w / 2) / (h - stroke), s, stroke, 1);
+                break;
+            default: break;
+        }
+    }
+    return b;
 }
 
 void CasePasted(const std::string &dir) {
@@ -287,6 +390,72 @@ void CasePasted(const std::string &dir) {
         // 950..2340; the block goes right below it, 12 px away.
         Pasted c{"next to a dark photo", magazine, magazine, {}};
         PasteBlock(c, medium, 880, 2360, 6);
+        ReportPasted(c, dir);
+    }
+    {
+        Pasted c{"touched by the descenders of the line above", magazine, magazine, {}};
+        const int touching = PasteBlockUnderLine(c, medium, 150, 900, 40);
+        c.name += " (" + std::to_string(touching) + " glyphs touch it)";
+        ReportPasted(c, dir);
+    }
+    // Headings of capitals without counters, about 1/5 inch high.
+    const BitImage heading1 = CounterlessHeading("LIST TIME HIT 17", 60, 11, kMargin);
+    const BitImage heading2 = CounterlessHeading("HIT 1 7 LIST", 36, 6, kMargin);
+    {
+        Pasted c{"headings without counters", magazine, magazine, {}};
+        PasteBlock(c, heading1, 150, 500, kGuard);
+        PasteBlock(c, heading2, 1700, 2900, kGuard);
+        ReportPasted(c, dir);
+    }
+    {
+        Pasted c{"heading without counters touched by descenders", feyn, feyn, {}};
+        const int touching = PasteBlockUnderLine(c, heading1, 300, 1300, 40);
+        c.name += " (" + std::to_string(touching) + " glyphs touch it)";
+        ReportPasted(c, dir);
+    }
+    {
+        // A 6-px rule along the block's bottom edge, touching it and
+        // reaching 300 px beyond it on both sides.
+        Pasted c{"touching a black rule", harmoniam, harmoniam, {}};
+        PasteBlock(c, medium, 600, 1600, kGuard);
+        const Rect rule{300, 1600 + medium.Height(), medium.Width() + 600, 6};
+        for (BitImage *img : {&c.input, &c.truth}) {
+            ClearPatch(*img, Rect{rule.x, rule.y, rule.w, rule.h + 6});
+            FillRect(*img, rule, true);
+        }
+        ReportPasted(c, dir);
+    }
+    {
+        // The block over the bottom edge of the magazine's dark photo (its
+        // black ends at about y 2270), so that the two touch.
+        Pasted c{"touching a dark photo", magazine, magazine, {}};
+        const int touching = PasteBlockUnder(c, medium, 880, 2262);
+        c.name += " (" + std::to_string(touching) + " pieces of it cut by the block)";
+        ReportPasted(c, dir);
+    }
+    {
+        // Not built for: a scanned block with 3 % of its pixels flipped at
+        // random (specks in the black, dust in the letters). The truth is the
+        // noisy block inverted.
+        Pasted c{"block with 3 % noise", feyn, feyn, {}};
+        BitImage noisy = Inverted(medium);
+        uint64_t state = 20270102;
+        for (int y = 0; y < noisy.Height(); ++y)
+            for (int x = 0; x < noisy.Width(); ++x) {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                if ((state >> 33) % 100 < 3) noisy.Set(x, y, !noisy.Get(x, y));
+            }
+        PasteBlock(c, Inverted(noisy), 300, 1900, kGuard);
+        ReportPasted(c, dir);
+    }
+    {
+        // Not built for: broken letters (every 9th column of the block's
+        // letters cut), the block touched by the line above.
+        Pasted c{"broken letters, touched by the line above", magazine, magazine, {}};
+        BitImage broken = medium;
+        for (int x = 0; x < broken.Width(); x += 9)
+            for (int y = 0; y < broken.Height(); ++y) broken.Set(x, y, false);
+        PasteBlockUnderLine(c, broken, 1350, 2500, 40);
         ReportPasted(c, dir);
     }
     {
@@ -350,6 +519,32 @@ void CaseNegative(const std::string &dir) {
                 if (d2 <= r * r && !ring && !bar) page.Set(cx + x, cy + y, true);
             }
         ReportNegative("large black logo", page, dir);
+    }
+    {
+        // Black headline words, heavy, letters touching: "bodob" (with
+        // ascenders) and "HOLD" (capitals open to the top), 1/4 inch high.
+        BitImage page = feyn;
+        ClearPatch(page, Rect{200, 2700, 1200, 300});
+        constexpr int kStroke = 16, kW = 60, kX = 60, kAsc = 30, kCap = 80;
+        auto ring = [&](int x, int y, int w, int h) {
+            FillRect(page, Rect{x, y, w, h}, true);
+            FillRect(page, Rect{x + kStroke, y + kStroke, w - 2 * kStroke, h - 2 * kStroke}, false);
+        };
+        for (int k = 0; k < 5; ++k) {
+            const int x = 220 + k * kW;
+            ring(x, 2720 + kAsc, kW, kX);
+            if (k % 2 == 0) FillRect(page, Rect{k == 2 ? x + kW - kStroke : x, 2720, kStroke, kAsc + 1}, true);
+        }
+        const int cx = 650, cy = 2860;
+        FillRect(page, Rect{cx, cy, kStroke, kCap}, true);
+        FillRect(page, Rect{cx + kW - kStroke, cy, kStroke, kCap}, true);
+        FillRect(page, Rect{cx, cy + 32, kW, kStroke}, true);
+        ring(cx + kW, cy, kW, kCap);
+        FillRect(page, Rect{cx + 2 * kW, cy, kStroke, kCap}, true);
+        FillRect(page, Rect{cx + 2 * kW, cy + kCap - kStroke, kW, kStroke}, true);
+        ring(cx + 3 * kW, cy, kW, kCap);
+        ring(cx + 4 * kW, cy, kW, kCap);
+        ReportNegative("black bold headline words", page, dir);
     }
     {
         BitImage page = feyn;
@@ -454,7 +649,7 @@ int main(int argc, char **argv) {
     CasePasted(dir);
     CaseNegative(dir);
     CaseReal(dir);
-    std::printf("%s\n", g_pass ? "goal met: every block at least 99 % restored, nothing else changed"
+    std::printf("%s\n", g_pass ? "goal met: every block at least 99.5 % restored, nothing else changed"
                                : "goal NOT met in some case above");
     return 0;
 }

@@ -1,0 +1,689 @@
+// inverted_judge.cpp - the areas of one component: its runs and the white
+// of its box, its filled shape opened to the block's body, and the
+// letter, shape and share tests of each piece.
+#include "inverted_judge.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "square_opening.h"
+
+namespace ks {
+namespace {
+
+// isHole_ values: white open to the box's edge, a hole of the component,
+// a hole of the area being judged.
+constexpr uint8_t kHole = 1, kHoleOfArea = 2;
+
+// A row or column just outside a block's body belongs to its rough edge
+// when at least this share of it is black: the edge of a scanned block is
+// black along most of its length, while the strokes of text touching the
+// block from outside (descenders, a letter's foot) cross such a row in a
+// few narrow places.
+constexpr int64_t kEdgeBlackPercent = 20;
+
+// A piece's box loses its outer rows and columns while they hold less than
+// this share of its body (the filled counter of a letter of the line above
+// that touches the block, a "g" whose loop the block closes, is a bump on
+// the body, not part of the block), or while their black runs on past the
+// box's sides (a rule along the block's edge, as thick as the body there).
+constexpr int64_t kMinBodyLinePercent = 25;
+
+// Boxes compared with one piece's box at the most, here and where holes are
+// given to pieces by their boxes (beyond, a piece counts as overlapped, and
+// a hole not on any body belongs to none).
+constexpr std::size_t kPiecesComparedByBox = 16;
+constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
+constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
+
+template <class Box>
+int SidesTouched(const Box &g, int width, int height) {
+    return (g.left == 0) + (g.top == 0) + (g.right == width - 1) + (g.bottom == height - 1);
+}
+
+void StartRows(RunRows &rows, int width, int height) {
+    rows.width = width;
+    rows.height = height;
+    rows.runs.clear();
+    rows.rowStart.assign(1, 0);
+}
+
+// The spans of row y of `rows` that reach into columns x0..x1.
+std::pair<const RowRun *, const RowRun *> SpansIn(const RunRows &rows, int y, int x0, int x1) {
+    const RowRun *b = rows.runs.data() + rows.RowBegin(y), *e = rows.runs.data() + rows.RowEnd(y);
+    const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
+    return {first, std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; })};
+}
+
+// The spare judge: its arrays, grown to the largest page judged, serve the
+// next call (a preview runs the effect on every change), as the labelling's
+// buffers do (run_labels.h). A call on another thread at the same time
+// makes a judge of its own.
+struct SpareJudge {
+    std::atomic<AreaJudge *> slot{nullptr};
+    ~SpareJudge() { delete slot.exchange(nullptr); }
+};
+SpareJudge g_spareJudge;
+
+}  // namespace
+
+std::unique_ptr<AreaJudge> TakeAreaJudge() {
+    std::unique_ptr<AreaJudge> judge(g_spareJudge.slot.exchange(nullptr));
+    if (!judge) judge.reset(new AreaJudge);
+    return judge;
+}
+
+void KeepAreaJudge(std::unique_ptr<AreaJudge> judge) { delete g_spareJudge.slot.exchange(judge.release()); }
+
+void ReleaseInvertedBuffers() { delete g_spareJudge.slot.exchange(nullptr); }
+bool InvertedBuffersHeld() { return g_spareJudge.slot.load() != nullptr; }
+
+void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress) {
+    page_ = &page;
+    rule_ = rule;
+    progress_ = &progress;
+    coreSide_ = rule.blockCoreSide;
+    const uint32_t n = page.ComponentCount(), runs = page.RunCount();
+    inside_.assign(n, 0);
+    // The runs of the components large enough to be judged, grouped by
+    // component with one counting sort, so that a component's runs are
+    // found without looking at anyone else's.
+    compStart_.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (uint32_t k = 0; k < n; ++k) {
+        const Component &c = page.Get(k);
+        const bool judged = c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
+        compStart_[k + 1] = compStart_[k] + (judged ? c.runCount : 0);
+    }
+    order_.resize(compStart_[n]);
+    next_.assign(compStart_.begin(), compStart_.end() - 1);
+    // In the same pass, each run's row count: the black pixels of its row
+    // left of it.
+    before_.resize(runs);
+    const RowRun *all = page.Runs();
+    for (int y = 0; y < page.Height(); ++y) {
+        uint32_t sum = 0;
+        for (uint32_t r = page.RowBegin(y), e = page.RowEnd(y); r < e; ++r) {
+            before_[r] = sum;
+            sum += static_cast<uint32_t>(all[r].Length());
+            const uint32_t k = page.LabelOf(r);
+            if (compStart_[k + 1] != compStart_[k]) order_[next_[k]++] = r;
+        }
+        progress_->Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
+    }
+}
+
+bool AreaJudge::LetterSized(int w, int h) const {
+    return h >= rule_.minLetterHeight && h <= rule_.maxLetterHeight &&
+           static_cast<int64_t>(w) <= static_cast<int64_t>(kMaxLetterAspect) * h;
+}
+
+int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
+    const RowRun *runs = page_->Runs();
+    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
+    const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
+    const RowRun *last = std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; });
+    if (first == last) return 0;
+    const uint32_t f = static_cast<uint32_t>(first - runs), l = static_cast<uint32_t>(last - 1 - runs);
+    int64_t sum = static_cast<int64_t>(before_[l]) + runs[l].Length() - before_[f];
+    sum -= std::max(0, x0 - first->x0);
+    sum -= std::max(0, runs[l].x1 - x1);
+    return sum;
+}
+
+void AreaJudge::MarkInside(int y, int x0, int x1, uint32_t self) {
+    const RowRun *runs = page_->Runs();
+    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
+    for (const RowRun *r = std::partition_point(b, e, [x0](const RowRun &q) { return q.x1 < x0; });
+         r != e && r->x0 <= x1; ++r) {
+        const uint32_t label = page_->LabelOf(static_cast<uint32_t>(r - runs));
+        if (label != self) inside_[label] = 1;
+    }
+    progress_->Tick();
+}
+
+void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
+    StartRows(own_, c.Width(), c.Height());
+    own_.runs.reserve(c.runCount);
+    own_.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
+    ownPage_.clear();
+    ownPage_.reserve(c.runCount);
+    const RowRun *runs = page_->Runs();
+    int y = c.top;
+    for (uint32_t k = compStart_[i], e = compStart_[i + 1]; k < e; ++k) {
+        const uint32_t r = order_[k];
+        while (r >= page_->RowEnd(y)) {
+            own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
+            ++y;
+        }
+        own_.runs.push_back(RowRun{runs[r].x0 - c.left, runs[r].x1 - c.left});
+        ownPage_.push_back(r);
+        progress_->Tick();
+    }
+    while (static_cast<int>(own_.rowStart.size()) <= own_.height)
+        own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
+}
+
+void AreaJudge::CollectGaps() {
+    StartRows(gaps_, own_.width, own_.height);
+    gaps_.runs.reserve(own_.runs.size() + static_cast<std::size_t>(own_.height));
+    gaps_.rowStart.reserve(static_cast<std::size_t>(own_.height) + 1);
+    for (int y = 0; y < own_.height; ++y) {
+        int next = 0;
+        for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r) {
+            const RowRun &run = own_.runs[r];
+            if (run.x0 > next) gaps_.runs.push_back(RowRun{next, run.x0 - 1});
+            next = run.x1 + 1;
+        }
+        if (next < own_.width) gaps_.runs.push_back(RowRun{next, own_.width - 1});
+        gaps_.rowStart.push_back(static_cast<uint32_t>(gaps_.runs.size()));
+        progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
+    }
+}
+
+void AreaJudge::FindPieces() {
+    // The filled shape: the component's runs and its holes.
+    StartRows(shape_, own_.width, own_.height);
+    std::vector<RowRun> &holeRow = scratch_.runs;
+    for (int y = 0; y < own_.height; ++y) {
+        holeRow.clear();
+        for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g)
+            if (isHole_[whiteLabels_.LabelOf(g)]) holeRow.push_back(gaps_.runs[g]);
+        UniteSpans(own_.runs.data() + own_.RowBegin(y), own_.runs.data() + own_.RowEnd(y), holeRow.data(),
+                   holeRow.data() + holeRow.size(), shape_.runs);
+        shape_.rowStart.push_back(static_cast<uint32_t>(shape_.runs.size()));
+        progress_->Tick(gaps_.RowEnd(y) - gaps_.RowBegin(y) + 1);
+    }
+    progress_->Tick(shape_.runs.size());
+    OpenBySquare(shape_, coreSide_, scratch_, [this](uint64_t n) { progress_->Tick(n); });
+    progress_->Tick(shape_.runs.size());
+    pieceLabels_.Label(shape_, Connectivity::kEight, *progress_);
+    pieces_.clear();
+    for (uint32_t k = 0; k < pieceLabels_.Count(); ++k) {
+        const SpanLabels::Piece &p = pieceLabels_.Get(k);
+        pieces_.push_back(Box{p.left, p.top, p.right, p.bottom});
+        TrimToBody(pieces_.back(), k);
+        GrowToEdges(pieces_.back());
+    }
+    // Pieces whose boxes overlap keep their boxes; each then leaves out the
+    // body of the other (ClipToPiece), so that no pixel belongs to two areas.
+    // Found by a sweep over the pieces in order of their left edge; a piece
+    // that meets more than a few others is taken as overlapped without
+    // looking further.
+    overlapped_.assign(pieces_.size(), 0);
+    byLeft_.resize(pieces_.size());
+    for (uint32_t p = 0; p < pieces_.size(); ++p) byLeft_[p] = p;
+    std::sort(byLeft_.begin(), byLeft_.end(), [this](uint32_t a, uint32_t b) { return pieces_[a].left < pieces_[b].left; });
+    for (std::size_t i = 0; i < byLeft_.size(); ++i) {
+        const Box &p = pieces_[byLeft_[i]];
+        std::size_t looked = 0;
+        for (std::size_t j = i + 1; j < byLeft_.size() && pieces_[byLeft_[j]].left <= p.right; ++j) {
+            const Box &q = pieces_[byLeft_[j]];
+            progress_->Tick();
+            if (++looked > kPiecesComparedByBox) {
+                overlapped_[byLeft_[i]] = 1;
+                break;
+            }
+            if (p.top > q.bottom || q.top > p.bottom) continue;
+            overlapped_[byLeft_[i]] = overlapped_[byLeft_[j]] = 1;
+        }
+    }
+}
+
+void AreaJudge::ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
+                            std::vector<RowRun> &out) const {
+    out.clear();
+    for (const RowRun *r = first; r != last; ++r) {
+        const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
+        if (x0 <= x1) out.push_back(RowRun{x0, x1});
+    }
+    if (piece >= pieces_.size() || !overlapped_[piece] || out.empty()) return;
+    // Take away the other pieces' bodies in this row.
+    const auto body = SpansIn(shape_, y, b.left, b.right);
+    std::vector<RowRun> &cut = clipScratch_;
+    cut.clear();
+    // Both lists are sorted: one walk through the bodies serves all spans.
+    const RowRun *o = body.first;
+    for (const RowRun &r : out) {
+        int x = r.x0;
+        while (o != body.second && o->x1 < x) ++o;
+        for (const RowRun *q = o; q != body.second && q->x0 <= r.x1 && x <= r.x1; ++q) {
+            if (pieceLabels_.LabelOf(static_cast<uint32_t>(q - shape_.runs.data())) == piece) continue;
+            if (q->x0 > x) cut.push_back(RowRun{x, q->x0 - 1});
+            x = std::max(x, q->x1 + 1);
+        }
+        if (x <= r.x1) cut.push_back(RowRun{x, r.x1});
+    }
+    out.swap(cut);
+}
+
+int64_t AreaJudge::BodyInRow(int y, const Box &b, uint32_t piece) const {
+    int64_t n = 0;
+    const auto span = SpansIn(shape_, y, b.left, b.right);
+    for (const RowRun *r = span.first; r != span.second; ++r)
+        if (pieceLabels_.LabelOf(static_cast<uint32_t>(r - shape_.runs.data())) == piece)
+            n += std::min(b.right, r->x1) - std::max(b.left, r->x0) + 1;
+    return n;
+}
+
+void AreaJudge::ColumnCounts(const RunRows &rows, int y0, int y1, int x0, int x1, uint32_t piece,
+                             std::vector<int64_t> &counts) const {
+    counts.assign(static_cast<std::size_t>(x1 - x0) + 2, 0);
+    for (int y = std::max(0, y0); y <= std::min(rows.height - 1, y1); ++y) {
+        const auto span = SpansIn(rows, y, x0, x1);
+        for (const RowRun *r = span.first; r != span.second; ++r) {
+            if (piece != kWholeComponent &&
+                pieceLabels_.LabelOf(static_cast<uint32_t>(r - rows.runs.data())) != piece)
+                continue;
+            ++counts[static_cast<std::size_t>(std::max(x0, r->x0) - x0)];
+            --counts[static_cast<std::size_t>(std::min(x1, r->x1) - x0 + 1)];
+        }
+        progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+    }
+    for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
+}
+
+bool AreaJudge::RowSideways(int y, const Box &b) const {
+    const auto span = SpansIn(own_, y, b.left, b.right);
+    return span.first != span.second &&
+           (span.first->x0 < b.left - coreSide_ || (span.second - 1)->x1 > b.right + coreSide_);
+}
+
+bool AreaJudge::ColumnSideways(int x, const Box &b) const {
+    // Black without a break from the box's edge to a square's side beyond
+    // it (another block a few rows away is not a rule).
+    auto runsOn = [&](int from, int step) {
+        for (int k = 0; k < coreSide_; ++k)
+            if (!Covered(x, from + k * step)) return false;
+        return true;
+    };
+    return runsOn(b.top - 1, -1) || runsOn(b.bottom + 1, 1);
+}
+
+void AreaJudge::TrimToBody(Box &b, uint32_t piece) {
+    // Rows first, then columns over the rows kept (counted once).
+    auto thinRow = [&](int y) {
+        return 100 * BodyInRow(y, b, piece) < static_cast<int64_t>(b.Width()) * kMinBodyLinePercent ||
+               RowSideways(y, b);
+    };
+    for (int step = 0; step < rule_.maxLetterHeight && b.Height() > 1 && thinRow(b.top); ++step) ++b.top;
+    for (int step = 0; step < rule_.maxLetterHeight && b.Height() > 1 && thinRow(b.bottom); ++step) --b.bottom;
+    ColumnCounts(shape_, b.top, b.bottom, b.left, b.right, piece, columnCounts_);
+    const int64_t columnNeeds = static_cast<int64_t>(b.Height()) * kMinBodyLinePercent;
+    const int first = b.left;
+    auto thinColumn = [&](int x) {
+        return 100 * columnCounts_[static_cast<std::size_t>(x - first)] < columnNeeds || ColumnSideways(x, b);
+    };
+    for (int step = 0; step < rule_.maxLetterHeight && b.Width() > 1 && thinColumn(b.left); ++step) ++b.left;
+    for (int step = 0; step < rule_.maxLetterHeight && b.Width() > 1 && thinColumn(b.right); ++step) --b.right;
+}
+
+bool AreaJudge::Covered(int x, int y) const {
+    if (y < 0 || y >= own_.height) return false;
+    const auto span = SpansIn(own_, y, x, x);
+    return span.first != span.second;
+}
+
+AreaJudge::EdgeLine AreaJudge::RowOutside(int y, int outward, const Box &b) const {
+    EdgeLine line;
+    const auto span = SpansIn(own_, y, b.left, b.right);
+    const int beyond = y + outward;
+    line.sideways = RowSideways(y, b);
+    for (const RowRun *r = span.first; r != span.second; ++r) {
+        const int x0 = std::max(b.left, r->x0), x1 = std::min(b.right, r->x1);
+        line.black += x1 - x0 + 1;
+        // Black beyond it, next to the run or at its corners (8-connected).
+        if (beyond >= 0 && beyond < own_.height) {
+            const auto next = SpansIn(own_, beyond, x0 - 1, x1 + 1);
+            line.outward = line.outward || next.first != next.second;
+        }
+    }
+    return line;
+}
+
+void AreaJudge::GrowToEdges(Box &b) {
+    // A line just outside the box joins it when it is largely black, or when
+    // its black goes no further out (dust and bumps of the edge, not strokes
+    // that reach the block from outside), and never when its black runs on
+    // along the block's side (a rule the block touches). Rows first; then
+    // columns, from the component's black counted once per column over the
+    // rows kept (a column's black goes further out when the next column out
+    // has black in those rows).
+    auto joins = [](const EdgeLine &line, int length) {
+        return !line.sideways &&
+               (100 * line.black >= kEdgeBlackPercent * length || (line.black > 0 && !line.outward));
+    };
+    for (int step = 1; step < coreSide_ && b.top > 0 && joins(RowOutside(b.top - 1, -1, b), b.Width()); ++step)
+        --b.top;
+    for (int step = 1; step < coreSide_ && b.bottom < own_.height - 1 && joins(RowOutside(b.bottom + 1, 1, b), b.Width());
+         ++step)
+        ++b.bottom;
+    const int x0 = std::max(0, b.left - coreSide_), x1 = std::min(own_.width - 1, b.right + coreSide_);
+    ColumnCounts(own_, b.top, b.bottom, x0, x1, kWholeComponent, columnCounts_);
+    auto column = [&](int x, int outward) {
+        EdgeLine line;
+        line.black = columnCounts_[static_cast<std::size_t>(x - x0)];
+        const int beyond = x + outward;
+        line.outward = beyond >= x0 && beyond <= x1 && columnCounts_[static_cast<std::size_t>(beyond - x0)] > 0;
+        line.sideways = ColumnSideways(x, b);
+        return line;
+    };
+    for (int step = 1; step < coreSide_ && b.left > x0 && joins(column(b.left - 1, -1), b.Height()); ++step) --b.left;
+    for (int step = 1; step < coreSide_ && b.right < x1 && joins(column(b.right + 1, 1), b.Height()); ++step) ++b.right;
+}
+
+void AreaJudge::AssignHoles() {
+    const uint32_t whites = whiteLabels_.Count();
+    holeOwner_.assign(whites, UINT32_MAX);
+    // A hole belongs to the piece whose body holds its first pixel, when
+    // that piece's box holds all of it; failing that (its first pixel on a
+    // thin part), to the first of a few pieces whose box holds it.
+    for (int y = 0; y < gaps_.height; ++y)
+        for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
+            const uint32_t k = whiteLabels_.LabelOf(g);
+            progress_->Tick();
+            if (!isHole_[k] || holeOwner_[k] != UINT32_MAX) continue;
+            holeOwner_[k] = kNotInBody;
+            const auto span = SpansIn(shape_, y, gaps_.runs[g].x0, gaps_.runs[g].x0);
+            if (span.first == span.second) continue;
+            const uint32_t p = pieceLabels_.LabelOf(static_cast<uint32_t>(span.first - shape_.runs.data()));
+            if (pieces_[p].Contains(whiteLabels_.Get(k))) holeOwner_[k] = p;
+        }
+    if (pieces_.size() <= kPiecesComparedByBox)
+        for (uint32_t k = 0; k < whites; ++k) {
+            progress_->Tick();
+            if (holeOwner_[k] != kNotInBody) continue;
+            for (uint32_t p = 0; p < pieces_.size(); ++p)
+                if (pieces_[p].Contains(whiteLabels_.Get(k))) {
+                    holeOwner_[k] = p;
+                    break;
+                }
+        }
+    pieceHoleStart_.assign(pieces_.size() + 1, 0);
+    for (uint32_t k = 0; k < whites; ++k)
+        if (holeOwner_[k] < pieces_.size()) ++pieceHoleStart_[holeOwner_[k] + 1];
+    for (std::size_t p = 1; p < pieceHoleStart_.size(); ++p) pieceHoleStart_[p] += pieceHoleStart_[p - 1];
+    pieceHoles_.resize(pieceHoleStart_.back());
+    std::vector<uint32_t> &next = letterLabel_;  // free until the pieces are judged
+    next.assign(pieceHoleStart_.begin(), pieceHoleStart_.end() - 1);
+    for (uint32_t k = 0; k < whites; ++k)
+        if (holeOwner_[k] < pieces_.size()) pieceHoles_[next[holeOwner_[k]]++] = k;
+    progress_->Tick(whites);
+}
+
+void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips) {
+    const Component &c = page_->Get(i);
+    progress_->Tick(c.runCount);
+    CollectOwnRuns(i, c);
+    CollectGaps();
+    progress_->Tick(gaps_.runs.size());
+    whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
+    const uint32_t whites = whiteLabels_.Count();
+    isHole_.assign(whites, 0);
+    holeBlack_.assign(whites, 0);
+    allHoles_.clear();
+    uint32_t letterHoles = 0;
+    for (uint32_t k = 0; k < whites; ++k) {
+        const SpanLabels::Piece &h = whiteLabels_.Get(k);
+        if (SidesTouched(h, own_.width, own_.height) == 0) {
+            isHole_[k] = 1;
+            allHoles_.push_back(k);
+            letterHoles += LetterSized(h.Width(), h.Height());
+        }
+        progress_->Tick();
+    }
+    if (letterHoles < 2) {
+        // A letter in a line needs another enclosed letter beside it: with
+        // fewer than two letter-sized holes the component is not text.
+        if (areas != nullptr) {
+            InvertedArea a;
+            a.left = c.left, a.top = c.top, a.right = c.right, a.bottom = c.bottom;
+            a.pixels = c.pixels;
+            a.blackPixels = c.pixels;
+            for (uint32_t k : allHoles_) a.pixels += whiteLabels_.Get(k).pixels, ++a.holes;
+            a.blackPercent = static_cast<int>(a.blackPixels * 100 / a.pixels);
+            a.shareOk = a.blackPercent >= rule_.minPercent && a.blackPercent <= rule_.maxPercent;
+            areas->push_back(a);
+        }
+        return;
+    }
+    for (int y = 0; y < gaps_.height; ++y) {
+        // The row's gaps and runs alternate; a gap before the first run
+        // shifts the count by one.
+        const uint32_t firstOwn = own_.RowBegin(y);
+        const uint32_t lead = firstOwn < own_.RowEnd(y) && own_.runs[firstOwn].x0 > 0 ? 1 : 0;
+        for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
+            const uint32_t k = whiteLabels_.LabelOf(g);
+            progress_->Tick();
+            // A hole's span lies between two runs of the component: the page's
+            // black between them, from the running counts of the row.
+            if (isHole_[k]) {
+                const uint32_t left = firstOwn + (g - gaps_.RowBegin(y)) - lead;
+                const uint32_t a = ownPage_[left], b = ownPage_[left + 1];
+                holeBlack_[k] += static_cast<int64_t>(before_[b]) - before_[a] - page_->Runs()[a].Length();
+            }
+        }
+    }
+    progress_->Tick(gaps_.runs.size());
+    // The component as a whole must look like text, as it always had to.
+    const Box whole{0, 0, own_.width - 1, own_.height - 1};
+    InvertedArea all;
+    JudgeBox(c, whole, kWholeComponent, allHoles_.data(), allHoles_.data() + allHoles_.size(), all);
+    FindPieces();
+    if (pieces_.size() == 1 && pieces_[0].left == 0 && pieces_[0].top == 0 && pieces_[0].right == whole.right &&
+        pieces_[0].bottom == whole.bottom) {
+        // Its body is all of it: the area is the component.
+        if (all.Inverted()) FlipBox(i, c, whole, kWholeComponent, flips);
+        if (areas != nullptr) areas->push_back(all);
+        return;
+    }
+    // Its body is less than all of it (strokes of text touching it from
+    // outside, thin joins to other shapes): each piece of the body that is
+    // large enough is an area, inverted when it looks like text on its own
+    // and either has a block's shape or the component as a whole looks like
+    // text too (counters, or such a block among its pieces). An irregular
+    // piece cut from a picture is not trusted on its own.
+    AssignHoles();
+    pieceAreas_.clear();
+    bool shapedPiece = false;
+    for (uint32_t p = 0; p < pieces_.size(); ++p) {
+        const Box &b = pieces_[p];
+        InvertedArea a;
+        if (Judgeable(p))
+            JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
+        pieceAreas_.push_back(a);
+        shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
+    }
+    const bool componentText = all.lettersOk && (all.countersOk || shapedPiece);
+    for (uint32_t p = 0; p < pieces_.size(); ++p) {
+        InvertedArea &a = pieceAreas_[p];
+        const Box &b = pieces_[p];
+        if (!Judgeable(p)) continue;
+        a.text = a.text && (componentText || a.blockShaped);
+        if (a.Inverted()) {
+            // The judging of the box is done again to rebuild its bays.
+            InvertedArea again;
+            JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
+                     again);
+            FlipBox(i, c, b, p, flips);
+        }
+        if (areas != nullptr) areas->push_back(a);
+    }
+}
+
+bool AreaJudge::Judgeable(uint32_t p) const {
+    const Box &b = pieces_[p];
+    if (b.Width() < rule_.minWidth || b.Height() < rule_.minHeight) return false;
+    // As for a whole component: two letter-sized holes at least.
+    int letters = 0;
+    for (uint32_t m = pieceHoleStart_[p], e = pieceHoleStart_[p + 1]; m < e && letters < 2; ++m) {
+        const SpanLabels::Piece &h = whiteLabels_.Get(pieceHoles_[m]);
+        letters += LetterSized(h.Width(), h.Height());
+    }
+    return letters >= 2;
+}
+
+void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes,
+                         const uint32_t *holesEnd, InvertedArea &a) {
+    a = InvertedArea{};
+    a.left = c.left + b.left;
+    a.top = c.top + b.top;
+    a.right = c.left + b.right;
+    a.bottom = c.top + b.bottom;
+    // The component's pixels inside the box, and those on the box's outline.
+    int64_t own = 0, outline = 0;
+    for (int y = b.top; y <= b.bottom; ++y) {
+        bool leftBlack = false, rightBlack = false;
+        const auto span = SpansIn(own_, y, b.left, b.right);
+        ClipToPiece(span.first, span.second, y, b, piece, rowSpans_);
+        for (const RowRun &r : rowSpans_) {
+            const int x0 = r.x0, x1 = r.x1;
+            own += x1 - x0 + 1;
+            if (y == b.top || y == b.bottom) outline += x1 - x0 + 1;
+            leftBlack = leftBlack || x0 == b.left;
+            rightBlack = rightBlack || x1 == b.right;
+        }
+        if (y != b.top && y != b.bottom) outline += leftBlack + (b.right != b.left && rightBlack);
+        progress_->Tick(rowSpans_.size() + 1);
+    }
+    progress_->Tick(static_cast<uint64_t>(b.Height()));
+    // The holes given are the area's enclosed letters and counters.
+    letters_.clear();
+    letterLabel_.clear();
+    int64_t holePixels = 0, holeBlack = 0;
+    for (const uint32_t *m = holes; m != holesEnd; ++m) {
+        const uint32_t k = *m;
+        const SpanLabels::Piece &h = whiteLabels_.Get(k);
+        progress_->Tick();
+        isHole_[k] = kHoleOfArea;
+        ++a.holes;
+        holePixels += h.pixels;
+        holeBlack += holeBlack_[k];
+        if (h.Height() >= rule_.minLetterHeight || h.Width() >= rule_.minLetterHeight) ++a.significantHoles;
+        if (LetterSized(h.Width(), h.Height())) {
+            letters_.push_back(LetterBox{h.left, h.top, h.right, h.bottom, true});
+            letterLabel_.push_back(k);
+        }
+    }
+    progress_->Tick(static_cast<uint64_t>(holesEnd - holes));
+    // Bays: letter-sized white of the box open to exactly one of its sides.
+    // (The white of other holes of the component in the box, outside this
+    // area, is not a bay.)
+    StartRows(bayRows_, b.Width(), b.Height());
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const auto span = SpansIn(gaps_, y, b.left, b.right);
+        openRow_.clear();
+        for (const RowRun *g = span.first; g != span.second; ++g)
+            if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) openRow_.push_back(*g);
+        ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
+        for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
+        progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+        bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
+    }
+    progress_->Tick(bayRows_.runs.size());
+    bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
+    const std::size_t enclosedLetters = letters_.size();
+    const uint32_t bayCount = bayLabels_.Count();
+    bayBlack_.assign(bayCount, 0);
+    bayTaken_.assign(bayCount, 0);
+    for (uint32_t k = 0; k < bayCount; ++k) {
+        const SpanLabels::Piece &g = bayLabels_.Get(k);
+        progress_->Tick();
+        if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
+        bayTaken_[k] = 1;  // a candidate; taken below when lined
+        letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
+        letterLabel_.push_back(k);
+    }
+    if (letters_.size() > enclosedLetters) {
+        for (int y = 0; y < bayRows_.height; ++y)
+            for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
+                const uint32_t k = bayLabels_.LabelOf(g);
+                progress_->Tick();
+                if (bayTaken_[k])
+                    bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
+                                                bayRows_.runs[g].x1 + b.left + c.left);
+            }
+        progress_->Tick(bayRows_.runs.size());
+    }
+    lines_.Find(letters_, rule_.minLetterHeight, lined_, *progress_);
+    // The letter counts.
+    int countered = 0;
+    int64_t bayPixels = 0, bayInk = 0;
+    for (std::size_t p = 0; p < letters_.size(); ++p) {
+        const bool bay = p >= enclosedLetters;
+        const uint32_t k = letterLabel_[p];
+        progress_->Tick();
+        if (bay) bayTaken_[k] = lined_[p];
+        if (!lined_[p]) continue;
+        const LetterBox &h = letters_[p];
+        const int64_t pixels = bay ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
+        const int64_t ink = bay ? bayBlack_[k] : holeBlack_[k];
+        if (bay) {
+            ++a.holes;
+            ++a.significantHoles;
+            bayPixels += pixels;
+            bayInk += ink;
+        }
+        ++a.lettersInLines;
+        a.linedPixels += pixels;
+        if (ink > 0) ++countered;
+        const int64_t box = static_cast<int64_t>(h.Width()) * h.Height();
+        // Solid: white almost all over its box (counters do not count as white).
+        if ((pixels - ink) * 100 >= box * kSolidFillPercent && 2 * static_cast<int64_t>(h.Width()) >= h.Height())
+            ++a.solidLetters;
+    }
+    for (const uint32_t *m = holes; m != holesEnd; ++m) isHole_[*m] = kHole;
+    a.letterCounters = countered;
+    a.holePixels = holePixels + bayPixels;
+    a.pixels = own + holePixels + bayPixels;
+    a.blackPixels = own + holeBlack + bayInk;
+    a.blackPercent = static_cast<int>(a.blackPixels * 100 / a.pixels);
+    a.shareOk = a.blackPercent >= rule_.minPercent && a.blackPercent <= rule_.maxPercent;
+    // The block's own shape: filled nearly all over its box (without the
+    // bays: the white between a black word's letters is open to the box's
+    // edge as bays are), and black nearly all round its outline.
+    const int64_t boxPixels = static_cast<int64_t>(b.Width()) * b.Height();
+    const int64_t outlineLength =
+        b.Height() == 1 || b.Width() == 1 ? boxPixels : 2 * static_cast<int64_t>(b.Width()) + 2 * (b.Height() - 2);
+    a.fillPercent = static_cast<int>((own + holePixels) * 100 / boxPixels);
+    a.outlinePercent = static_cast<int>(outline * 100 / outlineLength);
+    a.blockShaped = a.fillPercent >= kMinBlockFillPercent && a.outlinePercent >= kMinBlockOutlinePercent;
+    a.lettersOk = a.lettersInLines >= kMinLettersInLines &&
+                  a.lettersInLines * 100 >= a.significantHoles * kMinLinedShareOfSignificant &&
+                  a.linedPixels * 100 >= a.holePixels * kMinLinedShareOfHoleArea &&
+                  a.solidLetters * 100 <= a.lettersInLines * kMaxSolidSharePercent;
+    a.countersOk = countered * 100 >= a.lettersInLines * kMinCounterSharePercent && countered > 0;
+    a.text = a.lettersOk && (a.countersOk || a.blockShaped);
+    lastHoles_ = holes;
+    lastHolesEnd_ = holesEnd;
+}
+
+void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips) {
+    // The component's pixels in the box, the area's holes, the bays taken
+    // (as the last JudgeBox of this box left them); what lies inside them
+    // flips with the area.
+    for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHoleOfArea;
+    for (int y = b.top; y <= b.bottom; ++y) {
+        const int py = c.top + y;
+        progress_->Tick();
+        const auto ownSpan = SpansIn(own_, y, b.left, b.right);
+        ClipToPiece(ownSpan.first, ownSpan.second, y, b, piece, rowSpans_);
+        if (flips != nullptr)
+            for (const RowRun &r : rowSpans_) flips->push_back(Run{py, r.x0 + c.left, r.x1 + c.left});
+        const auto gapSpan = SpansIn(gaps_, y, b.left, b.right);
+        for (const RowRun *g = gapSpan.first; g != gapSpan.second; ++g) {
+            if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))] != kHoleOfArea) continue;
+            const int x0 = g->x0 + c.left, x1 = g->x1 + c.left;
+            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
+            MarkInside(py, x0, x1, i);
+        }
+        for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
+            if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
+            const int x0 = bayRows_.runs[g].x0 + b.left + c.left, x1 = bayRows_.runs[g].x1 + b.left + c.left;
+            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
+            MarkInside(py, x0, x1, i);
+        }
+    }
+    for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHole;
+}
+
+}  // namespace ks

@@ -1,0 +1,163 @@
+// inverted_judge.h - the judge of the inverted-text effect: takes the
+// page's one labelling and decides, component by component, which areas
+// are blocks of white-on-black text and which pixels they cover.
+//
+// Per component (its own runs found from the page's labelling, grouped
+// once for the page, so each run is looked at for its own component only):
+//   1. the white of its box, as the spans its runs leave in each row,
+//      labelled 4-connected: holes (enclosed) and the white open to the
+//      box's edges;
+//   2. its filled shape (its runs and its holes) opened by a square of
+//      kBlockCoreThousandths: the block's solid body, without the thin
+//      strokes of text that merely touch it (a descender of the line above
+//      reaching the block's top). Each piece of the opening whose box is
+//      large enough is an area of its own;
+//   3. per area: its holes (inside the area's box), its bays (letter-sized
+//      white open to one side of the box), the letter-in-lines test
+//      (letter_lines.h), the shape test and the black share.
+// An inverted area's pixels are the component's pixels inside its box,
+// its holes and the bays taken; components inside them are flipped with it
+// and not judged again. Black counted inside holes and bays comes from a
+// per-row running count of the page's black pixels, never from walking the
+// runs inside a hole, so nested content costs nothing per enclosing area.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "inverted_progress.h"
+#include "inverted_text.h"
+#include "letter_lines.h"
+#include "run_labels.h"
+#include "span_labels.h"
+
+namespace ks {
+
+class AreaJudge {
+public:
+    // Starts judging `page`, which must stay labelled (and `progress` alive)
+    // until the judging ends. The working arrays of an earlier page are
+    // kept and reused. May throw std::bad_alloc and InvertedStopRequested.
+    void Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress);
+
+    // True when component i lies in an area already inverted (it is
+    // flipped with it and not judged again).
+    bool Inside(uint32_t i) const { return inside_[i] != 0; }
+
+    // Judges component i (one at least as large as the rule's least size);
+    // appends what it found to `areas` when given, and
+    // the spans of the areas inverted (page coordinates) to `flips` when
+    // given. May throw std::bad_alloc and InvertedStopRequested.
+    void Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips);
+
+private:
+    struct Box {
+        int left, top, right, bottom;  // inclusive, component-box coordinates
+        int Width() const { return right - left + 1; }
+        int Height() const { return bottom - top + 1; }
+        template <class Other>
+        bool Contains(const Other &c) const {
+            return c.left >= left && c.right <= right && c.top >= top && c.bottom <= bottom;
+        }
+    };
+
+    void CollectOwnRuns(uint32_t i, const Component &c);
+    void CollectGaps();
+    bool LetterSized(int w, int h) const;
+    // Black pixels of the page in row y, columns x0..x1 (page coordinates).
+    int64_t BlackInSpan(int y, int x0, int x1) const;
+    void MarkInside(int y, int x0, int x1, uint32_t self);
+    // The pieces of the opened filled shape, as boxes (component-box
+    // coordinates), numbered as pieceLabels_ numbers them.
+    void FindPieces();
+    // The pixels of piece's body in row y within box b.
+    int64_t BodyInRow(int y, const Box &b, uint32_t piece) const;
+    // counts[x - x0] = pixels of `rows` (only piece's body when piece is a
+    // piece's number and rows is shape_) in column x, rows y0..y1.
+    void ColumnCounts(const RunRows &rows, int y0, int y1, int x0, int x1, uint32_t piece,
+                      std::vector<int64_t> &counts) const;
+    // Whether the component's black in row y (column x) of box b runs on
+    // past the box's sides (its top and bottom): a rule.
+    bool RowSideways(int y, const Box &b) const;
+    bool ColumnSideways(int x, const Box &b) const;
+    // Narrows a piece's box past the outer rows and columns where its body
+    // is thin (a bump: the filled loop of a letter touching the block) or
+    // whose black runs on past the box (a rule along its edge), at most the
+    // tallest letter's height on each side.
+    void TrimToBody(Box &b, uint32_t piece);
+    // A row just outside box b (`outward` -1 or +1 says which way is out):
+    // its black pixels within the box's span, and where the component goes
+    // on from it.
+    struct EdgeLine {
+        int64_t black = 0;
+        bool outward = false;   // black goes on further out
+        bool sideways = false;  // black runs on past the box along the line
+    };
+    bool Covered(int x, int y) const;  // a pixel of the component (box coordinates)
+    EdgeLine RowOutside(int y, int outward, const Box &b) const;
+    // Widens a piece's box by the rows and columns just outside it that
+    // belong to the block's edge, which the opening shaves off: largely
+    // black, or black that goes no further out; a stroke reaching the
+    // block from outside does not. At most the square's side less one on
+    // each side.
+    void GrowToEdges(Box &b);
+    // Each hole to the piece whose box holds it (holeOwner_, pieceHoles_).
+    void AssignHoles();
+    // Whether piece p is large enough and holds two letter-sized holes.
+    bool Judgeable(uint32_t p) const;
+    // Judges the area of box b (component-box coordinates) holding the
+    // given holes (white labels) into `a`.
+    // `piece` is the piece's number, or UINT32_MAX for the whole component.
+    void JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes, const uint32_t *holesEnd,
+                  InvertedArea &a);
+    // Appends the spans of the area the last JudgeBox judged (box b) to
+    // `flips` and marks the components inside it.
+    void FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips);
+    // The parts of spans [first, last) of row y inside box b's columns,
+    // without the bodies of other pieces when piece's box meets theirs.
+    void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
+                     std::vector<RowRun> &out) const;
+
+    const RunLabels *page_ = nullptr;
+    InvertedRule rule_{};
+    InvertedProgress *progress_ = nullptr;
+    int coreSide_ = 1;
+    std::vector<uint32_t> order_;      // page run indices grouped by component
+    std::vector<uint32_t> compStart_;  // component k owns order_[compStart_[k] .. compStart_[k+1])
+    std::vector<uint32_t> next_;
+    std::vector<uint32_t> before_;     // black pixels of a run's row left of the run
+    std::vector<uint8_t> inside_;
+
+    // Working arrays of one component, kept from one to the next.
+    RunRows own_, gaps_, shape_, scratch_, bayRows_;
+    std::vector<uint32_t> ownPage_;  // page run index of each of own_'s runs
+    SpanLabels whiteLabels_, pieceLabels_, bayLabels_;
+    std::vector<uint8_t> isHole_;
+    std::vector<int64_t> holeBlack_, bayBlack_;
+    std::vector<Box> pieces_;
+    std::vector<InvertedArea> pieceAreas_;
+    std::vector<uint32_t> allHoles_;
+    const uint32_t *lastHoles_ = nullptr, *lastHolesEnd_ = nullptr;
+    mutable std::vector<int64_t> columnCounts_;
+    std::vector<uint8_t> overlapped_;  // a piece whose box meets another's
+    std::vector<uint32_t> byLeft_;
+    mutable std::vector<RowRun> clipScratch_;
+    std::vector<RowRun> rowSpans_, openRow_;
+    std::vector<uint32_t> holeOwner_, pieceHoleStart_, pieceHoles_;
+    std::vector<LetterBox> letters_;
+    std::vector<uint32_t> letterLabel_;
+    std::vector<uint8_t> lined_, bayTaken_;
+    LetterLines lines_;
+};
+
+// The judge kept for the next call, or a new one; give it back with
+// KeepAreaJudge when the call ends (it then holds its arrays until the
+// next call or ReleaseInvertedBuffers).
+std::unique_ptr<AreaJudge> TakeAreaJudge();
+void KeepAreaJudge(std::unique_ptr<AreaJudge> judge);
+// Frees the kept judge (working_buffers.h); whether one is kept now.
+void ReleaseInvertedBuffers();
+bool InvertedBuffersHeld();
+
+}  // namespace ks

@@ -1,0 +1,44 @@
+// inverted_progress.h - progress and stop inside the inverted-text effect's
+// judging: the work of one area can be as large as the page (one area may
+// hold millions of holes), so the judge counts its steps and asks the
+// progress callback every so many of them, not only between areas.
+#pragma once
+
+#include <cstdint>
+
+#include "effect_common.h"
+
+namespace ks {
+
+// Thrown out of the judging when the progress callback says stop; the
+// effect turns it into kStopped with the page untouched.
+struct InvertedStopRequested {};
+
+class InvertedProgress {
+public:
+    // Without a callback (the tools' FindInvertedAreas) nothing is ever asked.
+    explicit InvertedProgress(const Progress *progress = nullptr) : progress_(progress) {}
+
+    // The percentage reported while the current stage runs.
+    void SetPercent(int percent) { percent_ = percent; }
+
+    // Counts `units` steps of work (a run, a span, a letter, a grid cell);
+    // every kUnitsPerReport of them the callback is asked. Throws
+    // InvertedStopRequested when it says stop.
+    void Tick(uint64_t units = 1) {
+        done_ += units;
+        if (done_ < next_) return;
+        next_ = done_ + kUnitsPerReport;
+        if (progress_ != nullptr && !progress_->Report(percent_)) throw InvertedStopRequested{};
+    }
+
+private:
+    // About a millisecond of work on a current processor: far below the
+    // 100 ms a user waits for Stop, and few enough calls not to cost time.
+    static constexpr uint64_t kUnitsPerReport = uint64_t{1} << 16;
+    const Progress *progress_;
+    int percent_ = 0;
+    uint64_t done_ = 0, next_ = kUnitsPerReport;
+};
+
+}  // namespace ks
