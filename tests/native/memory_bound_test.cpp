@@ -63,6 +63,31 @@ TEST(MemoryBounds, SmoothingKeepsTheCopyAndOneBandOfBoxes) {
     }
 }
 
+// Border removal at its most costly settings (all edges, the whole page may
+// be band, the longest noise and variance): the changed mask and a few tens
+// of bytes for each line of each edge. On every worst page the band's runs
+// fit inside that share (measured: at most 0.11 MB above the mask on a
+// 2000 x 3000 page), so the bound holds no term that grows with content.
+TEST(MemoryBounds, BorderRemovalKeepsTheMaskAndItsLines) {
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        BitImage page = worst::MakePage(name, kWidth, kHeight);
+        constexpr int64_t kBytesPerEdgeLine = 64;
+        const int64_t bound = PageBytes(page) + kBytesPerEdgeLine * 2 * (kWidth + kHeight);
+        Mask changed;
+        EffectContext ctx;
+        ctx.changed = &changed;
+        BorderRemoveParams b;
+        b.flags = kBorderUseVariance;
+        b.borderPercent = 100;
+        b.whiteNoiseLength = 10;
+        b.variance = 10;
+        int result = 0;
+        const int64_t peak = PeakOf([&] { result = BorderRemove(PageRecordOf(page), b, ctx); });
+        EXPECT_EQ(result, kDone) << name;
+        EXPECT_LE(peak, bound) << name;
+    }
+}
+
 // Hole removal with the greatest size of the page (everything labelled and
 // searched): the labelling and the search, at most 100 bytes per run, one
 // byte per pixel of the largest cluster tested and its outline, at most 8
