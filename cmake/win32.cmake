@@ -181,13 +181,17 @@ function(ks_measuring_program name)
 endfunction()
 
 # Speed of one preview refresh in the real DLL (a measuring program, not a test).
+set(KS_BENCH_DIALOGS ${CMAKE_SOURCE_DIR}/bench/win32/bench_dialogs.cpp ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
 ks_measuring_program(bench_preview_refresh SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/preview_refresh.cpp
-  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+  ${KS_BENCH_DIALOGS} LIBS gdi32)
+ks_warnings(bench_preview_refresh)
 
 # Time from the export's call to the first painted preview (a measuring
 # program, not a test).
 ks_measuring_program(bench_dialog_open SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/dialog_open.cpp
-  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+  ${KS_BENCH_DIALOGS} LIBS gdi32)
+ks_warnings(bench_dialog_open)
 
 # Private bytes a host keeps after one dialog (a measuring program, not a test).
 ks_measuring_program(bench_dialog_memory SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/dialog_memory.cpp
@@ -215,3 +219,10 @@ set_tests_properties(HostSample.SmoothsItsPageThroughTheDialog PROPERTIES TIMEOU
 ks_measuring_program(quality_through_dll SOURCES ${CMAKE_SOURCE_DIR}/tools/quality/win32/through_dll.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
 ks_warnings(quality_through_dll)
+
+# A 3 GB photo through the batch DLL: processed where memory allows, refused
+# with -1 and unchanged where not (a measuring program, not a test).
+ks_measuring_program(bench_big_photo SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/big_photo.cpp
+  LIBS cleandlg_batch_import)
+add_dependencies(bench_big_photo cleandlg_batch)
+ks_warnings(bench_big_photo)
