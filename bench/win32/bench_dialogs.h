@@ -31,10 +31,10 @@ constexpr DialogName kDialogNames[] = {
     {Dialog::kSmooth, L"smooth", "smooth"},
     {Dialog::kLinesHorizontal, L"lines-h", "line removal, horizontal"},
     {Dialog::kLinesVertical, L"lines-v", "line removal, vertical"},
-    {Dialog::kBorders, L"borders", "border removal"},
+    {Dialog::kBorders, L"border", "border removal"},
     {Dialog::kInverted, L"inverted", "inverted text"},
-    {Dialog::kDots, L"dots", "dot removal"},
-    {Dialog::kHoles, L"holes", "hole-punch removal"},
+    {Dialog::kDots, L"dot", "dot removal"},
+    {Dialog::kHoles, L"hole", "hole-punch removal"},
     {Dialog::kRedeye, L"redeye", "red-eye"},
 };
 
