@@ -37,13 +37,20 @@ std::function<int(HWND, void *)> Caller(int(WINAPI *fn)(HWND, Record *)) {
 }
 
 const Export kExports[] = {
-    {"K_DlgRemoveRedeye", 100, false, test::ByBuild(36, 56), offsetof(REMOVEREDEYEDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.redeye; }, Caller(K_DlgRemoveRedeye)},
-    {"K_DlgSmooth", 101, true, test::ByBuild(56, 88), offsetof(SMOOTHDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.smooth; }, Caller(K_DlgSmooth)},
-    {"K_DlgLineRemove", 102, true, test::ByBuild(76, 104), offsetof(LINEREMOVEDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.line; }, Caller(K_DlgLineRemove)},
-    {"K_DlgBorderRemove", 103, true, test::ByBuild(64, 96), offsetof(BORDERREMOVEDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.border; }, Caller(K_DlgBorderRemove)},
-    {"K_DlgInvertedText", 104, true, test::ByBuild(68, 96), offsetof(INVERTEDTEXTDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.inverted; }, Caller(K_DlgInvertedText)},
-    {"K_DlgDotRemove", 105, true, test::ByBuild(68, 96), offsetof(DOTREMOVEDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.dot; }, Caller(K_DlgDotRemove)},
-    {"K_DlgHolePunchRemove", 106, true, test::ByBuild(80, 112), offsetof(HOLEPUNCHREMOVEDLGINFO, uDlgFlags), [](Records &r) -> void * { return &r.hole; }, Caller(K_DlgHolePunchRemove)},
+    {"K_DlgRemoveRedeye", 100, false, test::ByBuild(36, 56), offsetof(REMOVEREDEYEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.redeye; }, Caller(K_DlgRemoveRedeye)},
+    {"K_DlgSmooth", 101, true, test::ByBuild(56, 88), offsetof(SMOOTHDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.smooth; }, Caller(K_DlgSmooth)},
+    {"K_DlgLineRemove", 102, true, test::ByBuild(76, 104), offsetof(LINEREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.line; }, Caller(K_DlgLineRemove)},
+    {"K_DlgBorderRemove", 103, true, test::ByBuild(64, 96), offsetof(BORDERREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.border; }, Caller(K_DlgBorderRemove)},
+    {"K_DlgInvertedText", 104, true, test::ByBuild(68, 96), offsetof(INVERTEDTEXTDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.inverted; }, Caller(K_DlgInvertedText)},
+    {"K_DlgDotRemove", 105, true, test::ByBuild(68, 96), offsetof(DOTREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.dot; }, Caller(K_DlgDotRemove)},
+    {"K_DlgHolePunchRemove", 106, true, test::ByBuild(80, 112), offsetof(HOLEPUNCHREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.hole; }, Caller(K_DlgHolePunchRemove)},
 };
 
 unsigned &DlgFlagsOf(void *record, unsigned offset) {
