@@ -1,9 +1,14 @@
 // CleanDlg.cs - declarations of cleandlg.dll for .NET hosts (P/Invoke).
 //
 // The same records, flags and functions as frame/dialog_records.h, for a
-// 32-bit (x86) process: the DLL is 32-bit, so build the host for x86, not
-// AnyCPU. Every record is declared with explicit offsets and size; a test of
-// the project compares them with the C header, so they cannot drift.
+// 32-bit (x86) or a 64-bit (x64) process: cleandlg.dll comes in both, and
+// the host loads the one of its own kind (AnyCPU works when the right DLL is
+// beside the program). Records are sequential with the platform's natural
+// alignment, pointers and handles IntPtr, so one declaration has the x86
+// layout in a 32-bit process and the x64 layout in a 64-bit one (the
+// comments give the offsets, x86 / x64). A test of the project computes
+// both layouts from these declarations and compares them with the C header
+// compiled for each, so they cannot drift.
 //
 // Pointers in the records (the bitmap record, its pixels and palette, the
 // help callback) are IntPtr: the host keeps what they point at pinned or in
@@ -58,7 +63,8 @@ namespace CleanDlg
         public const uint HOLE_LOCATION_RIGHT = 2;
         public const uint HOLE_LOCATION_TOP = 3;
         public const uint HOLE_LOCATION_BOTTOM = 4;
-        public const uint VORX_BITMAP_SIZE = 164;
+        // The bitmap record's size in this process: 164 (x86) or 184 (x64).
+        public static readonly uint VORX_BITMAP_SIZE = (uint)Marshal.SizeOf(typeof(struct_VORX_Bitmap));
         public const uint BITMAP_ALLOCATED = 0x0001;
         public const uint BITMAP_COMPRESSED = 0x0200;
         public const uint VORX_COLOR_ORDER_BGR = 0;
@@ -72,208 +78,210 @@ namespace CleanDlg
     [UnmanagedFunctionPointer(CallingConvention.StdCall)]
     public delegate void KsHelpCallback(uint nDialog, int nControlId, IntPtr pUserData);
 
-    [StructLayout(LayoutKind.Explicit, Size = 164)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct struct_VORX_Bitmap
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBits;
-        [FieldOffset(8)] public int nBytesPerLine;
-        [FieldOffset(12)] public int nWidth;
-        [FieldOffset(16)] public int nHeight;
-        [FieldOffset(20)] public int nBitsPerPixel;
-        [FieldOffset(24)] public int nColors;
-        [FieldOffset(28)] public IntPtr pPalette;
-        [FieldOffset(32)] public uint uColorOrder;
-        [FieldOffset(36)] public uint uFlags;
-        [FieldOffset(40)] public IntPtr hRgn;
-        [FieldOffset(52)] public int nPixelKind;
-        [FieldOffset(72)] public int nXResolution;
-        [FieldOffset(76)] public int nYResolution;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBits; // 4 / 8
+        public int nBytesPerLine; // 8 / 16
+        public int nWidth; // 12 / 20
+        public int nHeight; // 16 / 24
+        public int nBitsPerPixel; // 20 / 28
+        public int nColors; // 24 / 32
+        public IntPtr pPalette; // 28 / 40
+        public uint uColorOrder; // 32 / 48
+        public uint uFlags; // 36 / 52
+        public IntPtr hRgn; // 40 / 56
+        [MarshalAs(UnmanagedType.ByValArray, SizeConst = 2)] public uint[] uReserved44; // 44 / 64
+        public int nPixelKind; // 52 / 72
+        [MarshalAs(UnmanagedType.ByValArray, SizeConst = 4)] public uint[] uReserved56; // 56 / 76
+        public int nXResolution; // 72 / 92
+        public int nYResolution; // 76 / 96
+        [MarshalAs(UnmanagedType.ByValArray, SizeConst = 21)] public uint[] uReserved80; // 80 / 100
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 24)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct tagSMOOTH
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public uint uFlags;
-        [FieldOffset(8)] public int nLength;
-        [FieldOffset(12)] public IntPtr pAuxBitmap;
-        [FieldOffset(16)] public uint uAuxBitmapStructSize;
-        [FieldOffset(20)] public uint dwAuxData;
+        public uint uStructSize; // 0 / 0
+        public uint uFlags; // 4 / 4
+        public int nLength; // 8 / 8
+        public IntPtr pAuxBitmap; // 12 / 16
+        public uint uAuxBitmapStructSize; // 16 / 24
+        public uint dwAuxData; // 20 / 28
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 48)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct tagLINEREMOVE
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public uint uFlags;
-        [FieldOffset(8)] public int nMinLineLength;
-        [FieldOffset(12)] public int nMaxLineWidth;
-        [FieldOffset(16)] public int nWallHeight;
-        [FieldOffset(20)] public int nMaxWallPercent;
-        [FieldOffset(24)] public int nGapLength;
-        [FieldOffset(28)] public int nVariance;
-        [FieldOffset(32)] public uint uRemoveType;
-        [FieldOffset(36)] public uint dwAuxData;
-        [FieldOffset(40)] public IntPtr pAuxBitmap;
-        [FieldOffset(44)] public uint uAuxBitmapStructSize;
+        public uint uStructSize; // 0 / 0
+        public uint uFlags; // 4 / 4
+        public int nMinLineLength; // 8 / 8
+        public int nMaxLineWidth; // 12 / 12
+        public int nWallHeight; // 16 / 16
+        public int nMaxWallPercent; // 20 / 20
+        public int nGapLength; // 24 / 24
+        public int nVariance; // 28 / 28
+        public uint uRemoveType; // 32 / 32
+        public uint dwAuxData; // 36 / 36
+        public IntPtr pAuxBitmap; // 40 / 40
+        public uint uAuxBitmapStructSize; // 44 / 48
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 36)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct tagBORDERREMOVE
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public uint uFlags;
-        [FieldOffset(8)] public uint uBorderToRemove;
-        [FieldOffset(12)] public int nBorderPercent;
-        [FieldOffset(16)] public int nWhiteNoiseLength;
-        [FieldOffset(20)] public int nVariance;
-        [FieldOffset(24)] public uint dwAuxData;
-        [FieldOffset(28)] public IntPtr pAuxBitmap;
-        [FieldOffset(32)] public uint uAuxBitmapStructSize;
+        public uint uStructSize; // 0 / 0
+        public uint uFlags; // 4 / 4
+        public uint uBorderToRemove; // 8 / 8
+        public int nBorderPercent; // 12 / 12
+        public int nWhiteNoiseLength; // 16 / 16
+        public int nVariance; // 20 / 20
+        public uint dwAuxData; // 24 / 24
+        public IntPtr pAuxBitmap; // 28 / 32
+        public uint uAuxBitmapStructSize; // 32 / 40
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 36)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct tagINVERTEDTEXT
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public uint uFlags;
-        [FieldOffset(8)] public int nMinWidth;
-        [FieldOffset(12)] public int nMinHeight;
-        [FieldOffset(16)] public int nMinBlackPercent;
-        [FieldOffset(20)] public int nMaxBlackPercent;
-        [FieldOffset(24)] public IntPtr pAuxBitmap;
-        [FieldOffset(28)] public uint uAuxBitmapStructSize;
-        [FieldOffset(32)] public uint dwAuxData;
+        public uint uStructSize; // 0 / 0
+        public uint uFlags; // 4 / 4
+        public int nMinWidth; // 8 / 8
+        public int nMinHeight; // 12 / 12
+        public int nMinBlackPercent; // 16 / 16
+        public int nMaxBlackPercent; // 20 / 20
+        public IntPtr pAuxBitmap; // 24 / 24
+        public uint uAuxBitmapStructSize; // 28 / 32
+        public uint dwAuxData; // 32 / 36
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 36)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct tagDOTREMOVE
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public uint uFlags;
-        [FieldOffset(8)] public int nMinWidth;
-        [FieldOffset(12)] public int nMinHeight;
-        [FieldOffset(16)] public int nMaxWidth;
-        [FieldOffset(20)] public int nMaxHeight;
-        [FieldOffset(24)] public IntPtr pAuxBitmap;
-        [FieldOffset(28)] public uint uAuxBitmapStructSize;
-        [FieldOffset(32)] public uint dwAuxData;
+        public uint uStructSize; // 0 / 0
+        public uint uFlags; // 4 / 4
+        public int nMinWidth; // 8 / 8
+        public int nMinHeight; // 12 / 12
+        public int nMaxWidth; // 16 / 16
+        public int nMaxHeight; // 20 / 20
+        public IntPtr pAuxBitmap; // 24 / 24
+        public uint uAuxBitmapStructSize; // 28 / 32
+        public uint dwAuxData; // 32 / 36
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 48)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct tagHOLEPUNCH
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public uint uFlags;
-        [FieldOffset(8)] public int nMinHoleCount;
-        [FieldOffset(12)] public int nMaxHoleCount;
-        [FieldOffset(16)] public int nMinHoleWidth;
-        [FieldOffset(20)] public int nMinHoleHeight;
-        [FieldOffset(24)] public int nMaxHoleWidth;
-        [FieldOffset(28)] public int nMaxHoleHeight;
-        [FieldOffset(32)] public uint uLocation;
-        [FieldOffset(36)] public IntPtr pAuxBitmap;
-        [FieldOffset(40)] public uint uAuxBitmapStructSize;
-        [FieldOffset(44)] public uint dwAuxData;
+        public uint uStructSize; // 0 / 0
+        public uint uFlags; // 4 / 4
+        public int nMinHoleCount; // 8 / 8
+        public int nMaxHoleCount; // 12 / 12
+        public int nMinHoleWidth; // 16 / 16
+        public int nMinHoleHeight; // 20 / 20
+        public int nMaxHoleWidth; // 24 / 24
+        public int nMaxHoleHeight; // 28 / 28
+        public uint uLocation; // 32 / 32
+        public IntPtr pAuxBitmap; // 36 / 40
+        public uint uAuxBitmapStructSize; // 40 / 48
+        public uint dwAuxData; // 44 / 52
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 36)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct REMOVEREDEYEDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public uint crNewColor;
-        [FieldOffset(16)] public uint uThreshold;
-        [FieldOffset(20)] public int nLightness;
-        [FieldOffset(24)] public uint uDlgFlags;
-        [FieldOffset(28)] public IntPtr pfnHelpCallback;
-        [FieldOffset(32)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public uint crNewColor; // 12 / 20
+        public uint uThreshold; // 16 / 24
+        public int nLightness; // 20 / 28
+        public uint uDlgFlags; // 24 / 32
+        public IntPtr pfnHelpCallback; // 28 / 40
+        public IntPtr pHelpCallBackUserData; // 32 / 48
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 56)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct SMOOTHDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public tagSMOOTH Smooth;
-        [FieldOffset(36)] public uint crWhiteArea;
-        [FieldOffset(40)] public uint crBlackArea;
-        [FieldOffset(44)] public uint uDlgFlags;
-        [FieldOffset(48)] public IntPtr pfnHelpCallback;
-        [FieldOffset(52)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public tagSMOOTH Smooth; // 12 / 24
+        public uint crWhiteArea; // 36 / 56
+        public uint crBlackArea; // 40 / 60
+        public uint uDlgFlags; // 44 / 64
+        public IntPtr pfnHelpCallback; // 48 / 72
+        public IntPtr pHelpCallBackUserData; // 52 / 80
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 76)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct LINEREMOVEDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public tagLINEREMOVE LineRemove;
-        [FieldOffset(60)] public uint crBlackArea;
-        [FieldOffset(64)] public uint uDlgFlags;
-        [FieldOffset(68)] public IntPtr pfnHelpCallback;
-        [FieldOffset(72)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public tagLINEREMOVE LineRemove; // 12 / 24
+        public uint crBlackArea; // 60 / 80
+        public uint uDlgFlags; // 64 / 84
+        public IntPtr pfnHelpCallback; // 68 / 88
+        public IntPtr pHelpCallBackUserData; // 72 / 96
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 64)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct BORDERREMOVEDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public tagBORDERREMOVE BorderRemove;
-        [FieldOffset(48)] public uint crBlackArea;
-        [FieldOffset(52)] public uint uDlgFlags;
-        [FieldOffset(56)] public IntPtr pfnHelpCallback;
-        [FieldOffset(60)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public tagBORDERREMOVE BorderRemove; // 12 / 24
+        public uint crBlackArea; // 48 / 72
+        public uint uDlgFlags; // 52 / 76
+        public IntPtr pfnHelpCallback; // 56 / 80
+        public IntPtr pHelpCallBackUserData; // 60 / 88
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 68)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct INVERTEDTEXTDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public tagINVERTEDTEXT InvertedText;
-        [FieldOffset(48)] public uint crWhiteArea;
-        [FieldOffset(52)] public uint crBlackArea;
-        [FieldOffset(56)] public uint uDlgFlags;
-        [FieldOffset(60)] public IntPtr pfnHelpCallback;
-        [FieldOffset(64)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public tagINVERTEDTEXT InvertedText; // 12 / 24
+        public uint crWhiteArea; // 48 / 64
+        public uint crBlackArea; // 52 / 68
+        public uint uDlgFlags; // 56 / 72
+        public IntPtr pfnHelpCallback; // 60 / 80
+        public IntPtr pHelpCallBackUserData; // 64 / 88
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 68)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct DOTREMOVEDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public tagDOTREMOVE DotRemove;
-        [FieldOffset(48)] public uint crWhiteArea;
-        [FieldOffset(52)] public uint crBlackArea;
-        [FieldOffset(56)] public uint uDlgFlags;
-        [FieldOffset(60)] public IntPtr pfnHelpCallback;
-        [FieldOffset(64)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public tagDOTREMOVE DotRemove; // 12 / 24
+        public uint crWhiteArea; // 48 / 64
+        public uint crBlackArea; // 52 / 68
+        public uint uDlgFlags; // 56 / 72
+        public IntPtr pfnHelpCallback; // 60 / 80
+        public IntPtr pHelpCallBackUserData; // 64 / 88
     }
 
-    [StructLayout(LayoutKind.Explicit, Size = 80)]
+    [StructLayout(LayoutKind.Sequential)]
     public struct HOLEPUNCHREMOVEDLGINFO
     {
-        [FieldOffset(0)] public uint uStructSize;
-        [FieldOffset(4)] public IntPtr pBitmap;
-        [FieldOffset(8)] public int bZoomToFit;
-        [FieldOffset(12)] public tagHOLEPUNCH HolePunch;
-        [FieldOffset(60)] public uint crWhiteArea;
-        [FieldOffset(64)] public uint crBlackArea;
-        [FieldOffset(68)] public uint uDlgFlags;
-        [FieldOffset(72)] public IntPtr pfnHelpCallback;
-        [FieldOffset(76)] public IntPtr pHelpCallBackUserData;
+        public uint uStructSize; // 0 / 0
+        public IntPtr pBitmap; // 4 / 8
+        public int bZoomToFit; // 8 / 16
+        public tagHOLEPUNCH HolePunch; // 12 / 24
+        public uint crWhiteArea; // 60 / 80
+        public uint crBlackArea; // 64 / 84
+        public uint uDlgFlags; // 68 / 88
+        public IntPtr pfnHelpCallback; // 72 / 96
+        public IntPtr pHelpCallBackUserData; // 76 / 104
     }
-
     public static class NativeMethods
     {
         [DllImport("cleandlg.dll", CallingConvention = CallingConvention.StdCall, ExactSpelling = true)]

@@ -1,11 +1,15 @@
 { CleanDlg.pas - declarations of cleandlg.dll for Delphi and Free Pascal hosts.
 
   The same records, flags and functions as frame/dialog_records.h, for a
-  32-bit process. Records are packed and every field is 32 bits, so the
-  offsets in the comments hold; a test of the project compares these
-  declarations with the C header, so they cannot drift. See
-  docs/host-guide.md. }
+  Win32 or a Win64 program: cleandlg.dll comes in both. Records are aligned
+  as C aligns them (pointers and handles are 4 bytes in Win32, 8 in Win64),
+  so one declaration has both layouts; the comments give the offsets,
+  x86 / x64. A test of the project computes both layouts from these
+  declarations and compares them with the C header compiled for each, so
+  they cannot drift. See docs/host-guide.md. }
 unit CleanDlg;
+
+{$IFDEF FPC}{$PACKRECORDS C}{$ELSE}{$ALIGN 8}{$ENDIF}
 
 interface
 
@@ -54,7 +58,7 @@ const
   HOLE_LOCATION_RIGHT = 2;
   HOLE_LOCATION_TOP = 3;
   HOLE_LOCATION_BOTTOM = 4;
-  VORX_BITMAP_SIZE = 164;
+  {$IFDEF WIN64} VORX_BITMAP_SIZE = 184; {$ELSE} VORX_BITMAP_SIZE = 164; {$ENDIF}
   BITMAP_ALLOCATED = $0001;
   BITMAP_COMPRESSED = $0200;
   VORX_COLOR_ORDER_BGR = 0;
@@ -68,197 +72,196 @@ type
   TKsHelpCallback = procedure(nDialog: Cardinal; nControlId: Integer;
     pUserData: Pointer); stdcall;
 
-  struct_VORX_Bitmap = packed record
-    uStructSize: Cardinal; { 0 }
-    pBits: Pointer; { 4 }
-    nBytesPerLine: Integer; { 8 }
-    nWidth: Integer; { 12 }
-    nHeight: Integer; { 16 }
-    nBitsPerPixel: Integer; { 20 }
-    nColors: Integer; { 24 }
-    pPalette: PRGBQuad; { 28 }
-    uColorOrder: Cardinal; { 32 }
-    uFlags: Cardinal; { 36 }
-    hRgn: HRGN; { 40 }
-    uReserved44: array[0..1] of Cardinal; { 44 }
-    nPixelKind: Integer; { 52 }
-    uReserved56: array[0..3] of Cardinal; { 56 }
-    nXResolution: Integer; { 72 }
-    nYResolution: Integer; { 76 }
-    uReserved80: array[0..20] of Cardinal; { 80 }
+  struct_VORX_Bitmap = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBits: Pointer; { 4 / 8 }
+    nBytesPerLine: Integer; { 8 / 16 }
+    nWidth: Integer; { 12 / 20 }
+    nHeight: Integer; { 16 / 24 }
+    nBitsPerPixel: Integer; { 20 / 28 }
+    nColors: Integer; { 24 / 32 }
+    pPalette: PRGBQuad; { 28 / 40 }
+    uColorOrder: Cardinal; { 32 / 48 }
+    uFlags: Cardinal; { 36 / 52 }
+    hRgn: HRGN; { 40 / 56 }
+    uReserved44: array[0..1] of Cardinal; { 44 / 64 }
+    nPixelKind: Integer; { 52 / 72 }
+    uReserved56: array[0..3] of Cardinal; { 56 / 76 }
+    nXResolution: Integer; { 72 / 92 }
+    nYResolution: Integer; { 76 / 96 }
+    uReserved80: array[0..20] of Cardinal; { 80 / 100 }
   end;
   Pstruct_VORX_Bitmap = ^struct_VORX_Bitmap;
 
-  tagSMOOTH = packed record
-    uStructSize: Cardinal; { 0 }
-    uFlags: Cardinal; { 4 }
-    nLength: Integer; { 8 }
-    pAuxBitmap: Pstruct_VORX_Bitmap; { 12 }
-    uAuxBitmapStructSize: Cardinal; { 16 }
-    dwAuxData: Cardinal; { 20 }
+  tagSMOOTH = record
+    uStructSize: Cardinal; { 0 / 0 }
+    uFlags: Cardinal; { 4 / 4 }
+    nLength: Integer; { 8 / 8 }
+    pAuxBitmap: Pstruct_VORX_Bitmap; { 12 / 16 }
+    uAuxBitmapStructSize: Cardinal; { 16 / 24 }
+    dwAuxData: Cardinal; { 20 / 28 }
   end;
   PtagSMOOTH = ^tagSMOOTH;
 
-  tagLINEREMOVE = packed record
-    uStructSize: Cardinal; { 0 }
-    uFlags: Cardinal; { 4 }
-    nMinLineLength: Integer; { 8 }
-    nMaxLineWidth: Integer; { 12 }
-    nWallHeight: Integer; { 16 }
-    nMaxWallPercent: Integer; { 20 }
-    nGapLength: Integer; { 24 }
-    nVariance: Integer; { 28 }
-    uRemoveType: Cardinal; { 32 }
-    dwAuxData: Cardinal; { 36 }
-    pAuxBitmap: Pstruct_VORX_Bitmap; { 40 }
-    uAuxBitmapStructSize: Cardinal; { 44 }
+  tagLINEREMOVE = record
+    uStructSize: Cardinal; { 0 / 0 }
+    uFlags: Cardinal; { 4 / 4 }
+    nMinLineLength: Integer; { 8 / 8 }
+    nMaxLineWidth: Integer; { 12 / 12 }
+    nWallHeight: Integer; { 16 / 16 }
+    nMaxWallPercent: Integer; { 20 / 20 }
+    nGapLength: Integer; { 24 / 24 }
+    nVariance: Integer; { 28 / 28 }
+    uRemoveType: Cardinal; { 32 / 32 }
+    dwAuxData: Cardinal; { 36 / 36 }
+    pAuxBitmap: Pstruct_VORX_Bitmap; { 40 / 40 }
+    uAuxBitmapStructSize: Cardinal; { 44 / 48 }
   end;
   PtagLINEREMOVE = ^tagLINEREMOVE;
 
-  tagBORDERREMOVE = packed record
-    uStructSize: Cardinal; { 0 }
-    uFlags: Cardinal; { 4 }
-    uBorderToRemove: Cardinal; { 8 }
-    nBorderPercent: Integer; { 12 }
-    nWhiteNoiseLength: Integer; { 16 }
-    nVariance: Integer; { 20 }
-    dwAuxData: Cardinal; { 24 }
-    pAuxBitmap: Pstruct_VORX_Bitmap; { 28 }
-    uAuxBitmapStructSize: Cardinal; { 32 }
+  tagBORDERREMOVE = record
+    uStructSize: Cardinal; { 0 / 0 }
+    uFlags: Cardinal; { 4 / 4 }
+    uBorderToRemove: Cardinal; { 8 / 8 }
+    nBorderPercent: Integer; { 12 / 12 }
+    nWhiteNoiseLength: Integer; { 16 / 16 }
+    nVariance: Integer; { 20 / 20 }
+    dwAuxData: Cardinal; { 24 / 24 }
+    pAuxBitmap: Pstruct_VORX_Bitmap; { 28 / 32 }
+    uAuxBitmapStructSize: Cardinal; { 32 / 40 }
   end;
   PtagBORDERREMOVE = ^tagBORDERREMOVE;
 
-  tagINVERTEDTEXT = packed record
-    uStructSize: Cardinal; { 0 }
-    uFlags: Cardinal; { 4 }
-    nMinWidth: Integer; { 8 }
-    nMinHeight: Integer; { 12 }
-    nMinBlackPercent: Integer; { 16 }
-    nMaxBlackPercent: Integer; { 20 }
-    pAuxBitmap: Pstruct_VORX_Bitmap; { 24 }
-    uAuxBitmapStructSize: Cardinal; { 28 }
-    dwAuxData: Cardinal; { 32 }
+  tagINVERTEDTEXT = record
+    uStructSize: Cardinal; { 0 / 0 }
+    uFlags: Cardinal; { 4 / 4 }
+    nMinWidth: Integer; { 8 / 8 }
+    nMinHeight: Integer; { 12 / 12 }
+    nMinBlackPercent: Integer; { 16 / 16 }
+    nMaxBlackPercent: Integer; { 20 / 20 }
+    pAuxBitmap: Pstruct_VORX_Bitmap; { 24 / 24 }
+    uAuxBitmapStructSize: Cardinal; { 28 / 32 }
+    dwAuxData: Cardinal; { 32 / 36 }
   end;
   PtagINVERTEDTEXT = ^tagINVERTEDTEXT;
 
-  tagDOTREMOVE = packed record
-    uStructSize: Cardinal; { 0 }
-    uFlags: Cardinal; { 4 }
-    nMinWidth: Integer; { 8 }
-    nMinHeight: Integer; { 12 }
-    nMaxWidth: Integer; { 16 }
-    nMaxHeight: Integer; { 20 }
-    pAuxBitmap: Pstruct_VORX_Bitmap; { 24 }
-    uAuxBitmapStructSize: Cardinal; { 28 }
-    dwAuxData: Cardinal; { 32 }
+  tagDOTREMOVE = record
+    uStructSize: Cardinal; { 0 / 0 }
+    uFlags: Cardinal; { 4 / 4 }
+    nMinWidth: Integer; { 8 / 8 }
+    nMinHeight: Integer; { 12 / 12 }
+    nMaxWidth: Integer; { 16 / 16 }
+    nMaxHeight: Integer; { 20 / 20 }
+    pAuxBitmap: Pstruct_VORX_Bitmap; { 24 / 24 }
+    uAuxBitmapStructSize: Cardinal; { 28 / 32 }
+    dwAuxData: Cardinal; { 32 / 36 }
   end;
   PtagDOTREMOVE = ^tagDOTREMOVE;
 
-  tagHOLEPUNCH = packed record
-    uStructSize: Cardinal; { 0 }
-    uFlags: Cardinal; { 4 }
-    nMinHoleCount: Integer; { 8 }
-    nMaxHoleCount: Integer; { 12 }
-    nMinHoleWidth: Integer; { 16 }
-    nMinHoleHeight: Integer; { 20 }
-    nMaxHoleWidth: Integer; { 24 }
-    nMaxHoleHeight: Integer; { 28 }
-    uLocation: Cardinal; { 32 }
-    pAuxBitmap: Pstruct_VORX_Bitmap; { 36 }
-    uAuxBitmapStructSize: Cardinal; { 40 }
-    dwAuxData: Cardinal; { 44 }
+  tagHOLEPUNCH = record
+    uStructSize: Cardinal; { 0 / 0 }
+    uFlags: Cardinal; { 4 / 4 }
+    nMinHoleCount: Integer; { 8 / 8 }
+    nMaxHoleCount: Integer; { 12 / 12 }
+    nMinHoleWidth: Integer; { 16 / 16 }
+    nMinHoleHeight: Integer; { 20 / 20 }
+    nMaxHoleWidth: Integer; { 24 / 24 }
+    nMaxHoleHeight: Integer; { 28 / 28 }
+    uLocation: Cardinal; { 32 / 32 }
+    pAuxBitmap: Pstruct_VORX_Bitmap; { 36 / 40 }
+    uAuxBitmapStructSize: Cardinal; { 40 / 48 }
+    dwAuxData: Cardinal; { 44 / 52 }
   end;
   PtagHOLEPUNCH = ^tagHOLEPUNCH;
 
-  REMOVEREDEYEDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    crNewColor: COLORREF; { 12 }
-    uThreshold: Cardinal; { 16 }
-    nLightness: Integer; { 20 }
-    uDlgFlags: Cardinal; { 24 }
-    pfnHelpCallback: TKsHelpCallback; { 28 }
-    pHelpCallBackUserData: Pointer; { 32 }
+  REMOVEREDEYEDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    crNewColor: COLORREF; { 12 / 20 }
+    uThreshold: Cardinal; { 16 / 24 }
+    nLightness: Integer; { 20 / 28 }
+    uDlgFlags: Cardinal; { 24 / 32 }
+    pfnHelpCallback: TKsHelpCallback; { 28 / 40 }
+    pHelpCallBackUserData: Pointer; { 32 / 48 }
   end;
   PREMOVEREDEYEDLGINFO = ^REMOVEREDEYEDLGINFO;
 
-  SMOOTHDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    Smooth: tagSMOOTH; { 12 }
-    crWhiteArea: COLORREF; { 36 }
-    crBlackArea: COLORREF; { 40 }
-    uDlgFlags: Cardinal; { 44 }
-    pfnHelpCallback: TKsHelpCallback; { 48 }
-    pHelpCallBackUserData: Pointer; { 52 }
+  SMOOTHDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    Smooth: tagSMOOTH; { 12 / 24 }
+    crWhiteArea: COLORREF; { 36 / 56 }
+    crBlackArea: COLORREF; { 40 / 60 }
+    uDlgFlags: Cardinal; { 44 / 64 }
+    pfnHelpCallback: TKsHelpCallback; { 48 / 72 }
+    pHelpCallBackUserData: Pointer; { 52 / 80 }
   end;
   PSMOOTHDLGINFO = ^SMOOTHDLGINFO;
 
-  LINEREMOVEDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    LineRemove: tagLINEREMOVE; { 12 }
-    crBlackArea: COLORREF; { 60 }
-    uDlgFlags: Cardinal; { 64 }
-    pfnHelpCallback: TKsHelpCallback; { 68 }
-    pHelpCallBackUserData: Pointer; { 72 }
+  LINEREMOVEDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    LineRemove: tagLINEREMOVE; { 12 / 24 }
+    crBlackArea: COLORREF; { 60 / 80 }
+    uDlgFlags: Cardinal; { 64 / 84 }
+    pfnHelpCallback: TKsHelpCallback; { 68 / 88 }
+    pHelpCallBackUserData: Pointer; { 72 / 96 }
   end;
   PLINEREMOVEDLGINFO = ^LINEREMOVEDLGINFO;
 
-  BORDERREMOVEDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    BorderRemove: tagBORDERREMOVE; { 12 }
-    crBlackArea: COLORREF; { 48 }
-    uDlgFlags: Cardinal; { 52 }
-    pfnHelpCallback: TKsHelpCallback; { 56 }
-    pHelpCallBackUserData: Pointer; { 60 }
+  BORDERREMOVEDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    BorderRemove: tagBORDERREMOVE; { 12 / 24 }
+    crBlackArea: COLORREF; { 48 / 72 }
+    uDlgFlags: Cardinal; { 52 / 76 }
+    pfnHelpCallback: TKsHelpCallback; { 56 / 80 }
+    pHelpCallBackUserData: Pointer; { 60 / 88 }
   end;
   PBORDERREMOVEDLGINFO = ^BORDERREMOVEDLGINFO;
 
-  INVERTEDTEXTDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    InvertedText: tagINVERTEDTEXT; { 12 }
-    crWhiteArea: COLORREF; { 48 }
-    crBlackArea: COLORREF; { 52 }
-    uDlgFlags: Cardinal; { 56 }
-    pfnHelpCallback: TKsHelpCallback; { 60 }
-    pHelpCallBackUserData: Pointer; { 64 }
+  INVERTEDTEXTDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    InvertedText: tagINVERTEDTEXT; { 12 / 24 }
+    crWhiteArea: COLORREF; { 48 / 64 }
+    crBlackArea: COLORREF; { 52 / 68 }
+    uDlgFlags: Cardinal; { 56 / 72 }
+    pfnHelpCallback: TKsHelpCallback; { 60 / 80 }
+    pHelpCallBackUserData: Pointer; { 64 / 88 }
   end;
   PINVERTEDTEXTDLGINFO = ^INVERTEDTEXTDLGINFO;
 
-  DOTREMOVEDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    DotRemove: tagDOTREMOVE; { 12 }
-    crWhiteArea: COLORREF; { 48 }
-    crBlackArea: COLORREF; { 52 }
-    uDlgFlags: Cardinal; { 56 }
-    pfnHelpCallback: TKsHelpCallback; { 60 }
-    pHelpCallBackUserData: Pointer; { 64 }
+  DOTREMOVEDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    DotRemove: tagDOTREMOVE; { 12 / 24 }
+    crWhiteArea: COLORREF; { 48 / 64 }
+    crBlackArea: COLORREF; { 52 / 68 }
+    uDlgFlags: Cardinal; { 56 / 72 }
+    pfnHelpCallback: TKsHelpCallback; { 60 / 80 }
+    pHelpCallBackUserData: Pointer; { 64 / 88 }
   end;
   PDOTREMOVEDLGINFO = ^DOTREMOVEDLGINFO;
 
-  HOLEPUNCHREMOVEDLGINFO = packed record
-    uStructSize: Cardinal; { 0 }
-    pBitmap: Pstruct_VORX_Bitmap; { 4 }
-    bZoomToFit: Integer; { 8 }
-    HolePunch: tagHOLEPUNCH; { 12 }
-    crWhiteArea: COLORREF; { 60 }
-    crBlackArea: COLORREF; { 64 }
-    uDlgFlags: Cardinal; { 68 }
-    pfnHelpCallback: TKsHelpCallback; { 72 }
-    pHelpCallBackUserData: Pointer; { 76 }
+  HOLEPUNCHREMOVEDLGINFO = record
+    uStructSize: Cardinal; { 0 / 0 }
+    pBitmap: Pstruct_VORX_Bitmap; { 4 / 8 }
+    bZoomToFit: Integer; { 8 / 16 }
+    HolePunch: tagHOLEPUNCH; { 12 / 24 }
+    crWhiteArea: COLORREF; { 60 / 80 }
+    crBlackArea: COLORREF; { 64 / 84 }
+    uDlgFlags: Cardinal; { 68 / 88 }
+    pfnHelpCallback: TKsHelpCallback; { 72 / 96 }
+    pHelpCallBackUserData: Pointer; { 76 / 104 }
   end;
   PHOLEPUNCHREMOVEDLGINFO = ^HOLEPUNCHREMOVEDLGINFO;
-
 function K_DlgRemoveRedeye(hWndOwner: HWND; var Info: REMOVEREDEYEDLGINFO): Integer; stdcall;
 function K_DlgSmooth(hWndOwner: HWND; var Info: SMOOTHDLGINFO): Integer; stdcall;
 function K_DlgLineRemove(hWndOwner: HWND; var Info: LINEREMOVEDLGINFO): Integer; stdcall;

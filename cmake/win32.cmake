@@ -1,7 +1,45 @@
 # Windows build: cleandlg.dll, its import library, the demo host and the
-# tests that run under Wine.
+# tests that run under Wine. The same file builds the 32-bit (build/win32)
+# and the 64-bit (build/win64) library; only the export lists differ.
 enable_language(RC)
 set(KS_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+# The .def files name the stdcall-decorated symbols of the 32-bit build
+# (K_DlgSmooth@8), which --kill-at exports undecorated. x64 has one calling
+# convention and no decoration: its export lists are the same files with the
+# decorations taken off, so names and ordinals cannot drift apart.
+function(ks_export_list source out_var)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    get_filename_component(name ${source} NAME)
+    file(READ ${source} text)
+    string(REGEX REPLACE "([A-Za-z_][A-Za-z0-9_]*)@[0-9]+" "\\1" text "${text}")
+    set(generated ${CMAKE_BINARY_DIR}/exports/${name})
+    file(WRITE ${generated}.new "${text}")
+    file(COPY_FILE ${generated}.new ${generated} ONLY_IF_DIFFERENT)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    set(${out_var} ${generated} PARENT_SCOPE)
+  else()
+    set(${out_var} ${source} PARENT_SCOPE)
+  endif()
+endfunction()
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KS_KILL_AT "")
+  # MinGW-w64's x86-64 libcomctl32.a lacks GetWindowSubclass, which the
+  # i686 one has: an import library for it alone, linked wherever comctl32 is.
+  set(KS_COMCTL32_EXTRA ${CMAKE_BINARY_DIR}/libcomctl32_extra.a)
+  add_custom_command(OUTPUT ${KS_COMCTL32_EXTRA}
+    COMMAND ${CMAKE_DLLTOOL} -d ${CMAKE_SOURCE_DIR}/cmake/comctl32_x64_extra.def -l ${KS_COMCTL32_EXTRA}
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/comctl32_x64_extra.def
+    COMMENT "Import library for comctl32's GetWindowSubclass")
+  add_custom_target(ks_comctl32_extra DEPENDS ${KS_COMCTL32_EXTRA})
+  add_library(ks_comctl32 INTERFACE)
+  add_dependencies(ks_comctl32 ks_comctl32_extra)
+  target_link_libraries(ks_comctl32 INTERFACE comctl32 ${KS_COMCTL32_EXTRA})
+else()
+  set(KS_KILL_AT -Wl,--kill-at)
+  add_library(ks_comctl32 INTERFACE)
+  target_link_libraries(ks_comctl32 INTERFACE comctl32)
+endif()
 
 # Everything of the DLL but its entry point, as objects, so that the DLL and
 # the unit tests of the Win32 layer are built from the same code.
@@ -17,15 +55,18 @@ add_library(cleandlg_objs OBJECT ${KS_WIN32_SOURCES})
 target_include_directories(cleandlg_objs PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform)
 target_compile_definitions(cleandlg_objs PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
   _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
-target_link_libraries(cleandlg_objs PUBLIC ks_processing)
+target_link_libraries(cleandlg_objs PUBLIC ks_processing ks_comctl32)
 ks_warnings(cleandlg_objs)
 
-set(KS_DEF ${CMAKE_SOURCE_DIR}/frame/cleandlg.def)
+# The resource compiler's dependency scan does not see the manifest.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/cleandlg.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/resources/cleandlg.manifest)
+ks_export_list(${CMAKE_SOURCE_DIR}/frame/cleandlg.def KS_DEF)
 add_library(cleandlg SHARED ${CMAKE_SOURCE_DIR}/frame/dll_main.cpp
   ${CMAKE_SOURCE_DIR}/resources/cleandlg.rc ${KS_DEF})
 set_target_properties(cleandlg PROPERTIES PREFIX "" OUTPUT_NAME cleandlg)
 target_link_libraries(cleandlg PRIVATE cleandlg_objs ks_processing
-  comctl32 comdlg32 gdi32 user32 kernel32 ${KS_STATIC_RUNTIME} -Wl,--kill-at)
+  comctl32 comdlg32 gdi32 user32 kernel32 ${KS_STATIC_RUNTIME} ${KS_KILL_AT})
 ks_warnings(cleandlg)
 # The linker's own import library carries undecorated names that stdcall
 # callers cannot link against; hosts get one made from the .def instead.
@@ -44,7 +85,7 @@ target_include_directories(cleandlg_import INTERFACE ${CMAKE_SOURCE_DIR})
 # the same objects so that only the processing code comes along.
 add_library(cleandlg_core STATIC $<TARGET_OBJECTS:cleandlg_objs>)
 target_link_libraries(cleandlg_core PUBLIC ks_processing)
-set(KS_BATCH_DEF ${CMAKE_SOURCE_DIR}/batch/cleandlg_batch.def)
+ks_export_list(${CMAKE_SOURCE_DIR}/batch/cleandlg_batch.def KS_BATCH_DEF)
 add_library(cleandlg_batch SHARED ${CMAKE_SOURCE_DIR}/batch/batch_exports.cpp ${KS_BATCH_DEF})
 set_target_properties(cleandlg_batch PROPERTIES PREFIX "" OUTPUT_NAME cleandlg_batch
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker)
@@ -52,7 +93,7 @@ target_include_directories(cleandlg_batch PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SO
 target_compile_definitions(cleandlg_batch PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
   _WIN32_WINNT=0x0601 WINVER=0x0601)
 target_link_libraries(cleandlg_batch PRIVATE cleandlg_core ks_processing
-  comctl32 gdi32 user32 kernel32 ${KS_STATIC_RUNTIME} -Wl,--kill-at)
+  comctl32 gdi32 user32 kernel32 ${KS_STATIC_RUNTIME} ${KS_KILL_AT})
 ks_warnings(cleandlg_batch)
 add_custom_command(TARGET cleandlg_batch POST_BUILD
   COMMAND ${CMAKE_DLLTOOL} -k -d ${KS_BATCH_DEF} -D cleandlg_batch.dll -l ${CMAKE_BINARY_DIR}/libcleandlg_batch.dll.a
@@ -140,13 +181,17 @@ function(ks_measuring_program name)
 endfunction()
 
 # Speed of one preview refresh in the real DLL (a measuring program, not a test).
+set(KS_BENCH_DIALOGS ${CMAKE_SOURCE_DIR}/bench/win32/bench_dialogs.cpp ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp
+  ${CMAKE_SOURCE_DIR}/tools/demo/photo_file.cpp)
 ks_measuring_program(bench_preview_refresh SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/preview_refresh.cpp
-  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+  ${KS_BENCH_DIALOGS} LIBS gdi32)
+ks_warnings(bench_preview_refresh)
 
 # Time from the export's call to the first painted preview (a measuring
 # program, not a test).
 ks_measuring_program(bench_dialog_open SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/dialog_open.cpp
-  ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
+  ${KS_BENCH_DIALOGS} LIBS gdi32)
+ks_warnings(bench_dialog_open)
 
 # Private bytes a host keeps after one dialog (a measuring program, not a test).
 ks_measuring_program(bench_dialog_memory SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/dialog_memory.cpp
@@ -184,3 +229,10 @@ set_tests_properties(HostSample.SmoothsItsPageThroughTheDialog PROPERTIES TIMEOU
 ks_measuring_program(quality_through_dll SOURCES ${CMAKE_SOURCE_DIR}/tools/quality/win32/through_dll.cpp
   ${CMAKE_SOURCE_DIR}/tools/demo/page_file.cpp)
 ks_warnings(quality_through_dll)
+
+# A 3 GB photo through the batch DLL: processed where memory allows, refused
+# with -1 and unchanged where not (a measuring program, not a test).
+ks_measuring_program(bench_big_photo SOURCES ${CMAKE_SOURCE_DIR}/bench/win32/big_photo.cpp
+  LIBS cleandlg_batch_import)
+add_dependencies(bench_big_photo cleandlg_batch)
+ks_warnings(bench_big_photo)

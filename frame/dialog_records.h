@@ -6,12 +6,18 @@
  * parameter record.  Every record starts with its own size, the caller's
  * bitmap and the zoom-to-fit state, carries the dialog's own fields in the
  * middle, and ends with the option flags and the help callback.  The six
- * document records embed an effect structure at offset 12.
+ * document records embed an effect structure at offset 12 (24 on x64).
  *
- * All fields are 32 bits wide, little-endian, without gaps: the layout is
- * that of the 32-bit DLL and is checked below in the 32-bit build.  Outside
- * Windows (the portable processing core and its native tests) the handle
- * types are stand-ins; the layout checks then do not apply.
+ * The same header serves the 32-bit (x86) and the 64-bit (x64) DLL.  In the
+ * 32-bit build every field is 32 bits wide, little-endian, without gaps.  In
+ * the 64-bit build the declarations take their natural x64 layout: pointers,
+ * handles and the help callback are 8 bytes and 8-aligned, everything else
+ * stays 32 bits, so a record grows and gains padding before its pointers;
+ * its uStructSize is then its x64 size (sizeof).  The offsets in the
+ * comments are the 32-bit ones; both layouts are checked at the end of this
+ * file, and docs/host-guide.md lists them side by side.  Outside Windows
+ * (the portable processing core and its native tests) the handle types are
+ * stand-ins; the layout checks then do not apply.
  *
  * Results of the K_Dlg* functions:
  *     100   OK (and, when asked, the bitmap was processed)
@@ -108,7 +114,11 @@ extern "C" {
 
 /* ---- The bitmap record --------------------------------------------------- */
 
-#define VORX_BITMAP_SIZE        164u
+#ifdef _WIN64
+#define VORX_BITMAP_SIZE        184u    /* sizeof(struct_VORX_Bitmap), x64 */
+#else
+#define VORX_BITMAP_SIZE        164u    /* sizeof(struct_VORX_Bitmap), x86 */
+#endif
 #define BITMAP_ALLOCATED        0x0001u /* the pixels are there */
 #define BITMAP_COMPRESSED       0x0200u /* the pixels cannot be addressed */
 #define VORX_COLOR_ORDER_BGR    0u
@@ -117,7 +127,7 @@ extern "C" {
 #define VORX_PIXEL_KIND_GRAY    2
 
 typedef struct struct_VORX_Bitmap {
-    unsigned       uStructSize;   /*   0: 164 */
+    unsigned       uStructSize;   /*   0: VORX_BITMAP_SIZE */
     void          *pBits;         /*   4: first byte of the top row */
     int            nBytesPerLine; /*   8: distance between row starts */
     int            nWidth;        /*  12 */
@@ -148,7 +158,7 @@ typedef struct tagSMOOTH {
     unsigned            uFlags;               /*  4 */
     int                 nLength;              /*  8: 1 to 32767 pixels */
     struct_VORX_Bitmap *pAuxBitmap;           /* 12 */
-    unsigned            uAuxBitmapStructSize; /* 16: 164 */
+    unsigned            uAuxBitmapStructSize; /* 16: VORX_BITMAP_SIZE */
     unsigned long       dwAuxData;            /* 20 */
 } tagSMOOTH;
 
@@ -164,7 +174,7 @@ typedef struct tagLINEREMOVE {
     unsigned            uRemoveType;          /* 32: LINE_REMOVE_* */
     unsigned long       dwAuxData;            /* 36 */
     struct_VORX_Bitmap *pAuxBitmap;           /* 40 */
-    unsigned            uAuxBitmapStructSize; /* 44: 164 */
+    unsigned            uAuxBitmapStructSize; /* 44: VORX_BITMAP_SIZE */
 } tagLINEREMOVE;
 
 typedef struct tagBORDERREMOVE {
@@ -176,7 +186,7 @@ typedef struct tagBORDERREMOVE {
     int                 nVariance;            /* 20: 0 to 10 */
     unsigned long       dwAuxData;            /* 24 */
     struct_VORX_Bitmap *pAuxBitmap;           /* 28 */
-    unsigned            uAuxBitmapStructSize; /* 32: 164 */
+    unsigned            uAuxBitmapStructSize; /* 32: VORX_BITMAP_SIZE */
 } tagBORDERREMOVE;
 
 typedef struct tagINVERTEDTEXT {
@@ -187,7 +197,7 @@ typedef struct tagINVERTEDTEXT {
     int                 nMinBlackPercent;     /* 16: 0 to 100 */
     int                 nMaxBlackPercent;     /* 20: 0 to 100 */
     struct_VORX_Bitmap *pAuxBitmap;           /* 24 */
-    unsigned            uAuxBitmapStructSize; /* 28: 164 */
+    unsigned            uAuxBitmapStructSize; /* 28: VORX_BITMAP_SIZE */
     unsigned long       dwAuxData;            /* 32 */
 } tagINVERTEDTEXT;
 
@@ -199,7 +209,7 @@ typedef struct tagDOTREMOVE {
     int                 nMaxWidth;            /* 16 */
     int                 nMaxHeight;           /* 20 */
     struct_VORX_Bitmap *pAuxBitmap;           /* 24 */
-    unsigned            uAuxBitmapStructSize; /* 28: 164 */
+    unsigned            uAuxBitmapStructSize; /* 28: VORX_BITMAP_SIZE */
     unsigned long       dwAuxData;            /* 32 */
 } tagDOTREMOVE;
 
@@ -214,7 +224,7 @@ typedef struct tagHOLEPUNCH {
     int                 nMaxHoleHeight;       /* 28 */
     unsigned            uLocation;            /* 32: HOLE_LOCATION_* */
     struct_VORX_Bitmap *pAuxBitmap;           /* 36 */
-    unsigned            uAuxBitmapStructSize; /* 40: 164 */
+    unsigned            uAuxBitmapStructSize; /* 40: VORX_BITMAP_SIZE */
     unsigned long       dwAuxData;            /* 44 */
 } tagHOLEPUNCH;
 
@@ -312,152 +322,162 @@ int WINAPI K_DlgInvertedText(HWND hWndOwner, INVERTEDTEXTDLGINFO *pInfo);
 int WINAPI K_DlgDotRemove(HWND hWndOwner, DOTREMOVEDLGINFO *pInfo);
 int WINAPI K_DlgHolePunchRemove(HWND hWndOwner, HOLEPUNCHREMOVEDLGINFO *pInfo);
 
-/* ---- Layout checks (32-bit build) ------------------------------------------ */
+/* ---- Layout checks (both Windows builds) ---------------------------------- */
 
-#if defined(_WIN32) && !defined(_WIN64)
+/* Each size and offset as the 32-bit build has it, then as the 64-bit one. */
+#if defined(_WIN32)
 #ifdef __cplusplus
 #define KSDLG_ASSERT(cond, msg) static_assert(cond, msg)
 #else
 #define KSDLG_ASSERT(cond, msg) _Static_assert(cond, msg)
 #endif
 #include <stddef.h>
-#define KSDLG_AT(type, field, off) \
-    KSDLG_ASSERT(offsetof(type, field) == (off), #type "." #field " at " #off)
-#define KSDLG_SIZE(type, size) KSDLG_ASSERT(sizeof(type) == (size), #type " is " #size " bytes")
+#ifdef _WIN64
+#define KSDLG_BUILD(x86, x64) (x64)
+#else
+#define KSDLG_BUILD(x86, x64) (x86)
+#endif
+#define KSDLG_AT(type, field, x86, x64) \
+    KSDLG_ASSERT(offsetof(type, field) == KSDLG_BUILD(x86, x64), #type "." #field " at " #x86 " (x86), " #x64 " (x64)")
+#define KSDLG_SIZE(type, x86, x64) \
+    KSDLG_ASSERT(sizeof(type) == KSDLG_BUILD(x86, x64), #type " is " #x86 " bytes (x86), " #x64 " (x64)")
 
-KSDLG_SIZE(struct_VORX_Bitmap, 164);
-KSDLG_AT(struct_VORX_Bitmap, pBits, 4);
-KSDLG_AT(struct_VORX_Bitmap, nBytesPerLine, 8);
-KSDLG_AT(struct_VORX_Bitmap, nWidth, 12);
-KSDLG_AT(struct_VORX_Bitmap, nHeight, 16);
-KSDLG_AT(struct_VORX_Bitmap, nBitsPerPixel, 20);
-KSDLG_AT(struct_VORX_Bitmap, nColors, 24);
-KSDLG_AT(struct_VORX_Bitmap, pPalette, 28);
-KSDLG_AT(struct_VORX_Bitmap, uColorOrder, 32);
-KSDLG_AT(struct_VORX_Bitmap, uFlags, 36);
-KSDLG_AT(struct_VORX_Bitmap, hRgn, 40);
-KSDLG_AT(struct_VORX_Bitmap, nPixelKind, 52);
-KSDLG_AT(struct_VORX_Bitmap, nXResolution, 72);
-KSDLG_AT(struct_VORX_Bitmap, nYResolution, 76);
+KSDLG_ASSERT(sizeof(struct_VORX_Bitmap) == VORX_BITMAP_SIZE, "VORX_BITMAP_SIZE is the record's size");
 
-KSDLG_SIZE(tagSMOOTH, 24);
-KSDLG_AT(tagSMOOTH, uFlags, 4);
-KSDLG_AT(tagSMOOTH, nLength, 8);
-KSDLG_AT(tagSMOOTH, pAuxBitmap, 12);
-KSDLG_AT(tagSMOOTH, uAuxBitmapStructSize, 16);
-KSDLG_AT(tagSMOOTH, dwAuxData, 20);
+KSDLG_SIZE(struct_VORX_Bitmap, 164, 184);
+KSDLG_AT(struct_VORX_Bitmap, pBits, 4, 8);
+KSDLG_AT(struct_VORX_Bitmap, nBytesPerLine, 8, 16);
+KSDLG_AT(struct_VORX_Bitmap, nWidth, 12, 20);
+KSDLG_AT(struct_VORX_Bitmap, nHeight, 16, 24);
+KSDLG_AT(struct_VORX_Bitmap, nBitsPerPixel, 20, 28);
+KSDLG_AT(struct_VORX_Bitmap, nColors, 24, 32);
+KSDLG_AT(struct_VORX_Bitmap, pPalette, 28, 40);
+KSDLG_AT(struct_VORX_Bitmap, uColorOrder, 32, 48);
+KSDLG_AT(struct_VORX_Bitmap, uFlags, 36, 52);
+KSDLG_AT(struct_VORX_Bitmap, hRgn, 40, 56);
+KSDLG_AT(struct_VORX_Bitmap, nPixelKind, 52, 72);
+KSDLG_AT(struct_VORX_Bitmap, nXResolution, 72, 92);
+KSDLG_AT(struct_VORX_Bitmap, nYResolution, 76, 96);
 
-KSDLG_SIZE(tagLINEREMOVE, 48);
-KSDLG_AT(tagLINEREMOVE, nMinLineLength, 8);
-KSDLG_AT(tagLINEREMOVE, nMaxLineWidth, 12);
-KSDLG_AT(tagLINEREMOVE, nWallHeight, 16);
-KSDLG_AT(tagLINEREMOVE, nMaxWallPercent, 20);
-KSDLG_AT(tagLINEREMOVE, nGapLength, 24);
-KSDLG_AT(tagLINEREMOVE, nVariance, 28);
-KSDLG_AT(tagLINEREMOVE, uRemoveType, 32);
-KSDLG_AT(tagLINEREMOVE, dwAuxData, 36);
-KSDLG_AT(tagLINEREMOVE, pAuxBitmap, 40);
-KSDLG_AT(tagLINEREMOVE, uAuxBitmapStructSize, 44);
+KSDLG_SIZE(tagSMOOTH, 24, 32);
+KSDLG_AT(tagSMOOTH, uFlags, 4, 4);
+KSDLG_AT(tagSMOOTH, nLength, 8, 8);
+KSDLG_AT(tagSMOOTH, pAuxBitmap, 12, 16);
+KSDLG_AT(tagSMOOTH, uAuxBitmapStructSize, 16, 24);
+KSDLG_AT(tagSMOOTH, dwAuxData, 20, 28);
 
-KSDLG_SIZE(tagBORDERREMOVE, 36);
-KSDLG_AT(tagBORDERREMOVE, uBorderToRemove, 8);
-KSDLG_AT(tagBORDERREMOVE, nBorderPercent, 12);
-KSDLG_AT(tagBORDERREMOVE, nWhiteNoiseLength, 16);
-KSDLG_AT(tagBORDERREMOVE, nVariance, 20);
-KSDLG_AT(tagBORDERREMOVE, dwAuxData, 24);
-KSDLG_AT(tagBORDERREMOVE, pAuxBitmap, 28);
-KSDLG_AT(tagBORDERREMOVE, uAuxBitmapStructSize, 32);
+KSDLG_SIZE(tagLINEREMOVE, 48, 56);
+KSDLG_AT(tagLINEREMOVE, nMinLineLength, 8, 8);
+KSDLG_AT(tagLINEREMOVE, nMaxLineWidth, 12, 12);
+KSDLG_AT(tagLINEREMOVE, nWallHeight, 16, 16);
+KSDLG_AT(tagLINEREMOVE, nMaxWallPercent, 20, 20);
+KSDLG_AT(tagLINEREMOVE, nGapLength, 24, 24);
+KSDLG_AT(tagLINEREMOVE, nVariance, 28, 28);
+KSDLG_AT(tagLINEREMOVE, uRemoveType, 32, 32);
+KSDLG_AT(tagLINEREMOVE, dwAuxData, 36, 36);
+KSDLG_AT(tagLINEREMOVE, pAuxBitmap, 40, 40);
+KSDLG_AT(tagLINEREMOVE, uAuxBitmapStructSize, 44, 48);
 
-KSDLG_SIZE(tagINVERTEDTEXT, 36);
-KSDLG_AT(tagINVERTEDTEXT, nMinWidth, 8);
-KSDLG_AT(tagINVERTEDTEXT, nMinHeight, 12);
-KSDLG_AT(tagINVERTEDTEXT, nMinBlackPercent, 16);
-KSDLG_AT(tagINVERTEDTEXT, nMaxBlackPercent, 20);
-KSDLG_AT(tagINVERTEDTEXT, pAuxBitmap, 24);
-KSDLG_AT(tagINVERTEDTEXT, uAuxBitmapStructSize, 28);
-KSDLG_AT(tagINVERTEDTEXT, dwAuxData, 32);
+KSDLG_SIZE(tagBORDERREMOVE, 36, 48);
+KSDLG_AT(tagBORDERREMOVE, uBorderToRemove, 8, 8);
+KSDLG_AT(tagBORDERREMOVE, nBorderPercent, 12, 12);
+KSDLG_AT(tagBORDERREMOVE, nWhiteNoiseLength, 16, 16);
+KSDLG_AT(tagBORDERREMOVE, nVariance, 20, 20);
+KSDLG_AT(tagBORDERREMOVE, dwAuxData, 24, 24);
+KSDLG_AT(tagBORDERREMOVE, pAuxBitmap, 28, 32);
+KSDLG_AT(tagBORDERREMOVE, uAuxBitmapStructSize, 32, 40);
 
-KSDLG_SIZE(tagDOTREMOVE, 36);
-KSDLG_AT(tagDOTREMOVE, nMinWidth, 8);
-KSDLG_AT(tagDOTREMOVE, nMinHeight, 12);
-KSDLG_AT(tagDOTREMOVE, nMaxWidth, 16);
-KSDLG_AT(tagDOTREMOVE, nMaxHeight, 20);
-KSDLG_AT(tagDOTREMOVE, pAuxBitmap, 24);
-KSDLG_AT(tagDOTREMOVE, uAuxBitmapStructSize, 28);
-KSDLG_AT(tagDOTREMOVE, dwAuxData, 32);
+KSDLG_SIZE(tagINVERTEDTEXT, 36, 40);
+KSDLG_AT(tagINVERTEDTEXT, nMinWidth, 8, 8);
+KSDLG_AT(tagINVERTEDTEXT, nMinHeight, 12, 12);
+KSDLG_AT(tagINVERTEDTEXT, nMinBlackPercent, 16, 16);
+KSDLG_AT(tagINVERTEDTEXT, nMaxBlackPercent, 20, 20);
+KSDLG_AT(tagINVERTEDTEXT, pAuxBitmap, 24, 24);
+KSDLG_AT(tagINVERTEDTEXT, uAuxBitmapStructSize, 28, 32);
+KSDLG_AT(tagINVERTEDTEXT, dwAuxData, 32, 36);
 
-KSDLG_SIZE(tagHOLEPUNCH, 48);
-KSDLG_AT(tagHOLEPUNCH, nMinHoleCount, 8);
-KSDLG_AT(tagHOLEPUNCH, nMaxHoleCount, 12);
-KSDLG_AT(tagHOLEPUNCH, nMinHoleWidth, 16);
-KSDLG_AT(tagHOLEPUNCH, nMinHoleHeight, 20);
-KSDLG_AT(tagHOLEPUNCH, nMaxHoleWidth, 24);
-KSDLG_AT(tagHOLEPUNCH, nMaxHoleHeight, 28);
-KSDLG_AT(tagHOLEPUNCH, uLocation, 32);
-KSDLG_AT(tagHOLEPUNCH, pAuxBitmap, 36);
-KSDLG_AT(tagHOLEPUNCH, uAuxBitmapStructSize, 40);
-KSDLG_AT(tagHOLEPUNCH, dwAuxData, 44);
+KSDLG_SIZE(tagDOTREMOVE, 36, 40);
+KSDLG_AT(tagDOTREMOVE, nMinWidth, 8, 8);
+KSDLG_AT(tagDOTREMOVE, nMinHeight, 12, 12);
+KSDLG_AT(tagDOTREMOVE, nMaxWidth, 16, 16);
+KSDLG_AT(tagDOTREMOVE, nMaxHeight, 20, 20);
+KSDLG_AT(tagDOTREMOVE, pAuxBitmap, 24, 24);
+KSDLG_AT(tagDOTREMOVE, uAuxBitmapStructSize, 28, 32);
+KSDLG_AT(tagDOTREMOVE, dwAuxData, 32, 36);
 
-KSDLG_SIZE(REMOVEREDEYEDLGINFO, 36);
-KSDLG_AT(REMOVEREDEYEDLGINFO, crNewColor, 12);
-KSDLG_AT(REMOVEREDEYEDLGINFO, uThreshold, 16);
-KSDLG_AT(REMOVEREDEYEDLGINFO, nLightness, 20);
-KSDLG_AT(REMOVEREDEYEDLGINFO, uDlgFlags, 24);
-KSDLG_AT(REMOVEREDEYEDLGINFO, pfnHelpCallback, 28);
-KSDLG_AT(REMOVEREDEYEDLGINFO, pHelpCallBackUserData, 32);
+KSDLG_SIZE(tagHOLEPUNCH, 48, 56);
+KSDLG_AT(tagHOLEPUNCH, nMinHoleCount, 8, 8);
+KSDLG_AT(tagHOLEPUNCH, nMaxHoleCount, 12, 12);
+KSDLG_AT(tagHOLEPUNCH, nMinHoleWidth, 16, 16);
+KSDLG_AT(tagHOLEPUNCH, nMinHoleHeight, 20, 20);
+KSDLG_AT(tagHOLEPUNCH, nMaxHoleWidth, 24, 24);
+KSDLG_AT(tagHOLEPUNCH, nMaxHoleHeight, 28, 28);
+KSDLG_AT(tagHOLEPUNCH, uLocation, 32, 32);
+KSDLG_AT(tagHOLEPUNCH, pAuxBitmap, 36, 40);
+KSDLG_AT(tagHOLEPUNCH, uAuxBitmapStructSize, 40, 48);
+KSDLG_AT(tagHOLEPUNCH, dwAuxData, 44, 52);
 
-KSDLG_SIZE(SMOOTHDLGINFO, 56);
-KSDLG_AT(SMOOTHDLGINFO, pBitmap, 4);
-KSDLG_AT(SMOOTHDLGINFO, bZoomToFit, 8);
-KSDLG_AT(SMOOTHDLGINFO, Smooth, 12);
-KSDLG_AT(SMOOTHDLGINFO, crWhiteArea, 36);
-KSDLG_AT(SMOOTHDLGINFO, crBlackArea, 40);
-KSDLG_AT(SMOOTHDLGINFO, uDlgFlags, 44);
-KSDLG_AT(SMOOTHDLGINFO, pfnHelpCallback, 48);
-KSDLG_AT(SMOOTHDLGINFO, pHelpCallBackUserData, 52);
+KSDLG_SIZE(REMOVEREDEYEDLGINFO, 36, 56);
+KSDLG_AT(REMOVEREDEYEDLGINFO, crNewColor, 12, 20);
+KSDLG_AT(REMOVEREDEYEDLGINFO, uThreshold, 16, 24);
+KSDLG_AT(REMOVEREDEYEDLGINFO, nLightness, 20, 28);
+KSDLG_AT(REMOVEREDEYEDLGINFO, uDlgFlags, 24, 32);
+KSDLG_AT(REMOVEREDEYEDLGINFO, pfnHelpCallback, 28, 40);
+KSDLG_AT(REMOVEREDEYEDLGINFO, pHelpCallBackUserData, 32, 48);
 
-KSDLG_SIZE(LINEREMOVEDLGINFO, 76);
-KSDLG_AT(LINEREMOVEDLGINFO, LineRemove, 12);
-KSDLG_AT(LINEREMOVEDLGINFO, crBlackArea, 60);
-KSDLG_AT(LINEREMOVEDLGINFO, uDlgFlags, 64);
-KSDLG_AT(LINEREMOVEDLGINFO, pfnHelpCallback, 68);
-KSDLG_AT(LINEREMOVEDLGINFO, pHelpCallBackUserData, 72);
+KSDLG_SIZE(SMOOTHDLGINFO, 56, 88);
+KSDLG_AT(SMOOTHDLGINFO, pBitmap, 4, 8);
+KSDLG_AT(SMOOTHDLGINFO, bZoomToFit, 8, 16);
+KSDLG_AT(SMOOTHDLGINFO, Smooth, 12, 24);
+KSDLG_AT(SMOOTHDLGINFO, crWhiteArea, 36, 56);
+KSDLG_AT(SMOOTHDLGINFO, crBlackArea, 40, 60);
+KSDLG_AT(SMOOTHDLGINFO, uDlgFlags, 44, 64);
+KSDLG_AT(SMOOTHDLGINFO, pfnHelpCallback, 48, 72);
+KSDLG_AT(SMOOTHDLGINFO, pHelpCallBackUserData, 52, 80);
 
-KSDLG_SIZE(BORDERREMOVEDLGINFO, 64);
-KSDLG_AT(BORDERREMOVEDLGINFO, BorderRemove, 12);
-KSDLG_AT(BORDERREMOVEDLGINFO, crBlackArea, 48);
-KSDLG_AT(BORDERREMOVEDLGINFO, uDlgFlags, 52);
-KSDLG_AT(BORDERREMOVEDLGINFO, pfnHelpCallback, 56);
-KSDLG_AT(BORDERREMOVEDLGINFO, pHelpCallBackUserData, 60);
+KSDLG_SIZE(LINEREMOVEDLGINFO, 76, 104);
+KSDLG_AT(LINEREMOVEDLGINFO, LineRemove, 12, 24);
+KSDLG_AT(LINEREMOVEDLGINFO, crBlackArea, 60, 80);
+KSDLG_AT(LINEREMOVEDLGINFO, uDlgFlags, 64, 84);
+KSDLG_AT(LINEREMOVEDLGINFO, pfnHelpCallback, 68, 88);
+KSDLG_AT(LINEREMOVEDLGINFO, pHelpCallBackUserData, 72, 96);
 
-KSDLG_SIZE(INVERTEDTEXTDLGINFO, 68);
-KSDLG_AT(INVERTEDTEXTDLGINFO, InvertedText, 12);
-KSDLG_AT(INVERTEDTEXTDLGINFO, crWhiteArea, 48);
-KSDLG_AT(INVERTEDTEXTDLGINFO, crBlackArea, 52);
-KSDLG_AT(INVERTEDTEXTDLGINFO, uDlgFlags, 56);
-KSDLG_AT(INVERTEDTEXTDLGINFO, pfnHelpCallback, 60);
-KSDLG_AT(INVERTEDTEXTDLGINFO, pHelpCallBackUserData, 64);
+KSDLG_SIZE(BORDERREMOVEDLGINFO, 64, 96);
+KSDLG_AT(BORDERREMOVEDLGINFO, BorderRemove, 12, 24);
+KSDLG_AT(BORDERREMOVEDLGINFO, crBlackArea, 48, 72);
+KSDLG_AT(BORDERREMOVEDLGINFO, uDlgFlags, 52, 76);
+KSDLG_AT(BORDERREMOVEDLGINFO, pfnHelpCallback, 56, 80);
+KSDLG_AT(BORDERREMOVEDLGINFO, pHelpCallBackUserData, 60, 88);
 
-KSDLG_SIZE(DOTREMOVEDLGINFO, 68);
-KSDLG_AT(DOTREMOVEDLGINFO, DotRemove, 12);
-KSDLG_AT(DOTREMOVEDLGINFO, crWhiteArea, 48);
-KSDLG_AT(DOTREMOVEDLGINFO, crBlackArea, 52);
-KSDLG_AT(DOTREMOVEDLGINFO, uDlgFlags, 56);
-KSDLG_AT(DOTREMOVEDLGINFO, pfnHelpCallback, 60);
-KSDLG_AT(DOTREMOVEDLGINFO, pHelpCallBackUserData, 64);
+KSDLG_SIZE(INVERTEDTEXTDLGINFO, 68, 96);
+KSDLG_AT(INVERTEDTEXTDLGINFO, InvertedText, 12, 24);
+KSDLG_AT(INVERTEDTEXTDLGINFO, crWhiteArea, 48, 64);
+KSDLG_AT(INVERTEDTEXTDLGINFO, crBlackArea, 52, 68);
+KSDLG_AT(INVERTEDTEXTDLGINFO, uDlgFlags, 56, 72);
+KSDLG_AT(INVERTEDTEXTDLGINFO, pfnHelpCallback, 60, 80);
+KSDLG_AT(INVERTEDTEXTDLGINFO, pHelpCallBackUserData, 64, 88);
 
-KSDLG_SIZE(HOLEPUNCHREMOVEDLGINFO, 80);
-KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, HolePunch, 12);
-KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, crWhiteArea, 60);
-KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, crBlackArea, 64);
-KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, uDlgFlags, 68);
-KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, pfnHelpCallback, 72);
-KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, pHelpCallBackUserData, 76);
+KSDLG_SIZE(DOTREMOVEDLGINFO, 68, 96);
+KSDLG_AT(DOTREMOVEDLGINFO, DotRemove, 12, 24);
+KSDLG_AT(DOTREMOVEDLGINFO, crWhiteArea, 48, 64);
+KSDLG_AT(DOTREMOVEDLGINFO, crBlackArea, 52, 68);
+KSDLG_AT(DOTREMOVEDLGINFO, uDlgFlags, 56, 72);
+KSDLG_AT(DOTREMOVEDLGINFO, pfnHelpCallback, 60, 80);
+KSDLG_AT(DOTREMOVEDLGINFO, pHelpCallBackUserData, 64, 88);
+
+KSDLG_SIZE(HOLEPUNCHREMOVEDLGINFO, 80, 112);
+KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, HolePunch, 12, 24);
+KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, crWhiteArea, 60, 80);
+KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, crBlackArea, 64, 84);
+KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, uDlgFlags, 68, 88);
+KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, pfnHelpCallback, 72, 96);
+KSDLG_AT(HOLEPUNCHREMOVEDLGINFO, pHelpCallBackUserData, 76, 104);
 
 #undef KSDLG_AT
 #undef KSDLG_SIZE
+#undef KSDLG_BUILD
 #undef KSDLG_ASSERT
-#endif /* 32-bit Windows */
+#endif /* Windows */
 
 #ifdef __cplusplus
 }

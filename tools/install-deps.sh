@@ -7,7 +7,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-packages=(wine wine32:i386 fonts-wine g++-mingw-w64-i686 xvfb xauth cmake
+packages=(wine wine32:i386 wine64 fonts-wine g++-mingw-w64-i686 g++-mingw-w64-x86-64 xvfb xauth cmake
           googletest libgtest-dev libbenchmark-dev libleptonica-dev imagemagick
           g++ make pkg-config clang libclang-rt-14-dev python3)
 for p in "${packages[@]}"; do have_pkg "$p" || need+=("$p"); done

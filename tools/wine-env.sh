@@ -1,15 +1,21 @@
 # wine-env.sh - sourced by ./run: one Xvfb and one persistent wineserver for
 # the whole run, and a Wine prefix under the build tree.
 #
-#   ks_wine_env <build dir>   exports WINEPREFIX, WINEARCH, WINEDEBUG,
-#                             WINEDLLOVERRIDES
+#   ks_wine_env <build dir> [win32|win64]
+#                             exports WINEPREFIX, WINEARCH, WINEDEBUG,
+#                             WINEDLLOVERRIDES and KS_WINE, the loader: one
+#                             prefix per architecture, under its build tree
 #   ks_start_xvfb             starts Xvfb unless DISPLAY works; sets DISPLAY
 #   ks_boot_prefix            creates or boots the prefix (fonts, Managed=N)
 #   ks_stop_wine              ends the wineserver and our Xvfb
 
+# Debian puts the 64-bit loader beside the 32-bit one, not on PATH.
+KS_WINE64=/usr/lib/wine/wine64
+
 ks_wine_env() {
   export WINEPREFIX="$(cd "$1" && pwd)/wineprefix"
-  export WINEARCH=win32
+  export WINEARCH=${2:-win32}
+  if [ "$WINEARCH" = win64 ]; then export KS_WINE=$KS_WINE64; else export KS_WINE=wine; fi
   export WINEDEBUG=-all,err+module,err+winediag
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
@@ -38,17 +44,17 @@ ks_boot_prefix() {
   [ -d "$WINEPREFIX" ] || fresh=1
   mkdir -p "$WINEPREFIX"
   wineserver -p10 9>&- </dev/null >/dev/null 2>&1
-  wine wineboot >/dev/null 2>&1 9>&- </dev/null || true
+  "$KS_WINE" wineboot >/dev/null 2>&1 9>&- </dev/null || true
   if [ "$fresh" = 1 ] || [ ! -f "$WINEPREFIX/.ks-ready" ]; then
     # Wine's own fonts, so "MS Sans Serif" looks as it should.
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
     mkdir -p "$fonts"
     cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
     # No window manager: without Managed=N every close waits 2 s.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 9>&- </dev/null
+    "$KS_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 9>&- </dev/null
     wineserver -w 9>&- </dev/null >/dev/null 2>&1 || true
     wineserver -p10 9>&- </dev/null >/dev/null 2>&1
-    wine wineboot >/dev/null 2>&1 9>&- </dev/null || true
+    "$KS_WINE" wineboot >/dev/null 2>&1 9>&- </dev/null || true
     touch "$WINEPREFIX/.ks-ready"
   fi
 }

@@ -1,18 +1,19 @@
-// dialog_open.cpp - how long the smooth dialog takes to open in the real DLL
-// (32-bit, under Wine or Windows): from the call of K_DlgSmooth to the end
+// dialog_open.cpp - how long a dialog takes to open in the real DLL (32-bit
+// or 64-bit, under Wine or Windows): from the call of the export to the end
 // of the first paint of the "After" view that shows the preview, with the
 // modification display on, at zoom to fit. Each opening is then cancelled;
-// prints the median and the spread of the openings.
+// prints the median and the spread of the openings after a first one.
 //
-//   bench_dialog_open.exe page.pbm [count [dpi]]
+//   bench_dialog_open.exe page.pbm [count [dpi [dialog]]]
+//   (dpi 300, the default, or 600: the page doubled; dialog as
+//   bench_dialogs.h names them, smooth the default; red-eye takes a photo)
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "frame/dialog_records.h"
-#include "page_file.h"
+#include "bench_dialogs.h"
 #include "shown_dialog.h"
 
 namespace {
@@ -42,30 +43,18 @@ void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
 
 int wmain(int argc, wchar_t **argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: bench_dialog_open page.pbm [count [dpi]]\n");
+        fprintf(stderr, "usage: bench_dialog_open page.pbm [count [dpi [%s]]]\n", bench::DialogArguments().c_str());
         return 2;
     }
     const int count = argc > 2 ? std::max(1, _wtoi(argv[2])) : 11;
     const int dpi = argc > 3 ? std::max(1, _wtoi(argv[3])) : 300;
-    DemoPage page;  // the demo host's page reader
-    if (!page.Load(argv[1], dpi)) {
-        fprintf(stderr, "cannot read %ls\n", argv[1]);
+    bench::Dialog dialog = bench::Dialog::kSmooth;
+    if (argc > 4 && !bench::ParseDialog(argv[4], dialog)) {
+        fprintf(stderr, "unknown dialog %ls\n", argv[4]);
         return 2;
     }
-    struct_VORX_Bitmap aux{};
-    aux.uStructSize = VORX_BITMAP_SIZE;
-    SMOOTHDLGINFO info{};
-    info.uStructSize = sizeof info;
-    info.pBitmap = page.Bitmap();
-    info.bZoomToFit = 1;
-    info.Smooth.uStructSize = sizeof info.Smooth;
-    info.Smooth.uFlags = SMOOTH_FAVOR | EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
-    info.Smooth.nLength = 2;
-    info.Smooth.pAuxBitmap = &aux;
-    info.Smooth.uAuxBitmapStructSize = VORX_BITMAP_SIZE;
-    info.crBlackArea = RGB(230, 0, 0);
-    info.crWhiteArea = RGB(0, 90, 255);
-    info.uDlgFlags = DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS;
+    bench::BenchImage image;
+    if (!image.Load(argv[1], dialog, dpi)) return 2;
     HWND owner = CreateWindowW(L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     std::vector<double> ms;
@@ -73,8 +62,8 @@ int wmain(int argc, wchar_t **argv) {
         g_lastMs = 0;
         SetTimer(nullptr, 0, kPollMs, Poll);
         QueryPerformanceCounter(&g_start);
-        const int result = K_DlgSmooth(owner, &info);
-        if (result != 101 || g_lastMs == 0) {
+        const int result = bench::RunDialog(dialog, owner, image.Bitmap(), true);
+        if (result != KSDLG_RESULT_CANCEL || g_lastMs == 0) {
             fprintf(stderr, "opening %d: result %d, no painted preview\n", i, result);
             return 1;
         }
@@ -82,8 +71,10 @@ int wmain(int argc, wchar_t **argv) {
         else printf("first opening in the process: %.1f ms\n", g_lastMs);
     }
     std::sort(ms.begin(), ms.end());
-    printf("smooth dialog, page %dx%d, %zu openings, call to the first painted After view: median %.1f ms, "
-           "min %.1f ms, max %.1f ms\n",
-           page.Bitmap()->nWidth, page.Bitmap()->nHeight, ms.size(), ms[ms.size() / 2], ms.front(), ms.back());
+    const struct_VORX_Bitmap &b = *image.Bitmap();
+    printf("%s dialog, %d-bit DLL, %dx%d at %d dpi, %zu openings, call to the first painted After view: "
+           "median %.1f ms, min %.1f ms, max %.1f ms\n",
+           bench::DialogTitle(dialog), static_cast<int>(8 * sizeof(void *)), b.nWidth, b.nHeight, b.nXResolution,
+           ms.size(), ms[ms.size() / 2], ms.front(), ms.back());
     return 0;
 }

@@ -2,6 +2,7 @@
 // viewer (see viewer_render.h).
 #include "controls/viewer_render.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "mfc/valid_address.h"
@@ -81,7 +82,9 @@ bool KsReadDrawableBitmap(const struct_VORX_Bitmap *bmp, struct_VORX_Bitmap *out
     if (r.nBytesPerLine < 1 || static_cast<unsigned long long>(r.nBytesPerLine) < rowNeeds) return false;
     const unsigned long long total = static_cast<unsigned long long>(r.nBytesPerLine) *
                                      static_cast<unsigned long long>(r.nHeight);
-    if (total > 0x7FFFFFFFull || !AfxIsValidAddress(r.pBits, static_cast<UINT_PTR>(total), FALSE))
+    // No block of the address space is larger than PTRDIFF_MAX bytes.
+    if (total > static_cast<unsigned long long>(PTRDIFF_MAX) ||
+        !AfxIsValidAddress(r.pBits, static_cast<UINT_PTR>(total), FALSE))
         return false;
     if (r.nBitsPerPixel <= 8 && r.pPalette && r.nColors > 0) {
         if (r.nColors > 256 ||

@@ -105,7 +105,9 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
         return 0;
     }
     const uint64_t bytes = static_cast<uint64_t>(s.nBytesPerLine) * static_cast<uint64_t>(s.nHeight);
-    if (bytes > 0x7FFFFFFFu || !AfxIsValidAddress(s.pBits, static_cast<UINT_PTR>(bytes), FALSE)) {
+    // No block of the address space is larger than PTRDIFF_MAX bytes.
+    if (bytes > static_cast<uint64_t>(PTRDIFF_MAX) ||
+        !AfxIsValidAddress(s.pBits, static_cast<UINT_PTR>(bytes), FALSE)) {
         Clear();
         return 0;
     }

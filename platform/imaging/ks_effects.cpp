@@ -88,7 +88,9 @@ int RunCore(const Page &page, const KsEffectRun &run, Core core) {
 int CheckPixelsAndRegion(const struct_VORX_Bitmap &bitmap, const void *bits, std::ptrdiff_t stride, int width,
                          int height, ks::Mask &region, bool &hasRegion) {
     const uint64_t bytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
-    if (bytes > UINT32_MAX || !AfxIsValidAddress(bits, static_cast<UINT_PTR>(bytes), TRUE)) return ks::kNoBitmap;
+    // No block of the address space is larger than PTRDIFF_MAX bytes.
+    if (bytes > static_cast<uint64_t>(PTRDIFF_MAX) || !AfxIsValidAddress(bits, static_cast<UINT_PTR>(bytes), TRUE))
+        return ks::kNoBitmap;
     hasRegion = false;
     if (bitmap.hRgn != nullptr) {
         try {

@@ -2,127 +2,32 @@
 // what the C header says: every record's size, every named field's offset,
 // the seven functions and the values of the constants.
 //
-// The test reads the two files as text. C# records use explicit offsets, so
-// they are read as they stand; Delphi records are packed and sequential, so
-// their offsets are summed from the field types (every scalar and pointer is
-// 4 bytes in the 32-bit process, arrays are counted, embedded records take
-// the size found for them earlier in the file).
+// The test reads the two files as text. Both declare their records in the
+// header's order with the platform's natural alignment, so each record's
+// layout is computed from its field types as a C compiler of this build lays
+// it out: 32-bit scalars 4 bytes, pointers and handles the size of this
+// build's pointer, arrays counted, embedded records with the size and
+// alignment found for them earlier in the file. Run in the 32-bit and in
+// the 64-bit build, the test holds both layouts to the header's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "frame/dialog_records.h"
+#include "header_layouts.h"
 
 namespace {
 
-using FieldOffsets = std::map<std::string, std::size_t>;
-
-struct RecordLayout {
-    std::size_t size = 0;
-    FieldOffsets fields;
-};
-using Layouts = std::map<std::string, RecordLayout>;
-
-#define KS_FIELD(type, field) {#field, offsetof(type, field)}
-
-// What the compiler makes of the header in this 32-bit build.
-Layouts HeaderLayouts() {
-    Layouts l;
-    l["struct_VORX_Bitmap"] = {sizeof(struct_VORX_Bitmap),
-        {KS_FIELD(struct_VORX_Bitmap, uStructSize), KS_FIELD(struct_VORX_Bitmap, pBits),
-         KS_FIELD(struct_VORX_Bitmap, nBytesPerLine), KS_FIELD(struct_VORX_Bitmap, nWidth),
-         KS_FIELD(struct_VORX_Bitmap, nHeight), KS_FIELD(struct_VORX_Bitmap, nBitsPerPixel),
-         KS_FIELD(struct_VORX_Bitmap, nColors), KS_FIELD(struct_VORX_Bitmap, pPalette),
-         KS_FIELD(struct_VORX_Bitmap, uColorOrder), KS_FIELD(struct_VORX_Bitmap, uFlags),
-         KS_FIELD(struct_VORX_Bitmap, hRgn), KS_FIELD(struct_VORX_Bitmap, nPixelKind),
-         KS_FIELD(struct_VORX_Bitmap, nXResolution), KS_FIELD(struct_VORX_Bitmap, nYResolution)}};
-    l["tagSMOOTH"] = {sizeof(tagSMOOTH),
-        {KS_FIELD(tagSMOOTH, uStructSize), KS_FIELD(tagSMOOTH, uFlags), KS_FIELD(tagSMOOTH, nLength),
-         KS_FIELD(tagSMOOTH, pAuxBitmap), KS_FIELD(tagSMOOTH, uAuxBitmapStructSize),
-         KS_FIELD(tagSMOOTH, dwAuxData)}};
-    l["tagLINEREMOVE"] = {sizeof(tagLINEREMOVE),
-        {KS_FIELD(tagLINEREMOVE, uStructSize), KS_FIELD(tagLINEREMOVE, uFlags),
-         KS_FIELD(tagLINEREMOVE, nMinLineLength), KS_FIELD(tagLINEREMOVE, nMaxLineWidth),
-         KS_FIELD(tagLINEREMOVE, nWallHeight), KS_FIELD(tagLINEREMOVE, nMaxWallPercent),
-         KS_FIELD(tagLINEREMOVE, nGapLength), KS_FIELD(tagLINEREMOVE, nVariance),
-         KS_FIELD(tagLINEREMOVE, uRemoveType), KS_FIELD(tagLINEREMOVE, dwAuxData),
-         KS_FIELD(tagLINEREMOVE, pAuxBitmap), KS_FIELD(tagLINEREMOVE, uAuxBitmapStructSize)}};
-    l["tagBORDERREMOVE"] = {sizeof(tagBORDERREMOVE),
-        {KS_FIELD(tagBORDERREMOVE, uStructSize), KS_FIELD(tagBORDERREMOVE, uFlags),
-         KS_FIELD(tagBORDERREMOVE, uBorderToRemove), KS_FIELD(tagBORDERREMOVE, nBorderPercent),
-         KS_FIELD(tagBORDERREMOVE, nWhiteNoiseLength), KS_FIELD(tagBORDERREMOVE, nVariance),
-         KS_FIELD(tagBORDERREMOVE, dwAuxData), KS_FIELD(tagBORDERREMOVE, pAuxBitmap),
-         KS_FIELD(tagBORDERREMOVE, uAuxBitmapStructSize)}};
-    l["tagINVERTEDTEXT"] = {sizeof(tagINVERTEDTEXT),
-        {KS_FIELD(tagINVERTEDTEXT, uStructSize), KS_FIELD(tagINVERTEDTEXT, uFlags),
-         KS_FIELD(tagINVERTEDTEXT, nMinWidth), KS_FIELD(tagINVERTEDTEXT, nMinHeight),
-         KS_FIELD(tagINVERTEDTEXT, nMinBlackPercent), KS_FIELD(tagINVERTEDTEXT, nMaxBlackPercent),
-         KS_FIELD(tagINVERTEDTEXT, pAuxBitmap), KS_FIELD(tagINVERTEDTEXT, uAuxBitmapStructSize),
-         KS_FIELD(tagINVERTEDTEXT, dwAuxData)}};
-    l["tagDOTREMOVE"] = {sizeof(tagDOTREMOVE),
-        {KS_FIELD(tagDOTREMOVE, uStructSize), KS_FIELD(tagDOTREMOVE, uFlags),
-         KS_FIELD(tagDOTREMOVE, nMinWidth), KS_FIELD(tagDOTREMOVE, nMinHeight),
-         KS_FIELD(tagDOTREMOVE, nMaxWidth), KS_FIELD(tagDOTREMOVE, nMaxHeight),
-         KS_FIELD(tagDOTREMOVE, pAuxBitmap), KS_FIELD(tagDOTREMOVE, uAuxBitmapStructSize),
-         KS_FIELD(tagDOTREMOVE, dwAuxData)}};
-    l["tagHOLEPUNCH"] = {sizeof(tagHOLEPUNCH),
-        {KS_FIELD(tagHOLEPUNCH, uStructSize), KS_FIELD(tagHOLEPUNCH, uFlags),
-         KS_FIELD(tagHOLEPUNCH, nMinHoleCount), KS_FIELD(tagHOLEPUNCH, nMaxHoleCount),
-         KS_FIELD(tagHOLEPUNCH, nMinHoleWidth), KS_FIELD(tagHOLEPUNCH, nMinHoleHeight),
-         KS_FIELD(tagHOLEPUNCH, nMaxHoleWidth), KS_FIELD(tagHOLEPUNCH, nMaxHoleHeight),
-         KS_FIELD(tagHOLEPUNCH, uLocation), KS_FIELD(tagHOLEPUNCH, pAuxBitmap),
-         KS_FIELD(tagHOLEPUNCH, uAuxBitmapStructSize), KS_FIELD(tagHOLEPUNCH, dwAuxData)}};
-    l["REMOVEREDEYEDLGINFO"] = {sizeof(REMOVEREDEYEDLGINFO),
-        {KS_FIELD(REMOVEREDEYEDLGINFO, uStructSize), KS_FIELD(REMOVEREDEYEDLGINFO, pBitmap),
-         KS_FIELD(REMOVEREDEYEDLGINFO, bZoomToFit), KS_FIELD(REMOVEREDEYEDLGINFO, crNewColor),
-         KS_FIELD(REMOVEREDEYEDLGINFO, uThreshold), KS_FIELD(REMOVEREDEYEDLGINFO, nLightness),
-         KS_FIELD(REMOVEREDEYEDLGINFO, uDlgFlags), KS_FIELD(REMOVEREDEYEDLGINFO, pfnHelpCallback),
-         KS_FIELD(REMOVEREDEYEDLGINFO, pHelpCallBackUserData)}};
-    l["SMOOTHDLGINFO"] = {sizeof(SMOOTHDLGINFO),
-        {KS_FIELD(SMOOTHDLGINFO, uStructSize), KS_FIELD(SMOOTHDLGINFO, pBitmap),
-         KS_FIELD(SMOOTHDLGINFO, bZoomToFit), KS_FIELD(SMOOTHDLGINFO, Smooth),
-         KS_FIELD(SMOOTHDLGINFO, crWhiteArea), KS_FIELD(SMOOTHDLGINFO, crBlackArea),
-         KS_FIELD(SMOOTHDLGINFO, uDlgFlags), KS_FIELD(SMOOTHDLGINFO, pfnHelpCallback),
-         KS_FIELD(SMOOTHDLGINFO, pHelpCallBackUserData)}};
-    l["LINEREMOVEDLGINFO"] = {sizeof(LINEREMOVEDLGINFO),
-        {KS_FIELD(LINEREMOVEDLGINFO, uStructSize), KS_FIELD(LINEREMOVEDLGINFO, pBitmap),
-         KS_FIELD(LINEREMOVEDLGINFO, bZoomToFit), KS_FIELD(LINEREMOVEDLGINFO, LineRemove),
-         KS_FIELD(LINEREMOVEDLGINFO, crBlackArea), KS_FIELD(LINEREMOVEDLGINFO, uDlgFlags),
-         KS_FIELD(LINEREMOVEDLGINFO, pfnHelpCallback),
-         KS_FIELD(LINEREMOVEDLGINFO, pHelpCallBackUserData)}};
-    l["BORDERREMOVEDLGINFO"] = {sizeof(BORDERREMOVEDLGINFO),
-        {KS_FIELD(BORDERREMOVEDLGINFO, uStructSize), KS_FIELD(BORDERREMOVEDLGINFO, pBitmap),
-         KS_FIELD(BORDERREMOVEDLGINFO, bZoomToFit), KS_FIELD(BORDERREMOVEDLGINFO, BorderRemove),
-         KS_FIELD(BORDERREMOVEDLGINFO, crBlackArea), KS_FIELD(BORDERREMOVEDLGINFO, uDlgFlags),
-         KS_FIELD(BORDERREMOVEDLGINFO, pfnHelpCallback),
-         KS_FIELD(BORDERREMOVEDLGINFO, pHelpCallBackUserData)}};
-    l["INVERTEDTEXTDLGINFO"] = {sizeof(INVERTEDTEXTDLGINFO),
-        {KS_FIELD(INVERTEDTEXTDLGINFO, uStructSize), KS_FIELD(INVERTEDTEXTDLGINFO, pBitmap),
-         KS_FIELD(INVERTEDTEXTDLGINFO, bZoomToFit), KS_FIELD(INVERTEDTEXTDLGINFO, InvertedText),
-         KS_FIELD(INVERTEDTEXTDLGINFO, crWhiteArea), KS_FIELD(INVERTEDTEXTDLGINFO, crBlackArea),
-         KS_FIELD(INVERTEDTEXTDLGINFO, uDlgFlags), KS_FIELD(INVERTEDTEXTDLGINFO, pfnHelpCallback),
-         KS_FIELD(INVERTEDTEXTDLGINFO, pHelpCallBackUserData)}};
-    l["DOTREMOVEDLGINFO"] = {sizeof(DOTREMOVEDLGINFO),
-        {KS_FIELD(DOTREMOVEDLGINFO, uStructSize), KS_FIELD(DOTREMOVEDLGINFO, pBitmap),
-         KS_FIELD(DOTREMOVEDLGINFO, bZoomToFit), KS_FIELD(DOTREMOVEDLGINFO, DotRemove),
-         KS_FIELD(DOTREMOVEDLGINFO, crWhiteArea), KS_FIELD(DOTREMOVEDLGINFO, crBlackArea),
-         KS_FIELD(DOTREMOVEDLGINFO, uDlgFlags), KS_FIELD(DOTREMOVEDLGINFO, pfnHelpCallback),
-         KS_FIELD(DOTREMOVEDLGINFO, pHelpCallBackUserData)}};
-    l["HOLEPUNCHREMOVEDLGINFO"] = {sizeof(HOLEPUNCHREMOVEDLGINFO),
-        {KS_FIELD(HOLEPUNCHREMOVEDLGINFO, uStructSize), KS_FIELD(HOLEPUNCHREMOVEDLGINFO, pBitmap),
-         KS_FIELD(HOLEPUNCHREMOVEDLGINFO, bZoomToFit), KS_FIELD(HOLEPUNCHREMOVEDLGINFO, HolePunch),
-         KS_FIELD(HOLEPUNCHREMOVEDLGINFO, crWhiteArea), KS_FIELD(HOLEPUNCHREMOVEDLGINFO, crBlackArea),
-         KS_FIELD(HOLEPUNCHREMOVEDLGINFO, uDlgFlags), KS_FIELD(HOLEPUNCHREMOVEDLGINFO, pfnHelpCallback),
-         KS_FIELD(HOLEPUNCHREMOVEDLGINFO, pHelpCallBackUserData)}};
-    return l;
-}
-
-#undef KS_FIELD
+using test::FieldOffsets;
+using test::Layouts;
+using test::RecordLayout;
 
 const char *const kExports[] = {"K_DlgRemoveRedeye", "K_DlgSmooth", "K_DlgLineRemove",
                                 "K_DlgBorderRemove", "K_DlgInvertedText", "K_DlgDotRemove",
@@ -141,7 +46,7 @@ const std::map<std::string, long long> kConstants = {
     {"EFFECT_MARK_REGION", EFFECT_MARK_REGION}, {"EFFECT_MARK_COLORS", EFFECT_MARK_COLORS},
     {"SMOOTH_FAVOR", SMOOTH_FAVOR},             {"LINE_USE_GAP", LINE_USE_GAP},
     {"DOT_USE_SIZE", DOT_USE_SIZE},             {"HOLE_CUSTOM_LOCATION", HOLE_CUSTOM_LOCATION},
-    {"VORX_BITMAP_SIZE", VORX_BITMAP_SIZE},     {"BITMAP_ALLOCATED", BITMAP_ALLOCATED},
+    {"BITMAP_ALLOCATED", BITMAP_ALLOCATED},
 };
 
 std::string ReadSource(const std::string &relative) {
@@ -152,42 +57,94 @@ std::string ReadSource(const std::string &relative) {
     return text.str();
 }
 
-// [StructLayout(LayoutKind.Explicit, Size = N)] public struct Name { [FieldOffset(K)] public T f; }
-Layouts CSharpLayouts(const std::string &text) {
-    Layouts out;
+// Lays out fields one after another, each at the next multiple of its
+// alignment; the record's size is rounded up to its largest alignment.
+class NaturalLayout {
+public:
+    void Add(const std::string &field, std::size_t size, std::size_t align, std::size_t count) {
+        offset_ = (offset_ + align - 1) / align * align;
+        layout_.fields[field] = offset_;
+        offset_ += size * count;
+        align_ = std::max(align_, align);
+    }
+    RecordLayout Finish() {
+        layout_.size = (offset_ + align_ - 1) / align_ * align_;
+        return layout_;
+    }
+    std::size_t Align() const { return align_; }
+
+private:
+    RecordLayout layout_;
+    std::size_t offset_ = 0;
+    std::size_t align_ = 1;
+};
+
+// Records read from a binding, with the alignment each one takes when
+// embedded in a later one.
+struct BindingRecords {
+    Layouts layouts;
+    std::map<std::string, std::size_t> aligns;
+    std::set<std::string> unknownTypes;
+
+    // Adds a field of `type`: a 32-bit scalar, a pointer-sized type, or a
+    // record declared earlier.
+    void AddField(NaturalLayout &layout, const std::string &field, const std::string &type, std::size_t count,
+                  const std::set<std::string> &scalars, const std::set<std::string> &pointers) {
+        if (const auto embedded = layouts.find(type); embedded != layouts.end())
+            layout.Add(field, embedded->second.size, aligns[type], count);
+        else if (scalars.count(type))
+            layout.Add(field, 4, 4, count);
+        else if (pointers.count(type))
+            layout.Add(field, sizeof(void *), sizeof(void *), count);
+        else
+            unknownTypes.insert(type);
+    }
+    void Finish(const std::string &name, NaturalLayout &layout) {
+        aligns[name] = layout.Align();
+        layouts[name] = layout.Finish();
+    }
+};
+
+// [StructLayout(LayoutKind.Sequential)] public struct Name { public T f; ... }
+// with [MarshalAs(UnmanagedType.ByValArray, SizeConst = N)] before arrays.
+BindingRecords CSharpLayouts(const std::string &text) {
+    BindingRecords out;
     const std::regex record(
-        R"(\[StructLayout\(LayoutKind\.Explicit,\s*Size\s*=\s*(\d+)\)\]\s*public struct (\w+)\s*\{([^}]*)\})");
-    const std::regex field(R"(\[FieldOffset\((\d+)\)\]\s*public\s+\w+\s+(\w+);)");
+        R"(\[StructLayout\(LayoutKind\.Sequential\)\]\s*public struct (\w+)\s*\{([^}]*)\})");
+    const std::regex field(
+        R"((\[MarshalAs\(UnmanagedType\.ByValArray,\s*SizeConst\s*=\s*(\d+)\)\]\s*)?public\s+(\w+)(\[\])?\s+(\w+);)");
+    const std::set<std::string> scalars = {"uint", "int"};
+    const std::set<std::string> pointers = {"IntPtr", "UIntPtr"};
     for (std::sregex_iterator r(text.begin(), text.end(), record), end; r != end; ++r) {
-        RecordLayout &layout = out[(*r)[2]];
-        layout.size = std::stoul((*r)[1]);
-        const std::string body = (*r)[3];
-        for (std::sregex_iterator f(body.begin(), body.end(), field); f != end; ++f)
-            layout.fields[(*f)[2]] = std::stoul((*f)[1]);
+        NaturalLayout layout;
+        const std::string body = (*r)[2];
+        for (std::sregex_iterator f(body.begin(), body.end(), field); f != end; ++f) {
+            const std::size_t count = (*f)[1].matched ? std::stoul((*f)[2]) : 1;
+            out.AddField(layout, (*f)[5], (*f)[3], count, scalars, pointers);
+        }
+        out.Finish((*r)[1], layout);
     }
     return out;
 }
 
-// Name = packed record  field: Type; ...  end;
-Layouts DelphiLayouts(const std::string &text) {
-    Layouts out;
-    const std::regex record(R"((\w+)\s*=\s*packed record([\s\S]*?)\bend;)");
+// Name = record  field: Type; ...  end;  (aligned as C: {$ALIGN 8} or
+// {$PACKRECORDS C}; a packed record would not have the x64 layout)
+BindingRecords DelphiLayouts(const std::string &text) {
+    BindingRecords out;
+    const std::regex record(R"((\w+)\s*=\s*record([\s\S]*?)\bend;)");
     const std::regex field(R"((\w+)\s*:\s*(array\s*\[\s*0\s*\.\.\s*(\d+)\s*\]\s*of\s+)?(\w+)\s*;)");
+    const std::set<std::string> scalars = {"Cardinal", "Integer", "LongWord", "DWORD", "COLORREF"};
+    const std::set<std::string> pointers = {"Pointer", "PRGBQuad", "Pstruct_VORX_Bitmap", "HRGN", "HWND",
+                                            "TKsHelpCallback"};
     for (std::sregex_iterator r(text.begin(), text.end(), record), end; r != end; ++r) {
-        RecordLayout layout;
+        NaturalLayout layout;
         std::string body = (*r)[2];
         body = std::regex_replace(body, std::regex(R"(\{[^}]*\})"), "");  // comments
-        std::size_t offset = 0;
         for (std::sregex_iterator f(body.begin(), body.end(), field); f != end; ++f) {
-            const std::string type = (*f)[4];
-            const auto embedded = out.find(type);
-            const std::size_t one = embedded != out.end() ? embedded->second.size : 4;
             const std::size_t count = (*f)[2].matched ? std::stoul((*f)[3]) + 1 : 1;
-            layout.fields[(*f)[1]] = offset;
-            offset += one * count;
+            out.AddField(layout, (*f)[1], (*f)[4], count, scalars, pointers);
         }
-        layout.size = offset;
-        out[(*r)[1]] = layout;
+        out.Finish((*r)[1], layout);
     }
     return out;
 }
@@ -221,13 +178,27 @@ long long ConstantIn(const std::string &text, const std::string &name) {
 TEST(Bindings, CSharpRecordsHaveTheHeadersSizesAndOffsets) {
     const std::string text = ReadSource("bindings/CleanDlg.cs");
     ASSERT_FALSE(text.empty());
-    ExpectSameLayouts(HeaderLayouts(), CSharpLayouts(text), "C#");
+    const BindingRecords binding = CSharpLayouts(text);
+    EXPECT_TRUE(binding.unknownTypes.empty()) << *binding.unknownTypes.begin();
+    ExpectSameLayouts(test::HeaderLayouts(), binding.layouts, "C#");
+    // The bitmap record's size is the marshalled size of its declaration.
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(R"(static readonly uint VORX_BITMAP_SIZE = \(uint\)Marshal\.SizeOf\(typeof\(struct_VORX_Bitmap\)\);)")));
 }
 
 TEST(Bindings, DelphiRecordsHaveTheHeadersSizesAndOffsets) {
     const std::string text = ReadSource("bindings/CleanDlg.pas");
     ASSERT_FALSE(text.empty());
-    ExpectSameLayouts(HeaderLayouts(), DelphiLayouts(text), "Delphi");
+    const BindingRecords binding = DelphiLayouts(text);
+    EXPECT_TRUE(binding.unknownTypes.empty()) << *binding.unknownTypes.begin();
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"(packed\s+record)"))) << "packed records are x86 only";
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\{\$IFDEF FPC\}\{\$PACKRECORDS C\}\{\$ELSE\}\{\$ALIGN 8\}\{\$ENDIF\})")));
+    ExpectSameLayouts(test::HeaderLayouts(), binding.layouts, "Delphi");
+    // The bitmap record's size, as this build has it.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex(R"(\{\$IFDEF WIN64\}\s*VORX_BITMAP_SIZE\s*=\s*(\d+);\s*\{\$ELSE\}\s*VORX_BITMAP_SIZE\s*=\s*(\d+);\s*\{\$ENDIF\})")));
+    EXPECT_EQ(std::stoul(m[sizeof(void *) == 8 ? 1 : 2]), VORX_BITMAP_SIZE);
 }
 
 TEST(Bindings, BothDeclareTheSevenFunctionsAndTheHeadersConstants) {

@@ -85,7 +85,8 @@ TEST(BorderLoad, AcceptsTheBoundsAndPassesForeignBitsThrough) {
         border.nWhiteNoiseLength = c.noise;
         border.uBorderToRemove = c.edges;
         border.uFlags = c.flags;
-        const BORDERREMOVEDLGINFO before = records.border;
+        BORDERREMOVEDLGINFO before;
+        test::CopyBytes(before, records.border);
         EXPECT_EQ(RunBorder(records.border, [&](HWND d) {
                       EXPECT_EQ(SendDlgItemMessageW(d, kPercent, KSM_GETVALUE, 0, 0), c.percent);
                       EXPECT_EQ(SendDlgItemMessageW(d, kVariance, KSM_GETVALUE, 0, 0), c.variance);
@@ -106,7 +107,8 @@ TEST(BorderLoad, AcceptsTheBoundsAndPassesForeignBitsThrough) {
                       test::PressButton(d, IDOK);
                   }),
                   KSDLG_RESULT_OK);
-        BORDERREMOVEDLGINFO expected = before;
+        BORDERREMOVEDLGINFO expected;
+        test::CopyBytes(expected, before);
         expected.bZoomToFit = records.border.bZoomToFit;
         EXPECT_EQ(std::memcmp(&expected, &records.border, sizeof expected), 0) << "nothing touched, nothing lost";
     }

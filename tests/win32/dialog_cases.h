@@ -53,7 +53,8 @@ void ExpectEachRefused(ExportFn<Record> exportFn, Record Records::*which, const 
         Records records(&page.bitmap, DLG_SHOW_PREVIEW);
         Record &record = records.*which;
         c.edit(record);
-        const Record before = record;
+        Record before;
+        CopyBytes(before, record);
         bool drove = false;
         const int result = RunExport(exportFn, record, [](HWND d) { PressButton(d, IDOK); }, &drove);
         EXPECT_EQ(result, KSDLG_ERR_INVALID) << c.what;
@@ -76,10 +77,12 @@ void ExpectOkWritesExactly(ExportFn<Record> exportFn, Record Records::*which, Re
     record.bZoomToFit = 1;
     record.pHelpCallBackUserData = &records;
     prepare(record);
-    const Record before = record;
+    Record before;
+    CopyBytes(before, record);
     const std::vector<unsigned char> pixels = page.pixels;
     EXPECT_EQ(RunExport(exportFn, record, drive), KSDLG_RESULT_OK);
-    Record expected = before;
+    Record expected;
+    CopyBytes(expected, before);
     expect(expected);
     expected.bZoomToFit = record.bZoomToFit;  // the state the user left
     EXPECT_EQ(std::memcmp(&expected, &record, sizeof expected), 0);
@@ -95,8 +98,10 @@ void ExpectCancelLeavesEverything(ExportFn<Record> exportFn, Record Records::*wh
     Page page = makePage();
     Records records(&page.bitmap, DLG_SHOW_PREVIEW | DLG_PROCESS_BITMAP);
     Record &record = records.*which;
-    const Record before = record;
-    const struct_VORX_Bitmap bitmapBefore = page.bitmap;
+    Record before;
+    CopyBytes(before, record);
+    struct_VORX_Bitmap bitmapBefore;
+    CopyBytes(bitmapBefore, page.bitmap);
     const std::vector<unsigned char> pixels = page.pixels;
     EXPECT_EQ(RunExport(exportFn, record, drive), KSDLG_RESULT_CANCEL);
     EXPECT_EQ(std::memcmp(&before, &record, sizeof before), 0);

@@ -124,7 +124,8 @@ TEST(DotLoad, AcceptsTheBoundsAndGivesEverythingBack) {
         Records records(c.bitmap ? &page.bitmap : nullptr, c.bitmap ? DLG_SHOW_PREVIEW : 0u);
         c.edit(records.dot);
         records.dot.DotRemove.dwAuxData = 0x1234;
-        const DOTREMOVEDLGINFO before = records.dot;
+        DOTREMOVEDLGINFO before;
+        test::CopyBytes(before, records.dot);
         EXPECT_EQ(RunDot(records.dot, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK) << c.what;
         EXPECT_EQ(std::memcmp(&before, &records.dot, sizeof before), 0) << c.what << ": OK gives it all back";
     }
@@ -287,8 +288,7 @@ TEST(DotUnits, TheCorrectionInInchesShowsOnePixelAndTheLimit) {
         test::PressButton(d, IDOK);
     });
     EXPECT_EQ(records.dot.DotRemove.nMinWidth, 3);
-    // 109.223 in reads back just below 109223 in double precision.
-    EXPECT_EQ(records.dot.DotRemove.nMaxHeight, 109222);
+    EXPECT_EQ(records.dot.DotRemove.nMaxHeight, test::kTypedLimitThousandths);
 }
 
 // ---- Check boxes, OK and Cancel -----------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,7 @@ struct Export {
     int ordinal;
     bool document;
     unsigned size;
+    unsigned dlgFlagsOffset;
     std::function<void *(Records &)> record;
     std::function<int(HWND, void *)> call;
 };
@@ -37,18 +39,24 @@ std::function<int(HWND, void *)> Caller(int(WINAPI *fn)(HWND, Record *)) {
 }
 
 const Export kExports[] = {
-    {"K_DlgRemoveRedeye", 100, false, 36, [](Records &r) -> void * { return &r.redeye; }, Caller(K_DlgRemoveRedeye)},
-    {"K_DlgSmooth", 101, true, 56, [](Records &r) -> void * { return &r.smooth; }, Caller(K_DlgSmooth)},
-    {"K_DlgLineRemove", 102, true, 76, [](Records &r) -> void * { return &r.line; }, Caller(K_DlgLineRemove)},
-    {"K_DlgBorderRemove", 103, true, 64, [](Records &r) -> void * { return &r.border; }, Caller(K_DlgBorderRemove)},
-    {"K_DlgInvertedText", 104, true, 68, [](Records &r) -> void * { return &r.inverted; }, Caller(K_DlgInvertedText)},
-    {"K_DlgDotRemove", 105, true, 68, [](Records &r) -> void * { return &r.dot; }, Caller(K_DlgDotRemove)},
-    {"K_DlgHolePunchRemove", 106, true, 80, [](Records &r) -> void * { return &r.hole; }, Caller(K_DlgHolePunchRemove)},
+    {"K_DlgRemoveRedeye", 100, false, test::ByBuild(36, 56), offsetof(REMOVEREDEYEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.redeye; }, Caller(K_DlgRemoveRedeye)},
+    {"K_DlgSmooth", 101, true, test::ByBuild(56, 88), offsetof(SMOOTHDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.smooth; }, Caller(K_DlgSmooth)},
+    {"K_DlgLineRemove", 102, true, test::ByBuild(76, 104), offsetof(LINEREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.line; }, Caller(K_DlgLineRemove)},
+    {"K_DlgBorderRemove", 103, true, test::ByBuild(64, 96), offsetof(BORDERREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.border; }, Caller(K_DlgBorderRemove)},
+    {"K_DlgInvertedText", 104, true, test::ByBuild(68, 96), offsetof(INVERTEDTEXTDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.inverted; }, Caller(K_DlgInvertedText)},
+    {"K_DlgDotRemove", 105, true, test::ByBuild(68, 96), offsetof(DOTREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.dot; }, Caller(K_DlgDotRemove)},
+    {"K_DlgHolePunchRemove", 106, true, test::ByBuild(80, 112), offsetof(HOLEPUNCHREMOVEDLGINFO, uDlgFlags),
+     [](Records &r) -> void * { return &r.hole; }, Caller(K_DlgHolePunchRemove)},
 };
 
-// uDlgFlags sits third from the end of every record.
-unsigned &DlgFlagsOf(void *record, unsigned size) {
-    return *reinterpret_cast<unsigned *>(static_cast<char *>(record) + size - 12);
+unsigned &DlgFlagsOf(void *record, unsigned offset) {
+    return *reinterpret_cast<unsigned *>(static_cast<char *>(record) + offset);
 }
 
 TEST(ExportTable, ExactlyTheSevenByNameAndOrdinal) {
@@ -64,7 +72,7 @@ TEST(ExportTable, ExactlyTheSevenByNameAndOrdinal) {
     // The export directory holds these seven and nothing else.
     auto *base = reinterpret_cast<const unsigned char *>(dll);
     auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-    auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
+    auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     auto *exp = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base + dir.VirtualAddress);
     EXPECT_EQ(exp->Base, 100u);
@@ -73,7 +81,9 @@ TEST(ExportTable, ExactlyTheSevenByNameAndOrdinal) {
 }
 
 TEST(PublicHeader, SameLayoutInCAndCpp) {
-    const unsigned expected[] = {36, 56, 76, 64, 68, 68, 80, 164};
+    const unsigned expected[] = {test::ByBuild(36, 56), test::ByBuild(56, 88), test::ByBuild(76, 104),
+                                 test::ByBuild(64, 96), test::ByBuild(68, 96), test::ByBuild(68, 96),
+                                 test::ByBuild(80, 112), test::ByBuild(164, 184)};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(RecordSizeSeenFromC(i), expected[i]) << i;
     EXPECT_EQ(SmoothExportSeenFromC(), &K_DlgSmooth);
 }
@@ -187,7 +197,7 @@ TEST(OwnerCheck, NullOwnerGives150AfterAllRecordTests) {
         void *record = e.record(records);
         EXPECT_EQ(e.call(nullptr, record), KSDLG_ERR_NO_DIALOG) << e.name;
         // Only the flags word was read, nothing written.
-        EXPECT_EQ(DlgFlagsOf(record, e.size), DLG_PROCESS_BITMAP | DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
+        EXPECT_EQ(DlgFlagsOf(record, e.dlgFlagsOffset), DLG_PROCESS_BITMAP | DLG_SHOW_PREVIEW | DLG_ZOOM_TOOLS);
     }
 }
 
@@ -198,7 +208,8 @@ TEST(RecordChecks, RefusalsLeaveRecordAndBitmapUntouched) {
         Records records(&page.bitmap, DLG_PROCESS_BITMAP);
         std::vector<unsigned char> before(static_cast<unsigned char *>(e.record(records)),
                                           static_cast<unsigned char *>(e.record(records)) + e.size);
-        const struct_VORX_Bitmap bitmapBefore = page.bitmap;
+        struct_VORX_Bitmap bitmapBefore;
+        test::CopyBytes(bitmapBefore, page.bitmap);
         EXPECT_EQ(e.call(nullptr, e.record(records)), KSDLG_ERR_COMPRESSED) << e.name;
         EXPECT_EQ(std::memcmp(before.data(), e.record(records), e.size), 0) << e.name;
         EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0) << e.name;

@@ -134,7 +134,8 @@ TEST(HoleLoad, AcceptsTheBoundsAndGivesEverythingBack) {
         Records records(c.bitmap ? &page.bitmap : nullptr, c.bitmap ? DLG_SHOW_PREVIEW : 0u);
         c.edit(records.hole);
         records.hole.HolePunch.dwAuxData = 0x1234;
-        const HOLEPUNCHREMOVEDLGINFO before = records.hole;
+        HOLEPUNCHREMOVEDLGINFO before;
+        test::CopyBytes(before, records.hole);
         EXPECT_EQ(RunHole(records.hole, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK) << c.what;
         EXPECT_EQ(std::memcmp(&before, &records.hole, sizeof before), 0) << c.what << ": OK gives it all back";
     }

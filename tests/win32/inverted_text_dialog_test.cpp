@@ -133,7 +133,8 @@ TEST(InvertedLoad, AcceptsTheBoundsAndGivesForeignBitsBack) {
         Page page;
         Records records(c.bitmap ? &page.bitmap : nullptr, c.bitmap ? DLG_SHOW_PREVIEW : 0u);
         c.edit(records.inverted);
-        const INVERTEDTEXTDLGINFO before = records.inverted;
+        INVERTEDTEXTDLGINFO before;
+        test::CopyBytes(before, records.inverted);
         EXPECT_EQ(RunInverted(records.inverted, [](HWND d) { test::PressButton(d, IDOK); }), KSDLG_RESULT_OK)
             << c.what;
         EXPECT_EQ(std::memcmp(&before, &records.inverted, sizeof before), 0) << c.what << ": OK gives it all back";
@@ -260,8 +261,7 @@ TEST(InvertedUnits, TypedZeroIsNotTakenAndTheCorrectionShowsOnePixel) {
             test::PressButton(d, IDOK);
         });
         EXPECT_EQ(records.inverted.InvertedText.nMinWidth, thousandths ? 3 : 1);
-        // 109.223 in reads back just below 109223 in double precision.
-        EXPECT_EQ(records.inverted.InvertedText.nMinHeight, thousandths ? 109222 : 32767);
+        EXPECT_EQ(records.inverted.InvertedText.nMinHeight, thousandths ? test::kTypedLimitThousandths : 32767);
     }
 }
 

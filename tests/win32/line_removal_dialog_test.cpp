@@ -330,9 +330,8 @@ TEST(LineUnits, ThousandthsAreReadTruncatedAndCorrectedToOnePixel) {
     EXPECT_EQ(records.line.LineRemove.nMinLineLength, 2);
     EXPECT_EQ(records.line.LineRemove.nWallHeight, 1000) << "1.001 in reads as 1000 thousandths";
     EXPECT_EQ(records.line.LineRemove.nVariance, 1002);
-    // The limit is shown as 109.223, and reading truncates: 109.223 * 1000.0
-    // lies just below 109223 in double precision.
-    EXPECT_EQ(records.line.LineRemove.nGapLength, 109222);
+    // The limit is shown as 109.223, and reading truncates.
+    EXPECT_EQ(records.line.LineRemove.nGapLength, test::kTypedLimitThousandths);
 }
 
 TEST(LineUnits, WithoutAUsableBitmapTheUserGivesTheResolution) {

@@ -274,7 +274,8 @@ TEST(RedeyeOk, ProcessesOnlyWhenAskedAndReportsTheLibrarysResult) {
         FacePhoto photo;
         const std::vector<unsigned char> before = photo.pixels;
         Records records(&photo.bitmap, DLG_PROCESS_BITMAP | DLG_SHOW_PREVIEW);
-        const REMOVEREDEYEDLGINFO recordBefore = records.redeye;
+        REMOVEREDEYEDLGINFO recordBefore;
+        test::CopyBytes(recordBefore, records.redeye);
         EXPECT_EQ(RunRedeye(records.redeye,
                             [](HWND d) {
                                 DragTo(d, kThresholdSlider, 200);

@@ -10,6 +10,24 @@
 
 namespace test {
 
+// A size or offset of the record layouts as the 32-bit and as the 64-bit
+// build has it (docs/host-guide.md lists both).
+constexpr unsigned ByBuild(unsigned x86, unsigned x64) { return sizeof(void *) == 8 ? x64 : x86; }
+
+// The shown size limit 109.223 (inches: 32767 pixels at 300 dpi) typed back
+// in, times 1000 and truncated. The 32-bit build computes in x87 registers,
+// wider than a double, where the product stays just below 109223; x64
+// computes in SSE2 doubles, where it rounds to 109223 exactly.
+constexpr int kTypedLimitThousandths = static_cast<int>(ByBuild(109222, 109223));
+
+// Byte-for-byte copies of records and bitmap records. The x64 layouts have
+// padding, which a copy made by assignment need not carry; the tests that
+// check that nothing changed compare bytes, so they copy bytes.
+template <class T>
+void CopyBytes(T &to, const T &from) {
+    std::memcpy(&to, &from, sizeof(T));
+}
+
 // A white 1-bit page the tests own, with its bitmap record.
 struct Page {
     std::vector<unsigned char> pixels;

@@ -46,7 +46,8 @@ TEST_P(BadRegion, IsRefusedBeforeTheDialogForPreviewAndProcessingAlike) {
             void *record = e.record(records);
             const std::vector<unsigned char> before(static_cast<unsigned char *>(record),
                                                     static_cast<unsigned char *>(record) + e.size);
-            const struct_VORX_Bitmap bitmapBefore = page.bitmap;
+            struct_VORX_Bitmap bitmapBefore;
+            test::CopyBytes(bitmapBefore, page.bitmap);
             EXPECT_EQ(library.Call(e, nullptr, record), c.expected);
             EXPECT_EQ(std::memcmp(before.data(), record, e.size), 0);
             EXPECT_EQ(std::memcmp(&bitmapBefore, &page.bitmap, sizeof bitmapBefore), 0);

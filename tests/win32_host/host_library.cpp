@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 
 namespace host {
@@ -35,22 +36,29 @@ BOOL CALLBACK CollectProperty(HWND, LPWSTR name, HANDLE, ULONG_PTR out) {
 }  // namespace
 
 const ExportInfo kExports[kExportCount] = {
-    {"K_DlgRemoveRedeye", false, 36, [](test::Records &r) -> void * { return &r.redeye; },
+    {"K_DlgRemoveRedeye", false, test::ByBuild(36, 56), offsetof(REMOVEREDEYEDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.redeye; },
      [](test::Records &r) {  // red-eye's load never refuses: a wrong size
          r.redeye.uStructSize += 1;
          return KSDLG_ERR_STRUCT_SIZE;
      }},
-    {"K_DlgSmooth", true, 56, [](test::Records &r) -> void * { return &r.smooth; },
+    {"K_DlgSmooth", true, test::ByBuild(56, 88), offsetof(SMOOTHDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.smooth; },
      [](test::Records &r) { return SpoilEffectSize(r.smooth.Smooth); }},
-    {"K_DlgLineRemove", true, 76, [](test::Records &r) -> void * { return &r.line; },
+    {"K_DlgLineRemove", true, test::ByBuild(76, 104), offsetof(LINEREMOVEDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.line; },
      [](test::Records &r) { return SpoilEffectSize(r.line.LineRemove); }},
-    {"K_DlgBorderRemove", true, 64, [](test::Records &r) -> void * { return &r.border; },
+    {"K_DlgBorderRemove", true, test::ByBuild(64, 96), offsetof(BORDERREMOVEDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.border; },
      [](test::Records &r) { return SpoilEffectSize(r.border.BorderRemove); }},
-    {"K_DlgInvertedText", true, 68, [](test::Records &r) -> void * { return &r.inverted; },
+    {"K_DlgInvertedText", true, test::ByBuild(68, 96), offsetof(INVERTEDTEXTDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.inverted; },
      [](test::Records &r) { return SpoilEffectSize(r.inverted.InvertedText); }},
-    {"K_DlgDotRemove", true, 68, [](test::Records &r) -> void * { return &r.dot; },
+    {"K_DlgDotRemove", true, test::ByBuild(68, 96), offsetof(DOTREMOVEDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.dot; },
      [](test::Records &r) { return SpoilEffectSize(r.dot.DotRemove); }},
-    {"K_DlgHolePunchRemove", true, 80, [](test::Records &r) -> void * { return &r.hole; },
+    {"K_DlgHolePunchRemove", true, test::ByBuild(80, 112), offsetof(HOLEPUNCHREMOVEDLGINFO, uDlgFlags),
+     [](test::Records &r) -> void * { return &r.hole; },
      [](test::Records &r) { return SpoilEffectSize(r.hole.HolePunch); }},
 };
 

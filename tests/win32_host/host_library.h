@@ -19,7 +19,8 @@ namespace host {
 struct ExportInfo {
     const char *name;
     bool document;
-    unsigned size;  // of the record
+    unsigned size;            // of the record
+    unsigned dlgFlagsOffset;  // of its uDlgFlags
     // The matching record of a Records set.
     void *(*record)(test::Records &);
     // Spoils that record so that the export refuses it, and returns the
@@ -31,14 +32,18 @@ extern const ExportInfo kExports[kExportCount];
 // Names the tests of a suite run over the exports' indexes.
 std::string ExportTestName(const testing::TestParamInfo<int> &p);
 
-// The frame every record ends with.
+// The frame every record ends with: the option flags, then the help
+// callback and its user data. On x64 the two pointers are 8-aligned, so in
+// some records padding follows the flags; the flags are found by offset.
 struct RecordTail {
-    unsigned uDlgFlags;
     KSHELPCALLBACK pfnHelpCallback;
     void *pHelpCallBackUserData;
 };
 inline RecordTail &TailOf(const ExportInfo &e, void *record) {
     return *reinterpret_cast<RecordTail *>(static_cast<char *>(record) + e.size - sizeof(RecordTail));
+}
+inline unsigned &DlgFlagsOf(const ExportInfo &e, void *record) {
+    return *reinterpret_cast<unsigned *>(static_cast<char *>(record) + e.dlgFlagsOffset);
 }
 
 // cleandlg.dll from the test program's folder, loaded for the object's

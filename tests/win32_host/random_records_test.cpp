@@ -22,6 +22,7 @@
 #include <winternl.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -166,30 +167,40 @@ struct RandomBitmap {
     RandomBitmap &operator=(const RandomBitmap &) = delete;
 };
 
+// The frame every record starts with.
+struct RecordHead {
+    unsigned uStructSize;
+    struct_VORX_Bitmap *pBitmap;
+    int bZoomToFit;
+};
+
 // Random changes to a valid record: its size now and then, its flags, and
-// any 32-bit field of the effect's part; the bitmap pointer is the test's.
+// any 32-bit word of the effect's part (pointers in it included: on x64
+// one half of one); the bitmap pointer is the test's.
 void Scramble(Rng &rng, const ExportInfo &e, void *record, struct_VORX_Bitmap *bitmap) {
     auto *words = static_cast<uint32_t *>(record);
-    const unsigned count = e.size / 4;
+    auto *head = static_cast<RecordHead *>(record);
     host::RecordTail &tail = host::TailOf(e, record);
-    for (unsigned i = 2; i < count - 3; ++i)
+    unsigned &flags = host::DlgFlagsOf(e, record);
+    const unsigned first = offsetof(RecordHead, bZoomToFit) / 4;
+    for (unsigned i = first; i < e.dlgFlagsOffset / 4; ++i)
         if (rng.Percent(8)) words[i] = static_cast<uint32_t>(rng.Wild());
-    tail.uDlgFlags = static_cast<unsigned>(rng.Below(0x80));
-    if (rng.Percent(3)) tail.uDlgFlags |= rng.Next();
+    flags = static_cast<unsigned>(rng.Below(0x80));
+    if (rng.Percent(3)) flags |= rng.Next();
     tail.pfnHelpCallback = nullptr;
     tail.pHelpCallBackUserData = nullptr;
-    words[1] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(rng.Percent(4) ? nullptr : bitmap));
-    if (rng.Percent(4)) words[0] = static_cast<uint32_t>(rng.Wild());
+    head->pBitmap = rng.Percent(4) ? nullptr : bitmap;
+    if (rng.Percent(4)) head->uStructSize = static_cast<unsigned>(rng.Wild());
 }
 
 // What the frame's checks give, in their order, for a call with a null
 // owner (docs/frame.md, the steps of every export).
 int FrameOracle(const ExportInfo &e, const void *record) {
-    const auto *words = static_cast<const uint32_t *>(record);
-    if (words[0] != e.size) return KSDLG_ERR_STRUCT_SIZE;
-    const unsigned flags = host::TailOf(e, const_cast<void *>(record)).uDlgFlags;
+    const auto *head = static_cast<const RecordHead *>(record);
+    if (head->uStructSize != e.size) return KSDLG_ERR_STRUCT_SIZE;
+    const unsigned flags = host::DlgFlagsOf(e, const_cast<void *>(record));
     if (flags & (DLG_PROCESS_BITMAP | DLG_SHOW_PREVIEW)) {
-        const auto *b = reinterpret_cast<const struct_VORX_Bitmap *>(static_cast<uintptr_t>(words[1]));
+        const struct_VORX_Bitmap *b = head->pBitmap;
         if (b == nullptr || !(b->uFlags & BITMAP_ALLOCATED)) return KSDLG_ERR_NO_BITMAP;
         if (b->hRgn != nullptr && GetObjectType(b->hRgn) != OBJ_REGION) return KSDLG_ERR_NO_BITMAP;
         if (e.document && b->nBitsPerPixel != 1) return KSDLG_ERR_INVALID;
@@ -246,7 +257,8 @@ TEST_P(RandomRecords, DocumentedCodeAndNothingWrittenOutsideThePixels) {
         Scramble(rng, e, record, &random.bitmap);
         const std::vector<unsigned char> recordBefore(static_cast<unsigned char *>(record),
                                                       static_cast<unsigned char *>(record) + e.size);
-        const struct_VORX_Bitmap bitmapBefore = random.bitmap;
+        struct_VORX_Bitmap bitmapBefore;
+        test::CopyBytes(bitmapBefore, random.bitmap);
         const std::vector<unsigned char> pixelsBefore = random.pixels->Copy();
         const auto unchanged = [&] {
             return std::memcmp(recordBefore.data(), record, e.size) == 0 &&
@@ -272,7 +284,7 @@ TEST_P(RandomRecords, DocumentedCodeAndNothingWrittenOutsideThePixels) {
                                           &drove);
         EXPECT_TRUE(Documented(result)) << result;
         EXPECT_TRUE(random.pixels->CanariesIntact()) << "written outside the pixels";
-        const bool processed = drove && pressOk && (host::TailOf(e, record).uDlgFlags & DLG_PROCESS_BITMAP);
+        const bool processed = drove && pressOk && (host::DlgFlagsOf(e, record) & DLG_PROCESS_BITMAP);
         if (!drove || !pressOk) {
             EXPECT_TRUE(unchanged()) << "result " << result;
         } else if (!processed) {
@@ -298,7 +310,8 @@ int GdiObjectCount() {
         uint64_t user;
     };
     static_assert(sizeof(Entry) == 24, "Wine's GDI handle entry");
-    constexpr size_t kPebGdiTable = 0x94;  // 32-bit PEB
+    // GdiSharedHandleTable in the PEB of this build.
+    constexpr size_t kPebGdiTable = sizeof(void *) == 8 ? 0xF8 : 0x94;
     PROCESS_BASIC_INFORMATION info{};
     if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0)
         return -1;

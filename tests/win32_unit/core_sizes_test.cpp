@@ -106,10 +106,17 @@ TEST(HostileSizes, APageWhoseRowBytesWouldWrapIsNoBitmapEverywhere) {
 }
 
 TEST(HostileSizes, AnImageBeyondTheAddressSpaceIsOutOfMemory) {
-    // 1 x 600,000,000: rows of 8 bytes make 4.8 GB, which a 32-bit product
-    // wraps to about 505 MB.
-    EXPECT_THROW(ks::BitImage(1, 600'000'000), std::bad_alloc);
-    EXPECT_THROW(ks::BitImage(1 << 30, 64), std::bad_alloc);
+    if (sizeof(void *) < 8) {
+        // 1 x 600,000,000: rows of 8 bytes make 4.8 GB, which a 32-bit
+        // product wraps to about 505 MB.
+        EXPECT_THROW(ks::BitImage(1, 600'000'000), std::bad_alloc);
+        EXPECT_THROW(ks::BitImage(1 << 30, 64), std::bad_alloc);
+    } else {
+        // x64: 2^59 and 2^48 bytes, beyond the 2^47 bytes of a process's
+        // user address space (sizes that fit it are limited by memory only).
+        EXPECT_THROW(ks::BitImage(INT_MAX, INT_MAX), std::bad_alloc);
+        EXPECT_THROW(ks::BitImage(INT_MAX, 1 << 20), std::bad_alloc);
+    }
 }
 
 }  // namespace

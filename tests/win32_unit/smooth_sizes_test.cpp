@@ -14,6 +14,9 @@ namespace {
 constexpr int kTallPageRows = 540'000'000;  // 4.32 GB in rows of 8 bytes
 
 TEST(SmoothSizes, APageWhoseCopyWouldWrapIsOutOfMemoryAndUnchanged) {
+    // In a 64-bit process the copy fits the address space and nothing wraps:
+    // the page would be processed, given the memory.
+    if (sizeof(void *) >= 8) GTEST_SKIP() << "a 32-bit address-space case";
     void *pixels = VirtualAlloc(nullptr, kTallPageRows, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (pixels == nullptr) GTEST_SKIP() << "600 MB of address space not available";
     auto *bytes = static_cast<uint8_t *>(pixels);

@@ -154,8 +154,14 @@ template <size_t N>
 std::wstring DescribeFields(const void *record, const Field (&fields)[N]) {
     std::wstring text;
     for (const Field &f : fields) {
-        uint32_t value = 0;  // every field is 32 bits wide
-        memcpy(&value, static_cast<const char *>(record) + f.offset, sizeof value);
+        // Every field but the pointers is 32 bits wide; pointers are 4 or 8
+        // bytes as the build's are.
+        uint32_t value = 0;
+        const void *pointer = nullptr;
+        if (f.kind == Kind::kPointer)
+            memcpy(&pointer, static_cast<const char *>(record) + f.offset, sizeof pointer);
+        else
+            memcpy(&value, static_cast<const char *>(record) + f.offset, sizeof value);
         wchar_t line[120];
         switch (f.kind) {
         case Kind::kNumber:
@@ -165,7 +171,7 @@ std::wstring DescribeFields(const void *record, const Field (&fields)[N]) {
             swprintf(line, 120, L"%-26hs 0x%04X\r\n", f.name, value);
             break;
         case Kind::kPointer:
-            swprintf(line, 120, L"%-26hs %ls\r\n", f.name, value == 0 ? L"NULL" : L"(set)");
+            swprintf(line, 120, L"%-26hs %ls\r\n", f.name, pointer == nullptr ? L"NULL" : L"(set)");
             break;
         case Kind::kColour:
             swprintf(line, 120, L"%-26hs RGB(%u, %u, %u)\r\n", f.name, GetRValue(value), GetGValue(value),
