@@ -78,41 +78,27 @@ void KeepAreaJudge(std::unique_ptr<AreaJudge> judge) { delete g_spareJudge.slot.
 void ReleaseInvertedBuffers() { delete g_spareJudge.slot.exchange(nullptr); }
 bool InvertedBuffersHeld() { return g_spareJudge.slot.load() != nullptr; }
 
-template <class T>
-void AreaJudge::FillTicking(std::vector<T> &v, std::size_t n, T value) {
-    constexpr std::size_t kSlice = std::size_t{1} << 16;
-    v.clear();
-    v.reserve(n);
-    for (std::size_t done = 0; done < n; done += kSlice) {
-        v.resize(std::min(n, done + kSlice), value);
-        progress_->Tick(kSlice);
-    }
-}
-
 void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress) {
     page_ = &page;
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
     const uint32_t n = page.ComponentCount(), runs = page.RunCount();
-    // Arrays of a page's runs or components are filled a slice at a time
-    // with a tick between slices: on a page of tens of millions of runs
-    // their first writing alone takes longer than a user waits for Stop.
-    FillTicking(inside_, n, uint8_t{0});
+    FillTicking(inside_, n, uint8_t{0}, *progress_);
     // The runs of the components large enough to be judged, grouped by
     // component with one counting sort, so that a component's runs are
     // found without looking at anyone else's.
-    FillTicking(compStart_, static_cast<std::size_t>(n) + 1, 0u);
+    FillTicking(compStart_, static_cast<std::size_t>(n) + 1, 0u, *progress_);
     for (uint32_t k = 0; k < n; ++k) {
         const Component &c = page.Get(k);
         const bool judged = c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
         compStart_[k + 1] = compStart_[k] + (judged ? c.runCount : 0);
     }
-    FillTicking(order_, compStart_[n], 0u);
+    FillTicking(order_, compStart_[n], 0u, *progress_);
     next_.assign(compStart_.begin(), compStart_.end() - 1);
     // In the same pass, each run's row count: the black pixels of its row
     // left of it.
-    FillTicking(before_, runs, 0u);
+    FillTicking(before_, runs, 0u, *progress_);
     const RowRun *all = page.Runs();
     for (int y = 0; y < page.Height(); ++y) {
         uint32_t sum = 0;
@@ -432,8 +418,8 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     progress_->Tick(gaps_.runs.size());
     whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
     const uint32_t whites = whiteLabels_.Count();
-    isHole_.assign(whites, 0);
-    holeBlack_.assign(whites, 0);
+    FillTicking(isHole_, whites, uint8_t{0}, *progress_);
+    FillTicking(holeBlack_, whites, int64_t{0}, *progress_);
     allHoles_.clear();
     uint32_t letterHoles = 0;
     for (uint32_t k = 0; k < whites; ++k) {

@@ -119,10 +119,6 @@ private:
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
                      std::vector<RowRun> &out) const;
 
-    // Makes `v` n copies of `value`, ticking between slices of it.
-    template <class T>
-    void FillTicking(std::vector<T> &v, std::size_t n, T value);
-
     const RunLabels *page_ = nullptr;
     InvertedRule rule_{};
     InvertedProgress *progress_ = nullptr;

@@ -20,7 +20,7 @@ uint32_t Root(std::vector<uint32_t> &parent, uint32_t a) {
 void SpanLabels::Label(const RunRows &rows, Connectivity connectivity, InvertedProgress &progress) {
     const int reach = connectivity == Connectivity::kEight ? 1 : 0;
     const uint32_t total = rows.rowStart.empty() ? 0 : rows.rowStart.back();
-    label_.resize(total);
+    FillTicking(label_, total, 0u, progress);
     parent_.clear();
     const RowRun *spans = rows.runs.data();
     for (int y = 0; y < rows.height; ++y) {
@@ -56,8 +56,10 @@ void SpanLabels::Label(const RunRows &rows, Connectivity connectivity, InvertedP
     // smaller label, so its own root is known by then), then the roots,
     // in order, take their numbers and the others their root's.
     const uint32_t n = static_cast<uint32_t>(parent_.size());
-    for (uint32_t l = 0; l < n; ++l) parent_[l] = parent_[parent_[l]];
-    progress.Tick(n);
+    for (uint32_t l = 0; l < n; ++l) {
+        parent_[l] = parent_[parent_[l]];
+        progress.Tick();
+    }
     uint32_t count = 0;
     for (uint32_t l = 0; l < n; ++l) {
         const uint32_t root = parent_[l];
