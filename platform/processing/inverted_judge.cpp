@@ -421,6 +421,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     FillTicking(isHole_, whites, uint8_t{0}, *progress_);
     FillTicking(holeBlack_, whites, int64_t{0}, *progress_);
     allHoles_.clear();
+    allHoles_.reserve(whites);  // never copied while it grows: millions on a page of holes
     uint32_t letterHoles = 0;
     for (uint32_t k = 0; k < whites; ++k) {
         const SpanLabels::Piece &h = whiteLabels_.Get(k);

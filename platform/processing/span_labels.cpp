@@ -21,7 +21,11 @@ void SpanLabels::Label(const RunRows &rows, Connectivity connectivity, InvertedP
     const int reach = connectivity == Connectivity::kEight ? 1 : 0;
     const uint32_t total = rows.rowStart.empty() ? 0 : rows.rowStart.back();
     FillTicking(label_, total, 0u, progress);
+    // At most a label per span: reserved once, so that a labelling of tens
+    // of millions of spans never stops to copy its labels (and their fresh
+    // memory is touched as the rows go by).
     parent_.clear();
+    parent_.reserve(total);
     const RowRun *spans = rows.runs.data();
     for (int y = 0; y < rows.height; ++y) {
         const uint32_t begin = rows.RowBegin(y), end = rows.RowEnd(y);
