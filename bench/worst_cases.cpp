@@ -15,7 +15,8 @@
 //       a real page instead (a binary PBM); --double makes every pixel
 //       2 x 2, a 600-dpi page from a 300-dpi one (tools/memory/peak.sh)
 // Prints one row per case: effect, setting, page, result, seconds, longest
-// wait, peak memory beyond the page (MB) and as a multiple of the page's
+// wait and the percentages reported before and after it (-1: the call's
+// start or its return), peak memory beyond the page (MB) and as a multiple of the page's
 // bytes.
 #include <algorithm>
 #include <chrono>
@@ -36,18 +37,27 @@ namespace {
 
 constexpr int kA3Width600 = 7016, kA3Height600 = 9921, kDefaultDpi = 600;
 
+// The longest wait and the percentages reported either side of it (-1:
+// the call's start or its return), which find the pass it lies in.
 struct Waits {
     Clock::time_point last;
     double longest = 0;
-    void Mark() {
+    int lastPercent = -1, longestFrom = -1, longestTo = -1;
+    void Mark(int percent) {
         const auto now = Clock::now();
-        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        const double wait = std::chrono::duration<double>(now - last).count();
+        if (wait > longest) {
+            longest = wait;
+            longestFrom = lastPercent;
+            longestTo = percent;
+        }
         last = now;
+        lastPercent = percent;
     }
 };
 
-int OnProgress(int, void *user) {
-    static_cast<Waits *>(user)->Mark();
+int OnProgress(int percent, void *user) {
+    static_cast<Waits *>(user)->Mark(percent);
     return 1;
 }
 
@@ -90,11 +100,12 @@ void RunCase(const worst::Setting &s, const std::string &pageName, const BitImag
         else
             result = s.run(PageRecordOf(page, dpi), ctx);
     });
-    waits.Mark();
+    waits.Mark(-1);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double mb = static_cast<double>(peak) / 1e6;
-    std::printf("| %-8s | %-24s | %-8s | %3d | %7.2f s | %6.3f s | %7.0f MB | %5.1f x |\n", s.effect.c_str(),
-                s.setting.c_str(), pageName.c_str(), result, seconds, waits.longest, mb, mb * 1e6 / pageBytes);
+    std::printf("| %-8s | %-24s | %-8s | %3d | %7.2f s | %6.3f s | %3d..%3d %% | %7.0f MB | %5.1f x |\n",
+                s.effect.c_str(), s.setting.c_str(), pageName.c_str(), result, seconds, waits.longest,
+                waits.longestFrom, waits.longestTo, mb, mb * 1e6 / pageBytes);
     std::fflush(stdout);
 }
 
@@ -143,8 +154,8 @@ int main(int argc, char **argv) {
     }
     std::printf("pages %d x %d; one core; peak counted allocations beyond the page, mask included\n\n",
                 pages.front().second.Width(), pages.front().second.Height());
-    std::printf("| effect | setting | page | result | time | longest wait | memory beyond the page | x page |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| effect | setting | page | result | time | longest wait | between | memory beyond the page | x page |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     bool any = false;
     for (const worst::Setting &s : worst::Settings()) {
         if (!effect.empty() && s.effect != effect) continue;

@@ -84,21 +84,21 @@ void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedP
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
     const uint32_t n = page.ComponentCount(), runs = page.RunCount();
-    inside_.assign(n, 0);
+    FillTicking(inside_, n, uint8_t{0}, *progress_);
     // The runs of the components large enough to be judged, grouped by
     // component with one counting sort, so that a component's runs are
     // found without looking at anyone else's.
-    compStart_.assign(static_cast<std::size_t>(n) + 1, 0);
+    FillTicking(compStart_, static_cast<std::size_t>(n) + 1, 0u, *progress_);
     for (uint32_t k = 0; k < n; ++k) {
         const Component &c = page.Get(k);
         const bool judged = c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
         compStart_[k + 1] = compStart_[k] + (judged ? c.runCount : 0);
     }
-    order_.resize(compStart_[n]);
+    FillTicking(order_, compStart_[n], 0u, *progress_);
     next_.assign(compStart_.begin(), compStart_.end() - 1);
     // In the same pass, each run's row count: the black pixels of its row
     // left of it.
-    before_.resize(runs);
+    FillTicking(before_, runs, 0u, *progress_);
     const RowRun *all = page.Runs();
     for (int y = 0; y < page.Height(); ++y) {
         uint32_t sum = 0;
@@ -418,9 +418,10 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     progress_->Tick(gaps_.runs.size());
     whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
     const uint32_t whites = whiteLabels_.Count();
-    isHole_.assign(whites, 0);
-    holeBlack_.assign(whites, 0);
+    FillTicking(isHole_, whites, uint8_t{0}, *progress_);
+    FillTicking(holeBlack_, whites, int64_t{0}, *progress_);
     allHoles_.clear();
+    allHoles_.reserve(whites);  // never copied while it grows: millions on a page of holes
     uint32_t letterHoles = 0;
     for (uint32_t k = 0; k < whites; ++k) {
         const SpanLabels::Piece &h = whiteLabels_.Get(k);

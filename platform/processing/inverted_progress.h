@@ -4,7 +4,10 @@
 // progress callback every so many of them, not only between areas.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "effect_common.h"
 
@@ -40,5 +43,19 @@ private:
     int percent_ = 0;
     uint64_t done_ = 0, next_ = kUnitsPerReport;
 };
+
+// Makes `v` n copies of `value`, a slice at a time with a tick between
+// slices: an array of a page's runs or holes (tens of millions on a page of
+// noise) takes longer to write the first time than a user waits for Stop.
+template <class T>
+void FillTicking(std::vector<T> &v, std::size_t n, T value, InvertedProgress &progress) {
+    constexpr std::size_t kSlice = std::size_t{1} << 16;
+    v.clear();
+    v.reserve(n);
+    for (std::size_t done = 0; done < n; done += kSlice) {
+        v.resize(std::min(n, done + kSlice), value);
+        progress.Tick(kSlice);
+    }
+}
 
 }  // namespace ks

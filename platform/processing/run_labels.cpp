@@ -159,31 +159,64 @@ uint32_t SegmentRuns(bool word, const uint8_t *row, int width, int from, int to,
 // less than the extra pass.
 constexpr uint64_t kCountLabelsAboveRuns = uint64_t{1} << 21;
 
-// The provisional labels the labelling of `page` will make: its runs that
-// touch no run of the row above (as LabelRow decides), found with the two
-// spare rows of `b`. Returns false when `progress` says stop.
-bool CountOpenings(RunLabels::Buffers &b, const BitView &page, Connectivity connectivity, const Progress &progress,
-                   int percent, uint64_t &openings) {
+// The columns of each row that are labelled: all of rows above `top` and
+// from `bottom` on, [0, left) and [right, width) of the rows between (the
+// edge bands); all of every row when left = right = width.
+struct LabelledColumns {
+    int width, left, right, top, bottom;
+};
+
+// Runs of row y inside `cols` into `out`, by the chosen path.
+uint32_t LabelledRowRuns(bool word, const BitView &page, const LabelledColumns &cols, int y, RowRun *out) {
+    const uint8_t *row = page.Row(y);
+    const int w = cols.width;
+    if (y < cols.top || y >= cols.bottom) return SegmentRuns(word, row, w, 0, w, out);
+    uint32_t n = cols.left > 0 ? SegmentRuns(word, row, w, 0, cols.left, out) : 0;
+    if (cols.right < w) n += SegmentRuns(word, row, w, cols.right, w, out + n);
+    return n;
+}
+
+// The runs of `page` (word path, a quick pass with no branch per run),
+// reporting `percent` between bands of rows, so that the count of a page of
+// tens of millions of runs never keeps the caller waiting. Returns false
+// when `progress` says stop.
+bool CountRunsReporting(const BitView &page, const Progress &progress, int percent, uint64_t &runs) {
+    const int band = RowsPerReport(page.width);
+    runs = 0;
+    for (int y0 = 0; y0 < page.height; y0 += band) {
+        if (!progress.Report(percent)) return false;
+        runs += CountRuns(page, y0, std::min(page.height, y0 + band));
+    }
+    return true;
+}
+
+// The runs inside `cols` and the provisional labels the labelling of
+// `page` will make (its runs that touch no run of the row above, as
+// LabelRow decides), found with the two spare rows of `b`. Returns false
+// when `progress` says stop.
+bool CountOpenings(RunLabels::Buffers &b, const BitView &page, const LabelledColumns &cols, Connectivity connectivity,
+                   const Progress &progress, int percent, uint64_t &runs, uint64_t &openings) {
     const bool word = UseWordKernels();
     const int reach = connectivity == Connectivity::kEight ? 1 : 0;
     const std::size_t rowMax = static_cast<std::size_t>(page.width) / 2 + 2;
     for (int k = 0; k < 2; ++k) Exactly(b.rowRuns[k], rowMax);
     const int band = RowsPerReport(page.width);
-    openings = 0;
+    runs = openings = 0;
     uint32_t np = 0;
     int prev = 0;
     for (int y = 0; y < page.height; ++y) {
         if (y % band == band - 1 && !progress.Report(percent)) return false;
         const int cur = 1 - prev;
         const RowRun *above = b.rowRuns[prev].data();
-        RowRun *runs = b.rowRuns[cur].data();
-        const uint32_t nc = SegmentRuns(word, page.Row(y), page.width, 0, page.width, runs);
+        RowRun *rowRuns = b.rowRuns[cur].data();
+        const uint32_t nc = LabelledRowRuns(word, page, cols, y, rowRuns);
+        runs += nc;
         uint32_t i = 0;
         for (uint32_t j = 0; j < nc; ++j) {
-            while (i < np && above[i].x1 + reach < runs[j].x0) ++i;
-            if (i < np && above[i].x0 <= runs[j].x1 + reach) {
+            while (i < np && above[i].x1 + reach < rowRuns[j].x0) ++i;
+            if (i < np && above[i].x0 <= rowRuns[j].x1 + reach) {
                 uint32_t k = i + 1;
-                while (k < np && above[k].x0 <= runs[j].x1 + reach) ++k;
+                while (k < np && above[k].x0 <= rowRuns[j].x1 + reach) ++k;
                 i = k - 1;
             } else {
                 ++openings;
@@ -195,16 +228,23 @@ bool CountOpenings(RunLabels::Buffers &b, const BitView &page, Connectivity conn
     return true;
 }
 
-// Sizes the label forest and statistics once for a page whose labels are
-// counted (see kCountLabelsAboveRuns); false when `progress` says stop.
-bool SizeLabelsOnce(RunLabels::Buffers &b, const BitView &page, Connectivity connectivity, const Progress &progress,
-                    int percent) {
-    uint64_t openings = 0;
-    if (!CountOpenings(b, page, connectivity, progress, percent, openings)) return false;
+// Reserves the label forest and statistics once for `openings` labels
+// (see kCountLabelsAboveRuns).
+void ReserveLabels(RunLabels::Buffers &b, const BitView &page, uint64_t openings) {
     const uint64_t room = openings + static_cast<uint64_t>(page.width) / 2 + 2;
     if (room > UINT32_MAX) throw std::bad_alloc();
     ReserveOnce(b.parent, static_cast<std::size_t>(room));
     ReserveOnce(b.stats, static_cast<std::size_t>(room));
+}
+
+// Sizes the label forest and statistics once for a page whose labels are
+// counted (see kCountLabelsAboveRuns); false when `progress` says stop.
+bool SizeLabelsOnce(RunLabels::Buffers &b, const BitView &page, Connectivity connectivity, const Progress &progress,
+                    int percent) {
+    const LabelledColumns all{page.width, page.width, page.width, page.height, page.height};
+    uint64_t runs = 0, openings = 0;
+    if (!CountOpenings(b, page, all, connectivity, progress, percent, runs, openings)) return false;
+    ReserveLabels(b, page, openings);
     return true;
 }
 
@@ -291,7 +331,8 @@ bool RunLabels::Label(const BitView &page, Connectivity connectivity, const Prog
 
 bool RunLabels::LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
                             const Progress &progress, int fromPercent, int toPercent) {
-    const uint64_t runs = CountRuns(page, 0, page.height);
+    uint64_t runs = 0;
+    if (!CountRunsReporting(page, progress, fromPercent, runs)) return false;
     if (runs * (sizeof(RowRun) + sizeof(uint32_t)) <= runBytes)
         return LabelPage(page, connectivity, progress, fromPercent, toPercent, nullptr, runs);
     return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, runs);
@@ -326,19 +367,36 @@ bool RunLabels::LabelPage(const BitView &page, Connectivity connectivity, const 
     const bool word = UseWordKernels();
     const uint64_t rowMax = static_cast<uint64_t>(w) / 2 + 2;  // runs of one row, at most
     constexpr uint64_t kMaxNumbered = UINT32_MAX;
+    const LabelledColumns cols{w, left, right, top, bottom};
+    // Count the runs first and size the run arrays once, so that a page of
+    // millions of runs is neither grown by halves (up to 1.5 times the room,
+    // and old and new at once while copying: hundreds of milliseconds
+    // without a report) nor copied again and again while it is labelled.
+    // The room is reserved and written a slice at a time as it is used, so
+    // that its first writing is spread over the labelling's reports too.
+    // The whole page is counted by a quick pass; the bands by extracting
+    // their runs (which also counts the labels), but only when they could
+    // hold enough runs for growing to cost more than that pass.
+    uint64_t runCount = countedRuns;
     if (!cut_) {
-        // The whole page: count its runs first (one fast pass) and size the
-        // run arrays once, so that a page of millions of runs is neither
-        // grown by halves (up to 1.5 times the room, and old and new at once
-        // while copying) nor copied again and again while it is labelled.
-        // The label arrays still grow: most pages have far fewer labels.
-        const uint64_t total = (countedRuns != kRunsNotCounted ? countedRuns : CountRuns(page, 0, h)) + rowMax;
-        if (total > kMaxNumbered) throw std::bad_alloc();
-        const std::size_t room = static_cast<std::size_t>(total);
-        Exactly(b.runs, room);
-        Exactly(b.prov, room);
-        if (total > kCountLabelsAboveRuns && !SizeLabelsOnce(b, page, connectivity, progress, fromPercent)) return false;
+        if (runCount == kRunsNotCounted && !CountRunsReporting(page, progress, fromPercent, runCount)) return false;
+        if (runCount + rowMax > kCountLabelsAboveRuns &&
+            !SizeLabelsOnce(b, page, connectivity, progress, fromPercent))
+            return false;
+    } else {
+        const uint64_t bandPixels =
+            static_cast<uint64_t>(top + (h - bottom)) * static_cast<uint64_t>(w) +
+            static_cast<uint64_t>(bottom - top) * static_cast<uint64_t>(left + (w - right));
+        runCount = 0;
+        if (bandPixels / 2 + rowMax > kCountLabelsAboveRuns) {
+            uint64_t openings = 0;
+            if (!CountOpenings(b, page, cols, connectivity, progress, fromPercent, runCount, openings)) return false;
+            if (runCount + rowMax > kCountLabelsAboveRuns) ReserveLabels(b, page, openings);
+        }
     }
+    if (runCount + rowMax > kMaxNumbered) throw std::bad_alloc();
+    ReserveOnce(b.runs, static_cast<std::size_t>(runCount + rowMax));
+    ReserveOnce(b.prov, static_cast<std::size_t>(runCount + rowMax));
     uint32_t n = 0, prevBegin = 0;
     const int band = RowsPerReport(w);
     for (int y0 = 0; y0 < h; y0 += band) {
@@ -355,14 +413,7 @@ bool RunLabels::LabelPage(const BitView &page, Connectivity connectivity, const 
             uint32_t *prov = Room(b.prov, runRoom);
             Room(b.parent, labelRoom);
             Room(b.stats, labelRoom);
-            const uint8_t *row = page.Row(y);
-            uint32_t nc;
-            if (y < top || y >= bottom) {
-                nc = SegmentRuns(word, row, w, 0, w, runs + n);
-            } else {
-                nc = left > 0 ? SegmentRuns(word, row, w, 0, left, runs + n) : 0;
-                if (right < w) nc += SegmentRuns(word, row, w, right, w, runs + n + nc);
-            }
+            const uint32_t nc = LabelledRowRuns(word, page, cols, y, runs + n);
             LabelRowAs(connectivity, b, y, runs + prevBegin, prov + prevBegin, n - prevBegin, runs + n, prov + n, nc);
             prevBegin = n;
             n += nc;
@@ -377,7 +428,9 @@ bool RunLabels::LabelPage(const BitView &page, Connectivity connectivity, const 
 
 bool RunLabels::LabelComponents(const BitView &page, Connectivity connectivity, const Progress &progress,
                                 int fromPercent, int toPercent) {
-    return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, CountRuns(page, 0, page.height));
+    uint64_t runs = 0;
+    if (!CountRunsReporting(page, progress, fromPercent, runs)) return false;
+    return LabelComponentsCounted(page, connectivity, progress, fromPercent, toPercent, runs);
 }
 
 bool RunLabels::LabelComponentsCounted(const BitView &page, Connectivity connectivity, const Progress &progress,

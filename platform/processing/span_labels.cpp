@@ -15,13 +15,34 @@ uint32_t Root(std::vector<uint32_t> &parent, uint32_t a) {
     return a;
 }
 
+// The spans of `rows` that touch no span of the row above within `reach`.
+std::size_t CountOpenings(const RunRows &rows, int reach, InvertedProgress &progress) {
+    const RowRun *spans = rows.runs.data();
+    std::size_t openings = 0;
+    for (int y = 0; y < rows.height; ++y) {
+        const uint32_t begin = rows.RowBegin(y), end = rows.RowEnd(y);
+        uint32_t i = y > 0 ? rows.RowBegin(y - 1) : begin;
+        for (uint32_t s = begin; s < end; ++s) {
+            while (i < begin && spans[i].x1 + reach < spans[s].x0) ++i;
+            if (i >= begin || spans[i].x0 > spans[s].x1 + reach) ++openings;
+        }
+        progress.Tick(end - begin + 1);
+    }
+    return openings;
+}
+
 }  // namespace
 
 void SpanLabels::Label(const RunRows &rows, Connectivity connectivity, InvertedProgress &progress) {
     const int reach = connectivity == Connectivity::kEight ? 1 : 0;
     const uint32_t total = rows.rowStart.empty() ? 0 : rows.rowStart.back();
-    label_.resize(total);
+    FillTicking(label_, total, 0u, progress);
+    // A label for each span that touches no span of the row above: counted
+    // first and reserved once, so that a labelling of tens of millions of
+    // spans never stops to copy its labels (and their fresh memory is
+    // touched as the rows go by).
     parent_.clear();
+    parent_.reserve(CountOpenings(rows, reach, progress));
     const RowRun *spans = rows.runs.data();
     for (int y = 0; y < rows.height; ++y) {
         const uint32_t begin = rows.RowBegin(y), end = rows.RowEnd(y);
@@ -56,8 +77,10 @@ void SpanLabels::Label(const RunRows &rows, Connectivity connectivity, InvertedP
     // smaller label, so its own root is known by then), then the roots,
     // in order, take their numbers and the others their root's.
     const uint32_t n = static_cast<uint32_t>(parent_.size());
-    for (uint32_t l = 0; l < n; ++l) parent_[l] = parent_[parent_[l]];
-    progress.Tick(n);
+    for (uint32_t l = 0; l < n; ++l) {
+        parent_[l] = parent_[parent_[l]];
+        progress.Tick();
+    }
     uint32_t count = 0;
     for (uint32_t l = 0; l < n; ++l) {
         const uint32_t root = parent_[l];

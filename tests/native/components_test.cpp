@@ -5,6 +5,7 @@
 // edge bands equals labelling the page with its middle made white.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "components.h"
@@ -356,7 +357,21 @@ TEST(Components, LabellingStopsWhenProgressSaysSo) {
     };
     RunLabels labels;
     EXPECT_FALSE(labels.Label(img.View(), Connectivity::kFour, progress, 10, 40));
-    EXPECT_EQ(seen, (std::vector<int>{10, 22}));
+    EXPECT_EQ(seen.size(), 2u);  // nothing asked after the stop
+    // Left to run, it reports within its stage, in bands (the count of the
+    // runs at the stage's start, then the labelling's rows), ending at its end.
+    seen.clear();
+    progress.fn = [](int percent, void *user) {
+        static_cast<std::vector<int> *>(user)->push_back(percent);
+        return 1;
+    };
+    progress.lastReported = 0;
+    EXPECT_TRUE(labels.Label(img.View(), Connectivity::kFour, progress, 10, 40));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 10);
+    EXPECT_EQ(seen.back(), 40);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(std::count(seen.begin(), seen.end(), 22) == 1) << "a report between the bands of rows";
 }
 
 TEST(Components, ViewWithOddStrideIntoCallerMemory) {

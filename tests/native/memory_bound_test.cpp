@@ -4,6 +4,7 @@
 // mask asked for as the preview asks for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,19 @@ int64_t RunsOf(const BitImage &page) {
     for (int y = 0; y < page.Height(); ++y)
         for (int x = 0; x < page.Width(); ++x) runs += page.Get(x, y) && (x == 0 || !page.Get(x - 1, y)) ? 1 : 0;
     return runs;
+}
+
+// Runs of black pixels down the columns.
+int64_t ColumnRunsOf(const BitImage &page) {
+    int64_t runs = 0;
+    for (int x = 0; x < page.Width(); ++x)
+        for (int y = 0; y < page.Height(); ++y) runs += page.Get(x, y) && (y == 0 || !page.Get(x, y - 1)) ? 1 : 0;
+    return runs;
+}
+
+// Shown when a bound fails, and to see the margin a bound leaves.
+std::string Measured(int64_t peak, int64_t bound) {
+    return "peak " + std::to_string(peak) + " B, bound " + std::to_string(bound) + " B";
 }
 
 // Peak memory of one call beyond the page, starting without kept buffers.
@@ -134,6 +148,99 @@ TEST(MemoryBounds, RedeyeKeepsFourMasksAndTheLabellingOfItsRedPixels) {
             // The whole-photo region of the setting is the caller's, made inside the call.
             EXPECT_LE(peak, bound + PageBytes(page)) << name << ", " << s.setting;
         }
+    }
+}
+
+// Dot removal (docs/reliability.md, "Dot removal: memory bound"): the mask,
+// the runs kept when they take at most 2 MB, 36 bytes per provisional
+// label, 10 per component, 4 per candidate, 16 per candidate judged by its
+// surroundings, 12 per run that goes, the window of rows (12 bytes for each
+// run it holds: at most w / 2 + 1 runs a row over the tallest candidate and
+// twice the guard's reach) and the two grids of 8 MB. Labels, components
+// and candidates are at most the runs here, runs that go too; below 2^21
+// runs the label arrays grow by halves (2.5 times while one is copied,
+// run_labels.h). On the worst pages that is every pixel a component
+// (4-connected checkerboard) down to one component (slits, 8-connected).
+TEST(MemoryBounds, DotRemovalStaysWithinItsLabelsAndOneWindowOfRows) {
+    constexpr int64_t kKeptRunsLimit = int64_t{2} << 20, kGrids = 2 * (int64_t{8} << 20);
+    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21;
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        BitImage page = worst::MakePage(name, kWidth, kHeight);
+        const int64_t runs = RunsOf(page);
+        for (unsigned flags : {0u, kDotUseSize | kDotUseDiagonals}) {
+            DotRemoveParams d;
+            d.flags = flags;
+            if (flags & kDotUseSize) d.maxWidth = d.maxHeight = 5;
+            const DotRule rule = ResolveDotRule(d, PageRecordOf(page).xResolution);
+            const int64_t windowRows = std::max(rule.maxHeight, rule.maxWidth) + 2 * int64_t{rule.guard} + 1;
+            const int64_t window = 12 * windowRows * (kWidth / 2 + 1);
+            const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
+            const int64_t perRun = 10 + 4 + 16 + 12;  // components, candidates, judged, runs that go
+            const int64_t bound =
+                PageBytes(page) + std::min(12 * runs, kKeptRunsLimit) + labels + perRun * runs + window + kGrids;
+            Mask changed;
+            EffectContext ctx;
+            ctx.changed = &changed;
+            int result = 0;
+            const int64_t peak = PeakOf([&] { result = DotRemove(PageRecordOf(page), d, ctx); });
+            EXPECT_EQ(result, kDone) << name;
+            EXPECT_LE(peak, bound) << name << " flags " << flags << ": " << Measured(peak, bound);
+        }
+    }
+}
+
+// Line removal (docs/reliability.md, "Line and border removal: memory
+// bound"): the copy that becomes the mask, 12 bytes per cross-section S
+// (the column runs for horizontal lines, the row runs for vertical ones,
+// and each one's owner), 16 per wall a chain crosses in a journal that
+// grows by doubling (so 48 while it is copied), 9 per chain, and the
+// grouped cross-sections of the lines (16 bytes for each of their sections
+// and walls, at most 64 MB). A chain starts at a cross-section and goes on
+// past a wall only onto the next one, so chains and walls crossed are each
+// at most S.
+TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
+    constexpr int64_t kGroupedLimit = int64_t{64} << 20;
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        BitImage page = worst::MakePage(name, kWidth, kHeight);
+        const int64_t rowRuns = RunsOf(page), columnRuns = ColumnRunsOf(page);
+        for (const worst::Setting &s : worst::Settings()) {
+            if (s.effect != "lines") continue;
+            const int64_t sections = s.setting == "horizontal" ? columnRuns : rowRuns;
+            const int64_t walls = sections, chains = sections;
+            const int64_t bound = PageBytes(page) + 12 * sections + 48 * walls + 9 * chains +
+                                  std::min(16 * (sections + walls), kGroupedLimit);
+            Mask changed;
+            EffectContext ctx;
+            ctx.changed = &changed;
+            int result = 0;
+            const int64_t peak = PeakOf([&] { result = s.run(PageRecordOf(page), ctx); });
+            EXPECT_EQ(result, kDone) << name;
+            EXPECT_LE(peak, bound) << name << ", " << s.setting << ": " << Measured(peak, bound);
+        }
+    }
+}
+
+// Inverted text (docs/reliability.md, "Inverted text: memory bound"): the
+// mask, the labelling of the page (runs kept, 12 bytes each, and 36 per
+// provisional label), 8 bytes per run for the judge's grouping and row
+// counts, 9 per component, and the working arrays of the area judged: at
+// most 12 bytes per run of it and 80 per white gap between its runs (the
+// gaps of a row are at most its runs and one). The flips are at most the
+// gaps too (16 bytes each, counted in those 80).
+TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
+    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21;
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        BitImage page = worst::MakePage(name, kWidth, kHeight);
+        const int64_t runs = RunsOf(page), gaps = runs + kHeight;
+        const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
+        const int64_t bound = PageBytes(page) + 12 * runs + labels + (8 + 9 + 12) * runs + 80 * gaps;
+        Mask changed;
+        EffectContext ctx;
+        ctx.changed = &changed;
+        int result = 0;
+        const int64_t peak = PeakOf([&] { result = InvertedText(PageRecordOf(page), InvertedTextParams{}, ctx); });
+        EXPECT_EQ(result, kDone) << name;
+        EXPECT_LE(peak, bound) << name << ": " << Measured(peak, bound);
     }
 }
 
