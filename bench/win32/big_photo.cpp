@@ -17,6 +17,8 @@
 #include <cstdio>
 
 #include "batch/cleandlg_batch.h"
+#include "platform/mfc/perf_clock.h"
+#include "tools/support/host_bitmap.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr int kDefaultSide = 32000;
 constexpr int kEyeRadius = 150;
 constexpr unsigned kThreshold = 110;
 constexpr int kLightness = 100;
+constexpr int kPhotoDpi = 300;
 struct Eye {
     int cx, cy;
 };
@@ -87,24 +90,11 @@ int wmain(int argc, wchar_t **argv) {
             }
         }
     }
-    struct_VORX_Bitmap photo{};
-    photo.uStructSize = VORX_BITMAP_SIZE;
-    photo.pBits = pixels;
-    photo.nBytesPerLine = static_cast<int>(stride);
-    photo.nWidth = side;
-    photo.nHeight = side;
-    photo.nBitsPerPixel = 24;
-    photo.uColorOrder = VORX_COLOR_ORDER_BGR;
-    photo.uFlags = BITMAP_ALLOCATED;
-    photo.nXResolution = photo.nYResolution = 300;
+    struct_VORX_Bitmap photo = ks::HostBitmap(pixels, static_cast<int>(stride), side, side, 24, kPhotoDpi);
 
-    LARGE_INTEGER freq, t0, t1;
-    QueryPerformanceFrequency(&freq);
-    QueryPerformanceCounter(&t0);
+    const LONGLONG start = ks::PerfCount();
     const int result = KsBatchRemoveRedeye(&photo, RGB(0, 0, 0), kThreshold, kLightness, Progress, nullptr);
-    QueryPerformanceCounter(&t1);
-    printf("KsBatchRemoveRedeye: %d after %.1f s\n", result,
-           static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart));
+    printf("KsBatchRemoveRedeye: %d after %.1f s\n", result, ks::PerfMsSince(start) / ks::kMsPerSecond);
 
     // Every pixel against what it was: outside the eyes always, inside them
     // too when the effect refused.

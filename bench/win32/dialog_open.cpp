@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_dialogs.h"
+#include "platform/mfc/perf_clock.h"
 #include "shown_dialog.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int kAfterView = 21204;
 constexpr UINT kFirstPaint = WM_USER + 0x24F;  // the viewer: QPC count of its first painted image
 constexpr UINT kPollMs = 1;
 
-LARGE_INTEGER g_start;
+LONGLONG g_start = 0;
 double g_lastMs = 0;
 
 // Polls until the "After" view has painted its image, then cancels.
@@ -33,9 +34,7 @@ void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
     SendDlgItemMessageW(dialog, kAfterView, kFirstPaint, 0, reinterpret_cast<LPARAM>(&painted));
     if (painted == 0) return;
     KillTimer(nullptr, id);
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    g_lastMs = 1000.0 * static_cast<double>(painted - g_start.QuadPart) / static_cast<double>(freq.QuadPart);
+    g_lastMs = ks::PerfMsBetween(g_start, painted);
     SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
 }
 
@@ -61,7 +60,7 @@ int wmain(int argc, wchar_t **argv) {
     for (int i = 0; i <= count; ++i) {  // the first opening loads what the later ones find ready
         g_lastMs = 0;
         SetTimer(nullptr, 0, kPollMs, Poll);
-        QueryPerformanceCounter(&g_start);
+        g_start = ks::PerfCount();
         const int result = bench::RunDialog(dialog, owner, image.Bitmap(), true);
         if (result != KSDLG_RESULT_CANCEL || g_lastMs == 0) {
             fprintf(stderr, "opening %d: result %d, no painted preview\n", i, result);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_dialogs.h"
+#include "platform/mfc/perf_clock.h"
 #include "shown_dialog.h"
 
 namespace {
@@ -45,14 +46,11 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dialog = ShownDialog();
     if (!dialog) return;
     KillTimer(nullptr, id);
-    LARGE_INTEGER freq, t0, t1;
-    QueryPerformanceFrequency(&freq);
     for (int i = 0; i < g_run.count; ++i) {
-        QueryPerformanceCounter(&t0);
+        const LONGLONG start = ks::PerfCount();
         bench::ChangeSetting(dialog, g_run.dialog, i);
         UpdateWindow(dialog);  // the views paint now, inside the measured time
-        QueryPerformanceCounter(&t1);
-        g_run.ms.push_back(1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart));
+        g_run.ms.push_back(ks::PerfMsSince(start));
         double render = 0;
         SendDlgItemMessageW(dialog, kAfterView, kViewRenderTime, 0, reinterpret_cast<LPARAM>(&render));
         g_run.renderMs.push_back(render);

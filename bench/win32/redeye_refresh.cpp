@@ -19,6 +19,7 @@
 
 #include "frame/dialog_records.h"
 #include "photo_file.h"
+#include "platform/mfc/perf_clock.h"
 #include "shown_dialog.h"
 
 namespace {
@@ -39,16 +40,13 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
     if (!dialog) return;
     KillTimer(nullptr, id);
     HWND slider = GetDlgItem(dialog, kThresholdSlider);
-    LARGE_INTEGER freq, t0, t1;
-    QueryPerformanceFrequency(&freq);
     for (int i = 0; i < g_run.count; ++i) {
         const int position = kFirstThreshold + 1 + i;
-        QueryPerformanceCounter(&t0);
+        const LONGLONG start = ks::PerfCount();
         SendMessageW(slider, TBM_SETPOS, TRUE, position);
         SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position), reinterpret_cast<LPARAM>(slider));
         UpdateWindow(dialog);  // the views paint now, inside the measured time
-        QueryPerformanceCounter(&t1);
-        g_run.ms.push_back(1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart));
+        g_run.ms.push_back(ks::PerfMsSince(start));
         double render = 0;
         SendDlgItemMessageW(dialog, kAfterView, kViewRenderTime, 0, reinterpret_cast<LPARAM>(&render));
         g_run.renderMs.push_back(render);

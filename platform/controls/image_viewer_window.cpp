@@ -20,6 +20,7 @@
 
 #include "controls/view_region_settings.h"
 #include "controls/viewer_render.h"
+#include "mfc/perf_clock.h"
 #include "processing/scale_view.h"
 
 #include "controls/control_windows.h"
@@ -298,8 +299,7 @@ void Render(ViewerState &st) {
     st.block = RECT{0, 0, 0, 0};
     Recheck(st);
     if (!HasImage(st)) return;
-    LARGE_INTEGER t0, t1, freq;
-    QueryPerformanceCounter(&t0);
+    const LONGLONG start = ks::PerfCount();
     const SIZE view = ViewArea(st.self);
     const AxisSpan ax = SpanOf(st.record.nWidth, st.factor, st.content.cx, view.cx, st.scroll.x);
     const AxisSpan ay = SpanOf(st.record.nHeight, st.factor, st.content.cy, view.cy, st.scroll.y);
@@ -313,9 +313,7 @@ void Render(ViewerState &st) {
         KsRenderBitmapBlock(st.record, ax.s0, ay.s0, ax.s1 - ax.s0, ay.s1 - ay.s0, st.dibBits, dibStride, dw, dh,
                             st.scratch);
     st.block = RECT{ax.offset + ax.d0, ay.offset + ay.d0, ax.offset + ax.d1, ay.offset + ay.d1};
-    QueryPerformanceCounter(&t1);
-    QueryPerformanceFrequency(&freq);
-    st.lastRenderMs = 1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart);
+    st.lastRenderMs = ks::PerfMsSince(start);
 }
 
 void DrawMessage(const ViewerState &st, HDC dc, const RECT &client) {
@@ -359,11 +357,7 @@ void PaintTo(ViewerState &st, HDC dc) {
         }
     }
     DrawMessage(st, dc, client);
-    if (haveBlock && st.firstImagePaint == 0) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        st.firstImagePaint = now.QuadPart;
-    }
+    if (haveBlock && st.firstImagePaint == 0) st.firstImagePaint = ks::PerfCount();
 }
 
 void OnScroll(ViewerState &st, int bar, UINT code) {

@@ -7,6 +7,7 @@
 #include "controls/ks_edit_ctrl.h"
 #include "mfc/caught_exceptions.h"
 #include "mfc/module_state.h"
+#include "mfc/perf_clock.h"
 #include "processing/effect_common.h"
 #include "resources/ids/framework_ids.h"
 
@@ -31,13 +32,6 @@ bool IsEditWindow(HWND hwnd) {
 CString WindowText(HWND hwnd) {
     CWnd *w = CWnd::FromHandle(hwnd);
     return w != nullptr ? w->GetWindowText() : CString();
-}
-
-double MsSince(const LARGE_INTEGER &start) {
-    LARGE_INTEGER now, freq;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&freq);
-    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
 BOOL CALLBACK CollectDirectChild(HWND hwnd, LPARAM lp) {
@@ -201,16 +195,15 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
     UpdateUserDocBitmap();
     UINT message = 0;
     m_lastTimes = KsRefreshTimes{0, 0, 0, 0};
-    LARGE_INTEGER start;
-    QueryPerformanceCounter(&start);
+    LONGLONG start = ks::PerfCount();
     if (m_originalBitmap.IsEmpty()) {
         m_previewBitmap.Clear();
         message = IDS_KS_PREVIEW_NOBITMAP;
     } else if (!PrepareEffectBitmap()) {
         message = IDS_KS_PREVIEW_MEMORY;
     } else {
-        m_lastTimes.copyMs = MsSince(start);
-        QueryPerformanceCounter(&start);
+        m_lastTimes.copyMs = ks::PerfMsSince(start);
+        start = ks::PerfCount();
         ++m_nApplyCount;
         int ok = 0;
         int thrown = 0;  // the code an exception out of ApplyEffect stands for, or 0
@@ -219,7 +212,7 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
         } catch (...) {
             thrown = KsReportCaughtException("ApplyEffect") ? ks::kOutOfMemory : ks::kInternalError;
         }
-        m_lastTimes.applyMs = MsSince(start);
+        m_lastTimes.applyMs = ks::PerfMsSince(start);
         m_lastTimes.effectMs = m_previewBitmap.GetLastEffectMs();
         if (!ok) {
             const int code = thrown != 0 ? thrown : m_previewBitmap.GetLastResult();
@@ -229,10 +222,10 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
             m_previewBitmap.CopyFrom(m_originalBitmap);  // the unchanged image
         }
     }
-    QueryPerformanceCounter(&start);
+    start = ks::PerfCount();
     if (m_wndAfter.m_hWnd != nullptr) m_wndAfter.SetMessage(message != 0 ? GetDlgString(message).GetString() : nullptr);
     DoUpdateViews();
-    m_lastTimes.viewsMs = MsSince(start);
+    m_lastTimes.viewsMs = ks::PerfMsSince(start);
     ::SetCursor(previous);
     m_bInUpdate = false;
 }

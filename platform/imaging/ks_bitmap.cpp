@@ -5,6 +5,7 @@
 #include <new>
 
 #include "imaging/ks_effects.h"
+#include "mfc/perf_clock.h"
 #include "mfc/valid_address.h"
 
 namespace {
@@ -671,12 +672,9 @@ int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
         KsEffectRun run;
         run.region = region != nullptr ? &limit : nullptr;
         run.changed = mark ? &changed : nullptr;
-        LARGE_INTEGER t0, t1, freq;
-        QueryPerformanceCounter(&t0);
+        const LONGLONG start = ks::PerfCount();
         m_lastResult = runner(KsPageOf(m_rec), params, run);
-        QueryPerformanceCounter(&t1);
-        QueryPerformanceFrequency(&freq);
-        m_lastEffectMs = 1000.0 * static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart);
+        m_lastEffectMs = ks::PerfMsSince(start);
         if (m_lastResult != 1) return 0;
         if (mark) SetRegion(std::move(changed));
         return 1;

@@ -27,7 +27,7 @@ enum Result : int {
 };
 
 // The resolution taken when a page has none (see ThousandthsToPixels).
-constexpr int kFallbackDpiValue = 300;
+constexpr int kFallbackDpi = 300;
 
 // Bits of the caller's bitmap flags word.
 constexpr unsigned kBitmapAllocated = 0x0001u;
@@ -52,7 +52,7 @@ struct PageRecord {
 // The page record of an owned image: 1 bit per pixel, allocated, at `dpi`
 // both ways. For code that runs an effect on its own images (tests, tools,
 // benchmarks); the caller keeps `img` alive while the record is used.
-inline PageRecord PageRecordOf(BitImage &img, int dpi = kFallbackDpiValue) {
+inline PageRecord PageRecordOf(BitImage &img, int dpi = kFallbackDpi) {
     PageRecord p;
     p.bits = img.Row(0);
     p.stride = img.Stride();
@@ -142,6 +142,5 @@ int CommitResultTakingBuffer(const BitView &page, BitImage &&result, const Effec
 // resolution of 0 or below is taken as 300 dpi, the common scan resolution,
 // so that a page without a resolution still gets sizes of sensible scale.
 int ThousandthsToPixels(int thousandths, int dpi);
-constexpr int kFallbackDpi = kFallbackDpiValue;
 
 }  // namespace ks

@@ -20,7 +20,7 @@ constexpr int kBaselinePercentile = 40;
 constexpr int kStrokePercentile = 25;
 constexpr int kOnBaselinePercent = 60;  // letters of a line sitting on its baseline, at least  // serifs and bars lengthen the runs of most letters
 
-int ModelDpi(int dpi) { return std::clamp(dpi <= 0 ? 300 : dpi, kMinModelDpi, kMaxModelDpi); }
+int ModelDpi(int dpi) { return std::clamp(dpi <= 0 ? kFallbackDpi : dpi, kMinModelDpi, kMaxModelDpi); }
 
 // The p-th percentile (0..100) of v, which it reorders; v not empty.
 int Percentile(std::vector<int> &v, int p) {

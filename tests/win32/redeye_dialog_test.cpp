@@ -32,6 +32,7 @@ constexpr COLORREF kSkin = RGB(225, 170, 150), kPupil = RGB(230, 30, 60), kIris 
 // iris, dark gray).
 struct FacePhoto {
     static constexpr int kWidth = 160, kHeight = 100;
+    static constexpr int kNoResolution = 0;
     std::vector<unsigned char> pixels;
     std::vector<RGBQUAD> palette;
     struct_VORX_Bitmap bitmap{};
@@ -56,15 +57,9 @@ struct FacePhoto {
                     p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
                 }
             }
-        bitmap.uStructSize = VORX_BITMAP_SIZE;
-        bitmap.pBits = pixels.data();
-        bitmap.nBytesPerLine = stride;
-        bitmap.nWidth = kWidth;
-        bitmap.nHeight = kHeight;
-        bitmap.nBitsPerPixel = bpp;
+        bitmap = ks::HostBitmap(pixels.data(), stride, kWidth, kHeight, bpp, kNoResolution);
         bitmap.nColors = static_cast<int>(palette.size());
         bitmap.pPalette = palette.empty() ? nullptr : palette.data();
-        bitmap.uFlags = BITMAP_ALLOCATED;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/dialog_records.h"
+#include "tools/support/host_bitmap.h"
 
 namespace test {
 
@@ -36,15 +37,7 @@ struct Page {
     explicit Page(int width = 64, int height = 48, int bitsPerPixel = 1, int dpi = 300) {
         const int stride = ((width * bitsPerPixel + 31) / 32) * 4;
         pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
-        bitmap.uStructSize = VORX_BITMAP_SIZE;
-        bitmap.pBits = pixels.data();
-        bitmap.nBytesPerLine = stride;
-        bitmap.nWidth = width;
-        bitmap.nHeight = height;
-        bitmap.nBitsPerPixel = bitsPerPixel;
-        bitmap.uFlags = BITMAP_ALLOCATED;
-        bitmap.nXResolution = dpi;
-        bitmap.nYResolution = dpi;
+        bitmap = ks::HostBitmap(pixels.data(), stride, width, height, bitsPerPixel, dpi);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "controls/control_windows.h"
 #include "controls/ks_image_viewer.h"
 #include "controls_test_support.h"
+#include "tools/support/host_bitmap.h"
 
 using namespace ctltest;
 
@@ -23,15 +24,9 @@ struct TestBitmap {
     std::vector<RGBQUAD> palette;
 
     TestBitmap(int w, int h, int bpp) {
-        rec.uStructSize = VORX_BITMAP_SIZE;
-        rec.nWidth = w;
-        rec.nHeight = h;
-        rec.nBitsPerPixel = bpp;
-        rec.nBytesPerLine = ((w * bpp + 31) / 32) * 4;
-        rec.uFlags = BITMAP_ALLOCATED;
-        rec.nXResolution = rec.nYResolution = 300;
-        pixels.assign(static_cast<size_t>(rec.nBytesPerLine) * static_cast<size_t>(h), 0);
-        rec.pBits = pixels.data();
+        const int stride = ((w * bpp + 31) / 32) * 4;
+        pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
+        rec = ks::HostBitmap(pixels.data(), stride, w, h, bpp, 300);
     }
     uint8_t *Row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(rec.nBytesPerLine); }
     // 1 bit: the left half black.

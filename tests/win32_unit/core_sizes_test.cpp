@@ -14,6 +14,7 @@
 #include "imaging/ks_bitmap.h"
 #include "imaging/ks_effects.h"
 #include "processing/bit_image.h"
+#include "tools/support/host_bitmap.h"
 
 namespace {
 
@@ -138,13 +139,7 @@ struct CheckerboardPage {
         for (int y = 0; y < kSide; ++y)
             std::memset(bits.data() + static_cast<size_t>(y) * kStride, (y & 1) ? 0x55 : 0xAA, kStride);
         original = bits;
-        rec.uStructSize = VORX_BITMAP_SIZE;
-        rec.pBits = bits.data();
-        rec.nBytesPerLine = kStride;
-        rec.nWidth = rec.nHeight = kSide;
-        rec.nBitsPerPixel = 1;
-        rec.uFlags = BITMAP_ALLOCATED;
-        rec.nXResolution = rec.nYResolution = dpi;
+        rec = ks::HostBitmap(bits.data(), kStride, kSide, kSide, 1, dpi);
     }
 };
 

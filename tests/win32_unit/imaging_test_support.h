@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/dialog_records.h"
+#include "tools/support/host_bitmap.h"
 
 namespace imgtest {
 
@@ -25,14 +26,7 @@ struct BitPage {
             for (int x = 0; x < w; ++x)
                 if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
                     bits[static_cast<size_t>(y * stride + x / 8)] |= static_cast<uint8_t>(0x80u >> (x % 8));
-        rec.uStructSize = VORX_BITMAP_SIZE;
-        rec.pBits = bits.data();
-        rec.nBytesPerLine = stride;
-        rec.nWidth = w;
-        rec.nHeight = h;
-        rec.nBitsPerPixel = 1;
-        rec.uFlags = BITMAP_ALLOCATED;
-        rec.nXResolution = rec.nYResolution = 300;
+        rec = ks::HostBitmap(bits.data(), stride, w, h, 1, 300);
     }
     bool Black(int x, int y) const { return (bits[static_cast<size_t>(y * rec.nBytesPerLine + x / 8)] >> (7 - x % 8)) & 1u; }
 };

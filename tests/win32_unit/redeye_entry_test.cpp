@@ -15,6 +15,7 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr unsigned kThreshold = 120;
 constexpr int kLightness = 100;
+constexpr int kNoResolution = 0;  // a photo need not state one
 
 // A 24-bit photo of pink skin with two red pupils (radius 4) at (20, 20)
 // and (60, 20), each with a white catch-light pixel.
@@ -38,14 +39,8 @@ struct RedeyePhoto {
                 p[1] = GetGValue(c);
                 p[2] = order == VORX_COLOR_ORDER_RGB ? GetBValue(c) : GetRValue(c);
             }
-        rec.uStructSize = VORX_BITMAP_SIZE;
-        rec.pBits = bits.data();
-        rec.nBytesPerLine = stride;
-        rec.nWidth = kWidth;
-        rec.nHeight = kHeight;
-        rec.nBitsPerPixel = 24;
+        rec = ks::HostBitmap(bits.data(), stride, kWidth, kHeight, 24, kNoResolution);
         rec.uColorOrder = order;
-        rec.uFlags = BITMAP_ALLOCATED;
     }
     COLORREF At(int x, int y) const {
         const uint8_t *p = bits.data() + y * rec.nBytesPerLine + x * 3;
@@ -170,16 +165,9 @@ TEST(KsRemoveRedeye, PalettePhotoChangesPixelsOnly) {
             if (dx * dx + dy * dy <= 16) bits[y * stride + x] = 1;  // a pupil
             if (x >= 36 && y >= 4 && y < 10) bits[y * stride + x] = 1;  // a red bar of the same entry
         }
-    struct_VORX_Bitmap rec{};
-    rec.uStructSize = VORX_BITMAP_SIZE;
-    rec.pBits = bits.data();
-    rec.nBytesPerLine = stride;
-    rec.nWidth = w;
-    rec.nHeight = h;
-    rec.nBitsPerPixel = 8;
+    struct_VORX_Bitmap rec = ks::HostBitmap(bits.data(), stride, w, h, 8, kNoResolution);
     rec.nColors = 3;
     rec.pPalette = palette;
-    rec.uFlags = BITMAP_ALLOCATED;
     ASSERT_EQ(KsRemoveRedeye(&rec, kBlack, kThreshold, kLightness, nullptr, nullptr), 1);
     EXPECT_EQ(bits[16 * stride + 16], 2);
     EXPECT_EQ(bits[6 * stride + 50], 1);

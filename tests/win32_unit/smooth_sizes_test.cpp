@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "imaging/ks_effects.h"
+#include "tools/support/host_bitmap.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ TEST(SmoothSizes, APageWhoseCopyWouldWrapIsOutOfMemoryAndUnchanged) {
     // A bump on the left edge near the top and near the bottom: work for the
     // effect if it ever ran, and the bytes to check afterwards.
     for (int y : {10, 11, 12, kTallPageRows - 13, kTallPageRows - 12}) bytes[y] = 0x80;
-    struct_VORX_Bitmap rec{};
-    rec.uStructSize = VORX_BITMAP_SIZE;
-    rec.pBits = pixels;
-    rec.nBytesPerLine = 1;
-    rec.nWidth = 1;
-    rec.nHeight = kTallPageRows;
-    rec.nBitsPerPixel = 1;
-    rec.uFlags = BITMAP_ALLOCATED;
-    rec.nXResolution = rec.nYResolution = 300;
+    struct_VORX_Bitmap rec = ks::HostBitmap(pixels, 1, 1, kTallPageRows, 1, 300);
     tagSMOOTH s{};
     s.uStructSize = sizeof s;
     s.nLength = 2;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "tools/support/host_bitmap.h"
+
 namespace {
 
 constexpr int kBitsPerByte = 8;
@@ -50,20 +52,11 @@ bool HostImage::Create(int width, int height, int bitsPerPixel, int dpi) {
 }
 
 struct_VORX_Bitmap *HostImage::Record() {
-    record_ = struct_VORX_Bitmap{};
-    record_.uStructSize = VORX_BITMAP_SIZE;
-    record_.pBits = pixels_.empty() ? nullptr : pixels_.data();
-    record_.nBytesPerLine = stride_;
-    record_.nWidth = width_;
-    record_.nHeight = height_;
-    record_.nBitsPerPixel = bitsPerPixel_;
+    record_ = ks::HostBitmap(pixels_.empty() ? nullptr : pixels_.data(), stride_, width_, height_, bitsPerPixel_, dpi_);
     record_.nColors = static_cast<int>(palette_.size());
     record_.pPalette = palette_.empty() ? nullptr : palette_.data();
-    record_.uColorOrder = VORX_COLOR_ORDER_BGR;
-    record_.uFlags = pixels_.empty() ? 0 : BITMAP_ALLOCATED;
+    if (pixels_.empty()) record_.uFlags = 0;
     record_.nPixelKind = VORX_PIXEL_KIND_COLOR;
-    record_.nXResolution = dpi_;
-    record_.nYResolution = dpi_;
     return &record_;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "tools/support/host_bitmap.h"
+
 namespace {
 
 int ReadNumber(FILE *f) {
@@ -38,16 +40,7 @@ bool DemoPage::Load(const std::wstring &path, int dpi) {
         pixels_.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
         for (int y = 0; y < h && ok; ++y)
             ok = fread(&pixels_[static_cast<size_t>(y) * static_cast<size_t>(stride)], 1, rowBytes, f) == rowBytes;
-        bitmap_ = struct_VORX_Bitmap{};
-        bitmap_.uStructSize = VORX_BITMAP_SIZE;
-        bitmap_.pBits = pixels_.data();
-        bitmap_.nBytesPerLine = stride;
-        bitmap_.nWidth = w;
-        bitmap_.nHeight = h;
-        bitmap_.nBitsPerPixel = 1;
-        bitmap_.uFlags = BITMAP_ALLOCATED;
-        bitmap_.nXResolution = dpi;
-        bitmap_.nYResolution = dpi;
+        bitmap_ = ks::HostBitmap(pixels_.data(), stride, w, h, 1, dpi);
     }
     fclose(f);
     if (!ok) pixels_.clear();

@@ -3,7 +3,12 @@
 
 #include <cstring>
 
+#include "tools/support/host_bitmap.h"
+
 namespace {
+
+// The resolution the record of a photo states; the file's own is not read.
+constexpr int kPhotoDpi = 96;
 
 // Owns the DIB section LoadImage made.
 struct LoadedBitmap {
@@ -43,16 +48,8 @@ bool DemoPhoto::Load(const std::wstring &path) {
         SelectObject(dc, old);
         DeleteDC(dc);
     }
-    bitmap_.uStructSize = VORX_BITMAP_SIZE;
-    bitmap_.pBits = pixels_.data();
-    bitmap_.nBytesPerLine = stride;
-    bitmap_.nWidth = w;
-    bitmap_.nHeight = h;
-    bitmap_.nBitsPerPixel = bpp;
+    bitmap_ = ks::HostBitmap(pixels_.data(), stride, w, h, bpp, kPhotoDpi);
     bitmap_.nColors = static_cast<int>(palette_.size());
     bitmap_.pPalette = palette_.empty() ? nullptr : palette_.data();
-    bitmap_.uColorOrder = VORX_COLOR_ORDER_BGR;
-    bitmap_.uFlags = BITMAP_ALLOCATED;
-    bitmap_.nXResolution = bitmap_.nYResolution = 96;
     return true;
 }
