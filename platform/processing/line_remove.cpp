@@ -398,6 +398,39 @@ private:
 
     enum class Step { kTaken, kGap, kEnd };
 
+    // The first run of b..e that reaches row `wlo` (x1 >= wlo; e if none),
+    // searched from `hint`. Neighbouring rows hold their runs in nearly the
+    // same order, so the answer is mostly a step or two away; where it is
+    // not (a row of one long run between rows of thousands: every chain's
+    // hint falls to the row's start), the steps double, so a far answer
+    // costs its logarithm instead of a walk across the row.
+    static const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
+        auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
+        const RowRun *lo = hint, *hi = hint;  // the answer lies in lo..hi
+        if (hint != e && below(*hint)) {
+            // Forward: lo is below, find a run that is not (or e).
+            std::ptrdiff_t step = 1;
+            lo = hint + 1;
+            for (;;) {
+                hi = e - lo <= step ? e : lo + step;
+                if (hi == e || !below(*hi)) break;
+                lo = hi + 1;
+                step *= 2;
+            }
+        } else {
+            // Backward: hint is not below (or is e), find a run that is.
+            std::ptrdiff_t step = 1;
+            hi = hint;
+            for (;;) {
+                lo = hi - b <= step ? b : hi - step;
+                if (lo == b || below(*lo)) break;
+                hi = lo;
+                step *= 2;
+            }
+        }
+        return std::partition_point(lo, hi, below);
+    }
+
     // What run r is to chain t, and the shift of the band (within the
     // variance) that fits it when it is a line cross-section.
     Kind Classify(const RowRun &r, const Track &t, int &shift) const {
@@ -432,11 +465,7 @@ private:
         const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
-        // Neighbouring rows hold their runs in nearly the same order, so
-        // walking from where the chain looked last is a step or two.
-        const RowRun *r = b + std::min<std::ptrdiff_t>(t.hint, e - b);
-        while (r != e && r->x1 < wlo) ++r;
-        while (r != b && (r - 1)->x1 >= wlo) --r;
+        const RowRun *r = FirstReaching(b, e, b + std::min<std::ptrdiff_t>(t.hint, e - b), wlo);
         t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
         Kind bestKind = Kind::kLine;
