@@ -216,6 +216,16 @@ struct Entry {
     Kind kind;
 };
 
+// A cross-section of a line whose pixels are chosen: its run (read from
+// the run rows while the line's cross-sections are grouped, in the order
+// the rows hold them, so that the choice reads them side by side) and what
+// it is to the line.
+struct Section {
+    int y;
+    Kind kind;
+    RowRun run;
+};
+
 // A piece of a working row to turn white: columns x0..x1 of row y.
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
@@ -302,7 +312,7 @@ public:
         if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent)) return false;
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
         const std::size_t total = start.back();
-        std::vector<Entry> grouped;
+        std::vector<Section> grouped;
         std::vector<uint32_t> fill;
         for (std::size_t first = 0; first + 1 < start.size();) {
             std::size_t last = first + 1;  // chains [first, last) in this batch
@@ -314,14 +324,15 @@ public:
             if (start[last] > base &&
                 !forEach(
                     [&](const Entry &en) {
-                        if (en.track >= first && en.track < last) grouped[fill[en.track - first]++ - base] = en;
+                        if (en.track >= first && en.track < last)
+                            grouped[fill[en.track - first]++ - base] = Section{en.y, en.kind, RunAt(en.run)};
                     },
                     percent))
                 return false;
             std::size_t reported = 0;
             for (std::size_t t = first; t < last; ++t) {
                 if (start[t] == start[t + 1]) continue;
-                LinePieces(grouped.data() + (start[t] - base), grouped.data() + (start[t + 1] - base), erase);
+                LinePieces(static_cast<uint32_t>(t), grouped.data() + (start[t] - base), grouped.data() + (start[t + 1] - base), erase);
                 if (start[t + 1] - base - reported >= kEntriesPerReport) {
                     reported = start[t + 1] - base;
                     if (!progress.Report(StagePercent(fromPercent, toPercent, start[t + 1], total))) return false;
@@ -571,11 +582,11 @@ private:
     // minLength rows whose walls and bridged gaps are within the
     // percentage. A long rule crossing many text lines goes between them
     // and stays where the text is dense.
-    void JudgeStretches(const Entry *b, const Entry *e, std::vector<uint8_t> &taken) const {
-        const int first = b->y, span = endRow_[b->track] - first + 1;
+    void JudgeStretches(uint32_t track, const Section *b, const Section *e, std::vector<uint8_t> &taken) const {
+        const int first = b->y, span = endRow_[track] - first + 1;
         std::vector<int> blocked(static_cast<std::size_t>(span) + 1, 0);  // prefix sums
         std::vector<uint8_t> present(static_cast<std::size_t>(span), 0), wall(static_cast<std::size_t>(span), 0);
-        for (const Entry *p = b; p != e; ++p) {
+        for (const Section *p = b; p != e; ++p) {
             present[static_cast<std::size_t>(p->y - first)] = 1;
             if (p->kind == Kind::kWall) wall[static_cast<std::size_t>(p->y - first)] = 1;
         }
@@ -605,7 +616,7 @@ private:
     // block of kBandBlock line cross-sections around it (see SteadyBlock),
     // or of the nearest steady block before it, or after it; with no
     // steady block, the median rows of its block's line cross-sections.
-    void Bands(const Entry *b, const Entry *e, std::vector<int> &lo, std::vector<int> &hi) const {
+    void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         lo.assign(n, 0);
         hi.assign(n, 0);
@@ -614,8 +625,8 @@ private:
             if (b[i].kind != Kind::kWall) body.push_back(i);
         if (body.empty()) {  // walls only: the first run
             for (std::size_t i = 0; i < n; ++i) {
-                lo[i] = sections_[0].x0;
-                hi[i] = sections_[0].x1;
+                lo[i] = line_[0].run.x0;
+                hi[i] = line_[0].run.x1;
             }
             return;
         }
@@ -629,8 +640,8 @@ private:
         for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
             const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
             for (int j = 0; j < count; ++j) {
-                los[j] = sections_[body[k + static_cast<std::size_t>(j)]].x0;
-                his[j] = sections_[body[k + static_cast<std::size_t>(j)]].x1;
+                los[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x0;
+                his[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x1;
             }
             Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
                       0, 0, false};
@@ -640,12 +651,12 @@ private:
                 for (int j = 0; j < count; ++j) {
                     const std::size_t at = body[k + static_cast<std::size_t>(j)];
                     if (b[at].kind != Kind::kLine) continue;
-                    los[m] = sections_[at].x0;
-                    his[m++] = sections_[at].x1;
+                    los[m] = line_[at].run.x0;
+                    his[m++] = line_[at].run.x1;
                 }
                 if (m == 0) {
-                    los[0] = sections_[body[k]].x0;
-                    his[0] = sections_[body[k]].x1;
+                    los[0] = line_[body[k]].run.x0;
+                    his[0] = line_[body[k]].run.x1;
                     m = 1;
                 }
                 std::nth_element(los, los + m / 2, los + m);
@@ -700,13 +711,11 @@ private:
     // width (StrokeRows). With remove-entire the band goes under strokes
     // too.
     template <class Erase>
-    void LinePieces(const Entry *b, const Entry *e, Erase &erase) const {
+    void LinePieces(uint32_t track, const Section *b, const Section *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
-        // The line's runs side by side: every step below reads them again.
-        sections_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) sections_[i] = RunAt(b[i].run);
+        line_ = b;
         std::vector<uint8_t> taken;
-        if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
+        if (status_[track] == kPartial) JudgeStretches(track, b, e, taken);
         std::vector<int> lo, hi;
         Bands(b, e, lo, hi);
         std::vector<uint8_t> nearStroke;
@@ -717,7 +726,7 @@ private:
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
         std::vector<int> keepLo(n, 1), keepHi(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            const RowRun &r = sections_[i];
+            const RowRun &r = line_[i].run;
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
         std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
@@ -731,7 +740,7 @@ private:
             // A stroke crossing the rule in this very cross-section keeps
             // all of it.
             if (side[i] == 3 && !rule_.entire) continue;
-            const RowRun &r = sections_[i];
+            const RowRun &r = line_[i].run;
             const int bandLength = hi[i] - lo[i] + 1;
             const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
             const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
@@ -767,7 +776,7 @@ private:
     // ink sticking out of the band by a pixel is as likely the letters'
     // (the bottom row of a serif, a round letter's overshoot) as the
     // rule's, so the rule's roughness is not measured there.
-    void NearStrokes(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+    void NearStrokes(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                      std::vector<uint8_t> &out) const {
         std::vector<uint8_t> strokes;
         StrokeStretches(b, n, lo, hi, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
@@ -791,12 +800,12 @@ private:
     // cross-sections lie away from strokes to tell. The bottom rows of
     // letters standing on a rule neither make a clean rule rough nor go
     // with it as its roughness.
-    int Roughness(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+    int Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                   const std::vector<uint8_t> &nearStroke, int s) const {
         std::size_t lines = 0, out = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (b[i].kind != Kind::kLine || nearStroke[i]) continue;
-            const RowRun &r = sections_[i];
+            const RowRun &r = line_[i].run;
             ++lines;
             out += s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
         }
@@ -810,7 +819,7 @@ private:
     // roughness on side s (0: below lo, 1: above hi); 0 or less: none.
     int Reach(std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
               int roughHigh) const {
-        const RowRun &r = sections_[i];
+        const RowRun &r = line_[i].run;
         return s == 0 ? lo[i] - roughLow - r.x0 : r.x1 - (hi[i] + roughHigh);
     }
 
@@ -819,7 +828,7 @@ private:
     // with ink beyond the band and its roughness on side s (and not on the
     // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
     // speck on it, is no stroke.
-    void StrokeStretches(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+    void StrokeStretches(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                          int roughLow, int roughHigh, int leastReach, std::vector<uint8_t> &out) const {
         out.assign(n, 0);
         for (int s = 0; s < 2; ++s) {
@@ -860,7 +869,7 @@ private:
     // stretch (the letter ends in the band where its feet do), and with
     // none beside it the band's whole thickness (where it ends inside the
     // band cannot be told).
-    void StrokeRows(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+    void StrokeRows(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
                     int roughHigh, std::vector<int> &rows) const {
         auto isWall = [&](std::size_t i) {
             return Reach(i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
@@ -916,7 +925,7 @@ private:
     // and one above it (side 2) that meet within the band's thickness of
     // each other. Under each the band's rows stay, row k of the band over
     // the columns between the two stretches' ends, taken in proportion.
-    void KeepCrossings(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+    void KeepCrossings(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                        int roughLow, int roughHigh, const std::vector<uint8_t> &side, std::vector<int> &keepLo, std::vector<int> &keepHi) const {
         struct Stretch {
             std::size_t i0, i1;  // entries
@@ -989,7 +998,7 @@ private:
     std::vector<int> &endRow_;      // per chain: last body row
     std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
-    mutable std::vector<RowRun> sections_;  // the runs of the line whose pixels are chosen (LinePieces)
+    mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
 };
 
 // The run rows and the tracker's tables of one call, kept for the next:
