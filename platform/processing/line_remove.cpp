@@ -719,7 +719,8 @@ private:
         std::vector<int> lo, hi;
         Bands(b, e, lo, hi);
         std::vector<uint8_t> nearStroke;
-        NearStrokes(b, n, lo, hi, nearStroke);
+        MeasureBeyond(n, lo, hi);
+        NearStrokes(b, n, nearStroke);
         const int roughLow = Roughness(b, n, lo, hi, nearStroke, 0), roughHigh = Roughness(b, n, lo, hi, nearStroke, 1);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
@@ -776,10 +777,9 @@ private:
     // ink sticking out of the band by a pixel is as likely the letters'
     // (the bottom row of a serif, a round letter's overshoot) as the
     // rule's, so the rule's roughness is not measured there.
-    void NearStrokes(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                     std::vector<uint8_t> &out) const {
+    void NearStrokes(const Section *b, std::size_t n, std::vector<uint8_t> &out) const {
         std::vector<uint8_t> strokes;
-        StrokeStretches(b, n, lo, hi, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
+        StrokeStretches(b, n, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
         out.assign(n, 0);
         int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
         for (std::size_t i = 0; i < n; ++i) {
@@ -817,10 +817,20 @@ private:
 
     // How far the ink of cross-section i reaches beyond the band and its
     // roughness on side s (0: below lo, 1: above hi); 0 or less: none.
-    int Reach(std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
-              int roughHigh) const {
-        const RowRun &r = line_[i].run;
-        return s == 0 ? lo[i] - roughLow - r.x0 : r.x1 - (hi[i] + roughHigh);
+    int Reach(std::size_t i, int s, int roughLow, int roughHigh) const {
+        return s == 0 ? beyondLow_[i] - roughLow : beyondHigh_[i] - roughHigh;
+    }
+
+    // How far the ink of each cross-section of the line reaches beyond its
+    // band below and above (see Reach), measured once for the several
+    // passes that ask.
+    void MeasureBeyond(std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
+        beyondLow_.resize(n);
+        beyondHigh_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            beyondLow_[i] = lo[i] - line_[i].run.x0;
+            beyondHigh_[i] = line_[i].run.x1 - hi[i];
+        }
     }
 
     // The strokes touching the rule, per side: bit 1 << s of out[i] is set
@@ -828,13 +838,13 @@ private:
     // with ink beyond the band and its roughness on side s (and not on the
     // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
     // speck on it, is no stroke.
-    void StrokeStretches(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                         int roughLow, int roughHigh, int leastReach, std::vector<uint8_t> &out) const {
+    void StrokeStretches(const Section *b, std::size_t n, int roughLow, int roughHigh, int leastReach,
+                         std::vector<uint8_t> &out) const {
         out.assign(n, 0);
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
             auto only = [&](std::size_t i) {
-                return Reach(i, s, lo, hi, roughLow, roughHigh) > 0 && Reach(i, 1 - s, lo, hi, roughLow, roughHigh) <= 0;
+                return Reach(i, s, roughLow, roughHigh) > 0 && Reach(i, 1 - s, roughLow, roughHigh) <= 0;
             };
             for (std::size_t i = 0; i < n;) {
                 if (!only(i)) {
@@ -842,10 +852,10 @@ private:
                     continue;
                 }
                 std::size_t j = i;
-                bool stroke = Reach(i, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                bool stroke = Reach(i, s, roughLow, roughHigh) >= leastReach;
                 while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
                     ++j;
-                    stroke = stroke || Reach(j, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                    stroke = stroke || Reach(j, s, roughLow, roughHigh) >= leastReach;
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
@@ -872,8 +882,8 @@ private:
     void StrokeRows(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
                     int roughHigh, std::vector<int> &rows) const {
         auto isWall = [&](std::size_t i) {
-            return Reach(i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
-                   Reach(i, 1, lo, hi, roughLow, roughHigh) >= rule_.wallHeight;
+            return Reach(i, 0, roughLow, roughHigh) >= rule_.wallHeight ||
+                   Reach(i, 1, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
         for (std::size_t i = 0; i < n;) {
@@ -890,13 +900,13 @@ private:
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
         std::vector<uint8_t> strokes;
-        StrokeStretches(b, n, lo, hi, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
+        StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
         rows.assign(n, 0);
         std::vector<uint8_t> entering(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
-            const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, lo, hi, roughLow, roughHigh);
+            const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, roughLow, roughHigh);
             entering[i] = reach >= rule_.wallHeight;
             rows[i] = entering[i] ? band : std::clamp(strokeWidth - reach, 0, band);
         }
@@ -999,6 +1009,7 @@ private:
     std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
     mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
+    mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
 };
 
 // The run rows and the tracker's tables of one call, kept for the next:
