@@ -417,6 +417,12 @@ private:
     // costs its logarithm instead of a walk across the row.
     static const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
         auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
+        // Most often the hint, or the run after it, is the answer.
+        if (hint != e && !below(*hint)) {
+            if (hint == b || below(hint[-1])) return hint;
+        } else if (hint != e && (hint + 1 == e || !below(hint[1]))) {
+            return hint + 1;
+        }
         const RowRun *lo = hint, *hi = hint;  // the answer lies in lo..hi
         if (hint != e && below(*hint)) {
             // Forward: lo is below, find a run that is not (or e).
