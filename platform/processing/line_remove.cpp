@@ -225,6 +225,7 @@ struct Section {
     Kind kind;
     RowRun run;
 };
+static_assert(sizeof(Section) == 16, "the memory bound of docs/reliability.md counts 16 bytes a grouped cross-section");
 
 // A piece of a working row to turn white: columns x0..x1 of row y.
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
