@@ -286,19 +286,21 @@ public:
             const uint8_t s = status_[e.track];
             return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
         };
-        // Every cross-section of a kept chain, row by row: the runs it holds
-        // and its walls from the journal (a chain has at most one in a row).
-        auto forEach = [&](auto &&visit, int percent) {
+        // Every cross-section of a kept chain among chains [first, last),
+        // row by row: the runs it holds and its walls from the journal (a
+        // chain has at most one in a row).
+        auto forEach = [&](auto &&visit, int percent, std::size_t first, std::size_t last) {
+            auto wanted = [&](const Entry &en) { return en.track >= first && en.track < last && kept(en); };
             std::size_t j = 0, done = 0;
             for (int y = 0; y < rows_.height; ++y) {
                 for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
                     const uint32_t o = owner_[ri];
                     if (o == 0) continue;
                     const Entry en{(o & kOwnerIdMask) - 1, y, ri, static_cast<Kind>(o >> kOwnerKindShift)};
-                    if (kept(en)) visit(en);
+                    if (wanted(en)) visit(en);
                 }
                 for (; j < journal_.size() && journal_[j].y == y; ++j)
-                    if (kept(journal_[j])) visit(journal_[j]);
+                    if (wanted(journal_[j])) visit(journal_[j]);
                 done += rows_.RowEnd(y) - rows_.RowBegin(y);
                 if (done >= kEntriesPerReport) {
                     done = 0;
@@ -310,7 +312,7 @@ public:
         // Counted per chain, then written grouped by chain (each in row
         // order), a batch of chains at a time.
         std::vector<uint32_t> start(status_.size() + 1, 0);
-        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent)) return false;
+        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent, 0, status_.size())) return false;
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
         const std::size_t total = start.back();
         std::vector<Section> grouped;
@@ -325,10 +327,9 @@ public:
             if (start[last] > base &&
                 !forEach(
                     [&](const Entry &en) {
-                        if (en.track >= first && en.track < last)
-                            grouped[fill[en.track - first]++ - base] = Section{en.y, en.kind, RunAt(en.run)};
+                        grouped[fill[en.track - first]++ - base] = Section{en.y, en.kind, RunAt(en.run)};
                     },
-                    percent))
+                    percent, first, last))
                 return false;
             std::size_t reported = 0;
             for (std::size_t t = first; t < last; ++t) {
