@@ -6,7 +6,8 @@
 // runs, for horizontal lines its column runs, read straight from the page
 // (working row x is page column x; no transposed copy is made). One pass
 // over the rows keeps the chains that are still open, oldest first; each
-// walks from the run it looked at last to its cross-section, so the cost
+// searches for its cross-section from the run it looked at last (a step or
+// two, and a logarithm of the distance when that is far), so the cost
 // grows with the number of runs, not of pixels. A run a chain takes as a
 // line, thick or bump cross-section carries the chain's number and the
 // kind in the owner table; walls, which chains share, go to a journal. Once
