@@ -226,7 +226,8 @@ struct Section {
     Kind kind;
     RowRun run;
 };
-static_assert(sizeof(Section) == 16, "the memory bound of docs/reliability.md counts 16 bytes a grouped cross-section");
+static_assert(sizeof(Section) == 16,
+              "the memory bound of docs/reliability.md counts 16 bytes a grouped cross-section");
 
 // A piece of a working row to turn white: columns x0..x1 of row y.
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
@@ -335,7 +336,8 @@ public:
             std::size_t reported = 0;
             for (std::size_t t = first; t < last; ++t) {
                 if (start[t] == start[t + 1]) continue;
-                LinePieces(static_cast<uint32_t>(t), grouped.data() + (start[t] - base), grouped.data() + (start[t + 1] - base), erase);
+                LinePieces(static_cast<uint32_t>(t), grouped.data() + (start[t] - base),
+                           grouped.data() + (start[t + 1] - base), erase);
                 if (start[t + 1] - base - reported >= kEntriesPerReport) {
                     reported = start[t + 1] - base;
                     if (!progress.Report(StagePercent(fromPercent, toPercent, start[t + 1], total))) return false;
@@ -428,7 +430,8 @@ private:
         }
         const RowRun *lo = hint, *hi = hint;  // the answer lies in lo..hi
         if (hint != e && below(*hint)) {
-            // Forward: lo is below, find a run that is not (or e).
+            // Forward: every run before lo is below; find one that is not
+            // (or e).
             std::ptrdiff_t step = 1;
             lo = hint + 1;
             for (;;) {
