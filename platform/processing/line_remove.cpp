@@ -6,7 +6,8 @@
 // runs, for horizontal lines its column runs, read straight from the page
 // (working row x is page column x; no transposed copy is made). One pass
 // over the rows keeps the chains that are still open, oldest first; each
-// walks from the run it looked at last to its cross-section, so the cost
+// searches for its cross-section from the run it looked at last (a step or
+// two, and a logarithm of the distance when that is far), so the cost
 // grows with the number of runs, not of pixels. A run a chain takes as a
 // line, thick or bump cross-section carries the chain's number and the
 // kind in the owner table; walls, which chains share, go to a journal. Once
@@ -216,6 +217,18 @@ struct Entry {
     Kind kind;
 };
 
+// A cross-section of a line whose pixels are chosen: its run (read from
+// the run rows while the line's cross-sections are grouped, in the order
+// the rows hold them, so that the choice reads them side by side) and what
+// it is to the line.
+struct Section {
+    int y;
+    Kind kind;
+    RowRun run;
+};
+static_assert(sizeof(Section) == 16,
+              "the memory bound of docs/reliability.md counts 16 bytes a grouped cross-section");
+
 // A piece of a working row to turn white: columns x0..x1 of row y.
 enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
 
@@ -275,19 +288,21 @@ public:
             const uint8_t s = status_[e.track];
             return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
         };
-        // Every cross-section of a kept chain, row by row: the runs it holds
-        // and its walls from the journal (a chain has at most one in a row).
-        auto forEach = [&](auto &&visit, int percent) {
+        // Every cross-section of a kept chain among chains [first, last),
+        // row by row: the runs it holds and its walls from the journal (a
+        // chain has at most one in a row).
+        auto forEach = [&](auto &&visit, int percent, std::size_t first, std::size_t last) {
+            auto wanted = [&](const Entry &en) { return en.track >= first && en.track < last && kept(en); };
             std::size_t j = 0, done = 0;
             for (int y = 0; y < rows_.height; ++y) {
                 for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
                     const uint32_t o = owner_[ri];
                     if (o == 0) continue;
                     const Entry en{(o & kOwnerIdMask) - 1, y, ri, static_cast<Kind>(o >> kOwnerKindShift)};
-                    if (kept(en)) visit(en);
+                    if (wanted(en)) visit(en);
                 }
                 for (; j < journal_.size() && journal_[j].y == y; ++j)
-                    if (kept(journal_[j])) visit(journal_[j]);
+                    if (wanted(journal_[j])) visit(journal_[j]);
                 done += rows_.RowEnd(y) - rows_.RowBegin(y);
                 if (done >= kEntriesPerReport) {
                     done = 0;
@@ -299,10 +314,10 @@ public:
         // Counted per chain, then written grouped by chain (each in row
         // order), a batch of chains at a time.
         std::vector<uint32_t> start(status_.size() + 1, 0);
-        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent)) return false;
+        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent, 0, status_.size())) return false;
         for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
         const std::size_t total = start.back();
-        std::vector<Entry> grouped;
+        std::vector<Section> grouped;
         std::vector<uint32_t> fill;
         for (std::size_t first = 0; first + 1 < start.size();) {
             std::size_t last = first + 1;  // chains [first, last) in this batch
@@ -314,14 +329,15 @@ public:
             if (start[last] > base &&
                 !forEach(
                     [&](const Entry &en) {
-                        if (en.track >= first && en.track < last) grouped[fill[en.track - first]++ - base] = en;
+                        grouped[fill[en.track - first]++ - base] = Section{en.y, en.kind, RunAt(en.run)};
                     },
-                    percent))
+                    percent, first, last))
                 return false;
             std::size_t reported = 0;
             for (std::size_t t = first; t < last; ++t) {
                 if (start[t] == start[t + 1]) continue;
-                LinePieces(grouped.data() + (start[t] - base), grouped.data() + (start[t + 1] - base), erase);
+                LinePieces(static_cast<uint32_t>(t), grouped.data() + (start[t] - base),
+                           grouped.data() + (start[t + 1] - base), erase);
                 if (start[t + 1] - base - reported >= kEntriesPerReport) {
                     reported = start[t + 1] - base;
                     if (!progress.Report(StagePercent(fromPercent, toPercent, start[t + 1], total))) return false;
@@ -398,6 +414,46 @@ private:
 
     enum class Step { kTaken, kGap, kEnd };
 
+    // The first run of b..e that reaches row `wlo` (x1 >= wlo; e if none),
+    // searched from `hint`. Neighbouring rows hold their runs in nearly the
+    // same order, so the answer is mostly a step or two away; where it is
+    // not (a row of one long run between rows of thousands: every chain's
+    // hint falls to the row's start), the steps double, so a far answer
+    // costs its logarithm instead of a walk across the row.
+    static const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
+        auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
+        // Most often the hint, or the run after it, is the answer.
+        if (hint != e && !below(*hint)) {
+            if (hint == b || below(hint[-1])) return hint;
+        } else if (hint != e && (hint + 1 == e || !below(hint[1]))) {
+            return hint + 1;
+        }
+        const RowRun *lo = hint, *hi = hint;  // the answer lies in lo..hi
+        if (hint != e && below(*hint)) {
+            // Forward: every run before lo is below; find one that is not
+            // (or e).
+            std::ptrdiff_t step = 1;
+            lo = hint + 1;
+            for (;;) {
+                hi = e - lo <= step ? e : lo + step;
+                if (hi == e || !below(*hi)) break;
+                lo = hi + 1;
+                step *= 2;
+            }
+        } else {
+            // Backward: hint is not below (or is e), find a run that is.
+            std::ptrdiff_t step = 1;
+            hi = hint;
+            for (;;) {
+                lo = hi - b <= step ? b : hi - step;
+                if (lo == b || below(*lo)) break;
+                hi = lo;
+                step *= 2;
+            }
+        }
+        return std::partition_point(lo, hi, below);
+    }
+
     // What run r is to chain t, and the shift of the band (within the
     // variance) that fits it when it is a line cross-section.
     Kind Classify(const RowRun &r, const Track &t, int &shift) const {
@@ -432,11 +488,7 @@ private:
         const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
-        // Neighbouring rows hold their runs in nearly the same order, so
-        // walking from where the chain looked last is a step or two.
-        const RowRun *r = b + std::min<std::ptrdiff_t>(t.hint, e - b);
-        while (r != e && r->x1 < wlo) ++r;
-        while (r != b && (r - 1)->x1 >= wlo) --r;
+        const RowRun *r = FirstReaching(b, e, b + std::min<std::ptrdiff_t>(t.hint, e - b), wlo);
         t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
         Kind bestKind = Kind::kLine;
@@ -542,11 +594,11 @@ private:
     // minLength rows whose walls and bridged gaps are within the
     // percentage. A long rule crossing many text lines goes between them
     // and stays where the text is dense.
-    void JudgeStretches(const Entry *b, const Entry *e, std::vector<uint8_t> &taken) const {
-        const int first = b->y, span = endRow_[b->track] - first + 1;
+    void JudgeStretches(uint32_t track, const Section *b, const Section *e, std::vector<uint8_t> &taken) const {
+        const int first = b->y, span = endRow_[track] - first + 1;
         std::vector<int> blocked(static_cast<std::size_t>(span) + 1, 0);  // prefix sums
         std::vector<uint8_t> present(static_cast<std::size_t>(span), 0), wall(static_cast<std::size_t>(span), 0);
-        for (const Entry *p = b; p != e; ++p) {
+        for (const Section *p = b; p != e; ++p) {
             present[static_cast<std::size_t>(p->y - first)] = 1;
             if (p->kind == Kind::kWall) wall[static_cast<std::size_t>(p->y - first)] = 1;
         }
@@ -576,7 +628,7 @@ private:
     // block of kBandBlock line cross-sections around it (see SteadyBlock),
     // or of the nearest steady block before it, or after it; with no
     // steady block, the median rows of its block's line cross-sections.
-    void Bands(const Entry *b, const Entry *e, std::vector<int> &lo, std::vector<int> &hi) const {
+    void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         lo.assign(n, 0);
         hi.assign(n, 0);
@@ -585,8 +637,8 @@ private:
             if (b[i].kind != Kind::kWall) body.push_back(i);
         if (body.empty()) {  // walls only: the first run
             for (std::size_t i = 0; i < n; ++i) {
-                lo[i] = sections_[0].x0;
-                hi[i] = sections_[0].x1;
+                lo[i] = line_[0].run.x0;
+                hi[i] = line_[0].run.x1;
             }
             return;
         }
@@ -600,8 +652,8 @@ private:
         for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
             const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
             for (int j = 0; j < count; ++j) {
-                los[j] = sections_[body[k + static_cast<std::size_t>(j)]].x0;
-                his[j] = sections_[body[k + static_cast<std::size_t>(j)]].x1;
+                los[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x0;
+                his[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x1;
             }
             Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
                       0, 0, false};
@@ -611,12 +663,12 @@ private:
                 for (int j = 0; j < count; ++j) {
                     const std::size_t at = body[k + static_cast<std::size_t>(j)];
                     if (b[at].kind != Kind::kLine) continue;
-                    los[m] = sections_[at].x0;
-                    his[m++] = sections_[at].x1;
+                    los[m] = line_[at].run.x0;
+                    his[m++] = line_[at].run.x1;
                 }
                 if (m == 0) {
-                    los[0] = sections_[body[k]].x0;
-                    his[0] = sections_[body[k]].x1;
+                    los[0] = line_[body[k]].run.x0;
+                    his[0] = line_[body[k]].run.x1;
                     m = 1;
                 }
                 std::nth_element(los, los + m / 2, los + m);
@@ -671,24 +723,23 @@ private:
     // width (StrokeRows). With remove-entire the band goes under strokes
     // too.
     template <class Erase>
-    void LinePieces(const Entry *b, const Entry *e, Erase &erase) const {
+    void LinePieces(uint32_t track, const Section *b, const Section *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
-        // The line's runs side by side: every step below reads them again.
-        sections_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) sections_[i] = RunAt(b[i].run);
+        line_ = b;
         std::vector<uint8_t> taken;
-        if (status_[b->track] == kPartial) JudgeStretches(b, e, taken);
+        if (status_[track] == kPartial) JudgeStretches(track, b, e, taken);
         std::vector<int> lo, hi;
         Bands(b, e, lo, hi);
         std::vector<uint8_t> nearStroke;
-        NearStrokes(b, n, lo, hi, nearStroke);
+        MeasureBeyond(n, lo, hi);
+        NearStrokes(b, n, nearStroke);
         const int roughLow = Roughness(b, n, lo, hi, nearStroke, 0), roughHigh = Roughness(b, n, lo, hi, nearStroke, 1);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
         std::vector<int> keepLo(n, 1), keepHi(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            const RowRun &r = sections_[i];
+            const RowRun &r = line_[i].run;
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
         std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
@@ -702,7 +753,7 @@ private:
             // A stroke crossing the rule in this very cross-section keeps
             // all of it.
             if (side[i] == 3 && !rule_.entire) continue;
-            const RowRun &r = sections_[i];
+            const RowRun &r = line_[i].run;
             const int bandLength = hi[i] - lo[i] + 1;
             const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
             const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
@@ -738,10 +789,9 @@ private:
     // ink sticking out of the band by a pixel is as likely the letters'
     // (the bottom row of a serif, a round letter's overshoot) as the
     // rule's, so the rule's roughness is not measured there.
-    void NearStrokes(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                     std::vector<uint8_t> &out) const {
+    void NearStrokes(const Section *b, std::size_t n, std::vector<uint8_t> &out) const {
         std::vector<uint8_t> strokes;
-        StrokeStretches(b, n, lo, hi, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
+        StrokeStretches(b, n, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
         out.assign(n, 0);
         int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
         for (std::size_t i = 0; i < n; ++i) {
@@ -762,12 +812,12 @@ private:
     // cross-sections lie away from strokes to tell. The bottom rows of
     // letters standing on a rule neither make a clean rule rough nor go
     // with it as its roughness.
-    int Roughness(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+    int Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                   const std::vector<uint8_t> &nearStroke, int s) const {
         std::size_t lines = 0, out = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (b[i].kind != Kind::kLine || nearStroke[i]) continue;
-            const RowRun &r = sections_[i];
+            const RowRun &r = line_[i].run;
             ++lines;
             out += s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
         }
@@ -779,10 +829,20 @@ private:
 
     // How far the ink of cross-section i reaches beyond the band and its
     // roughness on side s (0: below lo, 1: above hi); 0 or less: none.
-    int Reach(std::size_t i, int s, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
-              int roughHigh) const {
-        const RowRun &r = sections_[i];
-        return s == 0 ? lo[i] - roughLow - r.x0 : r.x1 - (hi[i] + roughHigh);
+    int Reach(std::size_t i, int s, int roughLow, int roughHigh) const {
+        return s == 0 ? beyondLow_[i] - roughLow : beyondHigh_[i] - roughHigh;
+    }
+
+    // How far the ink of each cross-section of the line reaches beyond its
+    // band below and above (see Reach), measured once for the several
+    // passes that ask.
+    void MeasureBeyond(std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
+        beyondLow_.resize(n);
+        beyondHigh_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            beyondLow_[i] = lo[i] - line_[i].run.x0;
+            beyondHigh_[i] = line_[i].run.x1 - hi[i];
+        }
     }
 
     // The strokes touching the rule, per side: bit 1 << s of out[i] is set
@@ -790,13 +850,13 @@ private:
     // with ink beyond the band and its roughness on side s (and not on the
     // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
     // speck on it, is no stroke.
-    void StrokeStretches(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                         int roughLow, int roughHigh, int leastReach, std::vector<uint8_t> &out) const {
+    void StrokeStretches(const Section *b, std::size_t n, int roughLow, int roughHigh, int leastReach,
+                         std::vector<uint8_t> &out) const {
         out.assign(n, 0);
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
             auto only = [&](std::size_t i) {
-                return Reach(i, s, lo, hi, roughLow, roughHigh) > 0 && Reach(i, 1 - s, lo, hi, roughLow, roughHigh) <= 0;
+                return Reach(i, s, roughLow, roughHigh) > 0 && Reach(i, 1 - s, roughLow, roughHigh) <= 0;
             };
             for (std::size_t i = 0; i < n;) {
                 if (!only(i)) {
@@ -804,10 +864,10 @@ private:
                     continue;
                 }
                 std::size_t j = i;
-                bool stroke = Reach(i, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                bool stroke = Reach(i, s, roughLow, roughHigh) >= leastReach;
                 while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
                     ++j;
-                    stroke = stroke || Reach(j, s, lo, hi, roughLow, roughHigh) >= leastReach;
+                    stroke = stroke || Reach(j, s, roughLow, roughHigh) >= leastReach;
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
@@ -831,11 +891,11 @@ private:
     // stretch (the letter ends in the band where its feet do), and with
     // none beside it the band's whole thickness (where it ends inside the
     // band cannot be told).
-    void StrokeRows(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
+    void StrokeRows(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi, int roughLow,
                     int roughHigh, std::vector<int> &rows) const {
         auto isWall = [&](std::size_t i) {
-            return Reach(i, 0, lo, hi, roughLow, roughHigh) >= rule_.wallHeight ||
-                   Reach(i, 1, lo, hi, roughLow, roughHigh) >= rule_.wallHeight;
+            return Reach(i, 0, roughLow, roughHigh) >= rule_.wallHeight ||
+                   Reach(i, 1, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
         for (std::size_t i = 0; i < n;) {
@@ -852,13 +912,13 @@ private:
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
         std::vector<uint8_t> strokes;
-        StrokeStretches(b, n, lo, hi, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
+        StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
         rows.assign(n, 0);
         std::vector<uint8_t> entering(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
-            const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, lo, hi, roughLow, roughHigh);
+            const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, roughLow, roughHigh);
             entering[i] = reach >= rule_.wallHeight;
             rows[i] = entering[i] ? band : std::clamp(strokeWidth - reach, 0, band);
         }
@@ -887,7 +947,7 @@ private:
     // and one above it (side 2) that meet within the band's thickness of
     // each other. Under each the band's rows stay, row k of the band over
     // the columns between the two stretches' ends, taken in proportion.
-    void KeepCrossings(const Entry *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+    void KeepCrossings(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                        int roughLow, int roughHigh, const std::vector<uint8_t> &side, std::vector<int> &keepLo, std::vector<int> &keepHi) const {
         struct Stretch {
             std::size_t i0, i1;  // entries
@@ -960,7 +1020,8 @@ private:
     std::vector<int> &endRow_;      // per chain: last body row
     std::vector<Entry> &journal_;
     std::size_t keptAfterCompact_ = 0;
-    mutable std::vector<RowRun> sections_;  // the runs of the line whose pixels are chosen (LinePieces)
+    mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
+    mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
 };
 
 // The run rows and the tracker's tables of one call, kept for the next:

@@ -2,7 +2,8 @@
 // bridging, variance, walls, touching and slanted crossing strokes, a rough
 // rule and a clean one, letters on a rule at every wall height, a long rule
 // judged on its stretches, the wall percentage, remove-entire, units, huge
-// sizes, region, stop, parameters, and agreement of the horizontal path
+// sizes, region, stop, parameters, many rules followed past bars that
+// cross them all, and agreement of the horizontal path
 // (which reads the page's column runs) with the vertical one.
 #include <gtest/gtest.h>
 
@@ -538,6 +539,23 @@ TEST(LineRemove, RejectsParametersOutOfRangeAndOtherDepths) {
     page = PageOf(img);
     page.flags = 0;
     EXPECT_EQ(LineRemove(page, Rule(), EffectContext{}), kNoBitmap);
+}
+
+TEST(LineRemove, RulesCrossedByABarAreFollowedPastIt) {
+    // Forty-eight rules crossed by full-width bars: in a bar's rows every
+    // rule's chain takes the one run there as a wall, and in the next row
+    // each must find its own rule again among all the row's runs, however
+    // far from the row's start it lies. Every rule goes; the bars stay.
+    constexpr int kWidth = 194, kHeight = 120, kPitch = 4;
+    BitImage bars(kWidth, kHeight);
+    for (int y : {30, 60, 90}) FillRect(bars, 0, y, kWidth, 2);
+    BitImage img = bars;
+    for (int x = 2; x < kWidth; x += kPitch) FillRect(img, x, 0, 1, kHeight);
+    for (unsigned type : {kLineVertical, kLineHorizontal}) {
+        BitImage page = type == kLineVertical ? img : Transposed(img);
+        ASSERT_EQ(Apply(page, Rule(type, 50, 3, 3, 40)), kDone);
+        EXPECT_EQ(page, type == kLineVertical ? bars : Transposed(bars)) << type;
+    }
 }
 
 TEST(LineRemove, HorizontalPathMatchesVerticalOnTheTransposedPage) {
