@@ -16,9 +16,9 @@ int CheckBitmapPass(const struct_VORX_Bitmap *bitmap, bool documentDialog) {
     if (bitmap->uFlags & BITMAP_COMPRESSED) return KSDLG_ERR_COMPRESSED;
     // The processing's own row-layout test, so that a page it would refuse
     // on OK (a negative row distance of a bottom-up bitmap, rows shorter
-    // than their pixels) is refused before an empty preview shows. The test
-    // takes a height of at least one row; the sides themselves are left to
-    // the preview and the processing, as before.
+    // than their pixels) is refused before an empty preview shows. A bitmap
+    // without rows has no layout to test: its sides are left to the preview
+    // and the processing, as before.
     const uint64_t rowBytes = ks::ColorRowBytes(bitmap->nWidth, bitmap->nBitsPerPixel);
     if (bitmap->nHeight >= 1 &&
         ks::CheckRowLayout(bitmap->nBytesPerLine, bitmap->nHeight, static_cast<int64_t>(rowBytes)) != ks::kDone)

@@ -20,9 +20,11 @@ int CheckRowLayout(std::ptrdiff_t rowDistance, int height, int64_t rowBytes) {
     const int64_t stride = static_cast<int64_t>(rowDistance);
     if (stride < rowBytes || stride < 1) return kNoBitmap;
     // Row y starts y * stride bytes in: the last row's start and its bytes
-    // must be addressable in this build's pointer arithmetic.
+    // must be addressable in this build's pointer arithmetic. In 64 bits, so
+    // that any height a caller passes (INT_MIN included) is compared, not
+    // wrapped.
     const int64_t addressable = static_cast<int64_t>(PTRDIFF_MAX);
-    if ((height - 1) > (addressable - rowBytes) / stride) return kNoBitmap;
+    if (static_cast<int64_t>(height) - 1 > (addressable - rowBytes) / stride) return kNoBitmap;
     return kDone;
 }
 

@@ -2,6 +2,8 @@
 // (region limits, changed pixels, stop) and the unit conversion.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "effect_common.h"
 
 namespace ks {
@@ -28,6 +30,15 @@ TEST(CheckPage, CodesInOrder) {
         c.edit(p);
         EXPECT_EQ(CheckPage(p), c.expected) << c.what;
     }
+}
+
+// The row-layout test alone, as the exports call it before a dialog: any
+// height a host passes is compared in 64 bits (INT_MIN did overflow), and
+// rows past the address space are refused.
+TEST(CheckRowLayout, TakesAnyHeightWithoutWrapping) {
+    EXPECT_EQ(CheckRowLayout(4, INT_MIN, 2), kDone);  // no rows to address; sides are checked elsewhere
+    EXPECT_EQ(CheckRowLayout(-4, 10, 2), kNoBitmap);
+    EXPECT_EQ(CheckRowLayout(4, INT_MAX, 2), sizeof(void *) > 4 ? kDone : kNoBitmap);
 }
 
 TEST(CommitResult, WritesOnlyInsideRegionAndReportsChanges) {
