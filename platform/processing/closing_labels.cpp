@@ -187,6 +187,12 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
     return progress.Report(toPercent);
 }
 
+int ClosingLabels::OpenTop() const {
+    int top = height_;
+    for (uint32_t l = 0; l < liveCount_; ++l) top = std::min(top, live_[l].box.top);
+    return top;
+}
+
 bool ClosingLabels::ResolveTags(const Progress &progress, int percent) {
     // A label's link is always to a label opened before it, so in label
     // order every link leads to a label already resolved.

@@ -34,7 +34,7 @@
 // Memory, for a page of width w and height h: at most 240 (w/2 + 2) bytes
 // of live state and runs (1 MB for 600-dpi A3), 5 (h + 1) bytes of row notes (the labels opened
 // before each row and whether it is white: where a second walk may start),
-// and with tags 4 bytes per provisional label (in blocks of 4 MB). The
+// and with tags 4 bytes per provisional label (in blocks of 256 KB). The
 // buffers are reused by later calls on the same object.
 //
 // Usage:
@@ -97,6 +97,12 @@ public:
     // with tags kept); false when `progress` (asked every 2^20 labels) says
     // stop.
     bool ResolveTags(const Progress &progress = Progress{}, int percent = 0);
+
+    // The least top row of the components that reach the row labelled
+    // last (the page's height when none): every component that closes
+    // later starts on it or below. For sinks that wait for the components
+    // around one to close; costs a look at each of them.
+    int OpenTop() const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -36,7 +36,8 @@ struct KeepAll : ClosedComponentSink {
     // Sorted by order, as FindComponents numbers them.
     std::vector<ClosedComponent> Sorted() const {
         std::vector<ClosedComponent> s = kept;
-        std::sort(s.begin(), s.end(), [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+        std::sort(s.begin(), s.end(),
+                  [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
         return s;
     }
 };
@@ -48,7 +49,8 @@ struct Case {
 
 std::vector<Case> Pages() {
     std::vector<Case> cases;
-    for (double density : {0.2, 0.45, 0.6, 0.8}) cases.push_back({"random " + std::to_string(density), RandomPage(203, 97, density, 17)});
+    for (double density : {0.2, 0.45, 0.6, 0.8})
+        cases.push_back({"random " + std::to_string(density), RandomPage(203, 97, density, 17)});
     for (const char *worst : {"checker", "slits", "stripes"}) cases.push_back({worst, worst::MakePage(worst, 64, 50)});
     // Combs whose teeth meet only at the bottom, and a spiral: components
     // that unite late, many times, with the later-opened one on the left.
