@@ -75,8 +75,8 @@ bool DotComponents::CrowdedNow(const Component &c) const {
     int sum = 0;
     for (int r = std::max(0, cr - 1); r <= std::min(crowdRows_ - 1, cr + 1); ++r)
         for (int k = std::max(0, cc - 1); k <= std::min(crowdCols_ - 1, cc + 1); ++k)
-            sum += seen_[static_cast<std::size_t>(r) * static_cast<std::size_t>(crowdCols_) +
-                         static_cast<std::size_t>(k)];
+            sum +=
+                seen_[static_cast<std::size_t>(r) * static_cast<std::size_t>(crowdCols_) + static_cast<std::size_t>(k)];
     return sum >= crowd_;
 }
 

@@ -10,6 +10,7 @@
 #include "components.h"
 #include "closing_labels.h"
 #include "dot_components.h"
+#include "erased_runs.h"
 #include "labelled_rows.h"
 #include "mark_roles.h"
 #include "run_labels.h"
@@ -50,13 +51,13 @@ bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> 
 }
 
 // Adds the runs of component `c` in rows top..bottom of `rows` to `erase`.
-void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, std::vector<Run> &erase) {
+void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, ErasedRuns &erase) {
     for (int y = c.top; y <= c.bottom; ++y) {
         if (!rows.Holds(y)) continue;
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
         for (uint32_t r = rows.FirstReaching(y, c.left), e = rows.Count(y); r < e && runs[r].x0 <= c.right; ++r)
-            if (owners[r] == id) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+            if (owners[r] == id) erase.Add(Run{y, runs[r].x0, runs[r].x1});
     }
 }
 
@@ -99,17 +100,19 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
     const bool aware = judge == DotJudge::kTextAware;
     try {
         const BitView view = page.View();
-        // The runs that turn white. The labelling and the judging are
-        // freed before the commit, which makes the changed mask.
-        std::vector<Run> erase;
+        // The runs that turn white (at most the page's size). The labelling
+        // and the judging are freed before the commit, which makes the
+        // changed mask.
+        ErasedRuns erase(view);
         {
             // The page is labelled once, each component judged as it closes:
             // only those whose boxes the judging needs are kept, the others
             // are tagged with what they are (dot_components.h), and a second
-            // walk reads the rows where candidates go or ask.
+            // walk reads the rows where candidates go or ask (from the runs
+            // kept, on a page of few of them).
             ClosingLabels labels;
             DotComponents sink(labels, rule, aware, page.xResolution, view.width, view.height, keepEveryBytes);
-            if (!labels.Label(view, conn, sink, true, ctx.progress, 0, 45)) return kStopped;
+            if (!labels.Label(view, conn, sink, true, ctx.progress, 0, 45, keepEveryBytes)) return kStopped;
             sink.Finish();
             if (!labels.ResolveTags(ctx.progress, 45) || !ctx.progress.Report(50)) return kStopped;
             const std::vector<Component> &boxes = sink.Components();
@@ -201,7 +204,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             }
             std::sort(spans.begin(), spans.end());
 
-            erase.reserve(removedRuns);
+            erase.Reserve(removedRuns);
             RowWindow rows(asking.empty() ? 1 : tallest + 2 * reach + 1);
             LabelledRowWalk walk(labels, view);
             std::size_t next = 0;
@@ -225,7 +228,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                     const RowRun *runs = walk.Runs();
                     const uint32_t *owners = walk.Components();
                     for (uint32_t r = 0, n = walk.Count(); r < n; ++r)
-                        if (verdict[owners[r]] == kRemove) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+                        if (verdict[owners[r]] == kRemove) erase.Add(Run{y, runs[r].x0, runs[r].x1});
                     if (asking.empty()) continue;
                     rows.Keep(y, runs, owners, walk.Count());
                     for (; next < asking.size() && asking[next].first <= y; ++next) {
@@ -238,7 +241,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             }
             if (!ctx.progress.Report(90)) return kStopped;
         }
-        return CommitErasedRuns(view, erase, ctx);
+        return erase.Commit(ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     } catch (const std::length_error &) {

@@ -15,7 +15,9 @@
 // keeping the boxes of only the components the judging needs
 // (dot_components.h) and a tag of 4 bytes per label, and its rows are read
 // again (labelled_rows.h) where candidates that go, or that the runs
-// around them decide, lie. The bound is in docs/reliability.md.
+// around them decide, lie: from its runs, kept while they take at most
+// kDotKeepEveryBudget, else from the page. The bound is in
+// docs/reliability.md.
 // docs/effects/dots.md tells the whole story.
 //
 // Flags (DotRemoveParams::flags, the bits of tagDOTREMOVE):
@@ -69,9 +71,11 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 // recipe, for tests and for measuring against other programs).
 enum class DotJudge { kTextAware, kSizeOnly };
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge);
-// The same with the memory the components may take before only those the
-// judging needs are kept (kDotKeepEveryBudget by default; 0 keeps only
-// those from the start): both ways give the same pixels. For tests.
+// The same with the memory the page's runs, and apart from them its
+// components, may take before the runs are read again from the page and
+// only the components the judging needs are kept (kDotKeepEveryBudget by
+// default; 0 does both from the start): every way gives the same pixels.
+// For tests.
 constexpr std::size_t kDotKeepEveryBudget = std::size_t{2} << 20;
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge,
               std::size_t keepEveryBytes);

@@ -226,9 +226,10 @@ int64_t DotKeptAtMost(const BitImage &page, Connectivity conn, const DotRule &ru
 // candidates waiting for their crowds (40 bytes each, at most every run
 // of 2 cells of rows and half the tallest candidate), the window of rows
 // (12 bytes for each run it holds: at most w / 2 + 1 runs a row over the
-// tallest candidate and twice the guard's reach) and the two grids of
-// 8 MB. The commit: the mask and 12 bytes per run that goes (at most the
-// runs).
+// tallest candidate and twice the guard's reach), the two grids of 8 MB,
+// the runs kept on a page of few (at most 2 MB) and the runs that go
+// (12 bytes each, or a copy of the page once they would take more). The
+// commit: the mask and those runs, at most twice the page.
 TEST(MemoryBounds, DotRemovalStaysWithinItsTagsAndTheComponentsItKeeps) {
     constexpr int64_t kGrids = 2 * (int64_t{8} << 20);
     const int64_t rowRuns = kWidth / 2 + 2;
@@ -245,8 +246,9 @@ TEST(MemoryBounds, DotRemovalStaysWithinItsTagsAndTheComponentsItKeeps) {
             const int64_t window = 12 * windowRows * (rowRuns - 1);
             const int64_t waiting = 40 * rowRuns * (2 * MarkRoles::CrowdCellPixels() + rule.maxHeight / 2 + 1);
             const int64_t judging = 4 * runs + 240 * rowRuns + 5 * (kHeight + 1) +
-                                    112 * DotKeptAtMost(page, conn, rule) + waiting + window + kGrids;
-            const int64_t bound = std::max(judging, PageBytes(page) + 12 * runs);
+                                    112 * DotKeptAtMost(page, conn, rule) + waiting + window + kGrids +
+                                    int64_t{kDotKeepEveryBudget} + PageBytes(page);
+            const int64_t bound = std::max(judging, 2 * PageBytes(page));
             Mask changed;
             EffectContext ctx;
             ctx.changed = &changed;
