@@ -1,5 +1,6 @@
-// closing_labels.cpp - row-by-row labelling with a live state renumbered
-// after every row, the hand-over of closed components, and the tag table.
+// closing_labels.cpp - row-by-row labelling with live slots freed as
+// components close or unite, the hand-over of closed components, the kept
+// runs, and the tag table.
 #include "closing_labels.h"
 
 #include <algorithm>

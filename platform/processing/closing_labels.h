@@ -10,10 +10,11 @@
 // with another (each run of the row takes its component's slot), so the
 // state never holds more than the runs of two rows: a component whose last
 // run lies on the row above and that no run of this row continues is
-// closed. Closed components are
-// handed to the sink row by row, with their box, pixel count, run count
-// and order, and are then forgotten. Statistics are merged when two
-// components unite, so nothing is gathered per label.
+// closed. Closed components are handed to the sink row by row, with their
+// box, pixel count, run count and order, and are then forgotten.
+// Statistics are merged when two components unite, so nothing is gathered
+// per label. Cost: one pass over the page, linear in its runs (the live
+// components are a union-find with path halving, over two rows).
 //
 // Order. Every component has the number of the provisional label its first
 // run opened (its topmost run, leftmost on that row): labels are opened in
@@ -37,7 +38,8 @@
 // notes (the labels opened before each row and whether it is white: where
 // a second walk may start), and with tags 4 bytes per provisional label
 // (in blocks of 256 KB), and the runs if asked (at most the budget). The
-// buffers are reused by later calls on the same object.
+// buffers are reused by later calls on the same object (one object per
+// thread).
 //
 // Usage:
 //   struct Keep : ClosedComponentSink {
