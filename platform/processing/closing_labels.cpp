@@ -109,10 +109,11 @@ void ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
     // tags resolve every label to its component's tag.
     const RowRun *row = runs_[cur_].data();
     const uint32_t *rowIds = ids_[cur_].data();
-    for (uint32_t j = 0; j < nc; ++j) {
-        keptRuns_.push_back(row[j]);
-        keptLabels_.push_back(live_[rowIds[j]].order);
-    }
+    const std::size_t at = keptRuns_.size();
+    keptRuns_.insert(keptRuns_.end(), row, row + nc);
+    keptLabels_.resize(at + nc);  // within the room reserved: no allocation
+    uint32_t *labels = keptLabels_.data() + at;
+    for (uint32_t j = 0; j < nc; ++j) labels[j] = live_[rowIds[j]].order;
     rowStart_[static_cast<std::size_t>(y) + 1] = static_cast<uint32_t>(keptRuns_.size());
 }
 
