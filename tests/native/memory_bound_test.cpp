@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "closing_labels.h"
+#include "components.h"
+#include "mark_roles.h"
 #include "tools/memory/counted_memory.h"
 #include "tools/memory/worst_pages.h"
 #include "working_buffers.h"
@@ -53,6 +57,33 @@ BitImage CombPage(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) page.Set(x, y, (y % 3 == 1 && x % 2 == 0) || y % 3 == 2);
     return page;
+}
+
+// The labelling that hands components over as they close
+// (closing_labels.h): 240 bytes per run a row may hold and 5 per row,
+// whatever the page holds; with tags, 4 bytes per label more, in blocks of
+// 256 KB (labels are at most the runs).
+TEST(MemoryBounds, ClosingLabelsKeepTwoRowsAndFourBytesPerLabelForTags) {
+    struct Count : ClosedComponentSink {
+        int64_t closed = 0;
+        void Closed(const ClosedComponent *, uint32_t count, int) override { closed += count; }
+    };
+    constexpr int64_t kBlock = int64_t{256} << 10;
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        const BitImage page = worst::MakePage(name, kWidth, kHeight);
+        const int64_t live = 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1);
+        for (bool tags : {false, true}) {
+            Count sink;
+            bool done = false;
+            const int64_t peak = memory::PeakBeyondNow([&] {
+                ClosingLabels labels;
+                done = labels.Label(page.View(), Connectivity::kFour, sink, tags);
+            });
+            EXPECT_TRUE(done);
+            const int64_t bound = live + (tags ? 4 * RunsOf(page) + kBlock : 0);
+            EXPECT_LE(peak, bound) << name << (tags ? " with tags: " : ": ") << Measured(peak, bound);
+        }
+    }
 }
 
 // Smoothing: the working copy (which becomes the changed mask) and the box
@@ -151,19 +182,57 @@ TEST(MemoryBounds, RedeyeKeepsFourMasksAndTheLabellingOfItsRedPixels) {
     }
 }
 
-// Dot removal (docs/reliability.md, "Dot removal: memory bound"): the mask,
-// the runs kept when they take at most 2 MB, 36 bytes per provisional
-// label, 10 per component, 4 per candidate, 16 per candidate judged by its
-// surroundings, 12 per run that goes, the window of rows (12 bytes for each
-// run it holds: at most w / 2 + 1 runs a row over the tallest candidate and
-// twice the guard's reach) and the two grids of 8 MB. Labels, components
-// and candidates are at most the runs here, runs that go too; below 2^21
-// runs the label arrays grow by halves (2.5 times while one is copied,
-// run_labels.h). On the worst pages that is every pixel a component
-// (4-connected checkerboard) down to one component (slits, 8-connected).
-TEST(MemoryBounds, DotRemovalStaysWithinItsLabelsAndOneWindowOfRows) {
-    constexpr int64_t kKeptRunsLimit = int64_t{2} << 20, kGrids = 2 * (int64_t{8} << 20);
-    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21;
+// The components dot removal keeps (dot_components.h), at most: those
+// outside the rule's range and the candidates of the range outside crowds
+// (whose crowds are told by all candidates of the range, as the roles tell
+// them), besides the 2 MB of components kept whatever they are.
+int64_t DotKeptAtMost(const BitImage &page, Connectivity conn, const DotRule &rule) {
+    const ComponentSet set = FindComponents(page.View(), conn);
+    const int cols = MarkRoles::CrowdColumns(page.Width()), cell = MarkRoles::CrowdCellPixels();
+    const int rows = (page.Height() + cell - 1) / cell;
+    auto inRange = [&](const Component &c) {
+        return c.Width() >= rule.minWidth && c.Width() <= rule.maxWidth && c.Height() >= rule.minHeight &&
+               c.Height() <= rule.maxHeight;
+    };
+    // Counts saturate at the crowd's size, as the roles count.
+    std::vector<uint8_t> perCell(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (const Component &c : set.components) {
+        uint8_t &n = perCell[MarkRoles::CrowdCellOf(c, cols)];
+        if (inRange(c) && n < MarkRoles::CrowdCount()) ++n;
+    }
+    int64_t kept = static_cast<int64_t>(kDotKeepEveryBudget / 40);
+    for (const Component &c : set.components) {
+        if (!inRange(c)) {
+            ++kept;
+            continue;
+        }
+        const std::size_t at = MarkRoles::CrowdCellOf(c, cols);
+        const int r = static_cast<int>(at / static_cast<std::size_t>(cols));
+        const int k = static_cast<int>(at % static_cast<std::size_t>(cols));
+        int sum = 0;
+        for (int y = std::max(0, r - 1); y <= std::min(rows - 1, r + 1); ++y)
+            for (int x = std::max(0, k - 1); x <= std::min(cols - 1, k + 1); ++x)
+                sum += perCell[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)];
+        if (sum < MarkRoles::CrowdCount()) ++kept;
+    }
+    return kept;
+}
+
+// Dot removal (docs/reliability.md, "Dot removal: memory bound"): the
+// larger of the judging and the commit. The judging: 4 bytes per label
+// (at most the runs), the labelling's two rows (240 bytes per run a row
+// may hold, 5 per row), 112 per component kept (40 while labelled, 32 as
+// numbered, 40 for the text model, the roles and the verdicts), the
+// candidates waiting for their crowds (40 bytes each, at most every run
+// of 2 cells of rows and half the tallest candidate), the window of rows
+// (12 bytes for each run it holds: at most w / 2 + 1 runs a row over the
+// tallest candidate and twice the guard's reach), the two grids of 8 MB,
+// the runs kept on a page of few (at most 2 MB) and the runs that go
+// (12 bytes each, or a copy of the page once they would take more). The
+// commit: the mask and those runs, at most twice the page.
+TEST(MemoryBounds, DotRemovalStaysWithinItsTagsAndTheComponentsItKeeps) {
+    constexpr int64_t kGrids = 2 * (int64_t{8} << 20);
+    const int64_t rowRuns = kWidth / 2 + 2;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
         const int64_t runs = RunsOf(page);
@@ -172,12 +241,14 @@ TEST(MemoryBounds, DotRemovalStaysWithinItsLabelsAndOneWindowOfRows) {
             d.flags = flags;
             if (flags & kDotUseSize) d.maxWidth = d.maxHeight = 5;
             const DotRule rule = ResolveDotRule(d, PageRecordOf(page).xResolution);
+            const Connectivity conn = (flags & kDotUseDiagonals) ? Connectivity::kEight : Connectivity::kFour;
             const int64_t windowRows = std::max(rule.maxHeight, rule.maxWidth) + 2 * int64_t{rule.guard} + 1;
-            const int64_t window = 12 * windowRows * (kWidth / 2 + 1);
-            const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
-            const int64_t perRun = 10 + 4 + 16 + 12;  // components, candidates, judged, runs that go
-            const int64_t bound =
-                PageBytes(page) + std::min(12 * runs, kKeptRunsLimit) + labels + perRun * runs + window + kGrids;
+            const int64_t window = 12 * windowRows * (rowRuns - 1);
+            const int64_t waiting = 40 * rowRuns * (2 * MarkRoles::CrowdCellPixels() + rule.maxHeight / 2 + 1);
+            const int64_t judging = 4 * runs + 240 * rowRuns + 5 * (kHeight + 1) +
+                                    112 * DotKeptAtMost(page, conn, rule) + waiting + window + kGrids +
+                                    int64_t{kDotKeepEveryBudget} + PageBytes(page);
+            const int64_t bound = std::max(judging, 2 * PageBytes(page));
             Mask changed;
             EffectContext ctx;
             ctx.changed = &changed;

@@ -2,7 +2,9 @@
 // build on the page that costs it most (tools/memory/worst_pages.h): the
 // result is done or out of memory, and out of memory leaves the page as it
 // was. The pages are small, so the suite stays quick; bench/worst_cases
-// measures the same cases on 600-dpi A3 pages natively.
+// measures the same cases on 600-dpi A3 pages natively. Dot removal, whose
+// memory is bounded well below what a 32-bit process has, runs on a
+// 600-dpi A3 checkerboard (35 million components) and must finish.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kSide = 1024;
+constexpr int kA3Width600 = 7016, kA3Height600 = 9921;
 
 template <class T>
 T Structure() {
@@ -29,20 +32,21 @@ struct HostPage {
     std::vector<uint8_t> bits;
     struct_VORX_Bitmap rec{};
 
-    HostPage(const std::string &name, bool photo) {
-        ks::BitImage page = ks::worst::MakePage(name, kSide, kSide);
+    HostPage(const std::string &name, bool photo, int width, int height) {
+        ks::BitImage page = ks::worst::MakePage(name, width, height);
         std::ptrdiff_t stride = 0;
         if (photo) {
             bits = ks::worst::PhotoOf(page, stride);
         } else {
             stride = static_cast<std::ptrdiff_t>(page.View().RowBytes());
-            bits.resize(static_cast<std::size_t>(stride) * kSide);
-            for (int y = 0; y < kSide; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
+            bits.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+            for (int y = 0; y < height; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
         }
         rec.uStructSize = VORX_BITMAP_SIZE;
         rec.pBits = bits.data();
         rec.nBytesPerLine = static_cast<int>(stride);
-        rec.nWidth = rec.nHeight = kSide;
+        rec.nWidth = width;
+        rec.nHeight = height;
         rec.nBitsPerPixel = photo ? 24 : 1;
         rec.uFlags = BITMAP_ALLOCATED;
         rec.nXResolution = rec.nYResolution = 600;
@@ -54,6 +58,8 @@ struct WorstCase {
     const char *page;
     bool photo;
     std::function<int(struct_VORX_Bitmap *)> run;
+    int width = kSide, height = kSide;
+    bool mustFinish = false;  // out of memory is a fault, not an answer
 };
 
 std::vector<WorstCase> Cases() {
@@ -95,7 +101,8 @@ std::vector<WorstCase> Cases() {
              d.nMinWidth = d.nMinHeight = 1;
              d.nMaxWidth = d.nMaxHeight = 5;
              return KsDotRemove(b, &d, nullptr, nullptr);
-         }},
+         },
+         kA3Width600, kA3Height600, true},
         {"KsHolePunchRemove, greatest size the page", "stripes", false,
          [](struct_VORX_Bitmap *b) {
              tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
@@ -114,9 +121,10 @@ std::vector<WorstCase> Cases() {
 
 TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
     for (const WorstCase &c : Cases()) {
-        HostPage page(c.page, c.photo);
+        HostPage page(c.page, c.photo, c.width, c.height);
         const std::vector<uint8_t> original = page.bits;
         const int result = c.run(&page.rec);
+        if (c.mustFinish) EXPECT_EQ(result, 1) << c.effect << " on " << c.page;
         EXPECT_TRUE(result == 1 || result == -1) << c.effect << " on " << c.page << ": " << result;
         if (result == -1) EXPECT_TRUE(page.bits == original) << c.effect << ": out of memory changed the page";
     }

@@ -1,0 +1,252 @@
+// closing_labels.cpp - row-by-row labelling with live slots freed as
+// components close or unite, the hand-over of closed components, the kept
+// runs, and the tag table.
+#include "closing_labels.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "run_labels.h"
+#include "word_bits.h"
+
+namespace ks {
+namespace {
+
+// Labels are numbered below the tag bit; a page that would open more is
+// out of memory, never a wrapped number (2^31 labels are 2^31 runs: a
+// checkerboard of over four gigapixels, far beyond any accepted page).
+constexpr uint64_t kMaxLabels = 0x7fffffffu;
+constexpr uint32_t kLabelsPerReport = uint32_t{1} << 20;
+
+inline uint32_t Find(uint32_t *parent, uint32_t a) {
+    while (parent[a] != a) {
+        parent[a] = parent[parent[a]];
+        a = parent[a];
+    }
+    return a;
+}
+
+template <class T>
+void AtLeast(std::vector<T> &v, std::size_t n) {
+    if (v.size() < n) {
+        if (n > v.max_size()) throw std::bad_alloc();
+        v.resize(n);
+    }
+}
+
+}  // namespace
+
+template <int Reach>
+void ClosingLabels::LabelRow(int y, uint32_t nc) {
+    const int prev = 1 - cur_;
+    const RowRun *above = runs_[prev].data();
+    const uint32_t *aboveIds = ids_[prev].data();
+    const uint32_t np = y > 0 ? static_cast<uint32_t>(ids_[prev].size()) : 0;
+    const RowRun *row = runs_[cur_].data();
+    uint32_t *rowIds = ids_[cur_].data();
+    uint32_t *parent = parent_.data();
+    ClosedComponent *live = live_.data();
+    uint32_t *freeIds = free_.data();
+    uint32_t i = 0;
+    for (uint32_t j = 0; j < nc; ++j) {
+        const int x0 = row[j].x0, x1 = row[j].x1;
+        // Runs above that end left of this run's reach touch no later run.
+        while (i < np && above[i].x1 + Reach < x0) ++i;
+        uint32_t id;
+        if (i < np && above[i].x0 <= x1 + Reach) {
+            id = Find(parent, aboveIds[i]);
+            uint32_t k = i + 1;
+            for (; k < np && above[k].x0 <= x1 + Reach; ++k) {
+                uint32_t other = Find(parent, aboveIds[k]);
+                if (other == id) continue;
+                // Two components meet at this run: the one opened first
+                // keeps its order and takes the other's statistics.
+                if (live[other].order < live[id].order) std::swap(id, other);
+                parent[other] = id;
+                Component &c = live[id].box;
+                const Component &o = live[other].box;
+                c.left = std::min(c.left, o.left);
+                c.right = std::max(c.right, o.right);
+                c.top = std::min(c.top, o.top);
+                c.bottom = std::max(c.bottom, o.bottom);
+                c.pixels += o.pixels;
+                c.runCount += o.runCount;
+                if (keepTags_) tags_[live[other].order] = live[id].order;
+            }
+            i = k - 1;  // the last run above it may reach the next run too
+            Component &c = live[id].box;
+            if (x0 < c.left) c.left = x0;
+            if (x1 > c.right) c.right = x1;
+            c.bottom = y;
+            c.pixels += x1 - x0 + 1;
+            ++c.runCount;
+        } else {
+            id = freeIds[--freeCount_];
+            parent[id] = id;
+            ClosedComponent &n = live[id];
+            n.box.left = x0;
+            n.box.right = x1;
+            n.box.top = n.box.bottom = y;
+            n.box.pixels = x1 - x0 + 1;
+            n.box.firstRun = 0;
+            n.box.runCount = 1;
+            n.order = opened_++;
+        }
+        rowIds[j] = id;
+    }
+}
+
+void ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
+    if (keptRuns_.size() + nc > mostKeptRuns) {
+        // Past the budget: the walk reads the page again instead.
+        runsKept_ = false;
+        std::vector<RowRun>().swap(keptRuns_);
+        std::vector<uint32_t>().swap(keptLabels_);
+        return;
+    }
+    // Each run notes the label it took (its component's at the time); the
+    // tags resolve every label to its component's tag.
+    const RowRun *row = runs_[cur_].data();
+    const uint32_t *rowIds = ids_[cur_].data();
+    const std::size_t at = keptRuns_.size();
+    keptRuns_.insert(keptRuns_.end(), row, row + nc);
+    keptLabels_.resize(at + nc);  // within the room reserved: no allocation
+    uint32_t *labels = keptLabels_.data() + at;
+    for (uint32_t j = 0; j < nc; ++j) labels[j] = live_[rowIds[j]].order;
+    rowStart_[static_cast<std::size_t>(y) + 1] = static_cast<uint32_t>(keptRuns_.size());
+}
+
+void ClosingLabels::CloseRow(int y, ClosedComponentSink &sink) {
+    // Each run of this row takes its component's root, which is marked as
+    // continued; a root of the row above that no run continues is closed,
+    // and one that was united with another on this row is no root now.
+    // Both free their slots.
+    uint32_t *parent = parent_.data();
+    uint32_t *seen = seen_.data();
+    uint32_t *freeIds = free_.data();
+    const uint32_t stamp = static_cast<uint32_t>(y) + 1;
+    uint32_t *rowIds = ids_[cur_].data();
+    const uint32_t nc = static_cast<uint32_t>(ids_[cur_].size());
+    for (uint32_t j = 0; j < nc; ++j) {
+        const uint32_t root = Find(parent, rowIds[j]);
+        rowIds[j] = root;
+        seen[root] = stamp;
+    }
+    const uint32_t *aboveIds = ids_[1 - cur_].data();
+    const uint32_t np = y > 0 ? static_cast<uint32_t>(ids_[1 - cur_].size()) : 0;
+    uint32_t closed = 0;
+    for (uint32_t i = 0; i < np; ++i) {
+        const uint32_t id = aboveIds[i];
+        if (seen[id] == stamp) continue;  // continued, or met already
+        seen[id] = stamp;
+        if (parent[id] == id) {
+            closed_[closed++] = live_[id];
+            if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
+        }
+        freeIds[freeCount_++] = id;
+    }
+    if (closed > 0) sink.Closed(closed_.data(), closed, y);
+}
+
+bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, ClosedComponentSink &sink, bool keepTags,
+                          const Progress &progress, int fromPercent, int toPercent, std::size_t runBytes) {
+    width_ = std::max(0, page.width);
+    height_ = std::max(0, page.height);
+    connectivity_ = connectivity;
+    keepTags_ = keepTags;
+    opened_ = 0;
+    const int w = width_, h = height_;
+    // A row holds at most w/2 + 1 runs; the live ids of one row are those
+    // of the row above and one per run of this row.
+    const std::size_t rowMax = static_cast<std::size_t>(w) / 2 + 2;
+    for (int k = 0; k < 2; ++k) {
+        AtLeast(runs_[k], rowMax);
+        ids_[k].clear();
+        ids_[k].reserve(rowMax);
+    }
+    // Slots for the components of the row above and one per run of this
+    // row; all free at first, the lowest handed out first.
+    const std::size_t slots = 2 * rowMax;
+    AtLeast(parent_, slots);
+    AtLeast(live_, slots);
+    AtLeast(closed_, rowMax);
+    seen_.assign(slots, 0);
+    AtLeast(free_, slots);
+    for (std::size_t k = 0; k < slots; ++k) free_[k] = static_cast<uint32_t>(slots - 1 - k);
+    freeCount_ = static_cast<uint32_t>(slots);
+    AtLeast(openedBefore_, static_cast<std::size_t>(h) + 1);
+    AtLeast(whiteRow_, static_cast<std::size_t>(h) + 1);
+    const bool word = UseWordKernels();
+    const int band = RowsPerReport(w);
+    cur_ = 0;
+    constexpr std::size_t kKeptRunBytes = sizeof(RowRun) + sizeof(uint32_t);
+    const std::size_t mostKeptRuns = keepTags ? runBytes / kKeptRunBytes : 0;
+    runsKept_ = mostKeptRuns > 0;
+    keptRuns_.clear();
+    keptLabels_.clear();
+    if (runsKept_) {
+        keptRuns_.reserve(mostKeptRuns);
+        keptLabels_.reserve(mostKeptRuns);
+        AtLeast(rowStart_, static_cast<std::size_t>(h) + 1);
+        rowStart_[0] = 0;
+    }
+    for (int y0 = 0; y0 < h; y0 += band) {
+        if (!progress.Report(BandPercent(fromPercent, toPercent, y0, h))) return false;
+        const int yEnd = std::min(h, y0 + band);
+        for (int y = y0; y < yEnd; ++y) {
+            if (opened_ + rowMax > kMaxLabels) throw std::bad_alloc();
+            if (keepTags_) tags_.Reserve(opened_ + rowMax);
+            cur_ = 1 - cur_;
+            RowRun *row = runs_[cur_].data();
+            const uint8_t *bits = page.Row(y);
+            const uint32_t nc = word ? RowRunsWord<NativeWord>(bits, w, 0, w, row) : RowRunsScalar(bits, 0, w, row);
+            // ids_ hold as many entries as the row has runs (their room
+            // was made once, so resize never allocates here).
+            ids_[cur_].resize(nc);
+            openedBefore_[static_cast<std::size_t>(y)] = opened_;
+            whiteRow_[static_cast<std::size_t>(y)] = nc == 0;
+            if (connectivity == Connectivity::kEight)
+                LabelRow<1>(y, nc);
+            else
+                LabelRow<0>(y, nc);
+            if (runsKept_) KeepRow(y, nc, mostKeptRuns);
+            CloseRow(y, sink);
+        }
+    }
+    // The components that reach the last row close at the page's end.
+    openedBefore_[static_cast<std::size_t>(h)] = opened_;
+    whiteRow_[static_cast<std::size_t>(h)] = 1;
+    uint32_t closed = 0;
+    if (h > 0) {
+        const uint32_t stamp = static_cast<uint32_t>(h) + 1;
+        for (const uint32_t id : ids_[cur_]) {
+            if (seen_[id] == stamp) continue;
+            seen_[id] = stamp;
+            closed_[closed++] = live_[id];
+            if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
+        }
+        ids_[cur_].clear();
+    }
+    sink.Closed(closed_.data(), closed, h);
+    return progress.Report(toPercent);
+}
+
+int ClosingLabels::OpenTop() const {
+    int top = height_;
+    for (const uint32_t id : ids_[cur_]) top = std::min(top, live_[id].box.top);
+    return top;
+}
+
+bool ClosingLabels::ResolveTags(const Progress &progress, int percent) {
+    // A label's link is always to a label opened before it, so in label
+    // order every link leads to a label already resolved.
+    for (uint32_t l = 0; l < opened_; ++l) {
+        if ((l & (kLabelsPerReport - 1)) == kLabelsPerReport - 1 && !progress.Report(percent)) return false;
+        const uint32_t v = tags_[l];
+        tags_[l] = (v & kTagged) ? v & ~kTagged : tags_[v];
+    }
+    return true;
+}
+
+}  // namespace ks
