@@ -323,6 +323,56 @@ TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
     EXPECT_EQ(img, letter);
 }
 
+TEST(LineRemove, SerifsSinkingBelowABaselineRuleStayJoinedToTheirLetter) {
+    // An "n" whose serifs end a row below a 3-px rule: the stems cross the
+    // band (a row of them shows below), and the serifs' wings stick out
+    // under it by that one row only, too little to be strokes of their own.
+    // They lie next to the crossing stems, so they are the letter's feet
+    // and keep the band's rows up to a stroke's width: the letter stays
+    // whole, and the rule goes elsewhere.
+    auto letter = [](BitImage &img) {
+        FillRect(img, 50, 10, 3, 24);  // left stem, rows 10..33
+        FillRect(img, 62, 14, 3, 20);  // right stem
+        FillRect(img, 50, 10, 15, 3);  // shoulder
+        FillRect(img, 46, 31, 11, 3);  // left foot, rows 31..33
+        FillRect(img, 58, 31, 11, 3);  // right foot
+    };
+    BitImage img(160, 45);
+    letter(img);
+    FillRect(img, 5, 30, 150, 3);  // rows 30..32
+    BitImage only(160, 45);
+    letter(only);
+    for (int wall : {3, 5, 10}) {
+        BitImage work = img;
+        ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
+        EXPECT_EQ(AndNot(only, work), BitImage(160, 45)) << "wall " << wall;
+        int ruleLeft = 0;
+        const BitImage left = AndNot(work, only);
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 160; ++x) ruleLeft += left.Get(x, y);
+        EXPECT_LE(ruleLeft, 6) << "wall " << wall;  // at most the band's top row over a foot's tips
+    }
+}
+
+TEST(LineRemove, SkewedCleanRuleLeavesTheEdgeOfALetterAlongIt) {
+    // A clean 3-px rule stepping down a pixel every 12 columns: where a
+    // step falls inside a block of the band, the rule sticks out of the
+    // block's band on one side and falls short on the other. That is the
+    // rule moving, not its roughness, so the 1-px edge of a letter lying
+    // along the rule below it stays.
+    BitImage img(260, 60);
+    for (int x = 10; x < 250; ++x) FillRect(img, x, 20 + (x - 10) / 12, 1, 3);
+    // The letter's edge a row under the rule over columns 130..149 (the
+    // rule's rows there: 30..32 up to 141, 31..33 from 142), and its stem.
+    for (int x = 130; x < 150; ++x) FillRect(img, x, (x < 142 ? 33 : 34), 1, 1);
+    FillRect(img, 130, 34, 3, 12);
+    BitImage letter(260, 60);
+    for (int x = 130; x < 150; ++x) FillRect(letter, x, (x < 142 ? 33 : 34), 1, 1);
+    FillRect(letter, 130, 34, 3, 12);
+    ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 4, 40, kLineUseVariance, 0, 1)), kDone);
+    EXPECT_EQ(AndNot(letter, img), BitImage(260, 60));
+}
+
 TEST(LineRemove, SpecksOnARuleLeaveNoStubs) {
     // Specks of 2 x 2 px on both edges of a clean rule beside a letter:
     // too short to be strokes, they keep what lies outside the band and
