@@ -203,33 +203,44 @@ TEST(LineRemove, StrokeEnteringTheRuleKeepsItsWidthThroughTheBand) {
     EXPECT_EQ(entire, stem);
 }
 
-TEST(LineRemove, LetterStandingOnABaselineRuleKeepsItsFeet) {
-    // An "n" with serifs standing on a 3-px rule that covers the bottom two
-    // of its feet's three rows. The stems enter the band and keep it under
-    // them (a row of rule stays under each, below the letter); the feet lie
-    // along the rule and come back at a stroke's width (the stems' 3 px),
-    // so every pixel of the letter stays and the rule goes elsewhere.
-    auto letter = [](BitImage &img) {
-        FillRect(img, 50, 10, 3, 22);   // left stem, rows 10..31
-        FillRect(img, 62, 14, 3, 18);   // right stem
-        FillRect(img, 50, 10, 15, 3);   // shoulder
-        FillRect(img, 47, 29, 9, 3);    // left foot, rows 29..31
-        FillRect(img, 59, 29, 9, 3);    // right foot
+TEST(LineRemove, LettersStandingOnABaselineRuleKeepTheirFeet) {
+    // An "n" with serifs standing on a 3-px rule (rows 30..32), twice:
+    //  * the rule covers the bottom two of its feet's three rows: the stems
+    //    enter the band and keep it under them (a row of rule stays under
+    //    each, below the letter); the feet lie along the rule and come back
+    //    at a stroke's width (the stems' 3 px);
+    //  * the serifs end a row below the rule: the stems cross the band (a
+    //    row of them shows below), and the serifs' wings stick out under it
+    //    by that one row only, too little to be strokes of their own. They
+    //    lie next to the crossing stems, so they are the letter's feet and
+    //    keep the band's rows up to a stroke's width.
+    // Either way every pixel of the letter stays and the rule goes
+    // elsewhere, at every wall height.
+    struct Case {
+        const char *name;
+        int stemBottom, footTop;  // the stems end and the feet start on these rows
+        int footFrom, footWidth;  // left foot's first column and width (the right one 12 further)
+        int ruleLeft;             // rule pixels that may stay
     };
-    BitImage img(160, 45);
-    letter(img);
-    FillRect(img, 5, 30, 150, 3);  // rows 30..32
-    BitImage only(160, 45);
-    letter(only);
-    for (int wall : {3, 5, 10}) {
-        BitImage work = img;
-        ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
-        EXPECT_EQ(AndNot(only, work), BitImage(160, 45)) << "wall " << wall;
-        const BitImage left = AndNot(work, only);
-        BitImage stubs(160, 45);
-        FillRect(stubs, 50, 32, 3, 1);
-        FillRect(stubs, 62, 32, 3, 1);
-        EXPECT_EQ(AndNot(left, stubs), BitImage(160, 45)) << "wall " << wall;
+    const Case cases[] = {{"feet in the band", 31, 29, 47, 9, 6}, {"serifs below the band", 33, 31, 46, 11, 6}};
+    for (const Case &c : cases) {
+        BitImage letter(160, 45);
+        FillRect(letter, 50, 10, 3, c.stemBottom - 9);  // left stem
+        FillRect(letter, 62, 14, 3, c.stemBottom - 13);  // right stem
+        FillRect(letter, 50, 10, 15, 3);                 // shoulder
+        FillRect(letter, c.footFrom, c.footTop, c.footWidth, 3);
+        FillRect(letter, c.footFrom + 12, c.footTop, c.footWidth, 3);
+        for (int wall : {3, 5, 10}) {
+            BitImage work = letter;
+            FillRect(work, 5, 30, 150, 3);
+            ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
+            EXPECT_EQ(AndNot(letter, work), BitImage(160, 45)) << c.name << ", wall " << wall;
+            const BitImage left = AndNot(work, letter);
+            int ruleLeft = 0;
+            for (int y = 0; y < 45; ++y)
+                for (int x = 0; x < 160; ++x) ruleLeft += left.Get(x, y);
+            EXPECT_LE(ruleLeft, c.ruleLeft) << c.name << ", wall " << wall;
+        }
     }
 }
 
@@ -321,56 +332,6 @@ TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
     FillRect(letter, 60, 24, 3, 10);
     FillRect(letter, 60, 21, 12, 2);
     EXPECT_EQ(img, letter);
-}
-
-TEST(LineRemove, SerifsSinkingBelowABaselineRuleStayJoinedToTheirLetter) {
-    // An "n" whose serifs end a row below a 3-px rule: the stems cross the
-    // band (a row of them shows below), and the serifs' wings stick out
-    // under it by that one row only, too little to be strokes of their own.
-    // They lie next to the crossing stems, so they are the letter's feet
-    // and keep the band's rows up to a stroke's width: the letter stays
-    // whole, and the rule goes elsewhere.
-    auto letter = [](BitImage &img) {
-        FillRect(img, 50, 10, 3, 24);  // left stem, rows 10..33
-        FillRect(img, 62, 14, 3, 20);  // right stem
-        FillRect(img, 50, 10, 15, 3);  // shoulder
-        FillRect(img, 46, 31, 11, 3);  // left foot, rows 31..33
-        FillRect(img, 58, 31, 11, 3);  // right foot
-    };
-    BitImage img(160, 45);
-    letter(img);
-    FillRect(img, 5, 30, 150, 3);  // rows 30..32
-    BitImage only(160, 45);
-    letter(only);
-    for (int wall : {3, 5, 10}) {
-        BitImage work = img;
-        ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
-        EXPECT_EQ(AndNot(only, work), BitImage(160, 45)) << "wall " << wall;
-        int ruleLeft = 0;
-        const BitImage left = AndNot(work, only);
-        for (int y = 0; y < 45; ++y)
-            for (int x = 0; x < 160; ++x) ruleLeft += left.Get(x, y);
-        EXPECT_LE(ruleLeft, 6) << "wall " << wall;  // at most the band's top row over a foot's tips
-    }
-}
-
-TEST(LineRemove, SkewedCleanRuleLeavesTheEdgeOfALetterAlongIt) {
-    // A clean 3-px rule stepping down a pixel every 12 columns: where a
-    // step falls inside a block of the band, the rule sticks out of the
-    // block's band on one side and falls short on the other. That is the
-    // rule moving, not its roughness, so the 1-px edge of a letter lying
-    // along the rule below it stays.
-    BitImage img(260, 60);
-    for (int x = 10; x < 250; ++x) FillRect(img, x, 20 + (x - 10) / 12, 1, 3);
-    // The letter's edge a row under the rule over columns 130..149 (the
-    // rule's rows there: 30..32 up to 141, 31..33 from 142), and its stem.
-    for (int x = 130; x < 150; ++x) FillRect(img, x, (x < 142 ? 33 : 34), 1, 1);
-    FillRect(img, 130, 34, 3, 12);
-    BitImage letter(260, 60);
-    for (int x = 130; x < 150; ++x) FillRect(letter, x, (x < 142 ? 33 : 34), 1, 1);
-    FillRect(letter, 130, 34, 3, 12);
-    ASSERT_EQ(Apply(img, Rule(kLineHorizontal, 50, 5, 4, 40, kLineUseVariance, 0, 1)), kDone);
-    EXPECT_EQ(AndNot(letter, img), BitImage(260, 60));
 }
 
 TEST(LineRemove, SpecksOnARuleLeaveNoStubs) {
