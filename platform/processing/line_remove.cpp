@@ -870,14 +870,14 @@ private:
     // when cross-section i lies in a stretch of consecutive cross-sections
     // with ink beyond the band and its roughness on side s (and not on the
     // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
-    // speck on it, is no stroke. With `joinCrossings` a stretch next to a
-    // cross-section with ink beyond the band on both sides is a stroke too,
-    // however little it reaches: it is the foot or serif of the letter
-    // crossing there (the last row of a serif sticking out under a
-    // baseline rule), joined to it through the band, and left without the
-    // band's rows it would be cut off from its letter.
+    // speck on it, is no stroke. With `joinLetters` a stretch next to a
+    // cross-section with ink beyond the band on the other side is a stroke
+    // too, however little it reaches: it is the foot or serif of the letter
+    // standing on or crossing the rule there (the last row of a serif
+    // sinking below a baseline rule), joined to it through the band, and
+    // left without the band's rows it would be cut off from its letter.
     void StrokeStretches(const Section *b, std::size_t n, int roughLow, int roughHigh, int leastReach,
-                         std::vector<uint8_t> &out, bool joinCrossings = false) const {
+                         std::vector<uint8_t> &out, bool joinLetters = false) const {
         out.assign(n, 0);
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
@@ -895,12 +895,12 @@ private:
                     ++j;
                     stroke = stroke || Reach(j, s, roughLow, roughHigh) >= leastReach;
                 }
-                if (joinCrossings && !stroke) {
-                    auto crossing = [&](std::size_t k) {
-                        return Reach(k, 0, roughLow, roughHigh) > 0 && Reach(k, 1, roughLow, roughHigh) > 0;
-                    };
-                    stroke = (i > 0 && b[i - 1].y + 1 == b[i].y && crossing(i - 1)) ||
-                             (j + 1 < n && b[j + 1].y == b[j].y + 1 && crossing(j + 1));
+                if (joinLetters && !stroke) {
+                    // Ink beyond the band on the other side: the letter
+                    // standing on, or crossing, the rule there.
+                    auto letterBeyond = [&](std::size_t k) { return Reach(k, 1 - s, roughLow, roughHigh) > 0; };
+                    stroke = (i > 0 && b[i - 1].y + 1 == b[i].y && letterBeyond(i - 1)) ||
+                             (j + 1 < n && b[j + 1].y == b[j].y + 1 && letterBeyond(j + 1));
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);

@@ -204,32 +204,37 @@ TEST(LineRemove, StrokeEnteringTheRuleKeepsItsWidthThroughTheBand) {
 }
 
 TEST(LineRemove, LettersStandingOnABaselineRuleKeepTheirFeet) {
-    // An "n" with serifs standing on a 3-px rule (rows 30..32), twice:
-    //  * the rule covers the bottom two of its feet's three rows: the stems
+    // Letters standing on a 3-px rule (rows 30..32):
+    //  * an "n" whose feet the rule covers but for their top row: the stems
     //    enter the band and keep it under them (a row of rule stays under
     //    each, below the letter); the feet lie along the rule and come back
     //    at a stroke's width (the stems' 3 px);
-    //  * the serifs end a row below the rule: the stems cross the band (a
-    //    row of them shows below), and the serifs' wings stick out under it
-    //    by that one row only, too little to be strokes of their own. They
-    //    lie next to the crossing stems, so they are the letter's feet and
-    //    keep the band's rows up to a stroke's width.
-    // Either way every pixel of the letter stays and the rule goes
-    // elsewhere, at every wall height.
+    //  * an "n" whose serifs end a row below the rule: the stems cross the
+    //    band (a row of them shows below), and the serifs' wings stick out
+    //    under it by that one row only, too little to be strokes of their
+    //    own; they lie next to the crossing stems, so they are the letter's
+    //    feet and keep the band's rows up to a stroke's width;
+    //  * an "L" whose bar sinks a row below the rule beside its stem, which
+    //    ends in the band: the bar lies next to the stem standing on the
+    //    rule, so it is the letter's too.
+    // Every pixel of the letter stays and the rule goes elsewhere, at every
+    // wall height.
+    struct Rect {
+        int x, y, w, h;
+    };
     struct Case {
         const char *name;
-        int stemBottom, footTop;  // the stems end and the feet start on these rows
-        int footFrom, footWidth;  // left foot's first column and width (the right one 12 further)
-        int ruleLeft;             // rule pixels that may stay
+        std::vector<Rect> letter;
+        int ruleLeft;  // rule pixels that may stay
     };
-    const Case cases[] = {{"feet in the band", 31, 29, 47, 9, 6}, {"serifs below the band", 33, 31, 46, 11, 6}};
+    const Case cases[] = {
+        {"feet in the band", {{50, 10, 3, 22}, {62, 14, 3, 18}, {50, 10, 15, 3}, {47, 29, 9, 3}, {59, 29, 9, 3}}, 6},
+        {"serifs below the band", {{50, 10, 3, 24}, {62, 14, 3, 20}, {50, 10, 15, 3}, {46, 31, 11, 3}, {58, 31, 11, 3}}, 6},
+        {"a bar below the band beside its stem", {{50, 10, 3, 22}, {53, 31, 12, 3}}, 3},
+    };
     for (const Case &c : cases) {
         BitImage letter(160, 45);
-        FillRect(letter, 50, 10, 3, c.stemBottom - 9);  // left stem
-        FillRect(letter, 62, 14, 3, c.stemBottom - 13);  // right stem
-        FillRect(letter, 50, 10, 15, 3);                 // shoulder
-        FillRect(letter, c.footFrom, c.footTop, c.footWidth, 3);
-        FillRect(letter, c.footFrom + 12, c.footTop, c.footWidth, 3);
+        for (const Rect &r : c.letter) FillRect(letter, r.x, r.y, r.w, r.h);
         for (int wall : {3, 5, 10}) {
             BitImage work = letter;
             FillRect(work, 5, 30, 150, 3);
