@@ -784,14 +784,20 @@ private:
     }
 
     // Which cross-sections lie within kStrokeNeighbourhood of a stroke
-    // touching the rule (a stretch of StrokeStretches, the band taken
-    // without roughness, whose ink reaches kStrokeReach). Next to letters,
-    // ink sticking out of the band by a pixel is as likely the letters'
-    // (the bottom row of a serif, a round letter's overshoot) as the
-    // rule's, so the rule's roughness is not measured there.
+    // touching or crossing the rule (a stretch of StrokeStretches, the band
+    // taken without roughness, whose ink reaches kStrokeReach, or a
+    // cross-section with ink beyond the band on both sides that reaches
+    // that far on one: a stem crossing the rule). Next to
+    // letters, ink sticking out of the band by a pixel is as likely the
+    // letters' (the bottom row of a serif, a round letter's overshoot) as
+    // the rule's, so the rule's roughness is not measured there.
     void NearStrokes(const Section *b, std::size_t n, std::vector<uint8_t> &out) const {
         std::vector<uint8_t> strokes;
-        StrokeStretches(b, n, 0, 0, std::min(rule_.wallHeight, kStrokeReach), strokes);
+        const int reach = std::min(rule_.wallHeight, kStrokeReach);
+        StrokeStretches(b, n, 0, 0, reach, strokes);
+        for (std::size_t i = 0; i < n; ++i)
+            if (Reach(i, 0, 0, 0) > 0 && Reach(i, 1, 0, 0) > 0 && std::max(Reach(i, 0, 0, 0), Reach(i, 1, 0, 0)) >= reach)
+                strokes[i] = 1;
         out.assign(n, 0);
         int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
         for (std::size_t i = 0; i < n; ++i) {
@@ -807,24 +813,39 @@ private:
 
     // The rule's own roughness on side s (0: below lo, 1: above hi): a
     // pixel where more than one in kRoughShareDivisor of its line
-    // cross-sections away from strokes (see NearStrokes) stick out of the
-    // band there, none where the rule is clean or where too few
-    // cross-sections lie away from strokes to tell. The bottom rows of
-    // letters standing on a rule neither make a clean rule rough nor go
+    // cross-sections stick out of the band there, both over the whole rule
+    // and away from strokes (see NearStrokes); none where the rule is clean
+    // by either count or where too few cross-sections lie away from strokes
+    // to tell. A cross-section that sticks out on one side and falls short
+    // on the other is the rule stepping (a skewed rule between two blocks
+    // of its band), not its roughness. The roughness takes a row of
+    // whatever lies along the rule, so it is only granted where the rule
+    // shows it all along: the bottom rows of letters standing on a rule,
+    // or the steps of a skewed one, neither make a clean rule rough nor go
     // with it as its roughness.
     int Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
                   const std::vector<uint8_t> &nearStroke, int s) const {
-        std::size_t lines = 0, out = 0;
+        // Counted over all line cross-sections and over those away from
+        // strokes.
+        std::size_t lines[2] = {0, 0}, out[2] = {0, 0};
         for (std::size_t i = 0; i < n; ++i) {
-            if (b[i].kind != Kind::kLine || nearStroke[i]) continue;
+            if (b[i].kind != Kind::kLine) continue;
             const RowRun &r = line_[i].run;
-            ++lines;
-            out += s == 0 ? r.x0 < lo[i] : r.x1 > hi[i];
+            // A cross-section that sticks out on one side and falls short
+            // on the other is the rule stepping, not rough.
+            const bool sticksOut = s == 0 ? r.x0 < lo[i] && r.x1 >= hi[i] : r.x1 > hi[i] && r.x0 <= lo[i];
+            for (int away = 0; away < 2; ++away) {
+                if (away && nearStroke[i]) continue;
+                ++lines[away];
+                out[away] += sticksOut;
+            }
         }
         // Too few cross-sections away from strokes tell nothing: the rule
         // counts as clean, which keeps the letters' pixels.
-        if (lines < kLeastRoughSample) return 0;
-        return out * kRoughShareDivisor > lines ? kRoughness : 0;
+        if (lines[1] < kLeastRoughSample) return 0;
+        const bool roughAway = out[1] * kRoughShareDivisor > lines[1];
+        const bool roughAll = out[0] * kRoughShareDivisor > lines[0];
+        return roughAway && roughAll ? kRoughness : 0;
     }
 
     // How far the ink of cross-section i reaches beyond the band and its
@@ -849,9 +870,14 @@ private:
     // when cross-section i lies in a stretch of consecutive cross-sections
     // with ink beyond the band and its roughness on side s (and not on the
     // other) that reaches `leastReach` somewhere. A rule's own wobble, or a
-    // speck on it, is no stroke.
+    // speck on it, is no stroke. With `joinLetters` a stretch next to a
+    // cross-section with ink beyond the band on the other side is a stroke
+    // too, however little it reaches: it is the foot or serif of the letter
+    // standing on or crossing the rule there (the last row of a serif
+    // sinking below a baseline rule), joined to it through the band, and
+    // left without the band's rows it would be cut off from its letter.
     void StrokeStretches(const Section *b, std::size_t n, int roughLow, int roughHigh, int leastReach,
-                         std::vector<uint8_t> &out) const {
+                         std::vector<uint8_t> &out, bool joinLetters = false) const {
         out.assign(n, 0);
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
@@ -868,6 +894,13 @@ private:
                 while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
                     ++j;
                     stroke = stroke || Reach(j, s, roughLow, roughHigh) >= leastReach;
+                }
+                if (joinLetters && !stroke) {
+                    // Ink beyond the band on the other side: the letter
+                    // standing on, or crossing, the rule there.
+                    auto letterBeyond = [&](std::size_t k) { return Reach(k, 1 - s, roughLow, roughHigh) > 0; };
+                    stroke = (i > 0 && b[i - 1].y + 1 == b[i].y && letterBeyond(i - 1)) ||
+                             (j + 1 < n && b[j + 1].y == b[j].y + 1 && letterBeyond(j + 1));
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
@@ -912,7 +945,7 @@ private:
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
         std::vector<uint8_t> strokes;
-        StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes);
+        StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes, true);
         rows.assign(n, 0);
         std::vector<uint8_t> entering(n, 0);
         for (std::size_t i = 0; i < n; ++i) {

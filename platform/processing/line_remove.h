@@ -38,15 +38,18 @@
 //   Removal. Only the rule goes: in each cross-section of a line, the band
 //   (measured again from the line's steady blocks, of the thickness most
 //   have) and the rule's own roughness (a pixel on a side where more than a
-//   tenth of its line cross-sections away from strokes stick out, none on
-//   a clean side). Ink beyond the roughness belongs to a
+//   tenth of its line cross-sections stick out, over the whole rule and
+//   away from strokes alike, a step of the rule not counted; none on a
+//   clean side). Ink beyond the roughness belongs to a
 //   stroke and stays, at every wall height. Where a stroke crosses the
 //   rule, the band under it stays too, the columns taken from where the
 //   stroke meets the band above and below (so a slanted stroke stays
 //   whole). Ink of a stroke touching the rule from one side that lies
 //   along it (a foot, the bottom of a bowl, a stem along a vertical rule)
 //   keeps as many rows of the band as a stroke is thick, less what lies
-//   outside, the thickness measured from the line's walls; where the
+//   outside, the thickness measured from the line's walls (however little
+//   of it lies outside when it is next to a letter standing on or crossing
+//   the rule); where the
 //   stroke enters the band (its ink reaching the wall height) it keeps its
 //   width through the band, as deep as the ink along the rule beside it,
 //   or for the rule's whole thickness with none beside it. With

@@ -203,33 +203,49 @@ TEST(LineRemove, StrokeEnteringTheRuleKeepsItsWidthThroughTheBand) {
     EXPECT_EQ(entire, stem);
 }
 
-TEST(LineRemove, LetterStandingOnABaselineRuleKeepsItsFeet) {
-    // An "n" with serifs standing on a 3-px rule that covers the bottom two
-    // of its feet's three rows. The stems enter the band and keep it under
-    // them (a row of rule stays under each, below the letter); the feet lie
-    // along the rule and come back at a stroke's width (the stems' 3 px),
-    // so every pixel of the letter stays and the rule goes elsewhere.
-    auto letter = [](BitImage &img) {
-        FillRect(img, 50, 10, 3, 22);   // left stem, rows 10..31
-        FillRect(img, 62, 14, 3, 18);   // right stem
-        FillRect(img, 50, 10, 15, 3);   // shoulder
-        FillRect(img, 47, 29, 9, 3);    // left foot, rows 29..31
-        FillRect(img, 59, 29, 9, 3);    // right foot
+TEST(LineRemove, LettersStandingOnABaselineRuleKeepTheirFeet) {
+    // Letters standing on a 3-px rule (rows 30..32):
+    //  * an "n" whose feet the rule covers but for their top row: the stems
+    //    enter the band and keep it under them (a row of rule stays under
+    //    each, below the letter); the feet lie along the rule and come back
+    //    at a stroke's width (the stems' 3 px);
+    //  * an "n" whose serifs end a row below the rule: the stems cross the
+    //    band (a row of them shows below), and the serifs' wings stick out
+    //    under it by that one row only, too little to be strokes of their
+    //    own; they lie next to the crossing stems, so they are the letter's
+    //    feet and keep the band's rows up to a stroke's width;
+    //  * an "L" whose bar sinks a row below the rule beside its stem, which
+    //    ends in the band: the bar lies next to the stem standing on the
+    //    rule, so it is the letter's too.
+    // Every pixel of the letter stays and the rule goes elsewhere, at every
+    // wall height.
+    struct Rect {
+        int x, y, w, h;
     };
-    BitImage img(160, 45);
-    letter(img);
-    FillRect(img, 5, 30, 150, 3);  // rows 30..32
-    BitImage only(160, 45);
-    letter(only);
-    for (int wall : {3, 5, 10}) {
-        BitImage work = img;
-        ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
-        EXPECT_EQ(AndNot(only, work), BitImage(160, 45)) << "wall " << wall;
-        const BitImage left = AndNot(work, only);
-        BitImage stubs(160, 45);
-        FillRect(stubs, 50, 32, 3, 1);
-        FillRect(stubs, 62, 32, 3, 1);
-        EXPECT_EQ(AndNot(left, stubs), BitImage(160, 45)) << "wall " << wall;
+    struct Case {
+        const char *name;
+        std::vector<Rect> letter;
+        int ruleLeft;  // rule pixels that may stay
+    };
+    const Case cases[] = {
+        {"feet in the band", {{50, 10, 3, 22}, {62, 14, 3, 18}, {50, 10, 15, 3}, {47, 29, 9, 3}, {59, 29, 9, 3}}, 6},
+        {"serifs below the band", {{50, 10, 3, 24}, {62, 14, 3, 20}, {50, 10, 15, 3}, {46, 31, 11, 3}, {58, 31, 11, 3}}, 6},
+        {"a bar below the band beside its stem", {{50, 10, 3, 22}, {53, 31, 12, 3}}, 3},
+    };
+    for (const Case &c : cases) {
+        BitImage letter(160, 45);
+        for (const Rect &r : c.letter) FillRect(letter, r.x, r.y, r.w, r.h);
+        for (int wall : {3, 5, 10}) {
+            BitImage work = letter;
+            FillRect(work, 5, 30, 150, 3);
+            ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
+            EXPECT_EQ(AndNot(letter, work), BitImage(160, 45)) << c.name << ", wall " << wall;
+            const BitImage left = AndNot(work, letter);
+            int ruleLeft = 0;
+            for (int y = 0; y < 45; ++y)
+                for (int x = 0; x < 160; ++x) ruleLeft += left.Get(x, y);
+            EXPECT_LE(ruleLeft, c.ruleLeft) << c.name << ", wall " << wall;
+        }
     }
 }
 

@@ -12,8 +12,10 @@
 // then vertical lines at one setting, on 300-dpi cases whose horizontal
 // rules cross the whole column.
 //
-// Usage: quality_lines_sweep [--quick] [picture folder]
+// Usage: quality_lines_sweep [--quick] [--csv file] [picture folder]
 //   --quick  a few cases and settings
+//   --csv    every case at every setting, one line each, for comparing two
+//            builds case by case (text lost, cuts and vanished glyphs)
 // Prints Markdown tables: one row per setting, over the cases whose rule
 // the greatest width holds; per place of the rules at the settings a user
 // would pick, beside the recipe; every case at one of them. Pictures
@@ -22,6 +24,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -221,6 +224,32 @@ void PrintPlaces(const std::vector<PreparedCase> &cases, const std::vector<CaseR
     std::printf("\n");
 }
 
+// The file of --csv, or null; written by one thread at a time.
+FILE *g_csv = nullptr;
+
+void CsvHeader() {
+    if (g_csv)
+        std::fprintf(g_csv, "dpi,setting,case,added,removed,text,lost,lost_beside,crossings,cut,vanished\n");
+}
+
+void CsvRow(int dpi, const std::string &setting, const std::string &name, const CaseResult &r) {
+    if (!g_csv || r.added == 0) return;
+    std::fprintf(g_csv, "%d,%s,%s,%lld,%lld,%lld,%lld,%lld,%d,%d,%d\n", dpi, setting.c_str(), name.c_str(), r.added,
+                 r.addedRemoved, r.text, r.textLost, r.textLostOutside, r.crossings, r.cut, r.vanished);
+}
+
+std::string SettingName(const SweepSetting &s) {
+    return "wall " + std::to_string(s.wall) + " width " + std::to_string(s.width) + " " + std::to_string(s.percent) +
+           " % variance " + std::to_string(s.variance) + " length " + std::to_string(s.minLength) + " gap " +
+           std::to_string(s.gap);
+}
+
+std::string CaseName(const RuleDrawing &d) {
+    std::string n = d.Name();
+    std::replace(n.begin(), n.end(), ',', ';');
+    return n;
+}
+
 std::vector<CaseResult> LeptCases(const SweepPage &sp, const Glyphs &glyphs, const std::vector<PreparedCase> &cases,
                                   int length) {
     std::vector<CaseResult> out(cases.size());
@@ -276,6 +305,8 @@ void PrintBothWays(const SweepPage &sp, const Glyphs &glyphs, const std::vector<
     std::printf("Horizontal then vertical at least length 300, width 5, wall 10, 20 %%, gap 10, variance 2 "
                 "(pixels), beside the recipe (300 x 1, then 1 x 300):\n\n");
     PrintPlaces(cases, results[0], results[1]);
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        CsvRow(300, "both ways " + SettingName(BothWaysSetting()), CaseName(cases[c].drawing), results[0][c]);
 }
 
 void Pictures(const SweepPage &sp, const std::vector<PreparedCase> &cases, const SweepSetting &s,
@@ -327,6 +358,9 @@ int SweepAt(int scale, bool quick, const std::string &pictures) {
     std::vector<std::vector<CaseResult>> all;
     const std::vector<SettingRow> rows = Sweep(sp, glyphs, cases, settings, all);
     PrintRows(rows);
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        for (std::size_t c = 0; c < cases.size(); ++c)
+            CsvRow(300 * scale, SettingName(settings[i]), CaseName(cases[c].drawing), all[i][c]);
     // The cases at the setting a user would pick: wall 5, width 4, 30 %,
     // variance 1, beside the recipe.
     const std::vector<CaseResult> lept = LeptCases(sp, glyphs, cases, 150 * scale);
@@ -354,12 +388,22 @@ int SweepAt(int scale, bool quick, const std::string &pictures) {
 int main(int argc, char **argv) {
     bool quick = false;
     std::string pictures;
+    std::unique_ptr<FILE, int (*)(FILE *)> csv(nullptr, std::fclose);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
+        if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
-        else
+        } else if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) {
+            csv.reset(std::fopen(argv[++i], "w"));
+            if (!csv) {
+                std::fprintf(stderr, "cannot write %s\n", argv[i]);
+                return 1;
+            }
+        } else {
             pictures = argv[i];
+        }
     }
+    g_csv = csv.get();
+    CsvHeader();
     const int missed = SweepAt(1, quick, pictures) + (quick ? 0 : SweepAt(2, false, ""));
     std::printf("Settings that miss a goal: %d\n", missed);
     return 0;
