@@ -205,13 +205,17 @@ struct Section {
     RowRun run;
 };
 
-// The cross-sections an open chain took, a word each: the kind in the top
-// two bits, the run's start less the previous one's in the next 15 (signed)
-// and its length in the low 15, for a cross-section in the row after the
-// previous one. The first cross-section, one after a gap and one that does
-// not fit are written whole: a word 0 (no run has length 0) and four more
-// (row, x0, x1, kind). A page of rules (every one of its 35 million column
-// runs a rule's cross-section) takes 4 bytes a run.
+// The cross-sections an open chain took, packed in words. A cross-section
+// in the row after the previous one is a word: the kind in the top two
+// bits, the run's start less the previous one's in the next 15 (signed)
+// and its length in the low 15 (1 or more). One that repeats the previous
+// one (same kind, start and length) adds to a word of length 0 that counts
+// such repeats in its top 17 bits, so a straight clean rule takes a word
+// per 131 071 cross-sections. The first cross-section is kept apart (most
+// chains end after it); one after a gap and one that does not fit are
+// written whole: a word 0 and four more (row, x0, x1, kind). A page of
+// rough rules (every one of its 35 million column runs a rule's
+// cross-section) takes 4 bytes a run.
 class PackedSections {
 public:
     void Clear() {
@@ -220,10 +224,19 @@ public:
         // chains follows the chains open at once, not the longest ever.
         if (codes_.capacity() > kKeptWords) std::vector<uint32_t>().swap(codes_);
     }
+    // Starts a chain at its first cross-section, a line cross-section.
+    void Begin(int y, const RowRun &r) { first_ = last_ = Section{y, Kind::kLine, r}; }
     void Add(int y, const RowRun &r, Kind kind) {
-        const int64_t dx = static_cast<int64_t>(r.x0) - lastX0_;
+        const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
         const int length = r.Length();
-        if (!codes_.empty() && y == lastY_ + 1 && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
+        const bool next = y == last_.y + 1;
+        if (next && dx == 0 && length == last_.run.Length() && kind == last_.kind) {
+            if (!codes_.empty() && (codes_.back() & kLengthMask) == 0 && codes_.back() != kWhole &&
+                codes_.back() < kRepeatMax)
+                codes_.back() += kRepeatOne;
+            else
+                codes_.push_back(kRepeatOne);
+        } else if (next && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
             codes_.push_back(static_cast<uint32_t>(kind) << kKindShift |
                              (static_cast<uint32_t>(dx) & kDeltaMask) << kDeltaShift | static_cast<uint32_t>(length));
         } else {
@@ -231,29 +244,34 @@ public:
                                       static_cast<uint32_t>(r.x1), static_cast<uint32_t>(kind)};
             codes_.insert(codes_.end(), std::begin(whole), std::end(whole));
         }
-        lastY_ = y;
-        lastX0_ = r.x0;
+        last_ = Section{y, kind, r};
     }
     // The cross-sections up to row `lastRow`, in row order, into `out`.
     void Unpack(int lastRow, std::vector<Section> &out) const {
         out.clear();
-        int y = 0, x0 = 0;
+        Section s = first_;
+        out.push_back(s);
         for (std::size_t i = 0; i < codes_.size();) {
             const uint32_t c = codes_[i];
-            Section s{};
             if (c == kWhole) {
-                y = static_cast<int>(codes_[i + 1]);
-                x0 = static_cast<int>(codes_[i + 2]);
-                s = Section{y, static_cast<Kind>(codes_[i + 4]), RowRun{x0, static_cast<int>(codes_[i + 3])}};
+                s = Section{static_cast<int>(codes_[i + 1]), static_cast<Kind>(codes_[i + 4]),
+                            RowRun{static_cast<int>(codes_[i + 2]), static_cast<int>(codes_[i + 3])}};
                 i += 5;
+            } else if ((c & kLengthMask) == 0) {
+                for (uint32_t k = c / kRepeatOne; k > 0; --k) {
+                    if (++s.y > lastRow) return;
+                    out.push_back(s);
+                }
+                ++i;
+                continue;
             } else {
-                ++y;
                 const uint32_t d = (c >> kDeltaShift) & kDeltaMask;
-                x0 += d >= static_cast<uint32_t>(kDeltaRange) ? static_cast<int>(d) - 2 * kDeltaRange : static_cast<int>(d);
-                s = Section{y, static_cast<Kind>(c >> kKindShift), RowRun{x0, x0 + static_cast<int>(c & kLengthMask) - 1}};
+                const int x0 = s.run.x0 + (d >= static_cast<uint32_t>(kDeltaRange) ? static_cast<int>(d) - 2 * kDeltaRange
+                                                                                    : static_cast<int>(d));
+                s = Section{s.y + 1, static_cast<Kind>(c >> kKindShift), RowRun{x0, x0 + static_cast<int>(c & kLengthMask) - 1}};
                 ++i;
             }
-            if (y > lastRow) return;
+            if (s.y > lastRow) return;
             out.push_back(s);
         }
     }
@@ -263,9 +281,10 @@ private:
     static constexpr int kKindShift = 30, kDeltaShift = 15;
     static constexpr uint32_t kLengthMask = (1u << kDeltaShift) - 1, kDeltaMask = (1u << (kKindShift - kDeltaShift)) - 1;
     static constexpr int kDeltaRange = 1 << (kKindShift - kDeltaShift - 1);
+    static constexpr uint32_t kRepeatOne = 1u << kDeltaShift, kRepeatMax = ~kLengthMask;
     static constexpr std::size_t kKeptWords = 4096;
     std::vector<uint32_t> codes_;
-    int lastY_ = 0, lastX0_ = 0;
+    Section first_{}, last_{};
 };
 
 // How a chain was judged (see Finish).
@@ -274,7 +293,7 @@ enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
 // The tracker's tables, kept from call to call (see LineBuffers); their
 // contents are the tracker's own.
 struct TrackerTables {
-    std::vector<uint8_t> taken;       // per run of the row followed: a chain holds it as a line, thick or bump cross-section
+    std::vector<uint32_t> taken;      // per run of the row followed: a chain holds it as a line, thick or bump cross-section
     std::vector<Track> pool;          // chains, open or free
     std::vector<BandBlock> blocks;    // per pool slot
     std::vector<PackedSections> sections;  // per pool slot
@@ -407,7 +426,7 @@ private:
                 t_.pool[slot] = fresh;
             }
             active.push_back(slot);
-            t_.sections[slot].Add(y, *r, Kind::kLine);
+            t_.sections[slot].Begin(y, *r);
         }
     }
 
