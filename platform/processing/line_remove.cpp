@@ -189,6 +189,7 @@ struct Track {
     int lastBody;       // last row with a line, thick or bump cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
+    uint32_t slot;      // where its band block and its cross-sections are kept
 };
 
 // The cross-sections of an open chain toward its next band, kept apart
@@ -208,14 +209,16 @@ struct Section {
 // The cross-sections an open chain took, packed in words. A cross-section
 // in the row after the previous one is a word: the kind in the top two
 // bits, the run's start less the previous one's in the next 15 (signed)
-// and its length in the low 15 (1 or more). One that repeats the previous
-// one (same kind, start and length) adds to a word of length 0 that counts
-// such repeats in its top 17 bits, so a straight clean rule takes a word
-// per 131 071 cross-sections. The first cross-section is kept apart (most
-// chains end after it); one after a gap and one that does not fit are
-// written whole: a word 0 and four more (row, x0, x1, kind). A page of
-// rough rules (every one of its 35 million column runs a rule's
-// cross-section) takes 4 bytes a run.
+// and its length in the low 15 (1 or more). A word of length 0 is one of
+// three others: 0, a cross-section written whole in the four words after
+// it (row, x0, x1, kind), for one that does not fit; with the top bit set,
+// a gap of as many rows as bits 15 to 30 count; else as many cross-sections
+// as bits 15 to 27 count repeating the previous one (same kind, start and
+// length), each 1 to 8 rows (bits 28 to 30, less one) after the one before.
+// So a straight clean rule takes a word per 8 191 cross-sections, and so
+// does one broken at every other row. The first cross-section is kept
+// apart (most chains end after it). A page of rough rules (every one of its
+// 35 million column runs a rule's cross-section) takes 4 bytes a run.
 class PackedSections {
 public:
     void Clear() {
@@ -229,14 +232,21 @@ public:
     void Add(int y, const RowRun &r, Kind kind) {
         const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
         const int length = r.Length();
-        const bool next = y == last_.y + 1;
-        if (next && dx == 0 && length == last_.run.Length() && kind == last_.kind) {
-            if (!codes_.empty() && (codes_.back() & kLengthMask) == 0 && codes_.back() != kWhole &&
-                codes_.back() < kRepeatMax)
+        const int64_t step = static_cast<int64_t>(y) - last_.y;
+        const bool same = dx == 0 && length == last_.run.Length() && kind == last_.kind;
+        if (same && step <= kStepMax) {
+            const uint32_t one = static_cast<uint32_t>(step - 1) << kStepShift | kRepeatOne;
+            if (!codes_.empty() && IsRepeat(codes_.back()) && (codes_.back() & ~kCountMask) == (one & ~kCountMask) &&
+                (codes_.back() & kCountMask) != kCountMask)
                 codes_.back() += kRepeatOne;
             else
-                codes_.push_back(kRepeatOne);
-        } else if (next && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
+                codes_.push_back(one);
+            last_.y = y;
+            return;
+        }
+        if (step > 1 && step - 1 <= kGapMax) codes_.push_back(kGap | static_cast<uint32_t>(step - 1) << kDeltaShift);
+        const bool next = step - 1 <= kGapMax;
+        if (next && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
             codes_.push_back(static_cast<uint32_t>(kind) << kKindShift |
                              (static_cast<uint32_t>(dx) & kDeltaMask) << kDeltaShift | static_cast<uint32_t>(length));
         } else {
@@ -257,9 +267,14 @@ public:
                 s = Section{static_cast<int>(codes_[i + 1]), static_cast<Kind>(codes_[i + 4]),
                             RowRun{static_cast<int>(codes_[i + 2]), static_cast<int>(codes_[i + 3])}};
                 i += 5;
+            } else if (c & kGap && (c & kLengthMask) == 0) {
+                s.y += static_cast<int>((c & ~kGap) >> kDeltaShift);
+                ++i;
+                continue;
             } else if ((c & kLengthMask) == 0) {
-                for (uint32_t k = c / kRepeatOne; k > 0; --k) {
-                    if (++s.y > lastRow) return;
+                const int step = static_cast<int>(c >> kStepShift) + 1;
+                for (uint32_t k = (c & kCountMask) >> kDeltaShift; k > 0; --k) {
+                    if ((s.y += step) > lastRow) return;
                     out.push_back(s);
                 }
                 ++i;
@@ -281,7 +296,11 @@ private:
     static constexpr int kKindShift = 30, kDeltaShift = 15;
     static constexpr uint32_t kLengthMask = (1u << kDeltaShift) - 1, kDeltaMask = (1u << (kKindShift - kDeltaShift)) - 1;
     static constexpr int kDeltaRange = 1 << (kKindShift - kDeltaShift - 1);
-    static constexpr uint32_t kRepeatOne = 1u << kDeltaShift, kRepeatMax = ~kLengthMask;
+    static constexpr uint32_t kGap = 1u << 31, kGapMax = (1u << 16) - 1;
+    static constexpr int kStepShift = 28;
+    static constexpr int64_t kStepMax = 8;
+    static constexpr uint32_t kRepeatOne = 1u << kDeltaShift, kCountMask = (1u << kStepShift) - kRepeatOne;
+    static bool IsRepeat(uint32_t c) { return c != kWhole && (c & kLengthMask) == 0 && !(c & kGap); }
     static constexpr std::size_t kKeptWords = 4096;
     std::vector<uint32_t> codes_;
     Section first_{}, last_{};
@@ -294,11 +313,10 @@ enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
 // contents are the tracker's own.
 struct TrackerTables {
     std::vector<uint32_t> taken;      // per run of the row followed: a chain holds it as a line, thick or bump cross-section
-    std::vector<Track> pool;          // chains, open or free
-    std::vector<BandBlock> blocks;    // per pool slot
-    std::vector<PackedSections> sections;  // per pool slot
-    std::vector<uint32_t> active;     // pool slots of the open chains, oldest first
-    std::vector<uint32_t> freeSlots;
+    std::vector<Track> active;        // the open chains, oldest first
+    std::vector<BandBlock> blocks;    // per slot (Track::slot)
+    std::vector<PackedSections> sections;  // per slot
+    std::vector<uint32_t> freeSlots;  // slots no open chain holds
     std::vector<Section> line;        // the cross-sections of the line whose pixels are chosen
 };
 
@@ -341,7 +359,6 @@ public:
     };
     Tracker(Extent extent, const LineRule &rule, TrackerTables &tables, LineEraser &erase, const Progress &progress)
         : extent_(extent), rule_(Clamped(rule, extent)), t_(tables), erase_(erase), progress_(progress) {
-        t_.pool.clear();
         t_.blocks.clear();
         t_.active.clear();
         t_.freeSlots.clear();
@@ -385,23 +402,24 @@ private:
 
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
         t_.taken.assign(static_cast<std::size_t>(e - b), 0);
-        // Open chains stay in their pool slots; only their slot numbers
-        // move when a chain ends, oldest first as they started.
-        std::vector<uint32_t> &active = t_.active;
+        // The open chains lie side by side, oldest first as they started,
+        // so that the walk over them reads memory in order; what a chain
+        // reads less often stays in its slot.
+        std::vector<Track> &active = t_.active;
         std::size_t kept = 0;
         for (std::size_t k = 0; k < active.size(); ++k) {
-            const uint32_t slot = active[k];
-            Track &t = t_.pool[slot];
-            const Step step = Follow(t, slot, y, b, e);
+            Track &t = active[k];
+            const Step step = Follow(t, y, b, e);
             if (step == Step::kTaken) {
                 t.gapRun = 0;
                 if (t.lastBody == y) t.gapsAtBody = t.gaps;
             } else if (step == Step::kEnd || ++t.gapRun > rule_.gap) {
-                Finish(slot);
-                t_.freeSlots.push_back(slot);
+                Finish(t);
+                t_.freeSlots.push_back(t.slot);
                 continue;
             }
-            active[kept++] = slot;
+            if (kept != k) active[kept] = t;
+            ++kept;
         }
         active.resize(kept);
         for (const RowRun *r = b; r != e; ++r) {
@@ -414,19 +432,16 @@ private:
             fresh.hi = fresh.anchorHi = r->x1;
             fresh.lineRows = 1;
             fresh.hint = static_cast<uint32_t>(ri);
-            uint32_t slot = 0;
             if (t_.freeSlots.empty()) {
-                slot = static_cast<uint32_t>(t_.pool.size());
-                t_.pool.push_back(fresh);
+                fresh.slot = static_cast<uint32_t>(t_.blocks.size());
                 t_.blocks.emplace_back();
-                if (t_.sections.size() < t_.pool.size()) t_.sections.emplace_back();
+                if (t_.sections.size() < t_.blocks.size()) t_.sections.emplace_back();
             } else {
-                slot = t_.freeSlots.back();
+                fresh.slot = t_.freeSlots.back();
                 t_.freeSlots.pop_back();
-                t_.pool[slot] = fresh;
             }
-            active.push_back(slot);
-            t_.sections[slot].Begin(y, *r);
+            active.push_back(fresh);
+            t_.sections[fresh.slot].Begin(y, *r);
         }
     }
 
@@ -502,7 +517,7 @@ private:
     // run on the window, the nearest run within the variance on either
     // side. Only the runs next to the window are looked at, so a large
     // variance costs no more than a small one.
-    Step Follow(Track &t, uint32_t slot, int y, const RowRun *b, const RowRun *e) {
+    Step Follow(Track &t, int y, const RowRun *b, const RowRun *e) {
         const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
@@ -547,7 +562,7 @@ private:
             // that thick): a chain that started on a letter's edge settles
             // on the rule, and a stroke along the rule, which is not steady
             // for so long, does not move it.
-            BandBlock &block = t_.blocks[slot];
+            BandBlock &block = t_.blocks[t.slot];
             block.lo[t.inBlock] = best->x0;
             block.hi[t.inBlock] = best->x1;
             if (++t.inBlock == kBandBlock) {
@@ -575,27 +590,26 @@ private:
         case Kind::kWall:
             // Walls are shared: the run stays free for other chains.
             ++t.walls;
-            t_.sections[slot].Add(y, *best, bestKind);
+            t_.sections[t.slot].Add(y, *best, bestKind);
             return Step::kTaken;
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
         t_.taken[static_cast<std::size_t>(best - b)] = 1;
-        t_.sections[slot].Add(y, *best, bestKind);
+        t_.sections[t.slot].Add(y, *best, bestKind);
         return Step::kTaken;
     }
 
     // Judges a chain that ends; a line (whole or on its stretches) has its
     // pixels chosen from its own cross-sections at once. A rejected
     // chain's cross-sections are dropped.
-    void Finish(uint32_t slot) {
-        const Track &t = t_.pool[slot];
+    void Finish(const Track &t) {
         const int64_t span = static_cast<int64_t>(t.lastBody) - t.start + 1;
         const int64_t blocked = static_cast<int64_t>(t.wallsAtBody) + t.gapsAtBody;
         uint8_t status = kRejected;
         if (span >= rule_.minLength && t.thickRows <= t.lineRows)
             status = blocked * 100 <= static_cast<int64_t>(rule_.maxWallPercent) * span ? kAccepted : kPartial;
-        PackedSections &sections = t_.sections[slot];
+        PackedSections &sections = t_.sections[t.slot];
         if (status != kRejected && !stopped_) {
             erase_.Start();
             std::vector<Section> &line = t_.line;
@@ -1058,7 +1072,7 @@ struct LineBuffers {
     // is kept between calls stays small whatever the last page was.
     void Trim() {
         std::size_t bytes = strip.runs.capacity() * sizeof(RowRun) + rowRuns.capacity() * sizeof(RowRun) +
-                            tables.pool.capacity() * (sizeof(Track) + sizeof(BandBlock)) +
+                            tables.active.capacity() * sizeof(Track) + tables.blocks.capacity() * sizeof(BandBlock) +
                             tables.line.capacity() * sizeof(Section) + tables.taken.capacity();
         if (bytes > kKeptBytes || tables.sections.size() > kKeptChains) *this = LineBuffers{};
     }
