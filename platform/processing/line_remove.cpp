@@ -6,17 +6,17 @@
 // runs, for horizontal lines its column runs, read straight from the page
 // (working row x is page column x; no transposed copy is made). The rows
 // are read as they are followed, one page row at a time for vertical lines
-// and a strip of kStripColumns page columns at a time for horizontal ones,
-// so no table of the page's runs is kept. One pass over the rows keeps the
-// chains that are still open, oldest first; each searches for its
-// cross-section from the run it looked at last (a step or two, and a
-// logarithm of the distance when that is far), so the cost grows with the
-// number of runs, not of pixels. Each open chain keeps the cross-sections
-// it took, packed in a word each (PackedSections); when it ends it is
-// judged, and a line's pixels are chosen from its own cross-sections and
-// measured band and cleared in a copy of the page, which the commit turns
-// into the changed pixels. A rejected chain's cross-sections are dropped
-// as it ends.
+// and a strip of page columns at a time for horizontal ones (at most a
+// quarter of the page's bytes in runs), so no table of the page's runs is
+// kept. One pass over the rows keeps the chains that are still open,
+// oldest first; each searches for its cross-section from the run it looked
+// at last (a step or two, and a logarithm of the distance when that is
+// far), so the cost grows with the number of runs, not of pixels. Each
+// open chain keeps the cross-sections it took, packed in a word or less
+// each (PackedSections); when it ends it is judged, and a line's pixels
+// are chosen at once from its own cross-sections and measured band and
+// cleared in a copy of the page, which the commit turns into the changed
+// pixels. A rejected chain's cross-sections are dropped as it ends.
 #include "line_remove.h"
 
 #include <algorithm>
@@ -46,71 +46,103 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
     return ThousandthsToPixels(value, dpi);
 }
 
-// Page columns whose vertical runs are read at once for horizontal lines: a
-// strip of them is read down the page twice (count, then write), and its
-// runs are all the run memory the tracker holds.
-constexpr int kStripColumns = 256;
+// The vertical runs of the page's columns are read for horizontal lines a
+// strip of columns at a time, as many whole words of columns as hold at
+// most a quarter of the page's bytes in runs (one word at least): on an
+// ordinary page one or a few strips, on a page of millions of runs a
+// bounded share of them.
+constexpr std::size_t kStripShareOfPage = 4;
 
-// The vertical runs of page columns c0..c1-1 (c0 a multiple of the word's
-// bits), as the run rows of the page transposed (working row x - c0 is page
-// column x; a run's x0..x1 are page rows), without building the transposed
-// page: the strip is read a word of columns at a time, and a run starts or
-// ends wherever a pixel differs from the one above it. The first pass
-// counts the runs of each column, the second writes them in place. `work`
-// is scratch kept from strip to strip.
-struct ColumnScratch {
-    std::vector<NativeWord> prev;
-    std::vector<int> opened;
-};
-void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, RunRows &out) {
+// Reads the page's columns a word at a time; a run starts or ends wherever a
+// pixel differs from the one above it.
+class ColumnReader {
+public:
     using WB = WordBits<NativeWord>;
-    const int h = page.height;
-    const int word0 = c0 / WB::kBits, words = (c1 - c0 + WB::kBits - 1) / WB::kBits;
-    const int lastWord = (page.width + WB::kBits - 1) / WB::kBits - 1;
-    const std::size_t rowBytes = page.RowBytes();
-    const NativeWord lastMask = WB::HighMask(page.width - lastWord * WB::kBits);
-    auto load = [&](const uint8_t *row, int i) {
+    explicit ColumnReader(const BitView &page)
+        : page_(page), rowBytes_(page.RowBytes()), lastWord_((page.width + WB::kBits - 1) / WB::kBits - 1),
+          lastMask_(WB::HighMask(page.width - lastWord_ * WB::kBits)) {}
+    int Words() const { return lastWord_ + 1; }
+    NativeWord Load(const uint8_t *row, int i) const {
         const std::size_t off = static_cast<std::size_t>(i) * WB::kBytes;
-        NativeWord v = off + WB::kBytes <= rowBytes ? WB::Load(row + off) : WB::LoadPartial(row + off, rowBytes - off);
-        return i == lastWord ? static_cast<NativeWord>(v & lastMask) : v;
-    };
-    constexpr NativeWord kTop = static_cast<NativeWord>(NativeWord{1} << (WB::kBits - 1));
-    const int columns = c1 - c0;
-    std::vector<NativeWord> &prev = work.prev;
+        NativeWord v = off + WB::kBytes <= rowBytes_ ? WB::Load(row + off) : WB::LoadPartial(row + off, rowBytes_ - off);
+        return i == lastWord_ ? static_cast<NativeWord>(v & lastMask_) : v;
+    }
+    static constexpr NativeWord kTop = static_cast<NativeWord>(NativeWord{1} << (WB::kBits - 1));
+
+private:
+    BitView page_;
+    std::size_t rowBytes_;
+    int lastWord_;
+    NativeWord lastMask_;
+};
+
+// The number of vertical runs of each page column, into `count` (one pass
+// over the page, row by row). Reports `percent` every kRowsPerRead rows;
+// false when the progress callback says stop.
+constexpr int kRowsPerRead = 128;
+bool CountColumnRuns(const BitView &page, const Progress &progress, int percent, std::vector<NativeWord> &prev,
+                     std::vector<uint32_t> &count) {
+    using WB = ColumnReader::WB;
+    const ColumnReader reader(page);
+    const int words = reader.Words();
     prev.assign(static_cast<std::size_t>(words), 0);
-    std::vector<uint32_t> &start = out.rowStart;
-    start.assign(static_cast<std::size_t>(words) * WB::kBits + 1, 0);
-    for (int y = 0; y < h; ++y) {
+    count.assign(static_cast<std::size_t>(words) * WB::kBits, 0);
+    for (int y = 0; y < page.height; ++y) {
         const uint8_t *row = page.Row(y);
         for (int i = 0; i < words; ++i) {
-            const NativeWord cur = load(row, word0 + i);
+            const NativeWord cur = reader.Load(row, i);
             NativeWord starts = static_cast<NativeWord>(cur & ~prev[static_cast<std::size_t>(i)]);
             prev[static_cast<std::size_t>(i)] = cur;
             while (starts) {
                 const int b = WB::LeadingZeros(starts);
-                ++start[static_cast<std::size_t>(i * WB::kBits + b) + 1];
-                starts = static_cast<NativeWord>(starts & ~(kTop >> b));
+                ++count[static_cast<std::size_t>(i * WB::kBits + b)];
+                starts = static_cast<NativeWord>(starts & ~(ColumnReader::kTop >> b));
             }
         }
+        if ((y + 1) % kRowsPerRead == 0 && !progress.Report(percent)) return false;
     }
-    for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
+    return true;
+}
+
+// The vertical runs of page columns c0..c1-1 (c0 a multiple of the word's
+// bits), as the run rows of the page transposed (working row x - c0 is page
+// column x; a run's x0..x1 are page rows), without building the transposed
+// page: the strip is read a word of columns at a time and each run written
+// in place, its column's place known from `count` (CountColumnRuns).
+// `prev` and `opened` are scratch kept from strip to strip.
+struct ColumnScratch {
+    std::vector<NativeWord> prev;
+    std::vector<int> opened;
+    std::vector<uint32_t> count;  // runs per page column
+};
+void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, RunRows &out) {
+    using WB = ColumnReader::WB;
+    const ColumnReader reader(page);
+    const int h = page.height;
+    const int word0 = c0 / WB::kBits, words = (c1 - c0 + WB::kBits - 1) / WB::kBits;
+    const int columns = c1 - c0;
+    std::vector<uint32_t> &start = out.rowStart;
+    start.assign(static_cast<std::size_t>(columns) + 1, 0);
+    for (int x = 0; x < columns; ++x)
+        start[static_cast<std::size_t>(x) + 1] = start[static_cast<std::size_t>(x)] + work.count[static_cast<std::size_t>(c0 + x)];
     out.width = h;
     out.height = columns;
     out.runs.resize(start.back());
+    std::vector<NativeWord> &prev = work.prev;
+    prev.assign(static_cast<std::size_t>(words), 0);
     std::vector<int> &opened = work.opened;
-    opened.assign(start.size() - 1, 0);
+    opened.assign(static_cast<std::size_t>(words) * WB::kBits, 0);
     // Where each column's next run goes: the starts are moved on as the
     // runs are written and put back after.
-    std::fill(prev.begin(), prev.end(), NativeWord{0});
     for (int y = 0; y <= h; ++y) {
         const uint8_t *row = y < h ? page.Row(y) : nullptr;
         for (int i = 0; i < words; ++i) {
-            const NativeWord cur = row ? load(row, word0 + i) : NativeWord{0};
+            const NativeWord cur = row ? reader.Load(row, word0 + i) : NativeWord{0};
             NativeWord changes = static_cast<NativeWord>(cur ^ prev[static_cast<std::size_t>(i)]);
             prev[static_cast<std::size_t>(i)] = cur;
             while (changes) {
                 const int b = WB::LeadingZeros(changes);
-                const NativeWord bit = kTop >> b;
+                const NativeWord bit = ColumnReader::kTop >> b;
                 changes = static_cast<NativeWord>(changes & ~bit);
                 const std::size_t x = static_cast<std::size_t>(i * WB::kBits + b);
                 if (cur & bit)
@@ -123,7 +155,27 @@ void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, R
     // start[x] is now where column x + 1's runs begin.
     for (std::size_t x = start.size() - 1; x > 0; --x) start[x] = start[x - 1];
     start[0] = 0;
-    start.resize(static_cast<std::size_t>(columns) + 1);
+}
+
+// The end of the strip of columns that starts at c0 (see kStripShareOfPage).
+int StripEnd(const BitView &page, int c0, const std::vector<uint32_t> &count) {
+    constexpr int kWord = WordBits<NativeWord>::kBits;
+    const std::size_t budget =
+        static_cast<std::size_t>(page.RowBytes()) * static_cast<std::size_t>(page.height) / kStripShareOfPage / sizeof(RowRun);
+    auto wordRuns = [&](int from) {
+        std::size_t n = 0;
+        for (int x = from; x < std::min(page.width, from + kWord); ++x) n += count[static_cast<std::size_t>(x)];
+        return n;
+    };
+    int c1 = c0 + kWord;
+    std::size_t runs = wordRuns(c0);
+    while (c1 < page.width) {
+        const std::size_t more = wordRuns(c1);
+        if (runs + more > budget) break;
+        runs += more;
+        c1 += kWord;
+    }
+    return std::min(c1, page.width);
 }
 
 // What a cross-section is to the chain that takes it (see line_remove.h).
@@ -184,6 +236,7 @@ struct Track {
     int anchorLo, anchorHi;  // rows of the first cross-section
     int gapRun;         // rows since the last cross-section
     bool lastWasWall;
+    bool recorded;      // cross-sections after the first are in its slot's PackedSections
     int inBlock;        // cross-sections toward the next band (see BandBlock)
     int start;          // first row
     int lastBody;       // last row with a line, thick or bump cross-section
@@ -216,9 +269,10 @@ struct Section {
 // as bits 15 to 27 count repeating the previous one (same kind, start and
 // length), each 1 to 8 rows (bits 28 to 30, less one) after the one before.
 // So a straight clean rule takes a word per 8 191 cross-sections, and so
-// does one broken at every other row. The first cross-section is kept
-// apart (most chains end after it). A page of rough rules (every one of its
-// 35 million column runs a rule's cross-section) takes 4 bytes a run.
+// does one broken at every other row. The first cross-section is the
+// chain's own (its start and anchor), so the many chains that end after it
+// write nothing here. A page of rough rules (every one of its 35 million
+// column runs a rule's cross-section) takes 4 bytes a run.
 class PackedSections {
 public:
     void Clear() {
@@ -227,9 +281,10 @@ public:
         // chains follows the chains open at once, not the longest ever.
         if (codes_.capacity() > kKeptWords) std::vector<uint32_t>().swap(codes_);
     }
-    // Starts a chain at its first cross-section, a line cross-section.
-    void Begin(int y, const RowRun &r) { first_ = last_ = Section{y, Kind::kLine, r}; }
-    void Add(int y, const RowRun &r, Kind kind) {
+    // Adds a cross-section of the chain whose first one is `first` (kept
+    // by the chain, so that a chain that ends after it leaves this alone).
+    void Add(const Section &first, int y, const RowRun &r, Kind kind) {
+        if (codes_.empty()) last_ = first;
         const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
         const int length = r.Length();
         const int64_t step = static_cast<int64_t>(y) - last_.y;
@@ -257,9 +312,9 @@ public:
         last_ = Section{y, kind, r};
     }
     // The cross-sections up to row `lastRow`, in row order, into `out`.
-    void Unpack(int lastRow, std::vector<Section> &out) const {
+    void Unpack(const Section &first, int lastRow, std::vector<Section> &out) const {
         out.clear();
-        Section s = first_;
+        Section s = first;
         out.push_back(s);
         for (std::size_t i = 0; i < codes_.size();) {
             const uint32_t c = codes_[i];
@@ -303,7 +358,7 @@ private:
     static bool IsRepeat(uint32_t c) { return c != kWhole && (c & kLengthMask) == 0 && !(c & kGap); }
     static constexpr std::size_t kKeptWords = 4096;
     std::vector<uint32_t> codes_;
-    Section first_{}, last_{};
+    Section last_{};
 };
 
 // How a chain was judged (see Finish).
@@ -358,7 +413,7 @@ public:
         int width, height;
     };
     Tracker(Extent extent, const LineRule &rule, TrackerTables &tables, LineEraser &erase, const Progress &progress)
-        : extent_(extent), rule_(Clamped(rule, extent)), t_(tables), erase_(erase), progress_(progress) {
+        : rule_(Clamped(rule, extent)), t_(tables), erase_(erase), progress_(progress) {
         t_.blocks.clear();
         t_.active.clear();
         t_.freeSlots.clear();
@@ -399,6 +454,10 @@ private:
     }
 
     int Variance() const { return rule_.useVariance ? rule_.variance : 0; }
+
+    // A chain's first cross-section: a line cross-section, in its first row
+    // at its anchor.
+    static Section FirstOf(const Track &t) { return Section{t.start, Kind::kLine, RowRun{t.anchorLo, t.anchorHi}}; }
 
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
         t_.taken.assign(static_cast<std::size_t>(e - b), 0);
@@ -441,7 +500,6 @@ private:
                 t_.freeSlots.pop_back();
             }
             active.push_back(fresh);
-            t_.sections[fresh.slot].Begin(y, *r);
         }
     }
 
@@ -590,13 +648,15 @@ private:
         case Kind::kWall:
             // Walls are shared: the run stays free for other chains.
             ++t.walls;
-            t_.sections[t.slot].Add(y, *best, bestKind);
+            t.recorded = true;
+            t_.sections[t.slot].Add(FirstOf(t), y, *best, bestKind);
             return Step::kTaken;
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
         t_.taken[static_cast<std::size_t>(best - b)] = 1;
-        t_.sections[t.slot].Add(y, *best, bestKind);
+        t.recorded = true;
+        t_.sections[t.slot].Add(FirstOf(t), y, *best, bestKind);
         return Step::kTaken;
     }
 
@@ -609,11 +669,12 @@ private:
         uint8_t status = kRejected;
         if (span >= rule_.minLength && t.thickRows <= t.lineRows)
             status = blocked * 100 <= static_cast<int64_t>(rule_.maxWallPercent) * span ? kAccepted : kPartial;
+        if (!t.recorded && status == kRejected) return;  // nothing of it was written down
         PackedSections &sections = t_.sections[t.slot];
         if (status != kRejected && !stopped_) {
             erase_.Start();
             std::vector<Section> &line = t_.line;
-            sections.Unpack(t.lastBody, line);
+            sections.Unpack(FirstOf(t), t.lastBody, line);
             LinePieces(status, t.lastBody, line.data(), line.data() + line.size(), erase_);
             sinceReport_ += line.size();
             if (sinceReport_ >= kEntriesPerReport) {
@@ -1044,7 +1105,6 @@ private:
         }
     }
 
-    const Extent extent_;
     const LineRule rule_;
     TrackerTables &t_;
     LineEraser &erase_;
@@ -1154,8 +1214,9 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
             // The cross-sections: the page's column runs, a strip of
             // columns at a time.
             RunRows &strip = kept.strip;
-            for (int c0 = 0; c0 < view.width; c0 += kStripColumns) {
-                const int c1 = std::min(view.width, c0 + kStripColumns);
+            if (!CountColumnRuns(view, ctx.progress, kFollowFrom, kept.columns.prev, kept.columns.count)) return kStopped;
+            for (int c0 = 0, c1 = 0; c0 < view.width; c0 = c1) {
+                c1 = StripEnd(view, c0, kept.columns.count);
                 ColumnStripRuns(view, c0, c1, kept.columns, strip);
                 if (!ctx.progress.Report(percent(c0))) return kStopped;
                 const RowRun *runs = strip.runs.data();
