@@ -7,7 +7,7 @@
 // (working row x is page column x; no transposed copy is made). The rows
 // are read as they are followed, one page row at a time for vertical lines
 // and a strip of page columns at a time for horizontal ones (at most a
-// quarter of the page's bytes in runs), so no table of the page's runs is
+// sixteenth of the page's bytes in runs), so no table of the page's runs is
 // kept. One pass over the rows keeps the chains that are still open,
 // oldest first; each searches for its cross-section from the run it looked
 // at last (a step or two, and a logarithm of the distance when that is
@@ -48,10 +48,10 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
 
 // The vertical runs of the page's columns are read for horizontal lines a
 // strip of columns at a time, as many whole words of columns as hold at
-// most a quarter of the page's bytes in runs (one word at least): on an
-// ordinary page one or a few strips, on a page of millions of runs a
-// bounded share of them.
-constexpr std::size_t kStripShareOfPage = 4;
+// most a sixteenth of the page's bytes in runs (one word at least): on an
+// ordinary page a few strips, on a page of millions of runs a bounded share
+// of them.
+constexpr std::size_t kStripShareOfPage = 16;
 
 // Reads the page's columns a word at a time; a run starts or ends wherever a
 // pixel differs from the one above it.

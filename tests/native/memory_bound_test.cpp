@@ -192,15 +192,16 @@ TEST(MemoryBounds, DotRemovalStaysWithinItsLabelsAndOneWindowOfRows) {
 
 // Line removal (docs/reliability.md, "Line and border removal: memory
 // bound"): the copy that becomes the mask, the runs of one strip of
-// columns (horizontal lines: 8 bytes for each of at most h / 2 + 1 runs of
-// 256 columns) or of one row (vertical lines), and 12 bytes per
-// cross-section S of the page (its column runs for horizontal lines, its
-// row runs for vertical ones) for the open chains and the cross-sections
-// they hold, packed, with the line whose pixels are chosen. Held at the
+// columns (horizontal lines: 8 bytes a run, at most a sixteenth of the
+// page's bytes or the h / 2 + 1 runs of each of a word's 64 columns) or of
+// one row (vertical lines: w / 2 + 1 runs), and 12 bytes per cross-section
+// S of the page (its column runs for horizontal lines, its row runs for
+// vertical ones) for the open chains and the cross-sections they hold,
+// packed, with the line whose pixels are chosen. Held at the
 // worst-case settings and with every setting at its largest (every chain
 // open to the page's end, with and without variance).
 TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
-    constexpr int64_t kStripColumns = 256, kRunBytes = 8, kBytesPerSection = 12;
+    constexpr int64_t kWordColumns = 64, kStripShareOfPage = 16, kRunBytes = 8, kBytesPerSection = 12;
     auto largest = [](unsigned type, int variance) {
         return [type, variance](const PageRecord &p, const EffectContext &c) {
             LineRemoveParams l;
@@ -228,7 +229,9 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
         for (const worst::Setting &s : settings) {
             const bool horizontal = s.setting.rfind("horizontal", 0) == 0;
             const int64_t sections = horizontal ? columnRuns : rowRuns;
-            const int64_t runsRead = horizontal ? kStripColumns * (kHeight / 2 + 1) : kWidth / 2 + 1;
+            const int64_t runsRead =
+                horizontal ? std::max(PageBytes(page) / kStripShareOfPage / kRunBytes, kWordColumns * (kHeight / 2 + 1))
+                           : kWidth / 2 + 1;
             const int64_t bound = PageBytes(page) + kRunBytes * runsRead + kBytesPerSection * sections;
             Mask changed;
             EffectContext ctx;
