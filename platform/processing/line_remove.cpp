@@ -4,17 +4,19 @@
 // The tracker always follows lines down the rows of a working image, whose
 // row runs are the lines' cross-sections: for vertical lines the page's row
 // runs, for horizontal lines its column runs, read straight from the page
-// (working row x is page column x; no transposed copy is made). One pass
-// over the rows keeps the chains that are still open, oldest first; each
-// searches for its cross-section from the run it looked at last (a step or
-// two, and a logarithm of the distance when that is far), so the cost
-// grows with the number of runs, not of pixels. A run a chain takes as a
-// line, thick or bump cross-section carries the chain's number and the
-// kind in the owner table; walls, which chains share, go to a journal. Once
-// every chain is judged, the cross-sections of the lines are gathered and
-// grouped by line (in batches of bounded size), the pixels of each line
-// chosen from its own measured band and cleared in a copy of the page, which
-// the commit turns into the changed pixels.
+// (working row x is page column x; no transposed copy is made). The rows
+// are read as they are followed, one page row at a time for vertical lines
+// and a strip of page columns at a time for horizontal ones (at most a
+// sixteenth of the page's bytes in runs), so no table of the page's runs is
+// kept. One pass over the rows keeps the chains that are still open,
+// oldest first; each searches for its cross-section from the run it looked
+// at last (a step or two, and a logarithm of the distance when that is
+// far), so the cost grows with the number of runs, not of pixels. Each
+// open chain keeps the cross-sections it took, packed in a word or less
+// each (PackedSections); when it ends it is judged, and a line's pixels
+// are chosen at once from its own cross-sections and measured band and
+// cleared in a copy of the page, which the commit turns into the changed
+// pixels. A rejected chain's cross-sections are dropped as it ends.
 #include "line_remove.h"
 
 #include <algorithm>
@@ -44,92 +46,136 @@ int SizeToPixels(int value, bool thousandths, int dpi) {
     return ThousandthsToPixels(value, dpi);
 }
 
-// Rows of the page between progress reports while its column runs are
-// read.
-constexpr int kRowsPerReport = 128;
-// Runs sized between progress reports while the run table is made.
-constexpr std::size_t kRunsPerStep = std::size_t{1} << 22;
-// More runs than this are refused as out of memory (see the owner table).
-constexpr uint64_t kMaxRuns = uint64_t{1} << 30;
+// The vertical runs of the page's columns are read for horizontal lines a
+// strip of columns at a time, as many whole words of columns as hold at
+// most a sixteenth of the page's bytes in runs (one word at least): on an
+// ordinary page a few strips, on a page of millions of runs a bounded share
+// of them.
+constexpr std::size_t kStripShareOfPage = 16;
 
-// The vertical runs of every column of `page`, as the run rows of the page
-// transposed (working row x is page column x; a run's x0..x1 are page
-// rows), without building the transposed page: the page is read a word of
-// columns at a time, and a run starts or ends wherever a pixel differs from
-// the one above it. The first pass counts the runs of each column, the
-// second writes them in place. Reports fromPercent during and after the
-// first pass and on to toPercent during the second; false when the progress
-// callback says stop.
-bool ColumnRuns(const BitView &page, const Progress &progress, int fromPercent, int toPercent, RunRows &out) {
+// Reads the page's columns a word at a time; a run starts or ends wherever a
+// pixel differs from the one above it.
+class ColumnReader {
+public:
     using WB = WordBits<NativeWord>;
-    const int w = page.width, h = page.height;
-    const int words = (w + WB::kBits - 1) / WB::kBits;
-    const std::size_t rowBytes = page.RowBytes();
-    const NativeWord lastMask = WB::HighMask(w - (words - 1) * WB::kBits);
-    auto load = [&](const uint8_t *row, int i) {
+    explicit ColumnReader(const BitView &page)
+        : page_(page), rowBytes_(page.RowBytes()), lastWord_((page.width + WB::kBits - 1) / WB::kBits - 1),
+          lastMask_(WB::HighMask(page.width - lastWord_ * WB::kBits)) {}
+    int Words() const { return lastWord_ + 1; }
+    NativeWord Load(const uint8_t *row, int i) const {
         const std::size_t off = static_cast<std::size_t>(i) * WB::kBytes;
-        NativeWord v = off + WB::kBytes <= rowBytes ? WB::Load(row + off) : WB::LoadPartial(row + off, rowBytes - off);
-        return i == words - 1 ? static_cast<NativeWord>(v & lastMask) : v;
-    };
-    constexpr NativeWord kTop = static_cast<NativeWord>(NativeWord{1} << (WB::kBits - 1));
-    std::vector<NativeWord> prev(static_cast<std::size_t>(words), 0);
-    std::vector<uint32_t> start(static_cast<std::size_t>(w) + 1, 0);
-    for (int y = 0; y < h; ++y) {
+        NativeWord v = off + WB::kBytes <= rowBytes_ ? WB::Load(row + off) : WB::LoadPartial(row + off, rowBytes_ - off);
+        return i == lastWord_ ? static_cast<NativeWord>(v & lastMask_) : v;
+    }
+    static constexpr NativeWord kTop = static_cast<NativeWord>(NativeWord{1} << (WB::kBits - 1));
+
+private:
+    BitView page_;
+    std::size_t rowBytes_;
+    int lastWord_;
+    NativeWord lastMask_;
+};
+
+// The number of vertical runs of each page column, into `count` (one pass
+// over the page, row by row). Reports `percent` every kRowsPerRead rows;
+// false when the progress callback says stop.
+constexpr int kRowsPerRead = 128;
+bool CountColumnRuns(const BitView &page, const Progress &progress, int percent, std::vector<NativeWord> &prev,
+                     std::vector<uint32_t> &count) {
+    using WB = ColumnReader::WB;
+    const ColumnReader reader(page);
+    const int words = reader.Words();
+    prev.assign(static_cast<std::size_t>(words), 0);
+    count.assign(static_cast<std::size_t>(words) * WB::kBits, 0);
+    for (int y = 0; y < page.height; ++y) {
         const uint8_t *row = page.Row(y);
         for (int i = 0; i < words; ++i) {
-            const NativeWord cur = load(row, i);
+            const NativeWord cur = reader.Load(row, i);
             NativeWord starts = static_cast<NativeWord>(cur & ~prev[static_cast<std::size_t>(i)]);
             prev[static_cast<std::size_t>(i)] = cur;
             while (starts) {
                 const int b = WB::LeadingZeros(starts);
-                ++start[static_cast<std::size_t>(i * WB::kBits + b) + 1];
-                starts = static_cast<NativeWord>(starts & ~(kTop >> b));
+                ++count[static_cast<std::size_t>(i * WB::kBits + b)];
+                starts = static_cast<NativeWord>(starts & ~(ColumnReader::kTop >> b));
             }
         }
-        if ((y + 1) % kRowsPerReport == 0 && !progress.Report(fromPercent)) return false;
+        if ((y + 1) % kRowsPerRead == 0 && !progress.Report(percent)) return false;
     }
-    if (!progress.Report(fromPercent)) return false;
-    // The runs are counted in 32 bits, and a run's owner keeps the top bits
-    // for its kind: a page with more runs than that is more than memory.
-    uint64_t total = 0;
-    for (std::size_t x = 1; x < start.size(); ++x) total += start[x];
-    if (total >= kMaxRuns) throw std::bad_alloc();
-    for (std::size_t x = 1; x < start.size(); ++x) start[x] += start[x - 1];
+    return true;
+}
+
+// The vertical runs of page columns c0..c1-1 (c0 a multiple of the word's
+// bits), as the run rows of the page transposed (working row x - c0 is page
+// column x; a run's x0..x1 are page rows), without building the transposed
+// page: the strip is read a word of columns at a time and each run written
+// in place, its column's place known from `count` (CountColumnRuns).
+// `prev` and `opened` are scratch kept from strip to strip.
+struct ColumnScratch {
+    std::vector<NativeWord> prev;
+    std::vector<int> opened;
+    std::vector<uint32_t> count;  // runs per page column
+};
+void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, RunRows &out) {
+    using WB = ColumnReader::WB;
+    const ColumnReader reader(page);
+    const int h = page.height;
+    const int word0 = c0 / WB::kBits, words = (c1 - c0 + WB::kBits - 1) / WB::kBits;
+    const int columns = c1 - c0;
+    std::vector<uint32_t> &start = out.rowStart;
+    start.assign(static_cast<std::size_t>(columns) + 1, 0);
+    for (int x = 0; x < columns; ++x)
+        start[static_cast<std::size_t>(x) + 1] = start[static_cast<std::size_t>(x)] + work.count[static_cast<std::size_t>(c0 + x)];
     out.width = h;
-    out.height = w;
-    // Sized a step at a time, so that clearing the memory of a page's worth
-    // of runs does not wait long between progress reports.
-    out.runs.clear();
-    out.runs.reserve(start.back());
-    while (out.runs.size() < start.back()) {
-        out.runs.resize(std::min<std::size_t>(start.back(), out.runs.size() + kRunsPerStep));
-        if (!progress.Report(fromPercent)) return false;
-    }
-    out.rowStart = start;
-    std::vector<uint32_t> &next = start;  // where each column's next run goes
-    std::vector<int> opened(static_cast<std::size_t>(w), 0);
-    std::fill(prev.begin(), prev.end(), NativeWord{0});
+    out.height = columns;
+    out.runs.resize(start.back());
+    std::vector<NativeWord> &prev = work.prev;
+    prev.assign(static_cast<std::size_t>(words), 0);
+    std::vector<int> &opened = work.opened;
+    opened.assign(static_cast<std::size_t>(words) * WB::kBits, 0);
+    // Where each column's next run goes: the starts are moved on as the
+    // runs are written and put back after.
     for (int y = 0; y <= h; ++y) {
         const uint8_t *row = y < h ? page.Row(y) : nullptr;
         for (int i = 0; i < words; ++i) {
-            const NativeWord cur = row ? load(row, i) : NativeWord{0};
+            const NativeWord cur = row ? reader.Load(row, word0 + i) : NativeWord{0};
             NativeWord changes = static_cast<NativeWord>(cur ^ prev[static_cast<std::size_t>(i)]);
             prev[static_cast<std::size_t>(i)] = cur;
             while (changes) {
                 const int b = WB::LeadingZeros(changes);
-                const NativeWord bit = kTop >> b;
+                const NativeWord bit = ColumnReader::kTop >> b;
                 changes = static_cast<NativeWord>(changes & ~bit);
                 const std::size_t x = static_cast<std::size_t>(i * WB::kBits + b);
                 if (cur & bit)
                     opened[x] = y;
                 else
-                    out.runs[next[x]++] = RowRun{opened[x], y - 1};
+                    out.runs[start[x]++] = RowRun{opened[x], y - 1};
             }
         }
-        if ((y + 1) % kRowsPerReport == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h + 1)))
-            return false;
     }
-    return progress.Report(toPercent);
+    // start[x] is now where column x + 1's runs begin.
+    for (std::size_t x = start.size() - 1; x > 0; --x) start[x] = start[x - 1];
+    start[0] = 0;
+}
+
+// The end of the strip of columns that starts at c0 (see kStripShareOfPage).
+int StripEnd(const BitView &page, int c0, const std::vector<uint32_t> &count) {
+    constexpr int kWord = WordBits<NativeWord>::kBits;
+    const std::size_t budget =
+        static_cast<std::size_t>(page.RowBytes()) * static_cast<std::size_t>(page.height) / kStripShareOfPage / sizeof(RowRun);
+    auto wordRuns = [&](int from) {
+        std::size_t n = 0;
+        for (int x = from; x < std::min(page.width, from + kWord); ++x) n += count[static_cast<std::size_t>(x)];
+        return n;
+    };
+    int c1 = c0 + kWord;
+    std::size_t runs = wordRuns(c0);
+    while (c1 < page.width) {
+        const std::size_t more = wordRuns(c1);
+        if (runs + more > budget) break;
+        runs += more;
+        c1 += kWord;
+    }
+    return std::min(c1, page.width);
 }
 
 // What a cross-section is to the chain that takes it (see line_remove.h).
@@ -155,16 +201,14 @@ constexpr std::size_t kLeastRoughSample = 32;
 // sitting on the rule does not drag it along), their median rows when the
 // pixels to remove are chosen.
 constexpr int kBandBlock = 8;
-// Journal entries are dropped for rejected chains once the journal has
-// grown to at least this many and doubled since the last time.
-constexpr std::size_t kCompactAtLeast = 4096;
-// Progress is reported between the lines whose pixels are chosen, every
-// this many cross-sections.
+// Progress is reported while the lines' pixels are chosen every this many
+// cross-sections.
 constexpr std::size_t kEntriesPerReport = 1 << 16;
-// The cross-sections of the lines are gathered for the choice of their
-// pixels in batches of at most this many (64 MB), so that a page whose
-// every run is a line needs no table of them all.
-constexpr std::size_t kGroupedPerBatch = std::size_t{1} << 22;
+// Working rows followed between progress reports.
+constexpr int kRowsPerReport = 64;
+// The progress of a call: the rows followed (and the lines that end among
+// them chosen), then the lines open at the last row.
+constexpr int kFollowFrom = 10, kFollowTo = 85, kChooseTo = 95;
 
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
@@ -185,7 +229,6 @@ inline bool SteadyBlock(const int *lo, const int *hi, int n, int &outLo, int &ou
     return outHi >= outLo;
 }
 
-// A chain of cross-sections still open.
 // A chain of cross-sections still open; what every row reads comes first.
 struct Track {
     uint32_t hint;      // index within its row of the run last looked at
@@ -193,12 +236,13 @@ struct Track {
     int anchorLo, anchorHi;  // rows of the first cross-section
     int gapRun;         // rows since the last cross-section
     bool lastWasWall;
+    bool recorded;      // cross-sections after the first are in its slot's PackedSections
     int inBlock;        // cross-sections toward the next band (see BandBlock)
-    uint32_t id;
     int start;          // first row
     int lastBody;       // last row with a line, thick or bump cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
+    uint32_t slot;      // where its band block and its cross-sections are kept
 };
 
 // The cross-sections of an open chain toward its next band, kept apart
@@ -207,209 +251,256 @@ struct BandBlock {
     int lo[kBandBlock], hi[kBandBlock];
 };
 
-// A cross-section a chain took: run `run` (an index into the run rows) of
-// working row y. Only walls are journaled while chains are followed; the
-// entries of the lines are gathered from the runs' owners at the end.
-struct Entry {
-    uint32_t track;
-    int y;
-    uint32_t run;
-    Kind kind;
-};
-
-// A cross-section of a line whose pixels are chosen: its run (read from
-// the run rows while the line's cross-sections are grouped, in the order
-// the rows hold them, so that the choice reads them side by side) and what
-// it is to the line.
+// A cross-section of a line whose pixels are chosen: working row y, its run
+// and what it is to the line.
 struct Section {
     int y;
     Kind kind;
     RowRun run;
 };
-static_assert(sizeof(Section) == 16,
-              "the memory bound of docs/reliability.md counts 16 bytes a grouped cross-section");
 
-// A piece of a working row to turn white: columns x0..x1 of row y.
-enum : uint8_t { kOpen = 0, kAccepted = 1, kRejected = 2, kPartial = 3 };
+// The cross-sections an open chain took, packed in words. A cross-section
+// in the row after the previous one is a word: the kind in the top two
+// bits, the run's start less the previous one's in the next 15 (signed)
+// and its length in the low 15 (1 or more). A word of length 0 is one of
+// three others: 0, a cross-section written whole in the four words after
+// it (row, x0, x1, kind), for one that does not fit; with the top bit set,
+// a gap of as many rows as bits 15 to 30 count; else as many cross-sections
+// as bits 15 to 27 count repeating the previous one (same kind, start and
+// length), each 1 to 8 rows (bits 28 to 30, less one) after the one before.
+// So a straight clean rule takes a word per 8 191 cross-sections, and so
+// does one broken at every other row. The first cross-section is the
+// chain's own (its start and anchor), so the many chains that end after it
+// write nothing here. A page of rough rules (every one of its 35 million
+// column runs a rule's cross-section) takes 4 bytes a run.
+class PackedSections {
+public:
+    void Clear() {
+        codes_.clear();
+        // A long line's words are given back, so that what stays between
+        // chains follows the chains open at once, not the longest ever.
+        if (codes_.capacity() > kKeptWords) std::vector<uint32_t>().swap(codes_);
+    }
+    // Adds a cross-section of the chain whose first one is `first` (kept
+    // by the chain, so that a chain that ends after it leaves this alone).
+    void Add(const Section &first, int y, const RowRun &r, Kind kind) {
+        if (codes_.empty()) last_ = first;
+        const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
+        const int length = r.Length();
+        const int64_t step = static_cast<int64_t>(y) - last_.y;
+        const bool same = dx == 0 && length == last_.run.Length() && kind == last_.kind;
+        if (same && step <= kStepMax) {
+            const uint32_t one = static_cast<uint32_t>(step - 1) << kStepShift | kRepeatOne;
+            if (!codes_.empty() && IsRepeat(codes_.back()) && (codes_.back() & ~kCountMask) == (one & ~kCountMask) &&
+                (codes_.back() & kCountMask) != kCountMask)
+                codes_.back() += kRepeatOne;
+            else
+                codes_.push_back(one);
+            last_.y = y;
+            return;
+        }
+        if (step > 1 && step - 1 <= kGapMax) codes_.push_back(kGap | static_cast<uint32_t>(step - 1) << kDeltaShift);
+        const bool next = step - 1 <= kGapMax;
+        if (next && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
+            codes_.push_back(static_cast<uint32_t>(kind) << kKindShift |
+                             (static_cast<uint32_t>(dx) & kDeltaMask) << kDeltaShift | static_cast<uint32_t>(length));
+        } else {
+            const uint32_t whole[] = {kWhole, static_cast<uint32_t>(y), static_cast<uint32_t>(r.x0),
+                                      static_cast<uint32_t>(r.x1), static_cast<uint32_t>(kind)};
+            codes_.insert(codes_.end(), std::begin(whole), std::end(whole));
+        }
+        last_ = Section{y, kind, r};
+    }
+    // The cross-sections up to row `lastRow`, in row order, into `out`.
+    void Unpack(const Section &first, int lastRow, std::vector<Section> &out) const {
+        out.clear();
+        Section s = first;
+        out.push_back(s);
+        for (std::size_t i = 0; i < codes_.size();) {
+            const uint32_t c = codes_[i];
+            if (c == kWhole) {
+                s = Section{static_cast<int>(codes_[i + 1]), static_cast<Kind>(codes_[i + 4]),
+                            RowRun{static_cast<int>(codes_[i + 2]), static_cast<int>(codes_[i + 3])}};
+                i += 5;
+            } else if (c & kGap && (c & kLengthMask) == 0) {
+                s.y += static_cast<int>((c & ~kGap) >> kDeltaShift);
+                ++i;
+                continue;
+            } else if ((c & kLengthMask) == 0) {
+                const int step = static_cast<int>(c >> kStepShift) + 1;
+                for (uint32_t k = (c & kCountMask) >> kDeltaShift; k > 0; --k) {
+                    if ((s.y += step) > lastRow) return;
+                    out.push_back(s);
+                }
+                ++i;
+                continue;
+            } else {
+                const uint32_t d = (c >> kDeltaShift) & kDeltaMask;
+                const int x0 = s.run.x0 + (d >= static_cast<uint32_t>(kDeltaRange) ? static_cast<int>(d) - 2 * kDeltaRange
+                                                                                    : static_cast<int>(d));
+                s = Section{s.y + 1, static_cast<Kind>(c >> kKindShift), RowRun{x0, x0 + static_cast<int>(c & kLengthMask) - 1}};
+                ++i;
+            }
+            if (s.y > lastRow) return;
+            out.push_back(s);
+        }
+    }
 
-// owner_ values: 0 for a run no chain holds, else the chain's number + 1
-// in the low bits and the kind of cross-section it is to the chain above.
-constexpr int kOwnerKindShift = 30;
-constexpr uint32_t kOwnerIdMask = (1u << kOwnerKindShift) - 1;
-inline uint32_t OwnerOf(uint32_t chain, Kind kind) {
-    return (chain + 1) | (static_cast<uint32_t>(kind) << kOwnerKindShift);
-}
+private:
+    static constexpr uint32_t kWhole = 0;
+    static constexpr int kKindShift = 30, kDeltaShift = 15;
+    static constexpr uint32_t kLengthMask = (1u << kDeltaShift) - 1, kDeltaMask = (1u << (kKindShift - kDeltaShift)) - 1;
+    static constexpr int kDeltaRange = 1 << (kKindShift - kDeltaShift - 1);
+    static constexpr uint32_t kGap = 1u << 31, kGapMax = (1u << 16) - 1;
+    static constexpr int kStepShift = 28;
+    static constexpr int64_t kStepMax = 8;
+    static constexpr uint32_t kRepeatOne = 1u << kDeltaShift, kCountMask = (1u << kStepShift) - kRepeatOne;
+    static bool IsRepeat(uint32_t c) { return c != kWhole && (c & kLengthMask) == 0 && !(c & kGap); }
+    static constexpr std::size_t kKeptWords = 4096;
+    std::vector<uint32_t> codes_;
+    Section last_{};
+};
+
+// How a chain was judged (see Finish).
+enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
+
+// The tracker's tables, kept from call to call (see LineBuffers); their
+// contents are the tracker's own.
+struct TrackerTables {
+    std::vector<uint32_t> taken;      // per run of the row followed: a chain holds it as a line, thick or bump cross-section
+    std::vector<Track> active;        // the open chains, oldest first
+    std::vector<BandBlock> blocks;    // per slot (Track::slot)
+    std::vector<PackedSections> sections;  // per slot
+    std::vector<uint32_t> freeSlots;  // slots no open chain holds
+    std::vector<Section> line;        // the cross-sections of the line whose pixels are chosen
+};
+
+// The white that accepted lines leave: a copy of the page, made when the
+// first line is accepted, cleared piece by piece (working row y, its
+// columns x0..x1; for horizontal lines working row y is page column y and
+// its columns page rows).
+class LineEraser {
+public:
+    LineEraser(const BitView &page, bool vertical) : page_(page), vertical_(vertical) {}
+    void Start() {
+        if (!started_) result_ = BitImage::CopyOf(page_);
+        started_ = true;
+    }
+    bool Started() const { return started_; }
+    BitImage &Result() { return result_; }
+    void operator()(int y, int x0, int x1) {
+        if (vertical_) {
+            FillSpan(result_.Row(y), x0, x1, false);
+            return;
+        }
+        const std::size_t byte = static_cast<std::size_t>(y >> 3);
+        const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
+        for (int row = x0; row <= x1; ++row) result_.Row(row)[byte] &= keep;
+    }
+
+private:
+    BitView page_;
+    bool vertical_;
+    bool started_ = false;
+    BitImage result_;
+};
 
 class Tracker {
 public:
-    // The vectors given are storage kept from call to call (see
-    // LineBuffers); their contents are the tracker's own.
-    Tracker(const RunRows &rows, const LineRule &rule, std::vector<uint32_t> &owner, std::vector<Entry> &journal,
-            std::vector<uint8_t> &status, std::vector<int> &endRow)
-        : rows_(rows), rule_(Clamped(rule, rows)), owner_(owner), status_(status), endRow_(endRow), journal_(journal) {
-        // A run's owner holds the chain's number and the kind in its top
-        // bits: more runs than that leaves room for is more than memory.
-        if (rows.runs.size() >= kMaxRuns) throw std::bad_alloc();
-        owner_.assign(rows.runs.size(), 0);
-        journal_.clear();
-        status_.clear();
-        endRow_.clear();
+    // `extent` is the working image's size: its rows' length (runs lie
+    // within 0..extent.width - 1) and the number of its rows.
+    struct Extent {
+        int width, height;
+    };
+    Tracker(Extent extent, const LineRule &rule, TrackerTables &tables, LineEraser &erase, const Progress &progress)
+        : rule_(Clamped(rule, extent)), t_(tables), erase_(erase), progress_(progress) {
+        t_.blocks.clear();
+        t_.active.clear();
+        t_.freeSlots.clear();
+        for (PackedSections &s : t_.sections) s.Clear();
     }
 
-    // Follows all chains; false when the progress callback said stop.
-    bool FollowAll(const Progress &progress, int fromPercent, int toPercent) {
-        const int h = rows_.height;
-        constexpr int kBand = 64;
-        for (int y = 0; y < h; ++y) {
-            Row(y);
-            if ((y + 1) % kBand == 0 && !progress.Report(StagePercent(fromPercent, toPercent, y + 1, h)))
-                return false;
+    // Follows the chains over working row y, whose runs are b..e; chains
+    // that end are judged and a line's pixels chosen. False when the
+    // progress callback said stop.
+    bool Row(int y, const RowRun *b, const RowRun *e, int percent) {
+        percent_ = percent;
+        FollowRow(y, b, e);
+        if ((y + 1) % kRowsPerReport == 0 && !progress_.Report(percent)) stopped_ = true;
+        return !stopped_;
+    }
+
+    // Ends the chains still open after the last row; false when the
+    // progress callback said stop.
+    bool FinishAll(int fromPercent, int toPercent) {
+        const std::size_t open = t_.active.size();
+        for (std::size_t k = 0; k < open && !stopped_; ++k) {
+            percent_ = StagePercent(fromPercent, toPercent, static_cast<int64_t>(k), static_cast<int64_t>(open));
+            Finish(t_.active[k]);
         }
-        for (uint32_t slot : active_) Finish(pool_[slot]);
-        active_.clear();
-        return true;
-    }
-
-    // Whether any chain was judged a line, whole or on its stretches.
-    bool AnyLine() const {
-        return std::any_of(status_.begin(), status_.end(), [](uint8_t s) { return s == kAccepted || s == kPartial; });
-    }
-
-    // Hands every piece of every accepted line to turn white to
-    // `erase(y, x0, x1)` (working row y, its columns x0..x1), line by line;
-    // false when the progress callback said stop. The cross-sections of the
-    // kept chains are grouped by chain through an index (no copy of the
-    // entries is sorted), in batches of at most kGroupedPerBatch, so the
-    // cost stays linear, the memory bounded and progress is reported
-    // throughout.
-    template <class Erase>
-    bool Pieces(const Progress &progress, int fromPercent, int toPercent, Erase &&erase) {
-        auto kept = [this](const Entry &e) {
-            const uint8_t s = status_[e.track];
-            return (s == kAccepted || s == kPartial) && e.y <= endRow_[e.track];
-        };
-        // Every cross-section of a kept chain among chains [first, last),
-        // row by row: the runs it holds and its walls from the journal (a
-        // chain has at most one in a row).
-        auto forEach = [&](auto &&visit, int percent, std::size_t first, std::size_t last) {
-            auto wanted = [&](const Entry &en) { return en.track >= first && en.track < last && kept(en); };
-            std::size_t j = 0, done = 0;
-            for (int y = 0; y < rows_.height; ++y) {
-                for (uint32_t ri = rows_.RowBegin(y), end = rows_.RowEnd(y); ri != end; ++ri) {
-                    const uint32_t o = owner_[ri];
-                    if (o == 0) continue;
-                    const Entry en{(o & kOwnerIdMask) - 1, y, ri, static_cast<Kind>(o >> kOwnerKindShift)};
-                    if (wanted(en)) visit(en);
-                }
-                for (; j < journal_.size() && journal_[j].y == y; ++j)
-                    if (wanted(journal_[j])) visit(journal_[j]);
-                done += rows_.RowEnd(y) - rows_.RowBegin(y);
-                if (done >= kEntriesPerReport) {
-                    done = 0;
-                    if (!progress.Report(percent)) return false;
-                }
-            }
-            return true;
-        };
-        // Counted per chain, then written grouped by chain (each in row
-        // order), a batch of chains at a time.
-        std::vector<uint32_t> start(status_.size() + 1, 0);
-        if (!forEach([&](const Entry &en) { ++start[en.track + 1]; }, fromPercent, 0, status_.size())) return false;
-        for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-        const std::size_t total = start.back();
-        std::vector<Section> grouped;
-        std::vector<uint32_t> fill;
-        for (std::size_t first = 0; first + 1 < start.size();) {
-            std::size_t last = first + 1;  // chains [first, last) in this batch
-            while (last + 1 < start.size() && start[last + 1] - start[first] <= kGroupedPerBatch) ++last;
-            const uint32_t base = start[first];
-            const int percent = StagePercent(fromPercent, toPercent, base, total);
-            grouped.resize(start[last] - base);
-            fill.assign(start.begin() + static_cast<std::ptrdiff_t>(first), start.begin() + static_cast<std::ptrdiff_t>(last));
-            if (start[last] > base &&
-                !forEach(
-                    [&](const Entry &en) {
-                        grouped[fill[en.track - first]++ - base] = Section{en.y, en.kind, RunAt(en.run)};
-                    },
-                    percent, first, last))
-                return false;
-            std::size_t reported = 0;
-            for (std::size_t t = first; t < last; ++t) {
-                if (start[t] == start[t + 1]) continue;
-                LinePieces(static_cast<uint32_t>(t), grouped.data() + (start[t] - base),
-                           grouped.data() + (start[t + 1] - base), erase);
-                if (start[t + 1] - base - reported >= kEntriesPerReport) {
-                    reported = start[t + 1] - base;
-                    if (!progress.Report(StagePercent(fromPercent, toPercent, start[t + 1], total))) return false;
-                }
-            }
-            first = last;
-        }
-        journal_.clear();
-        return progress.Report(toPercent);
+        t_.active.clear();
+        return !stopped_ && progress_.Report(toPercent);
     }
 
 private:
     // Sizes beyond the page mean no more than the page's own size, and keep
     // the arithmetic on them in range.
-    static LineRule Clamped(LineRule r, const RunRows &rows) {
-        r.variance = std::min(r.variance, rows.width);
-        r.wallHeight = std::min(r.wallHeight, rows.width + 1);
-        r.gap = std::min(r.gap, rows.height);
-        r.minLength = std::min(r.minLength, rows.height + 1);
+    static LineRule Clamped(LineRule r, Extent extent) {
+        r.variance = std::min(r.variance, extent.width);
+        r.wallHeight = std::min(r.wallHeight, extent.width + 1);
+        r.gap = std::min(r.gap, extent.height);
+        r.minLength = std::min(r.minLength, extent.height + 1);
         return r;
     }
 
     int Variance() const { return rule_.useVariance ? rule_.variance : 0; }
 
-    const RowRun &RunAt(uint32_t index) const { return rows_.runs[index]; }
+    // A chain's first cross-section: a line cross-section, in its first row
+    // at its anchor.
+    static Section FirstOf(const Track &t) { return Section{t.start, Kind::kLine, RowRun{t.anchorLo, t.anchorHi}}; }
 
-    void Row(int y) {
-        const RowRun *runs = rows_.runs.data();
-        const RowRun *b = runs + rows_.RowBegin(y), *e = runs + rows_.RowEnd(y);
-        // Open chains stay in their pool slots; only their slot numbers
-        // move when a chain ends, oldest first as they started.
+    void FollowRow(int y, const RowRun *b, const RowRun *e) {
+        t_.taken.assign(static_cast<std::size_t>(e - b), 0);
+        // The open chains lie side by side, oldest first as they started,
+        // so that the walk over them reads memory in order; what a chain
+        // reads less often stays in its slot.
+        std::vector<Track> &active = t_.active;
         std::size_t kept = 0;
-        for (std::size_t k = 0; k < active_.size(); ++k) {
-            const uint32_t slot = active_[k];
-            Track &t = pool_[slot];
-            const Step step = Follow(t, y, runs, b, e);
+        for (std::size_t k = 0; k < active.size(); ++k) {
+            Track &t = active[k];
+            const Step step = Follow(t, y, b, e);
             if (step == Step::kTaken) {
                 t.gapRun = 0;
                 if (t.lastBody == y) t.gapsAtBody = t.gaps;
             } else if (step == Step::kEnd || ++t.gapRun > rule_.gap) {
                 Finish(t);
-                freeSlots_.push_back(slot);
+                t_.freeSlots.push_back(t.slot);
                 continue;
             }
-            active_[kept++] = slot;
+            if (kept != k) active[kept] = t;
+            ++kept;
         }
-        active_.resize(kept);
+        active.resize(kept);
         for (const RowRun *r = b; r != e; ++r) {
-            const std::size_t ri = static_cast<std::size_t>(r - runs);
-            if (owner_[ri] || r->Length() > rule_.maxWidth) continue;
-            const uint32_t id = static_cast<uint32_t>(status_.size());
-            owner_[ri] = OwnerOf(id, Kind::kLine);
-            status_.push_back(kOpen);
-            endRow_.push_back(y);
+            const std::size_t ri = static_cast<std::size_t>(r - b);
+            if (t_.taken[ri] || r->Length() > rule_.maxWidth) continue;
+            t_.taken[ri] = 1;
             Track fresh{};
-            fresh.id = id;
             fresh.start = fresh.lastBody = y;
             fresh.lo = fresh.anchorLo = r->x0;
             fresh.hi = fresh.anchorHi = r->x1;
             fresh.lineRows = 1;
-            fresh.hint = static_cast<uint32_t>(r - b);
-            if (freeSlots_.empty()) {
-                active_.push_back(static_cast<uint32_t>(pool_.size()));
-                pool_.push_back(fresh);
-                blocks_.emplace_back();
+            fresh.hint = static_cast<uint32_t>(ri);
+            if (t_.freeSlots.empty()) {
+                fresh.slot = static_cast<uint32_t>(t_.blocks.size());
+                t_.blocks.emplace_back();
+                if (t_.sections.size() < t_.blocks.size()) t_.sections.emplace_back();
             } else {
-                active_.push_back(freeSlots_.back());
-                pool_[freeSlots_.back()] = fresh;
-                freeSlots_.pop_back();
+                fresh.slot = t_.freeSlots.back();
+                t_.freeSlots.pop_back();
             }
+            active.push_back(fresh);
         }
-        MaybeCompact();
     }
 
     enum class Step { kTaken, kGap, kEnd };
@@ -484,7 +575,7 @@ private:
     // run on the window, the nearest run within the variance on either
     // side. Only the runs next to the window are looked at, so a large
     // variance costs no more than a small one.
-    Step Follow(Track &t, int y, const RowRun *runs, const RowRun *b, const RowRun *e) {
+    Step Follow(Track &t, int y, const RowRun *b, const RowRun *e) {
         const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
@@ -498,7 +589,7 @@ private:
             const Kind k = Classify(*c, t, shift);
             // A run another chain holds stays with that chain; walls are
             // shared (one stroke may cross several lines).
-            if (k != Kind::kWall && owner_[static_cast<std::size_t>(c - runs)]) return;
+            if (k != Kind::kWall && t_.taken[static_cast<std::size_t>(c - b)]) return;
             if (overlap > bestOverlap) {
                 best = c;
                 bestKind = k;
@@ -523,14 +614,13 @@ private:
         if (t.gapRun > 0 && t.lastWasWall && wall) return Step::kEnd;
         t.lastWasWall = wall;
         t.gaps += t.gapRun;
-        const uint32_t ri = static_cast<uint32_t>(best - runs);
         if (bestKind != Kind::kWall) {
             // Every kBandBlock cross-sections that are not walls, the band
             // becomes their rows when they hold steady (when the line may be
             // that thick): a chain that started on a letter's edge settles
             // on the rule, and a stroke along the rule, which is not steady
             // for so long, does not move it.
-            BandBlock &block = blocks_[static_cast<std::size_t>(&t - pool_.data())];
+            BandBlock &block = t_.blocks[t.slot];
             block.lo[t.inBlock] = best->x0;
             block.hi[t.inBlock] = best->x1;
             if (++t.inBlock == kBandBlock) {
@@ -556,37 +646,43 @@ private:
         case Kind::kBump:
             break;
         case Kind::kWall:
-            // Walls are shared, so they are journaled; the runs a chain
-            // holds carry its number and their kind.
+            // Walls are shared: the run stays free for other chains.
             ++t.walls;
-            journal_.push_back(Entry{t.id, y, ri, bestKind});
+            t.recorded = true;
+            t_.sections[t.slot].Add(FirstOf(t), y, *best, bestKind);
             return Step::kTaken;
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        owner_[ri] = OwnerOf(t.id, bestKind);
+        t_.taken[static_cast<std::size_t>(best - b)] = 1;
+        t.recorded = true;
+        t_.sections[t.slot].Add(FirstOf(t), y, *best, bestKind);
         return Step::kTaken;
     }
 
+    // Judges a chain that ends; a line (whole or on its stretches) has its
+    // pixels chosen from its own cross-sections at once. A rejected
+    // chain's cross-sections are dropped.
     void Finish(const Track &t) {
         const int64_t span = static_cast<int64_t>(t.lastBody) - t.start + 1;
         const int64_t blocked = static_cast<int64_t>(t.wallsAtBody) + t.gapsAtBody;
         uint8_t status = kRejected;
         if (span >= rule_.minLength && t.thickRows <= t.lineRows)
             status = blocked * 100 <= static_cast<int64_t>(rule_.maxWallPercent) * span ? kAccepted : kPartial;
-        status_[t.id] = status;
-        endRow_[t.id] = t.lastBody;
-    }
-
-    // Drops the journal entries of rejected chains once the journal has
-    // doubled since the last time, so its memory follows the open chains
-    // and the lines, not every stroke of the page.
-    void MaybeCompact() {
-        if (journal_.size() < kCompactAtLeast || journal_.size() < 2 * keptAfterCompact_) return;
-        journal_.erase(std::remove_if(journal_.begin(), journal_.end(),
-                                      [this](const Entry &en) { return status_[en.track] == kRejected; }),
-                       journal_.end());
-        keptAfterCompact_ = journal_.size();
+        if (!t.recorded && status == kRejected) return;  // nothing of it was written down
+        PackedSections &sections = t_.sections[t.slot];
+        if (status != kRejected && !stopped_) {
+            erase_.Start();
+            std::vector<Section> &line = t_.line;
+            sections.Unpack(FirstOf(t), t.lastBody, line);
+            LinePieces(status, t.lastBody, line.data(), line.data() + line.size(), erase_);
+            sinceReport_ += line.size();
+            if (sinceReport_ >= kEntriesPerReport) {
+                sinceReport_ = 0;
+                if (!progress_.Report(percent_)) stopped_ = true;
+            }
+        }
+        sections.Clear();
     }
 
     // A chain whose walls and gaps are too many over its whole span is
@@ -594,8 +690,8 @@ private:
     // minLength rows whose walls and bridged gaps are within the
     // percentage. A long rule crossing many text lines goes between them
     // and stays where the text is dense.
-    void JudgeStretches(uint32_t track, const Section *b, const Section *e, std::vector<uint8_t> &taken) const {
-        const int first = b->y, span = endRow_[track] - first + 1;
+    void JudgeStretches(int endRow, const Section *b, const Section *e, std::vector<uint8_t> &taken) const {
+        const int first = b->y, span = endRow - first + 1;
         std::vector<int> blocked(static_cast<std::size_t>(span) + 1, 0);  // prefix sums
         std::vector<uint8_t> present(static_cast<std::size_t>(span), 0), wall(static_cast<std::size_t>(span), 0);
         for (const Section *p = b; p != e; ++p) {
@@ -723,11 +819,11 @@ private:
     // width (StrokeRows). With remove-entire the band goes under strokes
     // too.
     template <class Erase>
-    void LinePieces(uint32_t track, const Section *b, const Section *e, Erase &erase) const {
+    void LinePieces(uint8_t status, int endRow, const Section *b, const Section *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         line_ = b;
         std::vector<uint8_t> taken;
-        if (status_[track] == kPartial) JudgeStretches(track, b, e, taken);
+        if (status == kPartial) JudgeStretches(endRow, b, e, taken);
         std::vector<int> lo, hi;
         Bands(b, e, lo, hi);
         std::vector<uint8_t> nearStroke;
@@ -1042,32 +1138,39 @@ private:
         }
     }
 
-    const RunRows &rows_;
     const LineRule rule_;
-    std::vector<uint32_t> &owner_;  // per run: the chain holding it as a line, thick or bump cross-section
-    std::vector<Track> pool_;         // chains, open or free
-    std::vector<BandBlock> blocks_;   // per pool slot
-    std::vector<uint32_t> active_;    // pool slots of the open chains, oldest first
-    std::vector<uint32_t> freeSlots_;
-    std::vector<uint8_t> &status_;  // per chain
-    std::vector<int> &endRow_;      // per chain: last body row
-    std::vector<Entry> &journal_;
-    std::size_t keptAfterCompact_ = 0;
+    TrackerTables &t_;
+    LineEraser &erase_;
+    const Progress &progress_;
+    int percent_ = 0;             // reported while lines are chosen
+    std::size_t sinceReport_ = 0;  // cross-sections of lines chosen since the last report
+    bool stopped_ = false;
     mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
     mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
 };
 
-// The run rows and the tracker's tables of one call, kept for the next:
-// the preview calls the effect on every change, and fresh memory for a page's
-// runs costs more than reading them. The process keeps one spare set,
-// taken and given back atomically, so calls on several threads each get
-// their own and nothing is freed by a thread's exit.
+// The runs read and the tracker's tables of one call, kept for the next:
+// the preview calls the effect on every change, and fresh memory costs
+// more than reading the page. What is kept is bounded (see Trim). The
+// process keeps one spare set, taken and given back atomically, so calls on
+// several threads each get their own and nothing is freed by a thread's
+// exit.
 struct LineBuffers {
-    RunRows rows;
-    std::vector<uint32_t> owner;
-    std::vector<Entry> journal;
-    std::vector<uint8_t> status;
-    std::vector<int> endRow;
+    RunRows strip;                // the column runs of one strip (horizontal lines)
+    ColumnScratch columns;
+    std::vector<RowRun> rowRuns;  // the runs of one page row (vertical lines)
+    TrackerTables tables;
+
+    // Gives back what a page of many runs or long lines left, so that what
+    // is kept between calls stays small whatever the last page was.
+    void Trim() {
+        std::size_t bytes = strip.runs.capacity() * sizeof(RowRun) + rowRuns.capacity() * sizeof(RowRun) +
+                            tables.active.capacity() * sizeof(Track) + tables.blocks.capacity() * sizeof(BandBlock) +
+                            tables.line.capacity() * sizeof(Section) + tables.taken.capacity();
+        if (bytes > kKeptBytes || tables.sections.size() > kKeptChains) *this = LineBuffers{};
+    }
+    static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kKeptChains = std::size_t{1} << 16;
 };
 struct SpareLineBuffers {
     std::atomic<LineBuffers *> slot{nullptr};
@@ -1117,35 +1220,48 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
     try {
         const BitView view = page.View();
         LineBuffersLease lease;
-        // The cross-sections: row runs for vertical lines, column runs for
-        // horizontal ones.
-        RunRows &rows = lease.Get().rows;
-        if (!(rule.vertical ? ExtractRuns(view, ctx.progress, 10, 35, rows)
-                            : ColumnRuns(view, ctx.progress, 10, 35, rows)))
-            return kStopped;
-
         LineBuffers &kept = lease.Get();
-        Tracker tracker(rows, rule, kept.owner, kept.journal, kept.status, kept.endRow);
-        if (!tracker.FollowAll(ctx.progress, 35, 85)) return kStopped;
-        // No line: nothing to gather, and no copy of the page to make.
-        if (!tracker.AnyLine()) return CommitErasedRuns(view, std::vector<Run>{}, ctx);
-        // The pieces are cleared in a copy of the page, which the commit
-        // turns into the changed pixels: memory of one page whatever the
-        // number of pieces. Working row y is page row y for vertical lines,
-        // page column y for horizontal ones (its columns are page rows).
-        BitImage result = BitImage::CopyOf(view);
-        const bool vertical = rule.vertical;
-        auto erase = [&result, vertical](int y, int x0, int x1) {
-            if (vertical) {
-                FillSpan(result.Row(y), x0, x1, false);
-                return;
+        LineEraser erase(view, rule.vertical);
+        // The working image: page rows for vertical lines, page columns for
+        // horizontal ones (their runs' ends are page rows).
+        const Tracker::Extent extent = rule.vertical ? Tracker::Extent{view.width, view.height}
+                                                     : Tracker::Extent{view.height, view.width};
+        const int rowCount = extent.height;
+        auto percent = [rowCount](int y) { return StagePercent(kFollowFrom, kFollowTo, y + 1, rowCount); };
+        struct Trimmed {
+            LineBuffers &buffers;
+            ~Trimmed() { buffers.Trim(); }
+        } trimmed{kept};
+        if (!ctx.progress.Report(kFollowFrom)) return kStopped;
+        Tracker tracker(extent, rule, kept.tables, erase, ctx.progress);
+        if (rule.vertical) {
+            // The cross-sections: each page row's runs, read as it is
+            // followed.
+            std::vector<RowRun> &runs = kept.rowRuns;
+            runs.resize(static_cast<std::size_t>(view.width) / 2 + 1);
+            for (int y = 0; y < view.height; ++y) {
+                const uint32_t n = RowRunsWord<NativeWord>(view.Row(y), view.width, 0, view.width, runs.data());
+                if (!tracker.Row(y, runs.data(), runs.data() + n, percent(y))) return kStopped;
             }
-            const std::size_t byte = static_cast<std::size_t>(y >> 3);
-            const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
-            for (int row = x0; row <= x1; ++row) result.Row(row)[byte] &= keep;
-        };
-        if (!tracker.Pieces(ctx.progress, 85, 95, erase)) return kStopped;
-        return CommitResultTakingBuffer(view, std::move(result), ctx);
+        } else {
+            // The cross-sections: the page's column runs, a strip of
+            // columns at a time.
+            RunRows &strip = kept.strip;
+            if (!CountColumnRuns(view, ctx.progress, kFollowFrom, kept.columns.prev, kept.columns.count)) return kStopped;
+            for (int c0 = 0, c1 = 0; c0 < view.width; c0 = c1) {
+                c1 = StripEnd(view, c0, kept.columns.count);
+                ColumnStripRuns(view, c0, c1, kept.columns, strip);
+                if (!ctx.progress.Report(percent(c0))) return kStopped;
+                const RowRun *runs = strip.runs.data();
+                for (int x = c0; x < c1; ++x)
+                    if (!tracker.Row(x, runs + strip.RowBegin(x - c0), runs + strip.RowEnd(x - c0), percent(x)))
+                        return kStopped;
+            }
+        }
+        if (!tracker.FinishAll(kFollowTo, kChooseTo)) return kStopped;
+        // No line: no copy of the page was made.
+        if (!erase.Started()) return CommitErasedRuns(view, std::vector<Run>{}, ctx);
+        return CommitResultTakingBuffer(view, std::move(erase.Result()), ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     } catch (const std::length_error &) {  // a size beyond what a vector may hold here (32-bit)

@@ -85,7 +85,7 @@ namespace ks {
 // dialog loads it. Sizes beyond the page mean what the page's own size
 // means. Lines are found on the whole page, so a line that only reaches
 // into the region is judged by its full length; only pixels inside the
-// region change. A page with 2^30 runs or more is kOutOfMemory.
+// region change.
 int LineRemove(const PageRecord &page, const LineRemoveParams &params, const EffectContext &ctx);
 
 // The rule the effect applies on a page of `dpi`, sizes in pixels after the

@@ -261,25 +261,48 @@ TEST(MemoryBounds, DotRemovalStaysWithinItsTagsAndTheComponentsItKeeps) {
 }
 
 // Line removal (docs/reliability.md, "Line and border removal: memory
-// bound"): the copy that becomes the mask, 12 bytes per cross-section S
-// (the column runs for horizontal lines, the row runs for vertical ones,
-// and each one's owner), 16 per wall a chain crosses in a journal that
-// grows by doubling (so 48 while it is copied), 9 per chain, and the
-// grouped cross-sections of the lines (16 bytes for each of their sections
-// and walls, at most 64 MB). A chain starts at a cross-section and goes on
-// past a wall only onto the next one, so chains and walls crossed are each
-// at most S.
+// bound"): the copy that becomes the mask, the runs of one strip of
+// columns (horizontal lines: 8 bytes a run, at most a sixteenth of the
+// page's bytes or the h / 2 + 1 runs of each of a word's 64 columns) or of
+// one row (vertical lines: w / 2 + 1 runs), and 12 bytes per cross-section
+// S of the page (its column runs for horizontal lines, its row runs for
+// vertical ones) for the open chains and the cross-sections they hold,
+// packed, with the line whose pixels are chosen. Held at the
+// worst-case settings and with every setting at its largest (every chain
+// open to the page's end, with and without variance).
 TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
-    constexpr int64_t kGroupedLimit = int64_t{64} << 20;
+    constexpr int64_t kWordColumns = 64, kStripShareOfPage = 16, kRunBytes = 8, kBytesPerSection = 12;
+    auto largest = [](unsigned type, int variance) {
+        return [type, variance](const PageRecord &p, const EffectContext &c) {
+            LineRemoveParams l;
+            l.removeType = type;
+            l.minLineLength = 10;
+            l.maxLineWidth = kLineMaxWidthLimit;
+            l.wallHeight = l.gapLength = 32767;
+            l.maxWallPercent = 100;
+            l.variance = variance;
+            l.flags = kLineUseGap | kLineUseVariance;
+            return LineRemove(p, l, c);
+        };
+    };
+    std::vector<worst::Setting> settings;
+    for (const worst::Setting &s : worst::Settings())
+        if (s.effect == "lines") settings.push_back(s);
+    for (unsigned type : {kLineHorizontal, kLineVertical})
+        for (int variance : {0, 32767})
+            settings.push_back({"lines", std::string(type == kLineHorizontal ? "horizontal" : "vertical") +
+                                             ", largest, variance " + std::to_string(variance),
+                                largest(type, variance), {}});
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
         const int64_t rowRuns = RunsOf(page), columnRuns = ColumnRunsOf(page);
-        for (const worst::Setting &s : worst::Settings()) {
-            if (s.effect != "lines") continue;
-            const int64_t sections = s.setting == "horizontal" ? columnRuns : rowRuns;
-            const int64_t walls = sections, chains = sections;
-            const int64_t bound = PageBytes(page) + 12 * sections + 48 * walls + 9 * chains +
-                                  std::min(16 * (sections + walls), kGroupedLimit);
+        for (const worst::Setting &s : settings) {
+            const bool horizontal = s.setting.rfind("horizontal", 0) == 0;
+            const int64_t sections = horizontal ? columnRuns : rowRuns;
+            const int64_t runsRead =
+                horizontal ? std::max(PageBytes(page) / kStripShareOfPage / kRunBytes, kWordColumns * (kHeight / 2 + 1))
+                           : kWidth / 2 + 1;
+            const int64_t bound = PageBytes(page) + kRunBytes * runsRead + kBytesPerSection * sections;
             Mask changed;
             EffectContext ctx;
             ctx.changed = &changed;
