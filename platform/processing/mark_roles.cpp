@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 
 namespace ks {
 namespace {
@@ -135,15 +136,18 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     // What the page's own dots of i and j and its periods look like, as
     // shares of their line's x-height: medians over the dot-shaped marks
     // above a stem and on the baseline after a letter. Specks are few
-    // beside them and do not move a median.
+    // beside them and do not move a median. All the page's small marks
+    // teach, not only the candidates: a range of 1 to 5 px would show the
+    // roles only the smaller dots, and the specks among them.
     std::vector<int> dotGap, dotSize, periodGap, periodSize;
     std::vector<uint32_t> near;
     int lines[kMaxLinesTried];
-    for (std::size_t at = 0; at < sparse.size(); ++at) {
-        if (at % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
-        const uint32_t c = sparse[at];
+    for (uint32_t c = 0; c < components.size(); ++c) {
+        if (c % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
         const Component &m = components[c];
-        if (text.LineOf(c) != TextLines::kNoLine || !DotShaped(m)) continue;
+        if (2 * std::max(m.Width(), m.Height()) > xh + 2 || text.LineOf(c) != TextLines::kNoLine || !DotShaped(m) ||
+            Crowded(m))
+            continue;
         if (dotGap.size() >= kMaxLearnSamples && periodGap.size() >= kMaxLearnSamples) break;
         const int lineCount = NearLines(m, near, lines);
         for (int k = 0; k < lineCount; ++k) {
@@ -485,7 +489,8 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     const int dotGap = OfPerCent(learnt_.dotGap, x), dotSize = OfPerCent(learnt_.dotSize, x);
     const int gapTolerance = 1 + x / 16;
     int stemGap = 0;
-    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, lineId, x, s, t, stemGap) &&
+    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && std::abs(std::min(w, h) - dotSize) <= 1 + dotSize / 3 &&
+        StemUnder(m, lineId, x, s, t, stemGap) &&
         std::abs(stemGap - dotGap) <= gapTolerance)
         return MarkRole::kDotOfLetter;
     for (uint32_t gl : near) {
