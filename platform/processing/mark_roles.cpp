@@ -22,7 +22,7 @@ constexpr std::size_t kMaxLearnSamples = 4096;  // enough for a median; bounds t
 constexpr std::size_t kProgressEvery = 1u << 16;  // candidates between progress calls
 constexpr int kCrowdCell = 16;                 // px
 constexpr int kCrowd = 24;                     // candidates in a cell and its neighbours
-constexpr int kItalicSlant = 3;  // rows per column an italic stem leans, at most
+constexpr int kItalicSlant = 4;  // rows per column an italic stem leans, at most
 constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
 // The farthest a letter part may lie from its letter, whatever the stroke:
 // bounds the rows read around each mark (half the stroke of 2/3-inch
@@ -503,6 +503,8 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         const bool strokeLike = std::min(w, h) >= std::max(2, s / 2) && size >= s;  // an accent is drawn with a pen
         if (!DotShaped(m) && strokeLike && PenStroke(m, x, s) && std::abs(Cx2(m) - Cx2(l)) <= centring)
             return MarkRole::kAccent;
+        // A diaeresis: two dots, each as thick as two thirds of a stroke.
+        if (!DotShaped(m) || 3 * std::min(w, h) < 2 * s) continue;
         const int px2 = 2 * Cx2(l) - Cx2(m);  // twice the mirror image's centre
         const uint32_t partner = AlikeIn(c, (px2 - centring) / 2, m.top, (px2 + centring) / 2, m.bottom);
         if (partner != kNone && std::abs((*components_)[partner].bottom - m.bottom) <= 1 + s / 2 &&
