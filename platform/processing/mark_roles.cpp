@@ -230,6 +230,24 @@ bool MarkRoles::RunNear(int y, int c, int reach, int most, int &l, int &r) const
     return true;
 }
 
+bool MarkRoles::LowMarkBefore(const Component &box, int lineId, int t, int b, int x, const std::vector<uint32_t> &near) const {
+    // The nearest glyph of the line to the left, as GapsToLetters finds it,
+    // whose top lies below the upper third of the x-height.
+    int best = kNoLetter;
+    bool low = false;
+    for (uint32_t gl : near) {
+        if (text_->LineOf(gl) != lineId) continue;
+        const Component &l = text_->Box(gl);
+        if (l.bottom < b - x / 2 || l.top > b + x / 2 || !(Cx2(l) < Cx2(box) && l.right < box.right)) continue;
+        const int gap = box.left - l.right - 1;
+        if (gap < best) {
+            best = gap;
+            low = l.top > t + x / 3;
+        }
+    }
+    return low;
+}
+
 bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const {
     // The first ink below the mark's middle columns must be the top of a
     // stroke at the x-line.
@@ -298,13 +316,13 @@ bool MarkRoles::PenStroke(const Component &m, int x, int s) const {
 }
 
 bool MarkRoles::InkBelow(const Component &m, int t, int b) const {
-    // Ink in the x-height under the mark's middle column: the mark hovers
-    // over a letter, as a quote or an apostrophe, set beside its letters,
-    // never does.
-    const int cx = (m.left + m.right) / 2;
-    if (cx < 0 || cx >= page_.width) return false;
+    // Ink in the x-height under the middle half of the mark's columns: the
+    // mark hovers over a letter, as a quote or an apostrophe, set beside
+    // its letters, never does.
+    const int x0 = std::max(0, m.left + m.Width() / 4), x1 = std::min(page_.width - 1, m.right - m.Width() / 4);
     for (int y = std::max({0, t, m.bottom + 1}); y <= std::min(page_.height - 1, b - 1); ++y)
-        if (page_.Get(cx, y)) return true;
+        for (int c = x0; c <= x1; ++c)
+            if (page_.Get(c, y)) return true;
     return false;
 }
 
@@ -536,10 +554,11 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     const int periodSize = OfPerCent(learnt_.periodSize, x);
     const bool period = onBaseline && DotShaped(m) && 3 * std::min(w, h) >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4;
     const bool comma = commaLike && h > w && size >= s;
-    if (period || comma) {
+    if ((period || comma) && !LowMarkBefore(m, lineId, t, b, x, near)) {
         // Right after a letter, spaced as the page spaces its periods; or
         // farther (after a y or an f) but still much nearer the word before
-        // than anything after it.
+        // than anything after it. (Not after a comma or a period: nothing
+        // sets two of them in a row.)
         const int afterGap = std::max(closeGap, OfPerCent(learnt_.periodGap, x) + 1);
         const bool spaceAfter = gapRight == kNoLetter || gapRight >= 2 * std::max(gapLeft, 0) + 2;
         const bool tight = gapLeft <= closeGap && gapRight <= closeGap;  // decimal point, "e.g"

@@ -148,6 +148,9 @@ private:
     // right (kNoLetter, far beyond any gap the roles accept, when none is near).
     void GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near, int &left,
                        int &right) const;
+    // Whether the nearest glyph of the line left of `box` is a low mark (a
+    // comma or a period large enough to be a glyph), not a letter.
+    bool LowMarkBefore(const Component &box, int lineId, int t, int b, int x, const std::vector<uint32_t> &near) const;
     // True when the stem of an i or a j (a straight stroke about s wide
     // from the x-line t down through the x-height, a letter of its own)
     // stands under m, with m centred on it; `gap` gets the rows between them.
@@ -158,8 +161,8 @@ private:
     // Whether m is drawn like an accent: a slanted or bent pen stroke, or
     // a bar (macron), not a blot.
     bool PenStroke(const Component &m, int x, int s) const;
-    // Whether ink lies under the middle of m within the x-height (t to
-    // b): m stands over a letter.
+    // Whether ink lies under the middle half of m's columns within the
+    // x-height (t to b): m stands over a letter.
     bool InkBelow(const Component &m, int t, int b) const;
     // Whether the first ink under the middle of m is a mark on the
     // baseline b about as wide as m (the lower half of a colon).
