@@ -275,7 +275,7 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         Letter letter;                  // the letter the mark belongs to or hovers over
         int dx, y, w, h;                // the mark, from the letter's left column
         const char *rows;               // its pixels ('#'), row by row; null: a full box
-        int commaDx, commaH;            // a semicolon's comma below it (commaH 0: none)
+        int commaDx, commaH;            // a comma from the baseline down, from the mark's left (commaH 0: none)
         bool kept;
     };
     const Case cases[] = {
@@ -294,7 +294,9 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         {"the same over an n", kN, 4, kTop - 6, 3, 5, nullptr, 0, 0, false},
         // A semicolon's dot stands over its comma, which is larger than any
         // speck the ranges take.
-        {"semicolon", kN, 13, kTop, 5, 5, nullptr, 0, 11, true},
+        {"semicolon", kN, 13, kTop, 5, 5, nullptr, 0, 10, true},
+        // A period follows a letter, never a comma.
+        {"period after a comma", kN, 20, kBase - 4, 5, 5, nullptr, -7, 10, false},
     };
     for (const Case &c : cases) {
         TextLineFixture f;
@@ -306,7 +308,7 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         f.pen += 24 - 2;
         f.Word("nnn");
         f.Word("nnn");
-        if (c.commaH > 0) FillRect(f.page, at + c.dx + c.commaDx, kBase - 4, 5, c.commaH);
+        if (c.commaH > 0) FillRect(f.page, at + c.dx + c.commaDx, kBase - 6, 5, c.commaH);
         BitImage text = f.page;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
