@@ -505,7 +505,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     // an x-height letter, centred over it, no higher than a dot; a
     // diaeresis is two alike marks placed evenly about the letter's centre.
     const int dotGap = OfPerCent(learnt_.dotGap, x), dotSize = OfPerCent(learnt_.dotSize, x);
-    const int gapTolerance = 1 + x / 16;
+    const int gapTolerance = 1 + x / 8;
     int stemGap = 0;
     if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && std::abs(std::min(w, h) - dotSize) <= 1 + dotSize / 3 &&
         StemUnder(m, lineId, x, s, t, stemGap) &&

@@ -23,12 +23,14 @@
 //                top of a letter of the line 3/4 x tall or more) that runs
 //                straight down, at most 2 s + 2 wide, a stroke and half the
 //                x-height below its top, leaning no more than an italic (a
-//                column in three rows), not the arc of an a, c, e, o or s;
-//                the mark is centred on the stem carried up along its
-//                slant (within half a stroke, plus 1, plus half the slant's
-//                shift), at the page's own dot distance above it (within
-//                1 + x/16); size and distance are learnt from the page's
-//                i's and j's, as shares of the x-height rounded to the
+//                column in four rows, plus a quarter stroke), not the arc
+//                of an a, c, e, o or s; the mark is centred on the stem
+//                carried up along its slant (within half a stroke, plus 1,
+//                plus half the slant's shift), at the page's own dot
+//                distance above it (within 1 + x/8: thresholding moves a
+//                dot's edge and the stem's top); size (both ways) and
+//                distance are learnt from all the page's small marks over
+//                such stems, as shares of the x-height rounded to the
 //                nearest;
 //   accent       not dot-shaped, drawn with a pen (at least 2 px and half a
 //                stroke thick, at least a stroke long; slanted or bent, so
