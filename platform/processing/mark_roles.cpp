@@ -230,11 +230,10 @@ bool MarkRoles::RunNear(int y, int c, int reach, int most, int &l, int &r) const
     return true;
 }
 
-bool MarkRoles::LowMarkBefore(const Component &box, int lineId, int t, int b, int x, const std::vector<uint32_t> &near) const {
-    // The nearest glyph of the line to the left, as GapsToLetters finds it,
-    // whose top lies below the upper third of the x-height.
+uint32_t MarkRoles::NearestLeft(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near) const {
+    // As GapsToLetters finds the nearest glyph of the line to the left.
     int best = kNoLetter;
-    bool low = false;
+    uint32_t found = kNone;
     for (uint32_t gl : near) {
         if (text_->LineOf(gl) != lineId) continue;
         const Component &l = text_->Box(gl);
@@ -242,10 +241,10 @@ bool MarkRoles::LowMarkBefore(const Component &box, int lineId, int t, int b, in
         const int gap = box.left - l.right - 1;
         if (gap < best) {
             best = gap;
-            low = l.top > t + x / 3;
+            found = gl;
         }
     }
-    return low;
+    return found;
 }
 
 bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const {
@@ -530,7 +529,20 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
             return MarkRole::kAccent;
     }
 
-    const bool onBaseline = std::abs(m.bottom - b) <= x / 8 + 1 && m.top > t + x / 4;
+    // The letter before the mark. A comma or a period large enough to be a
+    // glyph (its top below the upper third of the x-height, shorter than
+    // the x-height and no wider than two strokes, which a letter of a line
+    // that bends down is not) is none. A letter that stands on the
+    // baseline (its bottom within x/3 of it: no descender) gives the
+    // baseline where the mark is, which the line's estimate from nine
+    // neighbours misses where a photographed line bends.
+    const uint32_t before = NearestLeft(m, lineId, b, x, near);
+    const Component *left = before != kNone ? &text_->Box(before) : nullptr;
+    const bool lowMarkBefore =
+        left && left->top > t + x / 3 && left->Height() < x && left->Width() <= 2 * s + 2;
+    const int ownBase = left && !lowMarkBefore && std::abs(left->bottom - b) <= x / 3 ? left->bottom : b;
+    auto onBase = [&](int base) { return std::abs(m.bottom - base) <= x / 8 + 1 && m.top > base - x + x / 4; };
+    const bool onBaseline = onBase(b) || onBase(ownBase);
     const bool commaLike = m.top <= b + 1 && m.bottom > b && m.bottom <= b + x * 3 / 5 && h >= w;
     const bool atXLine = std::abs(m.top - t) <= x / 5 + 1 && m.bottom <= t + x / 2;
 
@@ -554,7 +566,7 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     const int periodSize = OfPerCent(learnt_.periodSize, x);
     const bool period = onBaseline && DotShaped(m) && 3 * std::min(w, h) >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4;
     const bool comma = commaLike && h > w && size >= s;
-    if ((period || comma) && !LowMarkBefore(m, lineId, t, b, x, near)) {
+    if ((period || comma) && !lowMarkBefore) {
         // Right after a letter, spaced as the page spaces its periods; or
         // farther (after a y or an f) but still much nearer the word before
         // than anything after it. (Not after a comma or a period: nothing

@@ -41,8 +41,10 @@
 //                x/2 + 1 px; or two alike marks placed evenly about its
 //                centre (diaeresis);
 //   baseline     a period, decimal point or comma: sits on the baseline
-//                (period: its bottom within x/8 + 1 of b; comma: from the
-//                baseline down to 0.6 x below it), a period at least two
+//                (period: its bottom within x/8 + 1 of b, or of the bottom
+//                of the letter before it where that is within x/3 of b;
+//                comma: from the baseline down to 0.6 x below it), never
+//                after a comma or a period; a period at least two
 //                thirds of the stroke both wide and tall (a comma as tall
 //                as a stroke), of the page's own period size;
 //                right after a letter (gap at most the page's own period
@@ -150,9 +152,9 @@ private:
     // right (kNoLetter, far beyond any gap the roles accept, when none is near).
     void GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near, int &left,
                        int &right) const;
-    // Whether the nearest glyph of the line left of `box` is a low mark (a
-    // comma or a period large enough to be a glyph), not a letter.
-    bool LowMarkBefore(const Component &box, int lineId, int t, int b, int x, const std::vector<uint32_t> &near) const;
+    // The nearest glyph of line `lineId` left of `box` (as GapsToLetters
+    // finds it), or kNone.
+    uint32_t NearestLeft(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near) const;
     // True when the stem of an i or a j (a straight stroke about s wide
     // from the x-line t down through the x-height, a letter of its own)
     // stands under m, with m centred on it; `gap` gets the rows between them.

@@ -243,6 +243,27 @@ TEST(DotRemove, TheDotOfAnIStaysWhereTheLineRunsOffItsBaseline) {
     }
 }
 
+TEST(DotRemove, APeriodSitsOnTheBaselineOfTheLetterItFollows) {
+    // The line bends down at its end, as a photographed page does: the
+    // last word stands 6 px below the baseline its neighbours give, and
+    // its period, on that word's own baseline, stays.
+    TextLineFixture f;
+    for (int w = 0; w < 4; ++w) f.Word("nnn");
+    constexpr int kDrop = 6;
+    for (int k = 0; k < 2; ++k) {
+        FillRect(f.page, f.pen, TextLineFixture::kTop + kDrop, 11, 3);
+        FillRect(f.page, f.pen, TextLineFixture::kTop + kDrop, 3, TextLineFixture::kX);
+        FillRect(f.page, f.pen + 8, TextLineFixture::kTop + kDrop, 3, TextLineFixture::kX);
+        f.pen += 13;
+    }
+    FillRect(f.page, f.pen, TextLineFixture::kBase + kDrop - 4, 5, 5);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = f.page;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, DirtOnTheBaselinesDoesNotTeachThePeriodsSize) {
     // Seven words, each but the last followed by a 1-px speck of dirt on the
     // baseline, the last by a 5 x 5 period: the dirt goes, the period stays
