@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstdio>
 
 namespace ks {
 namespace {
@@ -293,6 +292,14 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
     if (std::abs(l1 + r1 - centre2[0]) > 2 * drift) return false;
     centre2[1] = l1 + r1;
     rowOf[1] = y1;
+    // And it stays that narrow on every row between: the bar of a t or an
+    // f, whose top stands above the x-line like an i's where the line's
+    // estimate is off, crosses there.
+    for (int y = rowOf[0] + 1; y < y1; ++y) {
+        const int along = (centre2[0] + (centre2[1] - centre2[0]) * (y - rowOf[0]) / (y1 - rowOf[0])) / 2;
+        int l = 0, r = 0;
+        if (RunNear(y, along, drift, most, l, r) && r - l + 1 > most) return false;
+    }
     // The dot stands centred on the stem, carried up along its slant.
     const int dotRow = (m.top + m.bottom) / 2;
     const int predicted2 =

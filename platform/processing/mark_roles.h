@@ -21,8 +21,9 @@
 //                quarter), over the stem of an i or a j: the first ink under
 //                its middle is the top of a stroke at the x-line (or at the
 //                top of a letter of the line 3/4 x tall or more) that runs
-//                straight down, at most 2 s + 2 wide, a stroke and half the
-//                x-height below its top, leaning no more than an italic (a
+//                straight down, at most 2 s + 2 wide on every row from a
+//                stroke to half the x-height below its top (no bar of a t
+//                or an f crosses it), leaning no more than an italic (a
 //                column in four rows, plus a quarter stroke), not the arc
 //                of an a, c, e, o or s; the mark is centred on the stem
 //                carried up along its slant (within half a stroke, plus 1,

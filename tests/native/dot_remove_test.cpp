@@ -290,7 +290,7 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
     // near the middle word: kept where a mark of that kind stands, removed
     // where a speck of the same size and shape merely lies near letters.
     constexpr int kTop = TextLineFixture::kTop, kBase = TextLineFixture::kBase;
-    enum Letter { kN, kI, kO };
+    enum Letter { kN, kI, kO, kT };
     struct Case {
         const char *what;
         Letter letter;                  // the letter the mark belongs to or hovers over
@@ -305,6 +305,9 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         {"dot over an i", kI, -1, kTop - 9, 5, 5, nullptr, 0, 0, true},
         {"dot over an o", kO, 3, kTop - 9, 5, 5, nullptr, 0, 0, false},
         {"dot 3 px off the stem", kI, 2, kTop - 9, 5, 5, nullptr, 0, 0, false},
+        // A t's stem rises above the x-line, as an i's does where the line
+        // runs off its estimate, but its bar crosses below its top.
+        {"dot over a t", kT, 2, kTop - 15, 5, 5, nullptr, 0, 0, false},
         // An accent is a slanted pen stroke over its letter; a solid blot
         // of its size is a speck.
         {"acute accent", kN, 3, kTop - 6, 5, 3, "...##.###.##...", 0, 0, true},
@@ -324,8 +327,14 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         f.Word("nnn");
         f.Word("nnn");
         const int at = f.pen;
-        c.letter == kI ? static_cast<void>(f.I()) : f.N();
+        if (c.letter == kI) f.I();
+        if (c.letter == kN || c.letter == kO) f.N();
         if (c.letter == kO) FillRect(f.page, at + 3, kTop + 3, 5, TextLineFixture::kX - 6, false);
+        if (c.letter == kT) {
+            FillRect(f.page, at + 3, kTop - 6, 3, TextLineFixture::kX + 6);
+            FillRect(f.page, at, kTop, 11, 3);
+            f.pen += 11 + 2;
+        }
         f.pen += 24 - 2;
         f.Word("nnn");
         f.Word("nnn");
