@@ -21,6 +21,7 @@ constexpr std::size_t kMaxLearnSamples = 4096;  // enough for a median; bounds t
 constexpr std::size_t kProgressEvery = 1u << 16;  // candidates between progress calls
 constexpr int kCrowdCell = 16;                 // px
 constexpr int kCrowd = 24;                     // candidates in a cell and its neighbours
+constexpr int kItalicSlant = 4;  // rows per column an italic stem leans, at most
 constexpr int kNearerBy = 3;  // px a period after a word is nearer it than what follows
 // The farthest a letter part may lie from its letter, whatever the stroke:
 // bounds the rows read around each mark (half the stroke of 2/3-inch
@@ -38,6 +39,11 @@ int LetterPartReachOf(const TextLine &line) {
     return std::min(kLetterPartReachMost,
                     std::max(1, std::min((line.stroke + 1) / 2, line.xHeight / kLetterPartReachXHeights)));
 }
+
+// Shares of the x-height, rounded to the nearest (a 5-px dot of an 18-px
+// x-height is 28 %, and 28 % of it is 5 px again).
+int PerCent(int v, int x) { return (200 * v + x) / (2 * x); }
+int OfPerCent(int percent, int x) { return (percent * x + 50) / 100; }
 
 // Twice the centre, to stay in whole numbers.
 int Cx2(const Component &b) { return b.left + b.right; }
@@ -135,15 +141,18 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     // What the page's own dots of i and j and its periods look like, as
     // shares of their line's x-height: medians over the dot-shaped marks
     // above a stem and on the baseline after a letter. Specks are few
-    // beside them and do not move a median.
+    // beside them and do not move a median. All the page's small marks
+    // teach, not only the candidates: a range of 1 to 5 px would show the
+    // roles only the smaller dots, and the specks among them.
     std::vector<int> dotGap, dotSize, periodGap, periodSize;
     std::vector<uint32_t> near;
     int lines[kMaxLinesTried];
-    for (std::size_t at = 0; at < sparse.size(); ++at) {
-        if (at % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
-        const uint32_t c = sparse[at];
+    for (uint32_t c = 0; c < components.size(); ++c) {
+        if (c % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
         const Component &m = components[c];
-        if (text.LineOf(c) != TextLines::kNoLine || !DotShaped(m)) continue;
+        if (2 * std::max(m.Width(), m.Height()) > xh + 2 || text.LineOf(c) != TextLines::kNoLine || !DotShaped(m) ||
+            Crowded(m))
+            continue;
         if (dotGap.size() >= kMaxLearnSamples && periodGap.size() >= kMaxLearnSamples) break;
         const int lineCount = NearLines(m, near, lines);
         for (int k = 0; k < lineCount; ++k) {
@@ -152,8 +161,8 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             const int size = std::max(m.Width(), m.Height());
             int gap = 0;
             if (StemUnder(m, lines[k], x, line.stroke, b - x, gap)) {
-                dotGap.push_back(100 * gap / x);
-                dotSize.push_back(100 * size / x);
+                dotGap.push_back(PerCent(gap, x));
+                dotSize.push_back(PerCent(size, x));
                 break;
             }
             int gapLeft, gapRight;
@@ -162,8 +171,8 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             // as the role asks): the dirt of a photographed page sits on
             // its baselines too, and would teach a period of a pixel.
             if (std::abs(m.bottom - b) <= x / 8 + 1 && gapLeft >= 0 && 5 * gapLeft <= 2 * x && 3 * size >= 2 * line.stroke) {
-                periodGap.push_back(100 * gapLeft / x);
-                periodSize.push_back(100 * size / x);
+                periodGap.push_back(PerCent(gapLeft, x));
+                periodSize.push_back(PerCent(size, x));
                 break;
             }
         }
@@ -213,9 +222,39 @@ void MarkRoles::GapsToLetters(const Component &box, int lineId, int b, int x, co
     }
 }
 
+bool MarkRoles::RunNear(int y, int c, int reach, int most, int &l, int &r) const {
+    int at = -1;
+    for (int d = 0; d <= reach && at < 0; ++d) {
+        if (c + d >= 0 && c + d < page_.width && page_.Get(c + d, y)) at = c + d;
+        else if (d > 0 && c - d >= 0 && c - d < page_.width && page_.Get(c - d, y)) at = c - d;
+    }
+    if (at < 0) return false;
+    l = r = at;
+    while (l > 0 && at - l <= most && page_.Get(l - 1, y)) --l;
+    while (r + 1 < page_.width && r - at <= most && page_.Get(r + 1, y)) ++r;
+    return true;
+}
+
+uint32_t MarkRoles::NearestLeft(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near) const {
+    // As GapsToLetters finds the nearest glyph of the line to the left.
+    int best = kNoLetter;
+    uint32_t found = kNone;
+    for (uint32_t gl : near) {
+        if (text_->LineOf(gl) != lineId) continue;
+        const Component &l = text_->Box(gl);
+        if (l.bottom < b - x / 2 || l.top > b + x / 2 || !(Cx2(l) < Cx2(box) && l.right < box.right)) continue;
+        const int gap = box.left - l.right - 1;
+        if (gap < best) {
+            best = gap;
+            found = gl;
+        }
+    }
+    return found;
+}
+
 bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const {
     // The first ink below the mark's middle columns must be the top of a
-    // stroke at the x-line that stays about one stroke wide below its top.
+    // stroke at the x-line.
     const int cx = (m.left + m.right) / 2;
     const int c0 = std::max(0, cx - 1), c1 = std::min(page_.width - 1, cx + 1);
     const int yLimit = std::min(page_.height - 1, m.bottom + 1 + x * 3 / 5);
@@ -229,19 +268,91 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
             }
     if (top < 0 || !AtXLine(top, stemX, lineId, x, t)) return false;
     gap = top - m.bottom - 1;
-    const int most = 2 * s + 2;
-    for (int y : {top + s, top + 2 * s}) {
-        if (y >= page_.height || y > t + x / 2) break;
-        int at = -1;
-        for (int c = std::max(0, stemX - s); c <= std::min(page_.width - 1, stemX + s) && at < 0; ++c)
-            if (page_.Get(c, y)) at = c;
-        if (at < 0) return false;
-        int l = at, r = at;
-        while (l > 0 && at - l <= most && page_.Get(l - 1, y)) --l;
-        while (r + 1 < page_.width && r - at <= most && page_.Get(r + 1, y)) ++r;
-        if (r - l + 1 > most) return false;
+    // The stroke runs straight down into the x-height, about a stroke wide
+    // (an italic stem leans by at most a column every kItalicSlant rows):
+    // the stroke of an i or a j, not the arc of an a, c, e, o or s, whose
+    // middle is white or a bar. Its runs are read a stroke below its top
+    // and half the x-height below it.
+    const int most = 2 * s + 2, stemMost = s + s / 2 + 2;
+    // A stroke below its top. Where that row also crosses a neighbour the
+    // letter touches, one of the next rows (within half a stroke) shows
+    // the stem alone.
+    int centre2[2] = {0, 0}, rowOf[2] = {-1, -1};  // centres doubled, like Cx2
+    for (int y = top + s; y <= top + s + s / 2 && y < page_.height; ++y) {
+        int l = 0, r = 0;
+        if (!RunNear(y, stemX, s + s / 2 + 1, most, l, r) || r - l + 1 > most) continue;
+        if (rowOf[0] < 0 || r - l + 1 <= stemMost) {
+            centre2[0] = l + r;
+            rowOf[0] = y;
+        }
+        if (r - l + 1 <= stemMost) break;
     }
+    if (rowOf[0] < 0) return false;
+    // Half the x-height below the top, the stem is still there, leaning
+    // no more than an italic does.
+    const int y1 = top + x / 2;
+    if (y1 <= rowOf[0] || y1 >= page_.height) return false;
+    const int drift = 1 + s / 4 + (y1 - rowOf[0]) / kItalicSlant;
+    int l1 = 0, r1 = 0;
+    if (!RunNear(y1, centre2[0] / 2, drift, most, l1, r1) || r1 - l1 + 1 > most) return false;
+    if (std::abs(l1 + r1 - centre2[0]) > 2 * drift) return false;
+    centre2[1] = l1 + r1;
+    rowOf[1] = y1;
+    // And it stays that narrow on every row between: the bar of a t or an
+    // f, whose top stands above the x-line like an i's where the line's
+    // estimate is off, crosses there.
+    for (int y = rowOf[0] + 1; y < y1; ++y) {
+        const int along = (centre2[0] + (centre2[1] - centre2[0]) * (y - rowOf[0]) / (y1 - rowOf[0])) / 2;
+        int l = 0, r = 0;
+        if (RunNear(y, along, drift, most, l, r) && r - l + 1 > most) return false;
+    }
+    // The dot stands centred on the stem, carried up along its slant.
+    const int dotRow = (m.top + m.bottom) / 2;
+    const int predicted2 =
+        centre2[0] + (centre2[1] - centre2[0]) * (dotRow - rowOf[0]) / std::max(1, rowOf[1] - rowOf[0]);
+    // The farther it is carried, the less sure the slant: half the shift
+    // is allowed on top.
+    const int centring2 = 2 * std::max(1, (s + 1) / 2) + 1 + std::abs(predicted2 - centre2[0]) / 2;
+    if (std::abs(Cx2(m) - predicted2) > centring2) return false;
     return true;
+}
+
+bool MarkRoles::PenStroke(const Component &m, int x, int s) const {
+    // A slanted or bent stroke (acute, grave, circumflex, breve, tilde,
+    // ring) leaves a quarter of its box white or more; a full box is a bar
+    // (a macron: as thick as a stroke, a third of the x-height long or
+    // more) or a blot.
+    const int64_t box = static_cast<int64_t>(m.Width()) * m.Height();
+    if (4 * m.pixels <= 3 * box) return true;
+    return m.Height() <= s + 1 && 3 * m.Width() >= x;
+}
+
+bool MarkRoles::InkBelow(const Component &m, int t, int b) const {
+    // Ink in the x-height under the middle half of the mark's columns: the
+    // mark hovers over a letter, as a quote or an apostrophe, set beside
+    // its letters, never does.
+    const int x0 = std::max(0, m.left + m.Width() / 4), x1 = std::min(page_.width - 1, m.right - m.Width() / 4);
+    for (int y = std::max({0, t, m.bottom + 1}); y <= std::min(page_.height - 1, b - 1); ++y)
+        for (int c = x0; c <= x1; ++c)
+            if (page_.Get(c, y)) return true;
+    return false;
+}
+
+bool MarkRoles::MarkOnBaselineBelow(const Component &m, int b, int x) const {
+    // The first ink straight under the mark's middle is the top of a mark
+    // on the baseline about as wide as m (the dot or the comma of a colon
+    // or semicolon, which may be larger than any candidate): no letter
+    // stands between them.
+    const int cx = (m.left + m.right) / 2, size = std::max(m.Width(), m.Height());
+    if (cx < 0 || cx >= page_.width) return false;
+    const int yLimit = std::min(page_.height - 1, b + 1);
+    int top = -1;
+    for (int y = m.bottom + 1; y <= yLimit && top < 0; ++y)
+        if (page_.Get(cx, y)) top = y;
+    if (top < 0 || top < b - size - size / 2 - x / 8 - 1) return false;
+    int l = 0, r = 0;
+    const int most = m.Width() + std::max(1, m.Width() / 2);
+    return RunNear(std::min(page_.height - 1, top + 1), cx, 0, most, l, r) && r - l + 1 <= most;
 }
 
 bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
@@ -401,10 +512,11 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     // above it and of the page's own size. Accents: not dot-shaped, above
     // an x-height letter, centred over it, no higher than a dot; a
     // diaeresis is two alike marks placed evenly about the letter's centre.
-    const int dotGap = learnt_.dotGap * x / 100, dotSize = learnt_.dotSize * x / 100;
-    const int gapTolerance = 1 + x / 16;
+    const int dotGap = OfPerCent(learnt_.dotGap, x), dotSize = OfPerCent(learnt_.dotSize, x);
+    const int gapTolerance = 1 + x / 8;
     int stemGap = 0;
-    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && StemUnder(m, lineId, x, s, t, stemGap) &&
+    if (DotShaped(m) && std::abs(size - dotSize) <= 1 + dotSize / 4 && std::abs(std::min(w, h) - dotSize) <= 1 + dotSize / 3 &&
+        StemUnder(m, lineId, x, s, t, stemGap) &&
         std::abs(stemGap - dotGap) <= gapTolerance)
         return MarkRole::kDotOfLetter;
     for (uint32_t gl : near) {
@@ -415,7 +527,10 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         if (gap > dotGap + gapTolerance || 2 * size > x + 2) continue;
         const int centring = 2 * std::max(s / 2, l.Width() / 6) + 2;  // doubled, like Cx2
         const bool strokeLike = std::min(w, h) >= std::max(2, s / 2) && size >= s;  // an accent is drawn with a pen
-        if (!DotShaped(m) && strokeLike && std::abs(Cx2(m) - Cx2(l)) <= centring) return MarkRole::kAccent;
+        if (!DotShaped(m) && strokeLike && PenStroke(m, x, s) && std::abs(Cx2(m) - Cx2(l)) <= centring)
+            return MarkRole::kAccent;
+        // A diaeresis: two dots, each as thick as two thirds of a stroke.
+        if (!DotShaped(m) || 3 * std::min(w, h) < 2 * s) continue;
         const int px2 = 2 * Cx2(l) - Cx2(m);  // twice the mirror image's centre
         const uint32_t partner = AlikeIn(c, (px2 - centring) / 2, m.top, (px2 + centring) / 2, m.bottom);
         if (partner != kNone && std::abs((*components_)[partner].bottom - m.bottom) <= 1 + s / 2 &&
@@ -423,7 +538,20 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
             return MarkRole::kAccent;
     }
 
-    const bool onBaseline = std::abs(m.bottom - b) <= x / 8 + 1 && m.top > t + x / 4;
+    // The letter before the mark. A comma or a period large enough to be a
+    // glyph (its top below the upper third of the x-height, shorter than
+    // the x-height and no wider than two strokes, which a letter of a line
+    // that bends down is not) is none. A letter that stands on the
+    // baseline (its bottom within x/3 of it: no descender) gives the
+    // baseline where the mark is, which the line's estimate from nine
+    // neighbours misses where a photographed line bends.
+    const uint32_t before = NearestLeft(m, lineId, b, x, near);
+    const Component *left = before != kNone ? &text_->Box(before) : nullptr;
+    const bool lowMarkBefore =
+        left && left->top > t + x / 3 && left->Height() < x && left->Width() <= 2 * s + 2;
+    const int ownBase = left && !lowMarkBefore && std::abs(left->bottom - b) <= x / 3 ? left->bottom : b;
+    auto onBase = [&](int base) { return std::abs(m.bottom - base) <= x / 8 + 1 && m.top > base - x + x / 4; };
+    const bool onBaseline = onBase(b) || onBase(ownBase);
     const bool commaLike = m.top <= b + 1 && m.bottom > b && m.bottom <= b + x * 3 / 5 && h >= w;
     const bool atXLine = std::abs(m.top - t) <= x / 5 + 1 && m.bottom <= t + x / 2;
 
@@ -440,18 +568,19 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
             found = found || other;
             return !found;
         });
-        if (found) return MarkRole::kColon;
+        if (found || (atXLine && MarkOnBaselineBelow(m, b, x))) return MarkRole::kColon;
     }
 
     // Period, decimal point, comma.
-    const int periodSize = learnt_.periodSize * x / 100;
-    const bool period = onBaseline && DotShaped(m) && 3 * size >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4;
+    const int periodSize = OfPerCent(learnt_.periodSize, x);
+    const bool period = onBaseline && DotShaped(m) && 3 * std::min(w, h) >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4;
     const bool comma = commaLike && h > w && size >= s;
-    if (period || comma) {
+    if ((period || comma) && !lowMarkBefore) {
         // Right after a letter, spaced as the page spaces its periods; or
         // farther (after a y or an f) but still much nearer the word before
-        // than anything after it.
-        const int afterGap = std::max(closeGap, learnt_.periodGap * x / 100 + 1);
+        // than anything after it. (Not after a comma or a period: nothing
+        // sets two of them in a row.)
+        const int afterGap = std::max(closeGap, OfPerCent(learnt_.periodGap, x) + 1);
         const bool spaceAfter = gapRight == kNoLetter || gapRight >= 2 * std::max(gapLeft, 0) + 2;
         const bool tight = gapLeft <= closeGap && gapRight <= closeGap;  // decimal point, "e.g"
         const bool afterLetter = gapLeft >= -s && gapLeft <= afterGap && (spaceAfter || tight);
@@ -460,10 +589,11 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
         if (afterLetter || endOfWord) return MarkRole::kBaseline;
     }
 
-    // Middle dot: centred on the x-height's middle, letters on both sides.
-    if (DotShaped(m) && 3 * size >= 2 * s && std::abs(Cy2(m) - (t + b)) <= x / 2 + 2 && gapLeft != kNoLetter &&
-        gapRight != kNoLetter && gapLeft >= 0 && gapRight >= 0 && gapLeft <= x && gapRight <= x &&
-        std::abs(gapLeft - gapRight) <= std::max(2, (gapLeft + gapRight) / 3))
+    // Middle dot: of the page's period size, centred on the x-height's
+    // middle, letters on both sides at alike gaps.
+    if (DotShaped(m) && 3 * std::min(w, h) >= 2 * s && std::abs(size - periodSize) <= 1 + periodSize / 4 &&
+        std::abs(Cy2(m) - (t + b)) <= x / 2 + 2 && gapLeft != kNoLetter && gapRight != kNoLetter && gapLeft >= 0 &&
+        gapRight >= 0 && gapLeft <= x && gapRight <= x && std::abs(gapLeft - gapRight) <= std::max(1, (gapLeft + gapRight) / 4))
         return MarkRole::kMiddleDot;
 
     // Hyphens: a short bar as thick as a stroke, wider than tall, across the
@@ -476,7 +606,8 @@ MarkRole MarkRoles::RoleInLine(uint32_t c, int lineId, const std::vector<uint32_
     // next to a letter; the inner mark of a double quote is next to its
     // alike partner, which is next to the letter.
     const bool tall = h >= w + std::max(1, w / 3) && h > s && w >= std::max(2, s / 2);
-    if (tall && m.bottom <= t + x / 8 + 1 && m.top <= t - x / 4 && m.top >= t - x - 1 && 10 * size <= 7 * x + 10) {
+    if (tall && m.bottom <= t + x / 8 + 1 && m.top <= t - x / 4 && m.top >= t - x - 1 && 10 * size <= 7 * x + 10 &&
+        !InkBelow(m, t, b)) {
         if (close(gapLeft) || close(gapRight)) return MarkRole::kQuote;
         const uint32_t pair = AlikeIn(c, m.left - 2 * w - 1, m.top, m.right + 2 * w + 1, m.bottom);
         if (pair != kNone) {

@@ -18,22 +18,36 @@
 //                told by the runs around the mark (LetterPart), not by
 //                RoleOf;
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
-//                quarter), over a stem (the first ink under its middle is
-//                the top of a stroke at the x-line, or at the top of a
-//                letter of the line 3/4 x tall or more, that stays at most
-//                2 s + 2 wide one and two strokes lower), at the page's own
-//                dot distance above it (within 1 + x/16); size and distance
-//                are learnt from the page's i's and j's;
+//                quarter), over the stem of an i or a j: the first ink under
+//                its middle is the top of a stroke at the x-line (or at the
+//                top of a letter of the line 3/4 x tall or more) that runs
+//                straight down, at most 2 s + 2 wide on every row from a
+//                stroke to half the x-height below its top (no bar of a t
+//                or an f crosses it), leaning no more than an italic (a
+//                column in four rows, plus a quarter stroke), not the arc
+//                of an a, c, e, o or s; the mark is centred on the stem
+//                carried up along its slant (within half a stroke, plus 1,
+//                plus half the slant's shift), at the page's own dot
+//                distance above it (within 1 + x/8: thresholding moves a
+//                dot's edge and the stem's top); size (both ways) and
+//                distance are learnt from all the page's small marks over
+//                such stems, as shares of the x-height rounded to the
+//                nearest;
 //   accent       not dot-shaped, drawn with a pen (at least 2 px and half a
-//                stroke thick, at least a stroke long), above an x-height
+//                stroke thick, at least a stroke long; slanted or bent, so
+//                that a quarter of its box or more is white, or a bar a
+//                stroke thick and x/3 long, a macron), above an x-height
 //                letter, no farther than a dot, centred over it (within a
 //                sixth of its width or half the stroke, plus 1), at most
 //                x/2 + 1 px; or two alike marks placed evenly about its
 //                centre (diaeresis);
 //   baseline     a period, decimal point or comma: sits on the baseline
-//                (period: its bottom within x/8 + 1 of b; comma: from the
-//                baseline down to 0.6 x below it), no smaller than two
-//                thirds of the stroke, of the page's own period size;
+//                (period: its bottom within x/8 + 1 of b, or of the bottom
+//                of the letter before it where that is within x/3 of b;
+//                comma: from the baseline down to 0.6 x below it), never
+//                after a comma or a period; a period at least two
+//                thirds of the stroke both wide and tall (a comma as tall
+//                as a stroke), of the page's own period size;
 //                right after a letter (gap at most the page's own period
 //                gap, or g + max(1, g/2)) and followed by a space, the
 //                line's end, or a letter as close (decimal point, "e.g."),
@@ -41,13 +55,20 @@
 //                least 3 px farther (a speck in the middle of a word space
 //                is not);
 //   colon        two alike marks one above the other, the lower on the
-//                baseline, the upper at the x-line (colon, semicolon);
-//   middle dot   dot-shaped, centred on the middle of the x-height, with
-//                letters on both sides at alike gaps of at most x;
+//                baseline, the upper at the x-line (colon, semicolon); or a
+//                mark at the x-line whose first ink straight below is the
+//                top of a mark on the baseline about as wide (a semicolon's
+//                comma, larger than a candidate);
+//   middle dot   dot-shaped, of the page's period size, at least two
+//                thirds of the stroke both ways, centred on the middle of
+//                the x-height, with letters on both sides at gaps of at
+//                most x that differ by at most a quarter of their sum;
 //   quote        at the height of capitals (top x/4 or more above t and at
 //                most x above it, bottom at most x/8 + 1 below t), taller
 //                than wide and than the stroke, at least 2 px and half a
-//                stroke wide, spaced from a letter (or,
+//                stroke wide, with no ink under its middle between the
+//                x-line and the baseline (it stands beside its letters,
+//                not over one), spaced from a letter (or,
 //                in a double quote, from its alike partner beside the
 //                letter) like the line's letters (quotes, apostrophes);
 //   hyphen       wider than tall, at most a stroke and a pixel thick,
@@ -135,7 +156,6 @@ public:
         int periodGap = 30, periodSize = 25;  // the gap after the letter (90th percentile), its size
     };
     const PageMarks &Learnt() const { return learnt_; }
-
 private:
     bool Alike(const Component &a, const Component &b) const;
     bool InField(const Component &m) const;
@@ -149,12 +169,28 @@ private:
     // right (kNoLetter, far beyond any gap the roles accept, when none is near).
     void GapsToLetters(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near, int &left,
                        int &right) const;
-    // True when a stem (a stroke about s wide whose top is at the x-line t)
-    // stands under the middle of m; `gap` gets the rows between them.
+    // The nearest glyph of line `lineId` left of `box` (as GapsToLetters
+    // finds it), or kNone.
+    uint32_t NearestLeft(const Component &box, int lineId, int b, int x, const std::vector<uint32_t> &near) const;
+    // True when the stem of an i or a j (a straight stroke about s wide
+    // from the x-line t down through the x-height, a letter of its own)
+    // stands under m, with m centred on it; `gap` gets the rows between them.
     bool StemUnder(const Component &m, int lineId, int x, int s, int t, int &gap) const;
     // Whether a stroke top at row `top`, column stemX, lies at the x-line
     // of line `lineId` (estimated t, or the top of the letter it starts).
     bool AtXLine(int top, int stemX, int lineId, int x, int t) const;
+    // Whether m is drawn like an accent: a slanted or bent pen stroke, or
+    // a bar (macron), not a blot.
+    bool PenStroke(const Component &m, int x, int s) const;
+    // Whether ink lies under the middle half of m's columns within the
+    // x-height (t to b): m stands over a letter.
+    bool InkBelow(const Component &m, int t, int b) const;
+    // Whether the first ink under the middle of m is a mark on the
+    // baseline b about as wide as m (the lower half of a colon).
+    bool MarkOnBaselineBelow(const Component &m, int b, int x) const;
+    // The run of ink of row y nearest column c (within `reach`), its ends
+    // into l and r, followed at most `most` px each way; false when none.
+    bool RunNear(int y, int c, int reach, int most, int &l, int &r) const;
     MarkRole RoleInLine(uint32_t c, int line, const std::vector<uint32_t> &near) const;
     // An alike candidate other than `c` meeting the box, or UINT32_MAX.
     uint32_t AlikeIn(uint32_t c, int x0, int y0, int x1, int y1) const;

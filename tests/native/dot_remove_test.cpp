@@ -243,6 +243,27 @@ TEST(DotRemove, TheDotOfAnIStaysWhereTheLineRunsOffItsBaseline) {
     }
 }
 
+TEST(DotRemove, APeriodSitsOnTheBaselineOfTheLetterItFollows) {
+    // The line bends down at its end, as a photographed page does: the
+    // last word stands 6 px below the baseline its neighbours give, and
+    // its period, on that word's own baseline, stays.
+    TextLineFixture f;
+    for (int w = 0; w < 4; ++w) f.Word("nnn");
+    constexpr int kDrop = 6;
+    for (int k = 0; k < 2; ++k) {
+        FillRect(f.page, f.pen, TextLineFixture::kTop + kDrop, 11, 3);
+        FillRect(f.page, f.pen, TextLineFixture::kTop + kDrop, 3, TextLineFixture::kX);
+        FillRect(f.page, f.pen + 8, TextLineFixture::kTop + kDrop, 3, TextLineFixture::kX);
+        f.pen += 13;
+    }
+    FillRect(f.page, f.pen, TextLineFixture::kBase + kDrop - 4, 5, 5);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+        BitImage img = f.page;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, DirtOnTheBaselinesDoesNotTeachThePeriodsSize) {
     // Seven words, each but the last followed by a 1-px speck of dirt on the
     // baseline, the last by a 5 x 5 period: the dirt goes, the period stays
@@ -261,6 +282,95 @@ TEST(DotRemove, DirtOnTheBaselinesDoesNotTeachThePeriodsSize) {
         BitImage img = noisy;
         ASSERT_EQ(Apply(img, p), kDone);
         EXPECT_EQ(img, text) << "flags " << p.flags;
+    }
+}
+
+TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
+    // Each case is a line "nnn nnn <letters> nnn nnn" with one small mark
+    // near the middle word: kept where a mark of that kind stands, removed
+    // where a speck of the same size and shape merely lies near letters.
+    constexpr int kTop = TextLineFixture::kTop, kBase = TextLineFixture::kBase;
+    enum Letter { kN, kI, kO, kT };
+    struct Case {
+        const char *what;
+        Letter letter;                  // the letter the mark belongs to or hovers over
+        int dx, y, w, h;                // the mark, from the letter's left column
+        const char *rows;               // its pixels ('#'), row by row; null: a full box
+        int commaDx, commaH;            // a comma from the baseline down, from the mark's left (commaH 0: none)
+        bool kept;
+    };
+    const Case cases[] = {
+        // An i-dot is centred on the stem of an i: over the o's top, or 3 px
+        // off the stem, a dot-sized speck is none.
+        {"dot over an i", kI, -1, kTop - 9, 5, 5, nullptr, 0, 0, true},
+        {"dot over an o", kO, 3, kTop - 9, 5, 5, nullptr, 0, 0, false},
+        {"dot 3 px off the stem", kI, 2, kTop - 9, 5, 5, nullptr, 0, 0, false},
+        // A t's stem rises above the x-line, as an i's does where the line
+        // runs off its estimate, but its bar crosses below its top.
+        {"dot over a t", kT, 2, kTop - 15, 5, 5, nullptr, 0, 0, false},
+        // An accent is a slanted pen stroke over its letter; a solid blot
+        // of its size is a speck.
+        {"acute accent", kN, 3, kTop - 6, 5, 3, "...##.###.##...", 0, 0, true},
+        {"blot in an accent's place", kN, 3, kTop - 6, 5, 3, nullptr, 0, 0, false},
+        // A quote stands beside its letters at the height of capitals,
+        // never over one.
+        {"apostrophe after the word", kN, 13, kTop - 6, 3, 5, nullptr, 0, 0, true},
+        {"the same over an n", kN, 4, kTop - 6, 3, 5, nullptr, 0, 0, false},
+        // A semicolon's dot stands over its comma, which is larger than any
+        // speck the ranges take.
+        {"semicolon", kN, 13, kTop, 5, 5, nullptr, 0, 10, true},
+        // A period follows a letter, never a comma.
+        {"period after a comma", kN, 20, kBase - 4, 5, 5, nullptr, -7, 10, false},
+    };
+    for (const Case &c : cases) {
+        TextLineFixture f;
+        f.Word("nnn");
+        f.Word("nnn");
+        const int at = f.pen;
+        if (c.letter == kI) f.I();
+        if (c.letter == kN || c.letter == kO) f.N();
+        if (c.letter == kO) FillRect(f.page, at + 3, kTop + 3, 5, TextLineFixture::kX - 6, false);
+        if (c.letter == kT) {
+            FillRect(f.page, at + 3, kTop - 6, 3, TextLineFixture::kX + 6);
+            FillRect(f.page, at, kTop, 11, 3);
+            f.pen += 11 + 2;
+        }
+        f.pen += 24 - 2;
+        f.Word("nnn");
+        f.Word("nnn");
+        if (c.commaH > 0) FillRect(f.page, at + c.dx + c.commaDx, kBase - 6, 5, c.commaH);
+        BitImage text = f.page;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (!c.rows || c.rows[y * c.w + x] == '#') text.Set(at + c.dx + x, c.y + y, true);
+        BitImage expected = c.kept ? text : f.page;
+        for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5), Sizes(1, 1, 5, 5, kDotUseDiagonals)}) {
+            BitImage img = text;
+            ASSERT_EQ(Apply(img, p), kDone);
+            EXPECT_EQ(img, expected) << c.what << ", flags " << p.flags;
+        }
+    }
+}
+
+TEST(DotRemove, TheDotsSizeIsLearntFromDotsOutsideTheRange) {
+    // Six i's with dots of 7 x 7 px, larger than the range 1..5 takes, and
+    // one bare stem with a 3 x 3 speck in a dot's place: the page's dots
+    // still say what a dot is here, and the speck is too small for one.
+    TextLineFixture f;
+    std::vector<int> stems;
+    for (int w = 0; w < 7; ++w) {
+        f.N();
+        stems.push_back(f.I());
+        f.N();
+        f.pen += 24 - 2;
+    }
+    for (std::size_t k = 0; k + 1 < stems.size(); ++k) FillRect(f.page, stems[k] - 2, TextLineFixture::kTop - 11, 7, 7);
+    BitImage noisy = f.page;
+    FillRect(noisy, stems.back(), TextLineFixture::kTop - 7, 3, 3);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, f.page) << "flags " << p.flags;
     }
 }
 

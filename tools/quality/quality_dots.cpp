@@ -18,7 +18,10 @@
 // marks the roles keep (crops around each).
 //
 // Usage: quality_dots [output folder] [--small]
-// KS_DOTS_PAGE=dots/feyn.tif runs that page alone.
+// KS_DOTS_PAGE=dots/feyn.tif runs that page alone (KS_DOTS_SCALE=2: doubled to
+// 600 dpi); with KS_DOTS_VERBOSE the kept specks, their roles and the text
+// pixels changed per component are listed, and KS_DOTS_AT=x,y names the role
+// of the clean page's mark there.
 //   --small: one 300-dpi page, fewer specks, no pictures (run by ./run test
 //            through ctest); exits 1 when our settings fall below the floors
 //            that hold today: 90 % of the added specks removed, and at most
@@ -304,15 +307,15 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             for (uint32_t r = 0; r < pageComponents.components[i].runCount; ++r)
                 for (int x = runs[r].x0; x <= runs[r].x1; ++x) hit += changed.Get(x, runs[r].y) ? 1 : 0;
             if (hit > 0) touched.push_back(pageComponents.components[i]);
+            if (hit > 0 && isText[i] && std::getenv("KS_DOTS_VERBOSE") && s.run == Judge::kOurs)
+                std::printf("      text hit %lld px of %dx%d at (%d, %d)\n", static_cast<long long>(hit),
+                            pageComponents.components[i].Width(), pageComponents.components[i].Height(),
+                            pageComponents.components[i].left, pageComponents.components[i].top);
             if (isText[i]) o.textPixelsChanged += hit;
         }
         o.touched = static_cast<int>(touched.size());
         const int touchedText = static_cast<int>(std::count_if(touched.begin(), touched.end(), amongText));
         if (s.run == Judge::kRecipe) recipeTouchedText = touchedText;
-        if (std::getenv("KS_DOTS_VERBOSE") && s.run == Judge::kOurs)
-            for (const Component &t : touched)
-                if (t.Width() <= 8 && t.Height() <= 8 && t.Width() >= 3 && t.Height() >= 3)
-                    std::printf("      touched %dx%d at (%d, %d)\n", t.Width(), t.Height(), t.left, t.top);
         std::printf("  %-34s added specks removed %d / %d (%.2f %%); page components touched %d, %d of them among text; "
                     "text pixels changed %lld / %lld (%.3f %%)\n",
                     s.name, o.removed, o.specks, 100.0 * o.removed / std::max(1, o.specks), o.touched, touchedText,
@@ -328,9 +331,15 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             text.Build(boxes, noisy.Width(), noisy.Height(), dpi);
             std::vector<uint32_t> all(boxes.size());
             for (uint32_t i = 0; i < boxes.size(); ++i) all[i] = i;
+            // The effect's own candidates: the roles of a field or a row of
+            // dots depend on which marks are candidates with them.
+            const bool bySize = (s.params.flags & kDotUseSize) != 0;
+            const int candMost = bySize ? s.params.maxWidth
+                                        : std::max(ResolveDotRule(s.params, dpi).maxWidth,
+                                                   text.PageXHeight() * kSpeckXHeightPercent / 100);
             std::vector<uint32_t> cands;
             for (uint32_t i = 0; i < boxes.size(); ++i)
-                if (boxes[i].Width() <= 7 * pageCase.scale && boxes[i].Height() <= 7 * pageCase.scale) cands.push_back(i);
+                if (boxes[i].Width() <= candMost && boxes[i].Height() <= candMost) cands.push_back(i);
             MarkRoles roles;
             roles.Build(noisy.View(), boxes, cands, text);
             const RowWindow rows = RowWindow::WholePage(labels, noisy.View());
@@ -401,6 +410,13 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             MarkRole role = roles.RoleOf(i);
             if (role == MarkRole::kSpeck && roles.LetterPart(i, rows)) role = MarkRole::kLetterPart;
             ++counts[static_cast<int>(role)];
+            if (const char *at = std::getenv("KS_DOTS_AT")) {
+                int ax = -1, ay = -1;
+                if (std::sscanf(at, "%d,%d", &ax, &ay) == 2 && ax >= boxes[i].left && ax <= boxes[i].right &&
+                    ay >= boxes[i].top && ay <= boxes[i].bottom)
+                    std::printf("      mark %dx%d at (%d, %d) on the clean page: %s\n", boxes[i].Width(), boxes[i].Height(),
+                                boxes[i].left, boxes[i].top, MarkRoleName(role));
+            }
             if (role == MarkRole::kSpeck && std::getenv("KS_DOTS_VERBOSE") && boxes[i].Width() >= 3 && boxes[i].Height() >= 3)
                 std::printf("      clean-page speck %dx%d at (%d, %d)\n", boxes[i].Width(), boxes[i].Height(), boxes[i].left, boxes[i].top);
             if (role == MarkRole::kSpeck || role == MarkRole::kLetter || role == MarkRole::kField ||
@@ -441,7 +457,8 @@ int main(int argc, char **argv) {
     };
     Verdict verdict;
     if (const char *only = std::getenv("KS_DOTS_PAGE")) {
-        RunPage(PageCase{only, 1, true}, outDir, 600, verdict);
+        const char *scale = std::getenv("KS_DOTS_SCALE");  // 2: the page doubled to 600 dpi
+        RunPage(PageCase{only, scale && std::atoi(scale) == 2 ? 2 : 1, true}, outDir, 600, verdict);
     } else if (small) {
         RunPage(PageCase{"dots/feyn.tif", 1, true}, "", 200, verdict);
     } else {
