@@ -30,6 +30,8 @@ struct RowVector {
     static RowVector Load(const uint8_t *p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))}; }
     static RowVector Zero() { return {_mm_setzero_si128()}; }
     static RowVector All() { return {_mm_set1_epi8(static_cast<char>(0xFF))}; }
+    // Writes the bytes to p[0..15]; no alignment needed.
+    void Store(uint8_t *p) const { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
 
     RowVector operator&(RowVector o) const { return {_mm_and_si128(v, o.v)}; }
     RowVector operator|(RowVector o) const { return {_mm_or_si128(v, o.v)}; }

@@ -144,81 +144,121 @@ void ClearBoxLine(const BitImage &in, const Mask *region, BitImage &out, int y, 
     }
 }
 
+// The start and end marks of one line of a pass, for all its words: a
+// start may begin a protrusion one pixel on, an end may close one (see the
+// passes for what each tests). They are found for every word without a
+// branch, then the words with a start are listed (`hits`), so that the scan
+// takes no branch per word that it could mispredict; only the listed words
+// are examined. Marks are kept as the line's bytes lie: Bits::Load turns
+// them into words.
+template <typename Word>
+class LineMarks {
+public:
+    explicit LineMarks(int words)
+        : words_(std::max(words, 0)),
+          starts_(static_cast<std::size_t>(words_) * sizeof(Word)),
+          ends_(starts_.size()),
+          hits_(static_cast<std::size_t>(words_)) {}
+    uint8_t *Starts() { return starts_.data(); }
+    uint8_t *Ends() { return ends_.data(); }
+    Word StartAt(int i) const { return Bits<Word>::Load(starts_.data() + Offset(i)); }
+    // The end marks of word i; none beyond the line.
+    Word EndAt(int i) const { return i < words_ ? Bits<Word>::Load(ends_.data() + Offset(i)) : Word(0); }
+    // Lists the words with a start.
+    void ListHits() {
+        int n = 0;
+        for (int i = 0; i < words_; ++i) {
+            Word s;
+            std::memcpy(&s, starts_.data() + Offset(i), sizeof s);
+            hits_[static_cast<std::size_t>(n)] = i;
+            n += s != 0;
+        }
+        count_ = n;
+    }
+    void ClearHits() { count_ = 0; }
+    int HitCount() const { return count_; }
+    int Hit(int k) const { return hits_[static_cast<std::size_t>(k)]; }
+
+private:
+    static std::size_t Offset(int i) { return static_cast<std::size_t>(i) * sizeof(Word); }
+    int words_;
+    std::vector<uint8_t> starts_, ends_;
+    std::vector<int> hits_;
+    int count_ = 0;
+};
+
 #if defined(__SSE2__)
 // The inner words of a line a 128-bit block at a time: words i .. i + L - 1
 // from i = 1, each block with a byte on either side within the line (the
-// line is `words` words long). Calls block(i, get) for the blocks whose
-// `key` bytes are not all zero (the word scans' skip test), where get(p, d)
-// is the block of the line at p moved d bytes, colour c as set bits; then
-// calls examine(i + k, starts) for each word k of the block whose starts
-// are not zero, turned into words as Bits::Load turns them. Returns the
-// first word it did not reach.
-template <typename Word, bool Black, typename Block, typename Examine>
-inline int ScanInnerBlocks(const uint8_t *key, int words, Block &&block, Examine &examine) {
+// line is `words` words long). block(get, starts, ends) writes the block's
+// marks at `starts` and `ends`, where get(p, d) is the block of the line at
+// p moved d bytes, colour c as set bits. Returns the first word it did not
+// reach.
+template <typename Word, bool Black, typename Block>
+inline int MarkInnerBlocks(int words, uint8_t *starts, uint8_t *ends, Block &&block) {
     constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
     const RowVector flip = Black ? RowVector::Zero() : RowVector::All();
     int i = 1;
     for (; i + L < words; i += L) {
         const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        if (RowVector::Load(key + o).IsZero()) continue;
         auto get = [o, flip](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flip; };
-        const RowVector starts = block(get);
-        if (starts.IsZero()) continue;
-        for (int k = 0; k < L; ++k) {
-            const Word s = Bits<Word>::Swap(starts.Lane<Word>(k));
-            if (s != 0) examine(i + k, s);
-        }
+        block(get, starts + o, ends + o);
     }
     return i;
 }
 #endif
 
-// The start test of WordRowPass over one line, a word at a time with no
-// branch but the one on a hit: calls examine(i, starts) for each word i
-// whose `starts` (pixels x that are not c, in the line and in the outer
-// line, with c at x + 1 and c in the body at x - 1, x and x + 1) is not
-// zero. Black: c is black (set bits), else white. `row`, `body` and
-// `outer` hold `words` words each; pixels beyond them are white.
-// Vector: the inner words a 128-bit block at a time (row_vectors.h).
-template <typename Word, bool Black, bool Vector, typename Examine>
-inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words, Examine &examine) {
+// Bit x: the pixel one over from x toward d (-1: x - 1, +1: x + 1), from
+// the words before, at and after.
+template <typename Word>
+inline Word Toward(int d, Word prev, Word cur, Word next) {
+    constexpr int K = Bits<Word>::kBits;
+    return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1))) : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
+}
+
+// The marks of WordRowPass over one line. Starts: pixels x that are not c,
+// in the line and in the outer line, with c at x + 1 and c in the body at
+// x - 1, x and x + 1. Ends: the same with c at x - 1 instead of x + 1.
+// Black: c is black (set bits), else white. `row`, `body` and `outer` hold
+// `words` words each; pixels beyond them are white. Vector: the inner
+// words a 128-bit block at a time (row_vectors.h).
+template <typename Word, bool Black, bool Vector>
+inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words,
+                        LineMarks<Word> &marks) {
     using B = Bits<Word>;
-    constexpr int K = B::kBits;
     constexpr Word flip = Black ? Word(0) : B::kAll;
     auto at = [words](const uint8_t *p, int i) {
         if (i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    // Starts lie where the body is c (black) or the line is not c (white):
-    // a word with none of those is passed over after one load, which is
-    // most of a page's words.
     auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    const uint8_t *key = Black ? body : row;
-    auto test = [&](int i, auto load) {
-        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) return;
-        const Word rCur = load(row, i), rNext = load(row, i + 1);
-        const Word bPrev = load(body, i - 1), bCur = load(body, i), bNext = load(body, i + 1);
-        const Word right = static_cast<Word>((rCur << 1) | (rNext >> (K - 1)));
-        const Word bodyLeft = static_cast<Word>((bCur >> 1) | (bPrev << (K - 1)));
-        const Word bodyRight = static_cast<Word>((bCur << 1) | (bNext >> (K - 1)));
-        const Word starts = static_cast<Word>(~rCur & right & ~load(outer, i) & bCur & bodyLeft & bodyRight);
-        if (starts != 0) examine(i, starts);
+    uint8_t *starts = marks.Starts(), *ends = marks.Ends();
+    auto mark = [&](int i, auto load) {
+        const Word rPrev = load(row, i - 1), rCur = load(row, i), rNext = load(row, i + 1);
+        const Word bCur = load(body, i);
+        const Word bodyAround = static_cast<Word>(bCur & Toward<Word>(-1, load(body, i - 1), bCur, 0) &
+                                                  Toward<Word>(+1, 0, bCur, load(body, i + 1)));
+        const Word g = static_cast<Word>(~rCur & ~load(outer, i) & bodyAround);
+        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+        B::Store(starts + o, static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext)));
+        B::Store(ends + o, static_cast<Word>(g & Toward<Word>(-1, rPrev, rCur, 0)));
     };
-    test(0, at);
+    mark(0, at);
     int from = 1;
 #if defined(__SSE2__)
     if constexpr (Vector)
-        from = ScanInnerBlocks<Word, Black>(key, words, [&](auto get) {
+        from = MarkInnerBlocks<Word, Black>(words, starts, ends, [&](auto get, uint8_t *s, uint8_t *e) {
             const RowVector r = get(row, 0), b = get(body, 0);
-            const RowVector right = RowVector::FromRight(r, get(row, 1));
             const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
-            return r.AndNot(right) & get(outer, 0).AndNot(bodyAround);
-        }, examine);
+            const RowVector g = r.AndNot(get(outer, 0).AndNot(bodyAround));
+            (g & RowVector::FromRight(r, get(row, 1))).Store(s);
+            (g & RowVector::FromLeft(r, get(row, -1))).Store(e);
+        });
 #endif
-    for (int i = from; i + 1 < words; ++i) test(i, inside);
-    if (words > 1) test(words - 1, at);
+    for (int i = from; i + 1 < words; ++i) mark(i, inside);
+    if (words > 1) mark(words - 1, at);
 }
 
 
@@ -279,19 +319,13 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
     const int w = in.Width(), h = in.Height();
     const int words = (w + K - 1) / K;
     const bool c = setup.black;
-    // Loaded words are xor-ed with `flip` so that set bits are pixels of
-    // colour c; a line or word outside the page is white, which is `flip`.
-    const Word flip = c ? Word(0) : B::kAll;
     // The end filter below looks for the run's end in the next word at most.
     const bool endFilter = setup.length <= K - 2;
     const std::vector<uint8_t> zeros(static_cast<std::size_t>(words + 1) * sizeof(Word), 0);
     auto rowAt = [&](int y) {
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
-    auto load = [&](const uint8_t *p, int i) -> Word {
-        if (p == nullptr || i < 0 || i >= words) return flip;
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
+    LineMarks<Word> marks(words);
     // A box found on line y changes lines up to depth - 1 away; the scan of
     // line y' reads lines y' - depth to y' + 1 (outward -1) or y' - 1 to
     // y' + depth (outward +1).
@@ -306,20 +340,23 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
         // at x + 1, and has c in the body at x - 1, x and x + 1 (margin >= 2).
         // Its end b (not c) is likewise not c in the outer line, follows a c
         // pixel, and has c in the body at b - 1, b and b + 1; and b lies in
-        // [x + 2, x + length + 1]. These tests run a word at a time without
-        // branches; only the runs that pass them all are examined.
-        auto endsAt = [&](int i) -> Word {  // the pixels that may end a protrusion
-            const Word r = load(row.p, i), rl = load(row.p, i - 1);
-            const Word b0 = load(body.p, i), bl = load(body.p, i - 1), br = load(body.p, i + 1);
-            const Word left = static_cast<Word>((r >> 1) | (rl << (K - 1)));
-            return static_cast<Word>(~r & left & ~load(outer.p, i) & b0 & ((b0 >> 1) | (bl << (K - 1))) &
-                                     ((b0 << 1) | (br >> (K - 1))));
-        };
+        // [x + 2, x + length + 1]. These marks are found for the whole line
+        // without branches; only the runs that pass them all are examined.
         // Lines outside the page read as the zero (white) line.
         const uint8_t *rp = row.p, *bp = body.p ? body.p : zeros.data(), *op = outer.p ? outer.p : zeros.data();
-        auto examine = [&](int i, Word starts) {
+        if (c) {
+            if (vectorScan) MarkRowLine<Word, true, true>(rp, bp, op, words, marks);
+            else MarkRowLine<Word, true, false>(rp, bp, op, words, marks);
+        } else {
+            if (vectorScan) MarkRowLine<Word, false, true>(rp, bp, op, words, marks);
+            else MarkRowLine<Word, false, false>(rp, bp, op, words, marks);
+        }
+        marks.ListHits();
+        for (int hit = 0; hit < marks.HitCount(); ++hit) {
+            const int i = marks.Hit(hit);
+            Word starts = marks.StartAt(i);
             if (endFilter) {
-                const Word e0 = endsAt(i), e1 = endsAt(i + 1);
+                const Word e0 = marks.EndAt(i), e1 = marks.EndAt(i + 1);
                 Word reach = 0;
                 for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | (e0 << k) | (e1 >> (K - k)));
                 starts = static_cast<Word>(starts & reach);
@@ -328,7 +365,7 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
                 const int lz = B::LeadingZeros(starts);
                 starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
                 const int a = i * K + lz + 1;
-                if (a >= w) return;
+                if (a >= w) break;
                 const int b = row.FindNext(a, !c);
                 if (b == w || b - a > setup.length) continue;
                 const int m = BodyMargin(b - a);
@@ -344,13 +381,6 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
                 }
                 for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + setup.outward * k, a, b});
             }
-        };
-        if (c) {
-            if (vectorScan) ScanStarts<Word, true, true>(rp, bp, op, words, examine);
-            else ScanStarts<Word, true, false>(rp, bp, op, words, examine);
-        } else {
-            if (vectorScan) ScanStarts<Word, false, true>(rp, bp, op, words, examine);
-            else ScanStarts<Word, false, false>(rp, bp, op, words, examine);
         }
         batches.AfterLine(y);
         if (!progress.Line(y)) return false;
@@ -364,58 +394,50 @@ template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *,
 template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
                                     const PassProgress &);
 
-// The start test of WordColumnPass at row y = a - 1 (`here`), with the rows
-// above and below it, a word at a time with no branch but the one on a hit:
-// calls examine(i, starts) for each word i whose `starts` (columns x whose
-// pixel is not c here and in the outer column x + Out, is c below, and
-// whose body column x - Out is c above, here and below) is not zero.
-template <typename Word, bool Black, int Out, bool Vector, typename Examine>
-inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
-                             Examine &examine) {
+// The marks of WordColumnPass at row y (`here`), with the rows above and
+// below it. Starts: columns x whose pixel is not c here and in the outer
+// column x + Out, is c below, and whose body column x - Out is c above,
+// here and below. Ends: the same with c above instead of below.
+template <typename Word, bool Black, int Out, bool Vector>
+inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
+                           LineMarks<Word> &marks) {
     using B = Bits<Word>;
-    constexpr int K = B::kBits;
     constexpr Word flip = Black ? Word(0) : B::kAll;
     auto at = [words](const uint8_t *p, int i) {
         if (i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    // Bit x: column x + d, from the words before, at and after.
-    auto toward = [](int d, Word prev, Word cur, Word next) {
-        return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1)))
-                     : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
-    };
-    // Starts are c below (black) or not c here (white): as in ScanStarts,
-    // words without such pixels are passed over after one load.
     auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    const uint8_t *key = Black ? below : here;
-    auto test = [&](int i, auto load) {
-        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) return;
-        const Word aPrev = load(above, i - 1), aCur = load(above, i), aNext = load(above, i + 1);
-        const Word hPrev = load(here, i - 1), hCur = load(here, i), hNext = load(here, i + 1);
-        const Word bPrev = load(below, i - 1), bCur = load(below, i), bNext = load(below, i + 1);
-        const Word starts = static_cast<Word>(~hCur & bCur & ~toward(Out, hPrev, hCur, hNext) &
-                                              toward(-Out, aPrev, aCur, aNext) & toward(-Out, hPrev, hCur, hNext) &
-                                              toward(-Out, bPrev, bCur, bNext));
-        if (starts != 0) examine(i, starts);
+    uint8_t *starts = marks.Starts(), *ends = marks.Ends();
+    auto mark = [&](int i, auto load) {
+        // Bit x: column x + d of the line at p.
+        auto toward = [&](int d, const uint8_t *p) { return Toward<Word>(d, load(p, i - 1), load(p, i), load(p, i + 1)); };
+        const Word body = static_cast<Word>(toward(-Out, above) & toward(-Out, here) & toward(-Out, below));
+        const Word g = static_cast<Word>(~load(here, i) & ~toward(Out, here) & body);
+        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+        B::Store(starts + o, static_cast<Word>(g & load(below, i)));
+        B::Store(ends + o, static_cast<Word>(g & load(above, i)));
     };
-    test(0, at);
+    mark(0, at);
     int from = 1;
 #if defined(__SSE2__)
     if constexpr (Vector)
-        from = ScanInnerBlocks<Word, Black>(key, words, [&](auto get) {
+        from = MarkInnerBlocks<Word, Black>(words, starts, ends, [&](auto get, uint8_t *s, uint8_t *e) {
             // Bit x: column x + d of the line at p, whose block is `cur`.
             auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
                 return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
             };
             const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
             const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
-            return h.AndNot(b) & blockToward(Out, here, h).AndNot(body);
-        }, examine);
+            const RowVector g = h.AndNot(blockToward(Out, here, h).AndNot(body));
+            (g & b).Store(s);
+            (g & a).Store(e);
+        });
 #endif
-    for (int i = from; i + 1 < words; ++i) test(i, inside);
-    if (words > 1) test(words - 1, at);
+    for (int i = from; i + 1 < words; ++i) mark(i, inside);
+    if (words > 1) mark(words - 1, at);
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's
@@ -441,21 +463,10 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         if (y < 0 || y >= h || i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(in.Row(y) + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    // Bit x of the result: the pixel of column x + d (d = -1 or +1) of row y.
-    auto shifted = [&](int y, int i, int d) -> Word {
-        const Word cur = load(y, i);
-        if (d > 0) return static_cast<Word>((cur << 1) | (load(y, i + 1) >> (K - 1)));
-        return static_cast<Word>((cur >> 1) | (load(y, i - 1) << (K - 1)));
-    };
     // Pixel (x, y) has colour c; outside the page is white.
     auto is = [&](int x, int y) {
         const bool black = x >= 0 && y >= 0 && x < w && y < h && in.Get(x, y);
         return black == c;
-    };
-    // The pixels of row y that may end a protrusion (see the row pass).
-    auto endsAt = [&](int y, int i) -> Word {
-        return static_cast<Word>(~load(y, i) & load(y - 1, i) & ~shifted(y, i, out) & shifted(y - 1, i, -out) &
-                                 shifted(y, i, -out) & shifted(y + 1, i, -out));
     };
     // Short lengths: every start of a word is examined at once, the run
     // lengths, the body, the seal and the flanks each a few word operations
@@ -538,59 +549,87 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     const int batchReach = setup.length + std::max(2, BodyMargin(setup.length)) + 3;
     BoxBatches<BoxLine, decltype(clearLine)> lineBatches(boxes, batchReach, clearLine);
     BoxBatches<WordBox, decltype(clearWordBox)> wordBatches(wordBoxes, batchReach, clearWordBox);
-    for (int y = 0; y + 1 < h; ++y) {  // y = a - 1, the pixel above a run starting at a
-        auto examine = [&](int i, Word starts) {
-            if (wordwise) {
-                ExamineWords(y, i, starts);
-                return;
-            }
-            if (endFilter) {
-                Word reach = 0;
-                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | endsAt(y + k, i));
-                starts = static_cast<Word>(starts & reach);
-            }
-            while (starts) {
-                const int lz = B::LeadingZeros(starts);
-                starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
-                const int x = i * K + lz;
-                if (x >= w) return;
-                const int a = y + 1;
-                int b = a;
-                while (b < h && b - a <= setup.length && is(x, b)) ++b;
-                if (b == h || b - a > setup.length) continue;
-                const int m = BodyMargin(b - a);
-                bool body = true;
-                for (int r = a - m; r < b + m && body; ++r) body = is(x - out, r);
-                if (!body) continue;
-                int depth = 0;
-                for (int d = 1; d <= setup.depth; ++d) {
-                    const int col = x + out * d;
-                    bool sealed = true;
-                    for (int r = a - 1; r < b + 1 && sealed; ++r) sealed = !is(col, r);
-                    if (sealed) {
-                        depth = d;
-                        break;
-                    }
-                    if (d == setup.depth || is(col, a - 1) || is(col, b)) break;
+    // The marks of a row are found `delay` rows before its starts are
+    // examined, so that the ends of the runs from those starts (rows y + 2 to
+    // y + length + 1) are marked by then; a ring holds the marks of the rows
+    // in between. A box of row y changes rows that are read again only after
+    // its batch is applied, as without the delay.
+    const int delay = endFilter ? setup.length + 1 : 0;
+    const int ringRows = delay + 1;
+    std::vector<LineMarks<Word>> ring(static_cast<std::size_t>(ringRows), LineMarks<Word>(words));
+    auto marksOf = [&](int r) -> LineMarks<Word> & { return ring[static_cast<std::size_t>(r % ringRows)]; };
+    auto markRow = [&](int r) {
+        const uint8_t *above = r > 0 ? in.Row(r - 1) : zeros.data(), *here = in.Row(r);
+        const uint8_t *below = r + 1 < h ? in.Row(r + 1) : zeros.data();
+        LineMarks<Word> &marks = marksOf(r);
+        auto mark = [&](auto black, auto outward, auto vector) {
+            MarkColumnLine<Word, decltype(black)::value, decltype(outward)::value, decltype(vector)::value>(
+                above, here, below, words, marks);
+        };
+        auto markOutward = [&](auto black, auto vector) {
+            if (out < 0) mark(black, std::integral_constant<int, -1>{}, vector);
+            else mark(black, std::integral_constant<int, 1>{}, vector);
+        };
+        auto markVector = [&](auto black) {
+            if (vectorScan) markOutward(black, std::true_type{});
+            else markOutward(black, std::false_type{});
+        };
+        if (c) markVector(std::true_type{});
+        else markVector(std::false_type{});
+        // The last row starts no run.
+        if (r + 1 < h) marks.ListHits();
+        else marks.ClearHits();
+    };
+    // y = a - 1, the pixel above a run starting at a.
+    auto examine = [&](int y, int i, Word starts) {
+        if (wordwise) {
+            ExamineWords(y, i, starts);
+            return;
+        }
+        while (starts) {
+            const int lz = B::LeadingZeros(starts);
+            starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
+            const int x = i * K + lz;
+            if (x >= w) return;
+            const int a = y + 1;
+            int b = a;
+            while (b < h && b - a <= setup.length && is(x, b)) ++b;
+            if (b == h || b - a > setup.length) continue;
+            const int m = BodyMargin(b - a);
+            bool body = true;
+            for (int r = a - m; r < b + m && body; ++r) body = is(x - out, r);
+            if (!body) continue;
+            int depth = 0;
+            for (int d = 1; d <= setup.depth; ++d) {
+                const int col = x + out * d;
+                bool sealed = true;
+                for (int r = a - 1; r < b + 1 && sealed; ++r) sealed = !is(col, r);
+                if (sealed) {
+                    depth = d;
+                    break;
                 }
-                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
+                if (d == setup.depth || is(col, a - 1) || is(col, b)) break;
             }
-        };
-        const uint8_t *above = y > 0 ? in.Row(y - 1) : zeros.data(), *here = in.Row(y), *below = in.Row(y + 1);
-        auto scan = [&](auto black, auto outward, auto vector) {
-            ScanColumnStarts<Word, decltype(black)::value, decltype(outward)::value, decltype(vector)::value>(
-                above, here, below, words, examine);
-        };
-        auto scanOutward = [&](auto black, auto vector) {
-            if (out < 0) scan(black, std::integral_constant<int, -1>{}, vector);
-            else scan(black, std::integral_constant<int, 1>{}, vector);
-        };
-        auto scanVector = [&](auto black) {
-            if (vectorScan) scanOutward(black, std::true_type{});
-            else scanOutward(black, std::false_type{});
-        };
-        if (c) scanVector(std::true_type{});
-        else scanVector(std::false_type{});
+            for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
+        }
+    };
+    for (int r = 0; r < h - 1 + delay; ++r) {
+        if (r < h) markRow(r);
+        const int y = r - delay;
+        if (y < 0) continue;
+        const LineMarks<Word> &marks = marksOf(y);
+        for (int hit = 0; hit < marks.HitCount(); ++hit) {
+            const int i = marks.Hit(hit);
+            Word starts = marks.StartAt(i);
+            if (endFilter) {
+                // Rows from h on end no run: a run reaching the last row touches the border.
+                Word reach = 0;
+                for (int k = 2; k <= setup.length + 1 && y + k < h; ++k) reach = static_cast<Word>(reach | marksOf(y + k).EndAt(i));
+                starts = static_cast<Word>(starts & reach);
+                if (starts == 0) continue;
+            }
+            examine(y, i, starts);
+        }
         lineBatches.AfterLine(y);
         wordBatches.AfterLine(y);
         if (!progress.Line(y)) return false;
