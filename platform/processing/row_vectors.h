@@ -39,6 +39,10 @@ struct RowVector {
     // ~this & o, one instruction.
     RowVector AndNot(RowVector o) const { return {_mm_andnot_si128(v, o.v)}; }
     bool IsZero() const { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
+    // Bit k set where byte k is not zero.
+    unsigned NonzeroBytes() const {
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFu;
+    }
 
     // Bit x of the result is pixel x + 1: `cur` moved one pixel toward the
     // row's start; `next` is the block one byte further on (p + 1), which

@@ -90,7 +90,7 @@ extern template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, con
 
 // Up to this length the column pass tests each start against the ends
 // within reach; above it the test would cost more than it saves.
-constexpr int kColumnEndFilterLength = 4;
+constexpr int kColumnEndFilterLength = 16;
 // Up to this length the column pass examines the starts of a word all at
 // once with word operations; above it, one by one down their columns.
 constexpr int kColumnWordwiseLength = 4;

@@ -164,18 +164,13 @@ public:
     Word StartAt(int i) const { return Bits<Word>::Load(starts_.data() + Offset(i)); }
     // The end marks of word i; none beyond the line.
     Word EndAt(int i) const { return i < words_ ? Bits<Word>::Load(ends_.data() + Offset(i)) : Word(0); }
-    // Lists the words with a start.
-    void ListHits() {
-        int n = 0;
-        for (int i = 0; i < words_; ++i) {
-            Word s;
-            std::memcpy(&s, starts_.data() + Offset(i), sizeof s);
-            hits_[static_cast<std::size_t>(n)] = i;
-            n += s != 0;
-        }
-        count_ = n;
-    }
+    // The list of words with a start is built as they are marked, in
+    // order, without a branch.
     void ClearHits() { count_ = 0; }
+    void AddHit(int i, bool hit) {
+        hits_[static_cast<std::size_t>(count_)] = i;
+        count_ += hit;
+    }
     int HitCount() const { return count_; }
     int Hit(int k) const { return hits_[static_cast<std::size_t>(k)]; }
 
@@ -190,19 +185,24 @@ private:
 #if defined(__SSE2__)
 // The inner words of a line a 128-bit block at a time: words i .. i + L - 1
 // from i = 1, each block with a byte on either side within the line (the
-// line is `words` words long). block(get, starts, ends) writes the block's
-// marks at `starts` and `ends`, where get(p, d) is the block of the line at
-// p moved d bytes, colour c as set bits. Returns the first word it did not
-// reach.
+// line is `words` words long). block(get, ends) writes the block's end
+// marks at `ends` and returns its starts, where get(p, d) is the block of
+// the line at p moved d bytes, colour c as set bits; the starts go to
+// `marks` with their hits. Returns the first word it did not reach.
 template <typename Word, bool Black, typename Block>
-inline int MarkInnerBlocks(int words, uint8_t *starts, uint8_t *ends, Block &&block) {
+inline int MarkInnerBlocks(int words, LineMarks<Word> &marks, Block &&block) {
+    uint8_t *starts = marks.Starts(), *ends = marks.Ends();
     constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
     const RowVector flip = Black ? RowVector::Zero() : RowVector::All();
     int i = 1;
     for (; i + L < words; i += L) {
         const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
         auto get = [o, flip](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flip; };
-        block(get, starts + o, ends + o);
+        const RowVector s = block(get, ends + o);
+        s.Store(starts + o);
+        const unsigned nonzero = s.NonzeroBytes();
+        constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
+        for (int k = 0; k < L; ++k) marks.AddHit(i + k, ((nonzero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0);
     }
     return i;
 }
@@ -235,6 +235,7 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
+    marks.ClearHits();
     auto mark = [&](int i, auto load) {
         const Word rPrev = load(row, i - 1), rCur = load(row, i), rNext = load(row, i + 1);
         const Word bCur = load(body, i);
@@ -242,19 +243,21 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
                                                   Toward<Word>(+1, 0, bCur, load(body, i + 1)));
         const Word g = static_cast<Word>(~rCur & ~load(outer, i) & bodyAround);
         const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        B::Store(starts + o, static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext)));
+        const Word s = static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext));
+        B::Store(starts + o, s);
         B::Store(ends + o, static_cast<Word>(g & Toward<Word>(-1, rPrev, rCur, 0)));
+        marks.AddHit(i, s != 0);
     };
     mark(0, at);
     int from = 1;
 #if defined(__SSE2__)
     if constexpr (Vector)
-        from = MarkInnerBlocks<Word, Black>(words, starts, ends, [&](auto get, uint8_t *s, uint8_t *e) {
+        from = MarkInnerBlocks<Word, Black>(words, marks, [&](auto get, uint8_t *e) {
             const RowVector r = get(row, 0), b = get(body, 0);
             const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
             const RowVector g = r.AndNot(get(outer, 0).AndNot(bodyAround));
-            (g & RowVector::FromRight(r, get(row, 1))).Store(s);
             (g & RowVector::FromLeft(r, get(row, -1))).Store(e);
+            return g & RowVector::FromRight(r, get(row, 1));
         });
 #endif
     for (int i = from; i + 1 < words; ++i) mark(i, inside);
@@ -351,7 +354,6 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
             if (vectorScan) MarkRowLine<Word, false, true>(rp, bp, op, words, marks);
             else MarkRowLine<Word, false, false>(rp, bp, op, words, marks);
         }
-        marks.ListHits();
         for (int hit = 0; hit < marks.HitCount(); ++hit) {
             const int i = marks.Hit(hit);
             Word starts = marks.StartAt(i);
@@ -411,20 +413,23 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
+    marks.ClearHits();
     auto mark = [&](int i, auto load) {
         // Bit x: column x + d of the line at p.
         auto toward = [&](int d, const uint8_t *p) { return Toward<Word>(d, load(p, i - 1), load(p, i), load(p, i + 1)); };
         const Word body = static_cast<Word>(toward(-Out, above) & toward(-Out, here) & toward(-Out, below));
         const Word g = static_cast<Word>(~load(here, i) & ~toward(Out, here) & body);
         const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        B::Store(starts + o, static_cast<Word>(g & load(below, i)));
+        const Word s = static_cast<Word>(g & load(below, i));
+        B::Store(starts + o, s);
         B::Store(ends + o, static_cast<Word>(g & load(above, i)));
+        marks.AddHit(i, s != 0);
     };
     mark(0, at);
     int from = 1;
 #if defined(__SSE2__)
     if constexpr (Vector)
-        from = MarkInnerBlocks<Word, Black>(words, starts, ends, [&](auto get, uint8_t *s, uint8_t *e) {
+        from = MarkInnerBlocks<Word, Black>(words, marks, [&](auto get, uint8_t *e) {
             // Bit x: column x + d of the line at p, whose block is `cur`.
             auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
                 return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
@@ -432,8 +437,8 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
             const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
             const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
             const RowVector g = h.AndNot(blockToward(Out, here, h).AndNot(body));
-            (g & b).Store(s);
             (g & a).Store(e);
+            return g & b;
         });
 #endif
     for (int i = from; i + 1 < words; ++i) mark(i, inside);
@@ -577,8 +582,7 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         if (c) markVector(std::true_type{});
         else markVector(std::false_type{});
         // The last row starts no run.
-        if (r + 1 < h) marks.ListHits();
-        else marks.ClearHits();
+        if (r + 1 == h) marks.ClearHits();
     };
     // y = a - 1, the pixel above a run starting at a.
     auto examine = [&](int y, int i, Word starts) {
