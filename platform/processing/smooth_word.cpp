@@ -164,13 +164,20 @@ public:
     Word StartAt(int i) const { return Bits<Word>::Load(starts_.data() + Offset(i)); }
     // The end marks of word i; none beyond the line.
     Word EndAt(int i) const { return i < words_ ? Bits<Word>::Load(ends_.data() + Offset(i)) : Word(0); }
-    // The list of words with a start is built as they are marked, in
-    // order, without a branch.
-    void ClearHits() { count_ = 0; }
-    void AddHit(int i, bool hit) {
-        hits_[static_cast<std::size_t>(count_)] = i;
-        count_ += hit;
-    }
+    // The list of words with a start, built as they are marked, in order,
+    // without a branch: Hits().Add(i, starts != 0) for each word, then
+    // SetHitCount(Hits().count). A local count, so that the stores into the
+    // list do not make the compiler read it back for every word.
+    struct HitWriter {
+        int *list;
+        int count = 0;
+        void Add(int i, bool hit) {
+            list[count] = i;
+            count += hit;
+        }
+    };
+    HitWriter Hits() { return HitWriter{hits_.data()}; }
+    void SetHitCount(int n) { count_ = n; }
     int HitCount() const { return count_; }
     int Hit(int k) const { return hits_[static_cast<std::size_t>(k)]; }
 
@@ -190,7 +197,7 @@ private:
 // the line at p moved d bytes, colour c as set bits; the starts go to
 // `marks` with their hits. Returns the first word it did not reach.
 template <typename Word, bool Black, typename Block>
-inline int MarkInnerBlocks(int words, LineMarks<Word> &marks, Block &&block) {
+inline int MarkInnerBlocks(int words, LineMarks<Word> &marks, typename LineMarks<Word>::HitWriter &hits, Block &&block) {
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
     constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
     const RowVector flip = Black ? RowVector::Zero() : RowVector::All();
@@ -202,7 +209,7 @@ inline int MarkInnerBlocks(int words, LineMarks<Word> &marks, Block &&block) {
         s.Store(starts + o);
         const unsigned nonzero = s.NonzeroBytes();
         constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
-        for (int k = 0; k < L; ++k) marks.AddHit(i + k, ((nonzero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0);
+        for (int k = 0; k < L; ++k) hits.Add(i + k, ((nonzero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0);
     }
     return i;
 }
@@ -235,7 +242,7 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
-    marks.ClearHits();
+    auto hits = marks.Hits();
     auto mark = [&](int i, auto load) {
         const Word rPrev = load(row, i - 1), rCur = load(row, i), rNext = load(row, i + 1);
         const Word bCur = load(body, i);
@@ -246,13 +253,13 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
         const Word s = static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext));
         B::Store(starts + o, s);
         B::Store(ends + o, static_cast<Word>(g & Toward<Word>(-1, rPrev, rCur, 0)));
-        marks.AddHit(i, s != 0);
+        hits.Add(i, s != 0);
     };
     mark(0, at);
     int from = 1;
 #if defined(__SSE2__)
     if constexpr (Vector)
-        from = MarkInnerBlocks<Word, Black>(words, marks, [&](auto get, uint8_t *e) {
+        from = MarkInnerBlocks<Word, Black>(words, marks, hits, [&](auto get, uint8_t *e) {
             const RowVector r = get(row, 0), b = get(body, 0);
             const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
             const RowVector g = r.AndNot(get(outer, 0).AndNot(bodyAround));
@@ -262,6 +269,7 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
 #endif
     for (int i = from; i + 1 < words; ++i) mark(i, inside);
     if (words > 1) mark(words - 1, at);
+    marks.SetHitCount(hits.count);
 }
 
 
@@ -413,7 +421,7 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
-    marks.ClearHits();
+    auto hits = marks.Hits();
     auto mark = [&](int i, auto load) {
         // Bit x: column x + d of the line at p.
         auto toward = [&](int d, const uint8_t *p) { return Toward<Word>(d, load(p, i - 1), load(p, i), load(p, i + 1)); };
@@ -423,13 +431,13 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
         const Word s = static_cast<Word>(g & load(below, i));
         B::Store(starts + o, s);
         B::Store(ends + o, static_cast<Word>(g & load(above, i)));
-        marks.AddHit(i, s != 0);
+        hits.Add(i, s != 0);
     };
     mark(0, at);
     int from = 1;
 #if defined(__SSE2__)
     if constexpr (Vector)
-        from = MarkInnerBlocks<Word, Black>(words, marks, [&](auto get, uint8_t *e) {
+        from = MarkInnerBlocks<Word, Black>(words, marks, hits, [&](auto get, uint8_t *e) {
             // Bit x: column x + d of the line at p, whose block is `cur`.
             auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
                 return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
@@ -443,6 +451,7 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
 #endif
     for (int i = from; i + 1 < words; ++i) mark(i, inside);
     if (words > 1) mark(words - 1, at);
+    marks.SetHitCount(hits.count);
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's
@@ -563,6 +572,7 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     const int ringRows = delay + 1;
     std::vector<LineMarks<Word>> ring(static_cast<std::size_t>(ringRows), LineMarks<Word>(words));
     auto marksOf = [&](int r) -> LineMarks<Word> & { return ring[static_cast<std::size_t>(r % ringRows)]; };
+    std::vector<const LineMarks<Word> *> endMarks(static_cast<std::size_t>(ringRows));
     auto markRow = [&](int r) {
         const uint8_t *above = r > 0 ? in.Row(r - 1) : zeros.data(), *here = in.Row(r);
         const uint8_t *below = r + 1 < h ? in.Row(r + 1) : zeros.data();
@@ -582,7 +592,7 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         if (c) markVector(std::true_type{});
         else markVector(std::false_type{});
         // The last row starts no run.
-        if (r + 1 == h) marks.ClearHits();
+        if (r + 1 == h) marks.SetHitCount(0);
     };
     // y = a - 1, the pixel above a run starting at a.
     auto examine = [&](int y, int i, Word starts) {
@@ -622,13 +632,17 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         const int y = r - delay;
         if (y < 0) continue;
         const LineMarks<Word> &marks = marksOf(y);
+        // The rows that may end a run from row y; rows from h on end none (a
+        // run reaching the last row touches the border).
+        int endRows = 0;
+        if (endFilter)
+            for (int k = 2; k <= setup.length + 1 && y + k < h; ++k) endMarks[static_cast<std::size_t>(endRows++)] = &marksOf(y + k);
         for (int hit = 0; hit < marks.HitCount(); ++hit) {
             const int i = marks.Hit(hit);
             Word starts = marks.StartAt(i);
             if (endFilter) {
-                // Rows from h on end no run: a run reaching the last row touches the border.
                 Word reach = 0;
-                for (int k = 2; k <= setup.length + 1 && y + k < h; ++k) reach = static_cast<Word>(reach | marksOf(y + k).EndAt(i));
+                for (int k = 0; k < endRows; ++k) reach = static_cast<Word>(reach | endMarks[static_cast<std::size_t>(k)]->EndAt(i));
                 starts = static_cast<Word>(starts & reach);
                 if (starts == 0) continue;
             }
