@@ -189,31 +189,78 @@ private:
     int count_ = 0;
 };
 
-#if defined(__SSE2__)
-// The inner words of a line a 128-bit block at a time: words i .. i + L - 1
-// from i = 1, each block with a byte on either side within the line (the
-// line is `words` words long). block(get, ends) writes the block's end
-// marks at `ends` and returns its starts, where get(p, d) is the block of
-// the line at p moved d bytes, colour c as set bits; the starts go to
-// `marks` with their hits. Returns the first word it did not reach.
-template <typename Word, bool Black, typename Block>
-inline int MarkInnerBlocks(int words, LineMarks<Word> &marks, typename LineMarks<Word>::HitWriter &hits, Block &&block) {
+// Marks one line: mark(i, load) writes the end marks of word i and returns
+// its starts, load(p, i) reading word i of a line as colour-c bits (`at`
+// with bounds, `inside` for 0 < i < words - 1); block(get, ends) does the
+// same for the 128-bit block at `ends` (Vector), get(p, d) being the block
+// of the line at p moved d bytes. Marks need a pixel of the `key` line (as
+// stored) in their word or next to it, so only the words from one before
+// the key's first such word to one after its last are marked (a page's
+// margins and the blank lines between text lines are passed over); the
+// ends outside them are cleared. The starts go to `marks` with their hits.
+template <typename Word, bool Black, bool Vector, typename Mark, typename Block>
+inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark &&mark, Block &&block) {
+    using B = Bits<Word>;
+    constexpr Word flip = Black ? Word(0) : B::kAll;
+    auto at = [words](const uint8_t *p, int i) {
+        if (i < 0 || i >= words) return flip;
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    auto inside = [](const uint8_t *p, int i) {
+        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    };
+    auto keyAt = [key](int i) {
+        Word k;
+        std::memcpy(&k, key + static_cast<std::size_t>(i) * sizeof(Word), sizeof k);
+        return k;
+    };
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
-    constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
-    const RowVector flip = Black ? RowVector::Zero() : RowVector::All();
-    int i = 1;
-    for (; i + L < words; i += L) {
-        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        auto get = [o, flip](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flip; };
-        const RowVector s = block(get, ends + o);
-        s.Store(starts + o);
-        const unsigned nonzero = s.NonzeroBytes();
-        constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
-        for (int k = 0; k < L; ++k) hits.Add(i + k, ((nonzero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0);
+    auto hits = marks.Hits();
+    int first = 0;
+    while (first < words && keyAt(first) == 0) ++first;
+    int i = std::max(first - 1, 0), to = -1;
+    const int from = i;
+    if (first < words) {
+        int last = words - 1;
+        while (keyAt(last) == 0) --last;
+        to = std::min(last + 1, words - 1);
     }
-    return i;
-}
+    auto put = [&](int j, Word s) {
+        B::Store(starts + static_cast<std::size_t>(j) * sizeof(Word), s);
+        hits.Add(j, s != 0);
+    };
+    if (i == 0 && i <= to) {
+        put(0, mark(0, at));
+        i = 1;
+    }
+#if defined(__SSE2__)
+    if constexpr (Vector) {
+        // Each block has a byte on either side within the line.
+        constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
+        const RowVector flipBlock = Black ? RowVector::Zero() : RowVector::All();
+        constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
+        for (; i + L < words && i <= to; i += L) {
+            const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+            auto get = [o, flipBlock](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flipBlock; };
+            const RowVector st = block(get, ends + o);
+            st.Store(starts + o);
+            const unsigned nonzero = st.NonzeroBytes();
+            for (int k = 0; k < L; ++k)
+                hits.Add(i + k, ((nonzero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0);
+        }
+    }
 #endif
+    for (; i <= to && i + 1 < words; ++i) put(i, mark(i, inside));
+    if (i <= to) {  // the last word
+        put(i, mark(i, at));
+        ++i;
+    }
+    // No marks outside [from, i).
+    std::memset(ends, 0, static_cast<std::size_t>(from) * sizeof(Word));
+    const int end = std::max(i, from);
+    std::memset(ends + static_cast<std::size_t>(end) * sizeof(Word), 0, static_cast<std::size_t>(words - end) * sizeof(Word));
+    marks.SetHitCount(hits.count);
+}
 
 // Bit x: the pixel one over from x toward d (-1: x - 1, +1: x + 1), from
 // the words before, at and after.
@@ -233,43 +280,29 @@ template <typename Word, bool Black, bool Vector>
 inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words,
                         LineMarks<Word> &marks) {
     using B = Bits<Word>;
-    constexpr Word flip = Black ? Word(0) : B::kAll;
-    auto at = [words](const uint8_t *p, int i) {
-        if (i < 0 || i >= words) return flip;
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
-    auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
-    uint8_t *starts = marks.Starts(), *ends = marks.Ends();
-    auto hits = marks.Hits();
+    uint8_t *ends = marks.Ends();
     auto mark = [&](int i, auto load) {
         const Word rPrev = load(row, i - 1), rCur = load(row, i), rNext = load(row, i + 1);
         const Word bCur = load(body, i);
         const Word bodyAround = static_cast<Word>(bCur & Toward<Word>(-1, load(body, i - 1), bCur, 0) &
                                                   Toward<Word>(+1, 0, bCur, load(body, i + 1)));
         const Word g = static_cast<Word>(~rCur & ~load(outer, i) & bodyAround);
-        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        const Word s = static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext));
-        B::Store(starts + o, s);
-        B::Store(ends + o, static_cast<Word>(g & Toward<Word>(-1, rPrev, rCur, 0)));
-        hits.Add(i, s != 0);
+        B::Store(ends + static_cast<std::size_t>(i) * sizeof(Word), static_cast<Word>(g & Toward<Word>(-1, rPrev, rCur, 0)));
+        return static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext));
     };
-    mark(0, at);
-    int from = 1;
+    // Marks need c in the body (black) or a pixel that is not c in the line (white).
+    MarkLine<Word, Black, Vector>(Black ? body : row, words, marks, mark, [&](auto get, uint8_t *e) {
 #if defined(__SSE2__)
-    if constexpr (Vector)
-        from = MarkInnerBlocks<Word, Black>(words, marks, hits, [&](auto get, uint8_t *e) {
-            const RowVector r = get(row, 0), b = get(body, 0);
-            const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
-            const RowVector g = r.AndNot(get(outer, 0).AndNot(bodyAround));
-            (g & RowVector::FromLeft(r, get(row, -1))).Store(e);
-            return g & RowVector::FromRight(r, get(row, 1));
-        });
+        const RowVector r = get(row, 0), b = get(body, 0);
+        const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
+        const RowVector g = r.AndNot(get(outer, 0).AndNot(bodyAround));
+        (g & RowVector::FromLeft(r, get(row, -1))).Store(e);
+        return g & RowVector::FromRight(r, get(row, 1));
+#else
+        (void)get, (void)e;
+        return 0;
 #endif
-    for (int i = from; i + 1 < words; ++i) mark(i, inside);
-    if (words > 1) mark(words - 1, at);
-    marks.SetHitCount(hits.count);
+    });
 }
 
 
@@ -412,46 +445,33 @@ template <typename Word, bool Black, int Out, bool Vector>
 inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
                            LineMarks<Word> &marks) {
     using B = Bits<Word>;
-    constexpr Word flip = Black ? Word(0) : B::kAll;
-    auto at = [words](const uint8_t *p, int i) {
-        if (i < 0 || i >= words) return flip;
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
-    auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
-    uint8_t *starts = marks.Starts(), *ends = marks.Ends();
-    auto hits = marks.Hits();
+    uint8_t *ends = marks.Ends();
     auto mark = [&](int i, auto load) {
         // Bit x: column x + d of the line at p.
         auto toward = [&](int d, const uint8_t *p) { return Toward<Word>(d, load(p, i - 1), load(p, i), load(p, i + 1)); };
         const Word body = static_cast<Word>(toward(-Out, above) & toward(-Out, here) & toward(-Out, below));
         const Word g = static_cast<Word>(~load(here, i) & ~toward(Out, here) & body);
-        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        const Word s = static_cast<Word>(g & load(below, i));
-        B::Store(starts + o, s);
-        B::Store(ends + o, static_cast<Word>(g & load(above, i)));
-        hits.Add(i, s != 0);
+        B::Store(ends + static_cast<std::size_t>(i) * sizeof(Word), static_cast<Word>(g & load(above, i)));
+        return static_cast<Word>(g & load(below, i));
     };
-    mark(0, at);
-    int from = 1;
+    // Marks need c in the body column here (black) or a pixel here that is
+    // not c (white).
+    MarkLine<Word, Black, Vector>(here, words, marks, mark, [&](auto get, uint8_t *e) {
 #if defined(__SSE2__)
-    if constexpr (Vector)
-        from = MarkInnerBlocks<Word, Black>(words, marks, hits, [&](auto get, uint8_t *e) {
-            // Bit x: column x + d of the line at p, whose block is `cur`.
-            auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
-                return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
-            };
-            const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
-            const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
-            const RowVector g = h.AndNot(blockToward(Out, here, h).AndNot(body));
-            (g & a).Store(e);
-            return g & b;
-        });
+        // Bit x: column x + d of the line at p, whose block is `cur`.
+        auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
+            return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
+        };
+        const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
+        const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
+        const RowVector g = h.AndNot(blockToward(Out, here, h).AndNot(body));
+        (g & a).Store(e);
+        return g & b;
+#else
+        (void)get, (void)e;
+        return 0;
 #endif
-    for (int i = from; i + 1 < words; ++i) mark(i, inside);
-    if (words > 1) mark(words - 1, at);
-    marks.SetHitCount(hits.count);
+    });
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's
