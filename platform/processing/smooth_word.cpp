@@ -177,6 +177,17 @@ public:
         }
     };
     HitWriter Hits() { return HitWriter{hits_.data()}; }
+    // Words [from, to) have just been marked: the end marks outside them
+    // are cleared where an earlier line left some.
+    void SetMarked(int from, int to) {
+        auto clear = [this](int a, int b) {
+            if (a < b) std::memset(ends_.data() + Offset(a), 0, Offset(b - a));
+        };
+        clear(markedFrom_, std::min(from, markedTo_));
+        clear(std::max(to, markedFrom_), markedTo_);
+        markedFrom_ = from;
+        markedTo_ = to;
+    }
     void SetHitCount(int n) { count_ = n; }
     int HitCount() const { return count_; }
     int Hit(int k) const { return hits_[static_cast<std::size_t>(k)]; }
@@ -187,6 +198,7 @@ private:
     std::vector<uint8_t> starts_, ends_;
     std::vector<int> hits_;
     int count_ = 0;
+    int markedFrom_ = 0, markedTo_ = 0;  // ends outside are zero
 };
 
 // Marks one line: mark(i, load) writes the end marks of word i and returns
@@ -217,11 +229,13 @@ inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
     auto hits = marks.Hits();
     int first = 0;
+    while (first + 1 < words && (keyAt(first) | keyAt(first + 1)) == 0) first += 2;
     while (first < words && keyAt(first) == 0) ++first;
     int i = std::max(first - 1, 0), to = -1;
     const int from = i;
     if (first < words) {
         int last = words - 1;
+        while (last > first && (keyAt(last) | keyAt(last - 1)) == 0) last -= 2;
         while (keyAt(last) == 0) --last;
         to = std::min(last + 1, words - 1);
     }
@@ -255,10 +269,7 @@ inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark
         put(i, mark(i, at));
         ++i;
     }
-    // No marks outside [from, i).
-    std::memset(ends, 0, static_cast<std::size_t>(from) * sizeof(Word));
-    const int end = std::max(i, from);
-    std::memset(ends + static_cast<std::size_t>(end) * sizeof(Word), 0, static_cast<std::size_t>(words - end) * sizeof(Word));
+    marks.SetMarked(from, std::max(i, from));
     marks.SetHitCount(hits.count);
 }
 
@@ -591,8 +602,11 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     const int delay = endFilter ? setup.length + 1 : 0;
     const int ringRows = delay + 1;
     std::vector<LineMarks<Word>> ring(static_cast<std::size_t>(ringRows), LineMarks<Word>(words));
+    // ringTwice[j]: the ring's slot j % ringRows, so that rows y .. y + delay
+    // are the entries from y % ringRows on.
+    std::vector<LineMarks<Word> *> ringTwice(static_cast<std::size_t>(2 * ringRows));
+    for (std::size_t j = 0; j < ringTwice.size(); ++j) ringTwice[j] = &ring[j % static_cast<std::size_t>(ringRows)];
     auto marksOf = [&](int r) -> LineMarks<Word> & { return ring[static_cast<std::size_t>(r % ringRows)]; };
-    std::vector<const LineMarks<Word> *> endMarks(static_cast<std::size_t>(ringRows));
     auto markRow = [&](int r) {
         const uint8_t *above = r > 0 ? in.Row(r - 1) : zeros.data(), *here = in.Row(r);
         const uint8_t *below = r + 1 < h ? in.Row(r + 1) : zeros.data();
@@ -652,17 +666,17 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         const int y = r - delay;
         if (y < 0) continue;
         const LineMarks<Word> &marks = marksOf(y);
-        // The rows that may end a run from row y; rows from h on end none (a
-        // run reaching the last row touches the border).
-        int endRows = 0;
-        if (endFilter)
-            for (int k = 2; k <= setup.length + 1 && y + k < h; ++k) endMarks[static_cast<std::size_t>(endRows++)] = &marksOf(y + k);
+        // The rows that may end a run from row y, y + 2 to y + length + 1;
+        // rows from h on end none (a run reaching the last row touches the
+        // border).
+        LineMarks<Word> *const *endMarks = endFilter ? ringTwice.data() + y % ringRows + 2 : nullptr;
+        const int endRows = std::min(setup.length, h - y - 2);
         for (int hit = 0; hit < marks.HitCount(); ++hit) {
             const int i = marks.Hit(hit);
             Word starts = marks.StartAt(i);
             if (endFilter) {
                 Word reach = 0;
-                for (int k = 0; k < endRows; ++k) reach = static_cast<Word>(reach | endMarks[static_cast<std::size_t>(k)]->EndAt(i));
+                for (int k = 0; k < endRows; ++k) reach = static_cast<Word>(reach | endMarks[k]->EndAt(i));
                 starts = static_cast<Word>(starts & reach);
                 if (starts == 0) continue;
             }
