@@ -52,7 +52,7 @@ void BM_Smooth(benchmark::State &state) {
         benchmark::DoNotOptimize(ks::Smooth(ks::PageRecordOf(work), params, ks::EffectContext{}));
     }
 }
-BENCHMARK(BM_Smooth)->ArgNames({"scale", "length"})->Args({1, 2})->Args({2, 2})->Args({1, 1})->Args({1, 4})->Args({1, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Smooth)->ArgNames({"scale", "length"})->Args({1, 2})->Args({2, 2})->Args({1, 1})->Args({1, 4})->Args({1, 8})->Args({2, 8})->Unit(benchmark::kMillisecond);
 
 void BM_SmoothKernel(benchmark::State &state) {
     const BitImage &page = Page(1);
