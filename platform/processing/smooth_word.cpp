@@ -16,6 +16,15 @@
 #include <vector>
 
 #include "row_vectors.h"
+
+// 256-bit blocks: x86-64 builds outside Windows (the Windows 64-bit
+// compiler does not keep 32-byte stack alignment for AVX spills).
+#if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__)
+#define KS_WIDE_BLOCKS 1
+#include <immintrin.h>
+#else
+#define KS_WIDE_BLOCKS 0
+#endif
 #include "smooth.h"
 #include "smooth_kernels.h"
 
@@ -201,17 +210,95 @@ private:
     int markedFrom_ = 0, markedTo_ = 0;  // ends outside are zero
 };
 
+#if KS_WIDE_BLOCKS
+// 256-bit blocks (AVX2), the same byte-wise moves as RowVector's: chosen at
+// run time, so only these functions are built for AVX2, and no vector
+// crosses a call to code built without it.
+#define KS_AVX2 __attribute__((target("avx2")))
+namespace wide {
+
+KS_AVX2 inline __m256i Load(const uint8_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+// Bit x: pixel x + 1 (`next`: the block one byte on).
+KS_AVX2 inline __m256i FromRight(__m256i cur, __m256i next) {
+    const __m256i up = _mm256_add_epi8(cur, cur);
+    return _mm256_or_si256(up, _mm256_and_si256(_mm256_srli_epi16(next, 7), _mm256_set1_epi8(0x01)));
+}
+// Bit x: pixel x - 1 (`prev`: the block one byte before).
+KS_AVX2 inline __m256i FromLeft(__m256i cur, __m256i prev) {
+    const __m256i down = _mm256_and_si256(_mm256_srli_epi16(cur, 1), _mm256_set1_epi8(0x7F));
+    return _mm256_or_si256(down, _mm256_and_si256(_mm256_slli_epi16(prev, 7), _mm256_set1_epi8(static_cast<char>(0x80))));
+}
+// Stores the block's starts and adds its words with a start to the hits.
+template <typename Word>
+KS_AVX2 inline void PutStarts(__m256i starts, uint8_t *at, int i, int *hits, int &count) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), starts);
+    const unsigned zero = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(starts, _mm256_setzero_si256())));
+    constexpr int kLanes = 32 / static_cast<int>(sizeof(Word));
+    constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
+    for (int k = 0; k < kLanes; ++k) {
+        hits[count] = i + k;
+        count += ((~zero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0;
+    }
+}
+
+// MarkRowLine's blocks from word i while they lie within the line with a
+// byte on either side and i <= to; returns the first word not reached.
+template <typename Word, bool Black>
+KS_AVX2 int RowBlocks(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int i, int to, int words,
+                      uint8_t *starts, uint8_t *ends, int *hits, int &count) {
+    constexpr int L = 32 / static_cast<int>(sizeof(Word));
+    const __m256i flip = Black ? _mm256_setzero_si256() : _mm256_set1_epi8(static_cast<char>(0xFF));
+    for (; i + L < words && i <= to; i += L) {
+        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+        auto get = [&](const uint8_t *p, std::ptrdiff_t d) KS_AVX2 { return _mm256_xor_si256(Load(p + o + d), flip); };
+        const __m256i r = get(row, 0), b = get(body, 0);
+        const __m256i bodyAround = _mm256_and_si256(_mm256_and_si256(b, FromLeft(b, get(body, -1))), FromRight(b, get(body, 1)));
+        const __m256i g = _mm256_andnot_si256(r, _mm256_andnot_si256(get(outer, 0), bodyAround));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + o), _mm256_and_si256(g, FromLeft(r, get(row, -1))));
+        PutStarts<Word>(_mm256_and_si256(g, FromRight(r, get(row, 1))), starts + o, i, hits, count);
+    }
+    return i;
+}
+
+// MarkColumnLine's blocks, as RowBlocks.
+template <typename Word, bool Black, int Out>
+KS_AVX2 int ColumnBlocks(const uint8_t *above, const uint8_t *here, const uint8_t *below, int i, int to, int words,
+                         uint8_t *starts, uint8_t *ends, int *hits, int &count) {
+    constexpr int L = 32 / static_cast<int>(sizeof(Word));
+    const __m256i flip = Black ? _mm256_setzero_si256() : _mm256_set1_epi8(static_cast<char>(0xFF));
+    for (; i + L < words && i <= to; i += L) {
+        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+        auto get = [&](const uint8_t *p, std::ptrdiff_t d) KS_AVX2 { return _mm256_xor_si256(Load(p + o + d), flip); };
+        // Bit x: column x + d of the line at p, whose block is `cur`.
+        auto toward = [&](int d, const uint8_t *p, __m256i cur) KS_AVX2 {
+            return d > 0 ? FromRight(cur, get(p, 1)) : FromLeft(cur, get(p, -1));
+        };
+        const __m256i a = get(above, 0), h = get(here, 0), b = get(below, 0);
+        const __m256i body = _mm256_and_si256(_mm256_and_si256(toward(-Out, above, a), toward(-Out, here, h)), toward(-Out, below, b));
+        const __m256i g = _mm256_andnot_si256(h, _mm256_andnot_si256(toward(Out, here, h), body));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + o), _mm256_and_si256(g, a));
+        PutStarts<Word>(_mm256_and_si256(g, b), starts + o, i, hits, count);
+    }
+    return i;
+}
+
+}  // namespace wide
+#undef KS_AVX2
+#endif
+
 // Marks one line: mark(i, load) writes the end marks of word i and returns
 // its starts, load(p, i) reading word i of a line as colour-c bits (`at`
 // with bounds, `inside` for 0 < i < words - 1); block(get, ends) does the
-// same for the 128-bit block at `ends` (Vector), get(p, d) being the block
-// of the line at p moved d bytes. Marks need a pixel of the `key` line (as
+// same for the 128-bit block at `ends` (Scan kBlocks and kWideBlocks),
+// get(p, d) being the block of the line at p moved d bytes; wideBlocks(i,
+// to, hits) marks the 256-bit blocks from word i (kWideBlocks) and returns
+// the first word it did not reach. Marks need a pixel of the `key` line (as
 // stored) in their word or next to it, so only the words from one before
 // the key's first such word to one after its last are marked (a page's
 // margins and the blank lines between text lines are passed over); the
 // ends outside them are cleared. The starts go to `marks` with their hits.
-template <typename Word, bool Black, bool Vector, typename Mark, typename Block>
-inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark &&mark, Block &&block) {
+template <typename Word, bool Black, LineScan Scan, typename Mark, typename Block, typename Wide>
+inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark &&mark, Block &&block, Wide &&wideBlocks) {
     using B = Bits<Word>;
     constexpr Word flip = Black ? Word(0) : B::kAll;
     auto at = [words](const uint8_t *p, int i) {
@@ -247,8 +334,9 @@ inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark
         put(0, mark(0, at));
         i = 1;
     }
+    if constexpr (Scan == LineScan::kWideBlocks) i = wideBlocks(i, to, hits);
 #if defined(__SSE2__)
-    if constexpr (Vector) {
+    if constexpr (Scan != LineScan::kWords) {
         // Each block has a byte on either side within the line.
         constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
         const RowVector flipBlock = Black ? RowVector::Zero() : RowVector::All();
@@ -285,9 +373,9 @@ inline Word Toward(int d, Word prev, Word cur, Word next) {
 // in the line and in the outer line, with c at x + 1 and c in the body at
 // x - 1, x and x + 1. Ends: the same with c at x - 1 instead of x + 1.
 // Black: c is black (set bits), else white. `row`, `body` and `outer` hold
-// `words` words each; pixels beyond them are white. Vector: the inner
-// words a 128-bit block at a time (row_vectors.h).
-template <typename Word, bool Black, bool Vector>
+// `words` words each; pixels beyond them are white. Scan: see LineScan
+// (the 128-bit blocks: row_vectors.h).
+template <typename Word, bool Black, LineScan Scan>
 inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words,
                         LineMarks<Word> &marks) {
     using B = Bits<Word>;
@@ -302,7 +390,15 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
         return static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext));
     };
     // Marks need c in the body (black) or a pixel that is not c in the line (white).
-    MarkLine<Word, Black, Vector>(Black ? body : row, words, marks, mark, [&](auto get, uint8_t *e) {
+    auto wideBlocks = [&](int i, int to, auto &hits) {
+#if KS_WIDE_BLOCKS
+        return wide::RowBlocks<Word, Black>(row, body, outer, i, to, words, marks.Starts(), ends, hits.list, hits.count);
+#else
+        (void)to, (void)hits;
+        return i;
+#endif
+    };
+    MarkLine<Word, Black, Scan>(Black ? body : row, words, marks, mark, [&](auto get, uint8_t *e) {
 #if defined(__SSE2__)
         const RowVector r = get(row, 0), b = get(body, 0);
         const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
@@ -313,7 +409,7 @@ inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *
         (void)get, (void)e;
         return 0;
 #endif
-    });
+    }, wideBlocks);
 }
 
 
@@ -367,7 +463,7 @@ private:
 
 template <typename Word>
 bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                 bool vectorScan, const PassProgress &progress) {
+                 LineScan scan, const PassProgress &progress) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -399,13 +495,17 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
         // without branches; only the runs that pass them all are examined.
         // Lines outside the page read as the zero (white) line.
         const uint8_t *rp = row.p, *bp = body.p ? body.p : zeros.data(), *op = outer.p ? outer.p : zeros.data();
-        if (c) {
-            if (vectorScan) MarkRowLine<Word, true, true>(rp, bp, op, words, marks);
-            else MarkRowLine<Word, true, false>(rp, bp, op, words, marks);
-        } else {
-            if (vectorScan) MarkRowLine<Word, false, true>(rp, bp, op, words, marks);
-            else MarkRowLine<Word, false, false>(rp, bp, op, words, marks);
-        }
+        auto markRow = [&](auto black) {
+            constexpr bool kBlack = decltype(black)::value;
+            switch (scan) {
+                case LineScan::kWords: return MarkRowLine<Word, kBlack, LineScan::kWords>(rp, bp, op, words, marks);
+                case LineScan::kBlocks: return MarkRowLine<Word, kBlack, LineScan::kBlocks>(rp, bp, op, words, marks);
+                case LineScan::kWideBlocks:
+                    return MarkRowLine<Word, kBlack, LineScan::kWideBlocks>(rp, bp, op, words, marks);
+            }
+        };
+        if (c) markRow(std::true_type{});
+        else markRow(std::false_type{});
         for (int hit = 0; hit < marks.HitCount(); ++hit) {
             const int i = marks.Hit(hit);
             Word starts = marks.StartAt(i);
@@ -443,16 +543,16 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
     return true;
 }
 
-template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                     const PassProgress &);
-template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                     const PassProgress &);
 
 // The marks of WordColumnPass at row y (`here`), with the rows above and
 // below it. Starts: columns x whose pixel is not c here and in the outer
 // column x + Out, is c below, and whose body column x - Out is c above,
 // here and below. Ends: the same with c above instead of below.
-template <typename Word, bool Black, int Out, bool Vector>
+template <typename Word, bool Black, int Out, LineScan Scan>
 inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
                            LineMarks<Word> &marks) {
     using B = Bits<Word>;
@@ -467,7 +567,16 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
     };
     // Marks need c in the body column here (black) or a pixel here that is
     // not c (white).
-    MarkLine<Word, Black, Vector>(here, words, marks, mark, [&](auto get, uint8_t *e) {
+    auto wideBlocks = [&](int i, int to, auto &hits) {
+#if KS_WIDE_BLOCKS
+        return wide::ColumnBlocks<Word, Black, Out>(above, here, below, i, to, words, marks.Starts(), ends, hits.list,
+                                                    hits.count);
+#else
+        (void)to, (void)hits;
+        return i;
+#endif
+    };
+    MarkLine<Word, Black, Scan>(here, words, marks, mark, [&](auto get, uint8_t *e) {
 #if defined(__SSE2__)
         // Bit x: column x + d of the line at p, whose block is `cur`.
         auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
@@ -482,7 +591,7 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
         (void)get, (void)e;
         return 0;
 #endif
-    });
+    }, wideBlocks);
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's
@@ -493,7 +602,7 @@ inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint
 // pixel down their column.
 template <typename Word>
 bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                    bool vectorScan, const PassProgress &progress) {
+                    LineScan scan, const PassProgress &progress) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -611,20 +720,26 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         const uint8_t *above = r > 0 ? in.Row(r - 1) : zeros.data(), *here = in.Row(r);
         const uint8_t *below = r + 1 < h ? in.Row(r + 1) : zeros.data();
         LineMarks<Word> &marks = marksOf(r);
-        auto mark = [&](auto black, auto outward, auto vector) {
-            MarkColumnLine<Word, decltype(black)::value, decltype(outward)::value, decltype(vector)::value>(
+        auto mark = [&](auto black, auto outward, auto lineScan) {
+            MarkColumnLine<Word, decltype(black)::value, decltype(outward)::value, decltype(lineScan)::value>(
                 above, here, below, words, marks);
         };
-        auto markOutward = [&](auto black, auto vector) {
-            if (out < 0) mark(black, std::integral_constant<int, -1>{}, vector);
-            else mark(black, std::integral_constant<int, 1>{}, vector);
+        auto markOutward = [&](auto black, auto lineScan) {
+            if (out < 0) mark(black, std::integral_constant<int, -1>{}, lineScan);
+            else mark(black, std::integral_constant<int, 1>{}, lineScan);
         };
-        auto markVector = [&](auto black) {
-            if (vectorScan) markOutward(black, std::true_type{});
-            else markOutward(black, std::false_type{});
+        auto markScan = [&](auto black) {
+            switch (scan) {
+                case LineScan::kWords:
+                    return markOutward(black, std::integral_constant<LineScan, LineScan::kWords>{});
+                case LineScan::kBlocks:
+                    return markOutward(black, std::integral_constant<LineScan, LineScan::kBlocks>{});
+                case LineScan::kWideBlocks:
+                    return markOutward(black, std::integral_constant<LineScan, LineScan::kWideBlocks>{});
+            }
         };
-        if (c) markVector(std::true_type{});
-        else markVector(std::false_type{});
+        if (c) markScan(std::true_type{});
+        else markScan(std::false_type{});
         // The last row starts no run.
         if (r + 1 == h) marks.SetHitCount(0);
     };
@@ -691,9 +806,18 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     return true;
 }
 
-template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                        const PassProgress &);
-template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                        const PassProgress &);
+
+bool WideBlocksAvailable() {
+#if KS_WIDE_BLOCKS
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
 
 }  // namespace ks::smooth_detail
