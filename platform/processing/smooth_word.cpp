@@ -173,6 +173,13 @@ public:
     Word StartAt(int i) const { return Bits<Word>::Load(starts_.data() + Offset(i)); }
     // The end marks of word i; none beyond the line.
     Word EndAt(int i) const { return i < words_ ? Bits<Word>::Load(ends_.data() + Offset(i)) : Word(0); }
+    // The same as stored (0 <= i < words), for OR-ing several before one
+    // Bits::Swap.
+    Word RawEndAt(int i) const {
+        Word e;
+        std::memcpy(&e, ends_.data() + Offset(i), sizeof e);
+        return e;
+    }
     // The list of words with a start, built as they are marked, in order,
     // without a branch: Hits().Add(i, starts != 0) for each word, then
     // SetHitCount(Hits().count). A local count, so that the stores into the
@@ -235,10 +242,12 @@ KS_AVX2 inline void PutStarts(__m256i starts, uint8_t *at, int i, int *hits, int
     const unsigned zero = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(starts, _mm256_setzero_si256())));
     constexpr int kLanes = 32 / static_cast<int>(sizeof(Word));
     constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
+    int n = count;  // a local: the stores into `hits` cannot change it
     for (int k = 0; k < kLanes; ++k) {
-        hits[count] = i + k;
-        count += ((~zero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0;
+        hits[n] = i + k;
+        n += ((~zero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0;
     }
+    count = n;
 }
 
 // MarkRowLine's blocks from word i while they lie within the line with a
@@ -316,13 +325,13 @@ inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark
     uint8_t *starts = marks.Starts(), *ends = marks.Ends();
     auto hits = marks.Hits();
     int first = 0;
-    while (first + 1 < words && (keyAt(first) | keyAt(first + 1)) == 0) first += 2;
+    while (first + 3 < words && (keyAt(first) | keyAt(first + 1) | keyAt(first + 2) | keyAt(first + 3)) == 0) first += 4;
     while (first < words && keyAt(first) == 0) ++first;
     int i = std::max(first - 1, 0), to = -1;
     const int from = i;
     if (first < words) {
         int last = words - 1;
-        while (last > first && (keyAt(last) | keyAt(last - 1)) == 0) last -= 2;
+        while (last - 3 > first && (keyAt(last) | keyAt(last - 1) | keyAt(last - 2) | keyAt(last - 3)) == 0) last -= 4;
         while (keyAt(last) == 0) --last;
         to = std::min(last + 1, words - 1);
     }
@@ -510,10 +519,18 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
             const int i = marks.Hit(hit);
             Word starts = marks.StartAt(i);
             if (endFilter) {
-                const Word e0 = marks.EndAt(i), e1 = marks.EndAt(i + 1);
-                Word reach = 0;
-                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | (e0 << k) | (e1 >> (K - k)));
-                starts = static_cast<Word>(starts & reach);
+                // The ends at x + 2 .. x + length + 1 of the words i and i + 1
+                // seen as one: OR of the pair moved by 0 .. length - 1, by
+                // doubling, then by 2 more.
+                Word hi = marks.EndAt(i), lo = marks.EndAt(i + 1);
+                auto orMoved = [&](int k) {  // 0 < k < K
+                    hi = static_cast<Word>(hi | (hi << k) | (lo >> (K - k)));
+                    lo = static_cast<Word>(lo | (lo << k));
+                };
+                int span = 1;
+                for (; 2 * span <= setup.length; span *= 2) orMoved(span);
+                if (span < setup.length) orMoved(setup.length - span);
+                starts = static_cast<Word>(starts & ((hi << 2) | (lo >> (K - 2))));
             }
             while (starts) {
                 const int lz = B::LeadingZeros(starts);
@@ -713,13 +730,11 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     std::vector<LineMarks<Word>> ring(static_cast<std::size_t>(ringRows), LineMarks<Word>(words));
     // ringTwice[j]: the ring's slot j % ringRows, so that rows y .. y + delay
     // are the entries from y % ringRows on.
-    std::vector<LineMarks<Word> *> ringTwice(static_cast<std::size_t>(2 * ringRows));
+    std::vector<LineMarks<Word> *> ringTwice(static_cast<std::size_t>(2 * ringRows + 2));
     for (std::size_t j = 0; j < ringTwice.size(); ++j) ringTwice[j] = &ring[j % static_cast<std::size_t>(ringRows)];
-    auto marksOf = [&](int r) -> LineMarks<Word> & { return ring[static_cast<std::size_t>(r % ringRows)]; };
-    auto markRow = [&](int r) {
+    auto markRow = [&](int r, LineMarks<Word> &marks) {
         const uint8_t *above = r > 0 ? in.Row(r - 1) : zeros.data(), *here = in.Row(r);
         const uint8_t *below = r + 1 < h ? in.Row(r + 1) : zeros.data();
-        LineMarks<Word> &marks = marksOf(r);
         auto mark = [&](auto black, auto outward, auto lineScan) {
             MarkColumnLine<Word, decltype(black)::value, decltype(outward)::value, decltype(lineScan)::value>(
                 above, here, below, words, marks);
@@ -776,23 +791,26 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
             for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
         }
     };
-    for (int r = 0; r < h - 1 + delay; ++r) {
-        if (r < h) markRow(r);
+    // Slots of row r (marked now) and row y (examined now) in the ring.
+    for (int r = 0, slotR = 0, slotY = 0; r < h - 1 + delay; ++r) {
+        if (r < h) markRow(r, *ringTwice[static_cast<std::size_t>(slotR)]);
+        if (++slotR == ringRows) slotR = 0;
         const int y = r - delay;
         if (y < 0) continue;
-        const LineMarks<Word> &marks = marksOf(y);
+        const LineMarks<Word> &marks = *ringTwice[static_cast<std::size_t>(slotY)];
         // The rows that may end a run from row y, y + 2 to y + length + 1;
         // rows from h on end none (a run reaching the last row touches the
         // border).
-        LineMarks<Word> *const *endMarks = endFilter ? ringTwice.data() + y % ringRows + 2 : nullptr;
+        LineMarks<Word> *const *endMarks = ringTwice.data() + slotY + 2;
+        if (++slotY == ringRows) slotY = 0;
         const int endRows = std::min(setup.length, h - y - 2);
         for (int hit = 0; hit < marks.HitCount(); ++hit) {
             const int i = marks.Hit(hit);
             Word starts = marks.StartAt(i);
             if (endFilter) {
                 Word reach = 0;
-                for (int k = 0; k < endRows; ++k) reach = static_cast<Word>(reach | endMarks[k]->EndAt(i));
-                starts = static_cast<Word>(starts & reach);
+                for (int k = 0; k < endRows; ++k) reach = static_cast<Word>(reach | endMarks[k]->RawEndAt(i));
+                starts = static_cast<Word>(starts & B::Swap(reach));
                 if (starts == 0) continue;
             }
             examine(y, i, starts);
