@@ -234,7 +234,7 @@ TEST(SmoothKernels, WordKernelsMatchTheReference) {
         Mask region(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) region.Set(x, y, (x / 16 + y / 11) % 3 != 0);
-        for (int length : {1, 2, 3, 4, 5, 8, 30, 31, 40, 62, 63})
+        for (int length : {1, 2, 3, 4, 5, 8, 16, 17, 30, 31, 40, 62, 63})
             for (bool favor : {false, true})
                 for (const Mask *r : {static_cast<const Mask *>(nullptr), static_cast<const Mask *>(&region)}) {
                     BitImage ref;
