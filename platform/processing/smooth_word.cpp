@@ -649,12 +649,13 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         Word columns;  // the run columns x of the boxes, at bit x
     };
     std::vector<WordBox> wordBoxes;
-    // Bit x: the pixel of column x + s of row y (|s| < K), colour c set.
-    auto shiftedBy = [&](int y, int i, int s) -> Word {
-        const Word cur = load(y, i);
-        if (s > 0) return static_cast<Word>((cur << s) | (load(y, i + 1) >> (K - s)));
-        if (s < 0) return static_cast<Word>((cur >> -s) | (load(y, i - 1) << (K + s)));
-        return cur;
+    // Bit x: column x + s (0 < |s| < K) of the rows whose words at i and at
+    // the neighbour toward s are `cur` and `side`. A move by s bits takes
+    // each bit from one of the two words only, so it may be applied once to
+    // the AND or OR of several rows' words instead of to each row.
+    auto moved = [](int s, Word cur, Word side) -> Word {
+        if (s > 0) return static_cast<Word>((cur << s) | (side >> (K - s)));
+        return static_cast<Word>((cur >> -s) | (side << (K + s)));
     };
     auto ExamineWords = [&](int y, int i, Word starts) {
         const int a = y + 1;
@@ -664,16 +665,31 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
             if (a + n >= h) break;  // a run reaching the last row touches the border
             Word live = static_cast<Word>(longer & ~load(a + n, i));  // runs of exactly n
             if (live == 0) continue;
+            // The body: column x - out is c over rows [a - m, a + n + m).
             const int m = BodyMargin(n);
-            for (int r = a - m; r < a + n + m && live != 0; ++r) live = static_cast<Word>(live & shiftedBy(r, i, -out));
+            Word bodyCur = B::kAll, bodySide = B::kAll;
+            for (int r = a - m; r < a + n + m; ++r) {
+                bodyCur = static_cast<Word>(bodyCur & load(r, i));
+                bodySide = static_cast<Word>(bodySide & load(r, i - out));
+            }
+            live = static_cast<Word>(live & moved(-out, bodyCur, bodySide));
+            if (live == 0) continue;
+            // The seal at depth d: no c in column x + out * d over rows
+            // [a - 1, a + n]; the flanks before it: none at rows a - 1 and a + n.
+            Word anyCur = 0, anySide = 0;
+            for (int r = a - 1; r <= a + n; ++r) {
+                anyCur = static_cast<Word>(anyCur | load(r, i));
+                anySide = static_cast<Word>(anySide | load(r, i + out));
+            }
+            const Word flankCur = static_cast<Word>(load(a - 1, i) | load(a + n, i));
+            const Word flankSide = static_cast<Word>(load(a - 1, i + out) | load(a + n, i + out));
             for (int d = 1; d <= setup.depth && live != 0; ++d) {
-                Word any = 0;  // c in column x + out * d over rows [a - 1, a + n]
-                for (int r = a - 1; r <= a + n; ++r) any = static_cast<Word>(any | shiftedBy(r, i, out * d));
+                const Word any = moved(out * d, anyCur, anySide);
                 const Word sealed = static_cast<Word>(live & ~any);
                 if (sealed != 0) wordBoxes.push_back(WordBox{a, i, n, d, sealed});
                 live = static_cast<Word>(live & any);
                 if (d == setup.depth) break;
-                live = static_cast<Word>(live & ~shiftedBy(a - 1, i, out * d) & ~shiftedBy(a + n, i, out * d));
+                live = static_cast<Word>(live & ~moved(out * d, flankCur, flankSide));
             }
         }
     };
