@@ -250,34 +250,41 @@ KS_AVX2 inline void PutStarts(__m256i starts, uint8_t *at, int i, int *hits, int
     count = n;
 }
 
-// MarkRowLine's blocks from word i while they lie within the line with a
-// byte on either side and i <= to; returns the first word not reached.
-template <typename Word, bool Black>
-KS_AVX2 int RowBlocks(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int i, int to, int words,
-                      uint8_t *starts, uint8_t *ends, int *hits, int &count) {
+// The blocks from word i while they lie within the line with a byte on
+// either side and i <= to: block(get, ends) writes a block's end marks at
+// `ends` and returns its starts, get(p, d) being the block of the line at p
+// moved d bytes, colour c as set bits. Returns the first word not reached.
+template <typename Word, bool Black, typename Block>
+KS_AVX2 inline int EachBlock(int i, int to, int words, uint8_t *starts, uint8_t *ends, int *hits, int &count,
+                             Block &&block) {
     constexpr int L = 32 / static_cast<int>(sizeof(Word));
     const __m256i flip = Black ? _mm256_setzero_si256() : _mm256_set1_epi8(static_cast<char>(0xFF));
     for (; i + L < words && i <= to; i += L) {
         const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
         auto get = [&](const uint8_t *p, std::ptrdiff_t d) KS_AVX2 { return _mm256_xor_si256(Load(p + o + d), flip); };
-        const __m256i r = get(row, 0), b = get(body, 0);
-        const __m256i bodyAround = _mm256_and_si256(_mm256_and_si256(b, FromLeft(b, get(body, -1))), FromRight(b, get(body, 1)));
-        const __m256i g = _mm256_andnot_si256(r, _mm256_andnot_si256(get(outer, 0), bodyAround));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + o), _mm256_and_si256(g, FromLeft(r, get(row, -1))));
-        PutStarts<Word>(_mm256_and_si256(g, FromRight(r, get(row, 1))), starts + o, i, hits, count);
+        PutStarts<Word>(block(get, ends + o), starts + o, i, hits, count);
     }
     return i;
 }
 
-// MarkColumnLine's blocks, as RowBlocks.
+// MarkRowLine's blocks, as EachBlock.
+template <typename Word, bool Black>
+KS_AVX2 int RowBlocks(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int i, int to, int words,
+                      uint8_t *starts, uint8_t *ends, int *hits, int &count) {
+    return EachBlock<Word, Black>(i, to, words, starts, ends, hits, count, [&](auto get, uint8_t *e) KS_AVX2 {
+        const __m256i r = get(row, 0), b = get(body, 0);
+        const __m256i bodyAround = _mm256_and_si256(_mm256_and_si256(b, FromLeft(b, get(body, -1))), FromRight(b, get(body, 1)));
+        const __m256i g = _mm256_andnot_si256(r, _mm256_andnot_si256(get(outer, 0), bodyAround));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(e), _mm256_and_si256(g, FromLeft(r, get(row, -1))));
+        return _mm256_and_si256(g, FromRight(r, get(row, 1)));
+    });
+}
+
+// MarkColumnLine's blocks, as EachBlock.
 template <typename Word, bool Black, int Out>
 KS_AVX2 int ColumnBlocks(const uint8_t *above, const uint8_t *here, const uint8_t *below, int i, int to, int words,
                          uint8_t *starts, uint8_t *ends, int *hits, int &count) {
-    constexpr int L = 32 / static_cast<int>(sizeof(Word));
-    const __m256i flip = Black ? _mm256_setzero_si256() : _mm256_set1_epi8(static_cast<char>(0xFF));
-    for (; i + L < words && i <= to; i += L) {
-        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        auto get = [&](const uint8_t *p, std::ptrdiff_t d) KS_AVX2 { return _mm256_xor_si256(Load(p + o + d), flip); };
+    return EachBlock<Word, Black>(i, to, words, starts, ends, hits, count, [&](auto get, uint8_t *e) KS_AVX2 {
         // Bit x: column x + d of the line at p, whose block is `cur`.
         auto toward = [&](int d, const uint8_t *p, __m256i cur) KS_AVX2 {
             return d > 0 ? FromRight(cur, get(p, 1)) : FromLeft(cur, get(p, -1));
@@ -285,10 +292,9 @@ KS_AVX2 int ColumnBlocks(const uint8_t *above, const uint8_t *here, const uint8_
         const __m256i a = get(above, 0), h = get(here, 0), b = get(below, 0);
         const __m256i body = _mm256_and_si256(_mm256_and_si256(toward(-Out, above, a), toward(-Out, here, h)), toward(-Out, below, b));
         const __m256i g = _mm256_andnot_si256(h, _mm256_andnot_si256(toward(Out, here, h), body));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + o), _mm256_and_si256(g, a));
-        PutStarts<Word>(_mm256_and_si256(g, b), starts + o, i, hits, count);
-    }
-    return i;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(e), _mm256_and_si256(g, a));
+        return _mm256_and_si256(g, b);
+    });
 }
 
 }  // namespace wide
