@@ -1,9 +1,10 @@
 // smooth_word.cpp - the word kernel of the smoothing effect: run finding and
 // range tests a machine word at a time, over the rows of a page and over its
 // columns (a word then holds neighbouring columns), in place on one copy.
-// With SSE2 the start tests, where most of the time goes, take the inner words of a
-// line 128 bits at a time (row_vectors.h); the words with a hit are then
-// examined as before, so both ways give the same boxes.
+// The start and end tests, where most of the time goes, mark whole lines
+// without a branch, 128 bits at a time with SSE2 (row_vectors.h) and 256
+// with AVX2 where the processor has it; only the words with a start are
+// then examined, so every way gives the same boxes.
 //
 // Words are read from the byte rows most significant byte first, so that the
 // leftmost pixel is the word's top bit whatever the machine's byte order;
