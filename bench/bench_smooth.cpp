@@ -52,7 +52,7 @@ void BM_Smooth(benchmark::State &state) {
         benchmark::DoNotOptimize(ks::Smooth(ks::PageRecordOf(work), params, ks::EffectContext{}));
     }
 }
-BENCHMARK(BM_Smooth)->ArgNames({"scale", "length"})->Args({1, 2})->Args({2, 2})->Args({1, 1})->Args({1, 4})->Args({1, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Smooth)->ArgNames({"scale", "length"})->Args({1, 2})->Args({2, 2})->Args({1, 1})->Args({1, 4})->Args({1, 8})->Args({2, 8})->Unit(benchmark::kMillisecond);
 
 void BM_SmoothKernel(benchmark::State &state) {
     const BitImage &page = Page(1);
@@ -64,8 +64,9 @@ void BM_SmoothKernel(benchmark::State &state) {
     }
 }
 // 0 reference, 1 32-bit words, 2 64-bit words, 3 and 4 the same with the
-// start tests on 128-bit blocks (3: the DLL's).
-BENCHMARK(BM_SmoothKernel)->ArgName("kernel")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// start tests on 128-bit blocks (3: the DLL's), 5 64-bit words with 256-bit
+// blocks where the processor has them.
+BENCHMARK(BM_SmoothKernel)->ArgName("kernel")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_LeptCloseBrick3(benchmark::State &state) {
     PIX *pix = ToPix(Page(static_cast<int>(state.range(0))));

@@ -4,16 +4,15 @@
 // The bytes are taken as they lie (MSB first within a byte, so byte order
 // is pixel order) and never turned into words: a one-pixel move along the
 // row is then a move of one bit within each byte, filled from the next or
-// previous byte. Only the word kernels' start tests use this; they turn a
-// block back into words (Lane) to examine the few words that hold a hit, so
-// the answers are those of the word kernels, bit for bit.
+// previous byte. Only the smoothing kernel's line marks use this; they
+// store the blocks as the line's bytes lie, and the word code reads them
+// back as words, so the answers are those of the word kernels, bit for bit.
 //
 // The DLL is built with SSE2 as its CPU baseline (docs/win32-layer.md);
 // without __SSE2__ there is no RowVector and the callers keep to words.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,13 +29,18 @@ struct RowVector {
     static RowVector Load(const uint8_t *p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))}; }
     static RowVector Zero() { return {_mm_setzero_si128()}; }
     static RowVector All() { return {_mm_set1_epi8(static_cast<char>(0xFF))}; }
+    // Writes the bytes to p[0..15]; no alignment needed.
+    void Store(uint8_t *p) const { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); }
 
     RowVector operator&(RowVector o) const { return {_mm_and_si128(v, o.v)}; }
     RowVector operator|(RowVector o) const { return {_mm_or_si128(v, o.v)}; }
     RowVector operator^(RowVector o) const { return {_mm_xor_si128(v, o.v)}; }
     // ~this & o, one instruction.
     RowVector AndNot(RowVector o) const { return {_mm_andnot_si128(v, o.v)}; }
-    bool IsZero() const { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
+    // Bit k set where byte k is not zero.
+    unsigned NonzeroBytes() const {
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFu;
+    }
 
     // Bit x of the result is pixel x + 1: `cur` moved one pixel toward the
     // row's start; `next` is the block one byte further on (p + 1), which
@@ -54,16 +58,6 @@ struct RowVector {
         return {_mm_or_si128(down, in)};
     }
 
-    // The raw bytes of word k of the block (Word of 4 or 8 bytes), in the
-    // order they lie in memory: the caller swaps them as its own loads do.
-    template <typename Word>
-    Word Lane(int k) const {
-        alignas(16) uint8_t bytes[kBytes];
-        _mm_store_si128(reinterpret_cast<__m128i *>(bytes), v);
-        Word w;
-        std::memcpy(&w, bytes + k * static_cast<int>(sizeof(Word)), sizeof w);
-        return w;
-    }
 };
 #endif
 

@@ -39,11 +39,15 @@ public:
                 std::swap(cur_, next_);
                 return true;
             case Kernel::kWord32:
+                return RunWords<uint32_t>(setup, columns, region, LineScan::kWords, progress);
             case Kernel::kWord32Vector:
-                return RunWords<uint32_t>(setup, columns, region, kernel_ == Kernel::kWord32Vector, progress);
+                return RunWords<uint32_t>(setup, columns, region, LineScan::kBlocks, progress);
             case Kernel::kWord64:
+                return RunWords<uint64_t>(setup, columns, region, LineScan::kWords, progress);
             case Kernel::kWord64Vector:
-                return RunWords<uint64_t>(setup, columns, region, kernel_ == Kernel::kWord64Vector, progress);
+                return RunWords<uint64_t>(setup, columns, region, LineScan::kBlocks, progress);
+            case Kernel::kWord64Wide:
+                return RunWords<uint64_t>(setup, columns, region, LineScan::kWideBlocks, progress);
         }
         return true;
     }
@@ -51,10 +55,10 @@ public:
 
 private:
     template <typename Word>
-    bool RunWords(const PassSetup &setup, bool columns, const Mask *region, bool vectorScan,
+    bool RunWords(const PassSetup &setup, bool columns, const Mask *region, LineScan scan,
                   const PassProgress &progress) {
-        if (columns) return WordColumnPass<Word>(cur_, setup, region, boxes_, vectorScan, progress);
-        return WordRowPass<Word>(cur_, setup, region, boxes_, vectorScan, progress);
+        if (columns) return WordColumnPass<Word>(cur_, setup, region, boxes_, scan, progress);
+        return WordRowPass<Word>(cur_, setup, region, boxes_, scan, progress);
     }
 
     BitImage cur_, next_;  // next_: second buffer of the reference
@@ -67,7 +71,11 @@ private:
 // The start tests on 128-bit blocks: measured 1.3 to 1.4 times as fast in
 // the DLL's 32-bit code and 1.1 times in the 64-bit build
 // (docs/performance/smooth.md). A build without SSE2 runs plain words.
-Kernel NativeKernel() { return sizeof(void *) >= 8 ? Kernel::kWord64Vector : Kernel::kWord32Vector; }
+// 256-bit blocks where this build and processor have them.
+Kernel NativeKernel() {
+    if (sizeof(void *) < 8) return Kernel::kWord32Vector;
+    return WideBlocksAvailable() ? Kernel::kWord64Wide : Kernel::kWord64Vector;
+}
 
 bool SmoothImage(BitImage in, const Mask *region, int length, bool favorNicks, Kernel kernel,
                  const Progress &progress, BitImage &out) {

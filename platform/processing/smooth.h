@@ -56,11 +56,13 @@ namespace smooth_detail {
 // ranges a machine word at a time, over rows and columns alike; the reference kernel tests each pixel with plain loops. All give
 // the same result bit for bit; the tests hold them to that.
 // The Vector kinds run the start tests on 128-bit blocks (SSE2) and are the
-// plain word kernels where the build has no SSE2.
-enum class Kernel { kReference, kWord32, kWord64, kWord32Vector, kWord64Vector };
+// plain word kernels where the build has no SSE2; Wide runs them on 256-bit
+// blocks (AVX2) where the build and the processor have it, else on 128-bit
+// blocks.
+enum class Kernel { kReference, kWord32, kWord64, kWord32Vector, kWord64Vector, kWord64Wide };
 
 // The kernel the product uses: words of the platform's native width, start
-// tests on 128-bit blocks.
+// tests on the widest blocks the build and processor run.
 Kernel NativeKernel();
 
 // Smooths `in` (taken by value: move a scratch copy in) into `out` with the given kernel, changing only the

@@ -58,22 +58,30 @@ private:
     int from_, to_, lines_;
 };
 
+// How a pass finds the marks of a line (its start and end tests): a word
+// at a time, 128-bit blocks (SSE2; plain words where the build has none),
+// or 256-bit blocks (AVX2; 128-bit blocks where this build or processor has
+// none, see WideBlocksAvailable). The result is the same every way.
+enum class LineScan { kWords, kBlocks, kWideBlocks };
+
+// Whether kWideBlocks runs 256-bit blocks here: x86-64 builds outside
+// Windows, on a processor with AVX2 (asked at run time).
+bool WideBlocksAvailable();
+
 // Word pass over the rows of `image`, in place: finds the protrusions
 // (their box lines go to `boxes`, a scratch list) and changes the pixels of
 // each box once no later line's scan reads the lines it changes, so the
 // result equals ReferencePass with columns false, and the boxes kept at
 // once are those of a band of lines. Word is uint32_t or uint64_t.
-// vectorScan: the start tests take the line's inner words a 128-bit block
-// at a time (row_vectors.h; plain words where the build has no SSE2); the
-// result is the same either way. Returns false, with the image part
-// smoothed, when `progress` said stop.
+// scan: how the marks of each line are found. Returns false, with the
+// image part smoothed, when `progress` said stop.
 template <typename Word>
 bool WordRowPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                 bool vectorScan, const PassProgress &progress);
+                 LineScan scan, const PassProgress &progress);
 
-extern template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+extern template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                            const PassProgress &);
-extern template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+extern template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                            const PassProgress &);
 
 // Word pass over the columns of `image`, in place, in the same way; equals
@@ -81,16 +89,16 @@ extern template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const 
 // end row).
 template <typename Word>
 bool WordColumnPass(BitImage &image, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                    bool vectorScan, const PassProgress &progress);
+                    LineScan scan, const PassProgress &progress);
 
-extern template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+extern template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                               const PassProgress &);
-extern template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+extern template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                               const PassProgress &);
 
 // Up to this length the column pass tests each start against the ends
 // within reach; above it the test would cost more than it saves.
-constexpr int kColumnEndFilterLength = 4;
+constexpr int kColumnEndFilterLength = 16;
 // Up to this length the column pass examines the starts of a word all at
 // once with word operations; above it, one by one down their columns.
 constexpr int kColumnWordwiseLength = 4;

@@ -1,9 +1,10 @@
 // smooth_word.cpp - the word kernel of the smoothing effect: run finding and
 // range tests a machine word at a time, over the rows of a page and over its
 // columns (a word then holds neighbouring columns), in place on one copy.
-// With SSE2 the start tests, where most of the time goes, take the inner words of a
-// line 128 bits at a time (row_vectors.h); the words with a hit are then
-// examined as before, so both ways give the same boxes.
+// The start and end tests, where most of the time goes, mark whole lines
+// without a branch, 128 bits at a time with SSE2 (row_vectors.h) and 256
+// with AVX2 where the processor has it; only the words with a start are
+// then examined, so every way gives the same boxes.
 //
 // Words are read from the byte rows most significant byte first, so that the
 // leftmost pixel is the word's top bit whatever the machine's byte order;
@@ -16,6 +17,15 @@
 #include <vector>
 
 #include "row_vectors.h"
+
+// 256-bit blocks: x86-64 builds outside Windows (the Windows 64-bit
+// compiler does not keep 32-byte stack alignment for AVX spills).
+#if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__)
+#define KS_WIDE_BLOCKS 1
+#include <immintrin.h>
+#else
+#define KS_WIDE_BLOCKS 0
+#endif
 #include "smooth.h"
 #include "smooth_kernels.h"
 
@@ -144,81 +154,278 @@ void ClearBoxLine(const BitImage &in, const Mask *region, BitImage &out, int y, 
     }
 }
 
-#if defined(__SSE2__)
-// The inner words of a line a 128-bit block at a time: words i .. i + L - 1
-// from i = 1, each block with a byte on either side within the line (the
-// line is `words` words long). Calls block(i, get) for the blocks whose
-// `key` bytes are not all zero (the word scans' skip test), where get(p, d)
-// is the block of the line at p moved d bytes, colour c as set bits; then
-// calls examine(i + k, starts) for each word k of the block whose starts
-// are not zero, turned into words as Bits::Load turns them. Returns the
-// first word it did not reach.
-template <typename Word, bool Black, typename Block, typename Examine>
-inline int ScanInnerBlocks(const uint8_t *key, int words, Block &&block, Examine &examine) {
-    constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
-    const RowVector flip = Black ? RowVector::Zero() : RowVector::All();
-    int i = 1;
-    for (; i + L < words; i += L) {
-        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
-        if (RowVector::Load(key + o).IsZero()) continue;
-        auto get = [o, flip](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flip; };
-        const RowVector starts = block(get);
-        if (starts.IsZero()) continue;
-        for (int k = 0; k < L; ++k) {
-            const Word s = Bits<Word>::Swap(starts.Lane<Word>(k));
-            if (s != 0) examine(i + k, s);
+// The start and end marks of one line of a pass, for all its words: a
+// start may begin a protrusion one pixel on, an end may close one (see the
+// passes for what each tests). They are found for every word without a
+// branch, then the words with a start are listed (`hits`), so that the scan
+// takes no branch per word that it could mispredict; only the listed words
+// are examined. Marks are kept as the line's bytes lie: Bits::Load turns
+// them into words.
+template <typename Word>
+class LineMarks {
+public:
+    explicit LineMarks(int words)
+        : words_(std::max(words, 0)),
+          starts_(static_cast<std::size_t>(words_) * sizeof(Word)),
+          ends_(starts_.size()),
+          hits_(static_cast<std::size_t>(words_)) {}
+    uint8_t *Starts() { return starts_.data(); }
+    uint8_t *Ends() { return ends_.data(); }
+    Word StartAt(int i) const { return Bits<Word>::Load(starts_.data() + Offset(i)); }
+    // The end marks of word i; none beyond the line.
+    Word EndAt(int i) const { return i < words_ ? Bits<Word>::Load(ends_.data() + Offset(i)) : Word(0); }
+    // The same as stored (0 <= i < words), for OR-ing several before one
+    // Bits::Swap.
+    Word RawEndAt(int i) const {
+        Word e;
+        std::memcpy(&e, ends_.data() + Offset(i), sizeof e);
+        return e;
+    }
+    // The list of words with a start, built as they are marked, in order,
+    // without a branch: Hits().Add(i, starts != 0) for each word, then
+    // SetHitCount(Hits().count). A local count, so that the stores into the
+    // list do not make the compiler read it back for every word.
+    struct HitWriter {
+        int *list;
+        int count = 0;
+        void Add(int i, bool hit) {
+            list[count] = i;
+            count += hit;
         }
+    };
+    HitWriter Hits() { return HitWriter{hits_.data()}; }
+    // Words [from, to) have just been marked: the end marks outside them
+    // are cleared where an earlier line left some.
+    void SetMarked(int from, int to) {
+        auto clear = [this](int a, int b) {
+            if (a < b) std::memset(ends_.data() + Offset(a), 0, Offset(b - a));
+        };
+        clear(markedFrom_, std::min(from, markedTo_));
+        clear(std::max(to, markedFrom_), markedTo_);
+        markedFrom_ = from;
+        markedTo_ = to;
+    }
+    void SetHitCount(int n) { count_ = n; }
+    int HitCount() const { return count_; }
+    int Hit(int k) const { return hits_[static_cast<std::size_t>(k)]; }
+
+private:
+    static std::size_t Offset(int i) { return static_cast<std::size_t>(i) * sizeof(Word); }
+    int words_;
+    std::vector<uint8_t> starts_, ends_;
+    std::vector<int> hits_;
+    int count_ = 0;
+    int markedFrom_ = 0, markedTo_ = 0;  // ends outside are zero
+};
+
+#if KS_WIDE_BLOCKS
+// 256-bit blocks (AVX2), the same byte-wise moves as RowVector's: chosen at
+// run time, so only these functions are built for AVX2, and no vector
+// crosses a call to code built without it.
+#define KS_AVX2 __attribute__((target("avx2")))
+namespace wide {
+
+KS_AVX2 inline __m256i Load(const uint8_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
+// Bit x: pixel x + 1 (`next`: the block one byte on).
+KS_AVX2 inline __m256i FromRight(__m256i cur, __m256i next) {
+    const __m256i up = _mm256_add_epi8(cur, cur);
+    return _mm256_or_si256(up, _mm256_and_si256(_mm256_srli_epi16(next, 7), _mm256_set1_epi8(0x01)));
+}
+// Bit x: pixel x - 1 (`prev`: the block one byte before).
+KS_AVX2 inline __m256i FromLeft(__m256i cur, __m256i prev) {
+    const __m256i down = _mm256_and_si256(_mm256_srli_epi16(cur, 1), _mm256_set1_epi8(0x7F));
+    return _mm256_or_si256(down, _mm256_and_si256(_mm256_slli_epi16(prev, 7), _mm256_set1_epi8(static_cast<char>(0x80))));
+}
+// Stores the block's starts and adds its words with a start to the hits.
+template <typename Word>
+KS_AVX2 inline void PutStarts(__m256i starts, uint8_t *at, int i, int *hits, int &count) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), starts);
+    const unsigned zero = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(starts, _mm256_setzero_si256())));
+    constexpr int kLanes = 32 / static_cast<int>(sizeof(Word));
+    constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
+    int n = count;  // a local: the stores into `hits` cannot change it
+    for (int k = 0; k < kLanes; ++k) {
+        hits[n] = i + k;
+        n += ((~zero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0;
+    }
+    count = n;
+}
+
+// The blocks from word i while they lie within the line with a byte on
+// either side and i <= to: block(get, ends) writes a block's end marks at
+// `ends` and returns its starts, get(p, d) being the block of the line at p
+// moved d bytes, colour c as set bits. Returns the first word not reached.
+template <typename Word, bool Black, typename Block>
+KS_AVX2 inline int EachBlock(int i, int to, int words, uint8_t *starts, uint8_t *ends, int *hits, int &count,
+                             Block &&block) {
+    constexpr int L = 32 / static_cast<int>(sizeof(Word));
+    const __m256i flip = Black ? _mm256_setzero_si256() : _mm256_set1_epi8(static_cast<char>(0xFF));
+    for (; i + L < words && i <= to; i += L) {
+        const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+        auto get = [&](const uint8_t *p, std::ptrdiff_t d) KS_AVX2 { return _mm256_xor_si256(Load(p + o + d), flip); };
+        PutStarts<Word>(block(get, ends + o), starts + o, i, hits, count);
     }
     return i;
 }
+
+// MarkRowLine's blocks, as EachBlock.
+template <typename Word, bool Black>
+KS_AVX2 int RowBlocks(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int i, int to, int words,
+                      uint8_t *starts, uint8_t *ends, int *hits, int &count) {
+    return EachBlock<Word, Black>(i, to, words, starts, ends, hits, count, [&](auto get, uint8_t *e) KS_AVX2 {
+        const __m256i r = get(row, 0), b = get(body, 0);
+        const __m256i bodyAround = _mm256_and_si256(_mm256_and_si256(b, FromLeft(b, get(body, -1))), FromRight(b, get(body, 1)));
+        const __m256i g = _mm256_andnot_si256(r, _mm256_andnot_si256(get(outer, 0), bodyAround));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(e), _mm256_and_si256(g, FromLeft(r, get(row, -1))));
+        return _mm256_and_si256(g, FromRight(r, get(row, 1)));
+    });
+}
+
+// MarkColumnLine's blocks, as EachBlock.
+template <typename Word, bool Black, int Out>
+KS_AVX2 int ColumnBlocks(const uint8_t *above, const uint8_t *here, const uint8_t *below, int i, int to, int words,
+                         uint8_t *starts, uint8_t *ends, int *hits, int &count) {
+    return EachBlock<Word, Black>(i, to, words, starts, ends, hits, count, [&](auto get, uint8_t *e) KS_AVX2 {
+        // Bit x: column x + d of the line at p, whose block is `cur`.
+        auto toward = [&](int d, const uint8_t *p, __m256i cur) KS_AVX2 {
+            return d > 0 ? FromRight(cur, get(p, 1)) : FromLeft(cur, get(p, -1));
+        };
+        const __m256i a = get(above, 0), h = get(here, 0), b = get(below, 0);
+        const __m256i body = _mm256_and_si256(_mm256_and_si256(toward(-Out, above, a), toward(-Out, here, h)), toward(-Out, below, b));
+        const __m256i g = _mm256_andnot_si256(h, _mm256_andnot_si256(toward(Out, here, h), body));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(e), _mm256_and_si256(g, a));
+        return _mm256_and_si256(g, b);
+    });
+}
+
+}  // namespace wide
+#undef KS_AVX2
 #endif
 
-// The start test of WordRowPass over one line, a word at a time with no
-// branch but the one on a hit: calls examine(i, starts) for each word i
-// whose `starts` (pixels x that are not c, in the line and in the outer
-// line, with c at x + 1 and c in the body at x - 1, x and x + 1) is not
-// zero. Black: c is black (set bits), else white. `row`, `body` and
-// `outer` hold `words` words each; pixels beyond them are white.
-// Vector: the inner words a 128-bit block at a time (row_vectors.h).
-template <typename Word, bool Black, bool Vector, typename Examine>
-inline void ScanStarts(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words, Examine &examine) {
+// Marks one line: mark(i, load) writes the end marks of word i and returns
+// its starts, load(p, i) reading word i of a line as colour-c bits (`at`
+// with bounds, `inside` for 0 < i < words - 1); block(get, ends) does the
+// same for the 128-bit block at `ends` (Scan kBlocks and kWideBlocks),
+// get(p, d) being the block of the line at p moved d bytes; wideBlocks(i,
+// to, hits) marks the 256-bit blocks from word i (kWideBlocks) and returns
+// the first word it did not reach. Marks need a pixel of the `key` line (as
+// stored) in their word or next to it, so only the words from one before
+// the key's first such word to one after its last are marked (a page's
+// margins and the blank lines between text lines are passed over); the
+// ends outside them are cleared. The starts go to `marks` with their hits.
+template <typename Word, bool Black, LineScan Scan, typename Mark, typename Block, typename Wide>
+inline void MarkLine(const uint8_t *key, int words, LineMarks<Word> &marks, Mark &&mark, Block &&block, Wide &&wideBlocks) {
     using B = Bits<Word>;
-    constexpr int K = B::kBits;
     constexpr Word flip = Black ? Word(0) : B::kAll;
     auto at = [words](const uint8_t *p, int i) {
         if (i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    // Starts lie where the body is c (black) or the line is not c (white):
-    // a word with none of those is passed over after one load, which is
-    // most of a page's words.
-    auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
+    auto inside = [](const uint8_t *p, int i) {
         return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    const uint8_t *key = Black ? body : row;
-    auto test = [&](int i, auto load) {
-        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) return;
-        const Word rCur = load(row, i), rNext = load(row, i + 1);
-        const Word bPrev = load(body, i - 1), bCur = load(body, i), bNext = load(body, i + 1);
-        const Word right = static_cast<Word>((rCur << 1) | (rNext >> (K - 1)));
-        const Word bodyLeft = static_cast<Word>((bCur >> 1) | (bPrev << (K - 1)));
-        const Word bodyRight = static_cast<Word>((bCur << 1) | (bNext >> (K - 1)));
-        const Word starts = static_cast<Word>(~rCur & right & ~load(outer, i) & bCur & bodyLeft & bodyRight);
-        if (starts != 0) examine(i, starts);
+    auto keyAt = [key](int i) {
+        Word k;
+        std::memcpy(&k, key + static_cast<std::size_t>(i) * sizeof(Word), sizeof k);
+        return k;
     };
-    test(0, at);
-    int from = 1;
+    uint8_t *starts = marks.Starts(), *ends = marks.Ends();
+    auto hits = marks.Hits();
+    int first = 0;
+    while (first + 3 < words && (keyAt(first) | keyAt(first + 1) | keyAt(first + 2) | keyAt(first + 3)) == 0) first += 4;
+    while (first < words && keyAt(first) == 0) ++first;
+    int i = std::max(first - 1, 0), to = -1;
+    const int from = i;
+    if (first < words) {
+        int last = words - 1;
+        while (last - 3 > first && (keyAt(last) | keyAt(last - 1) | keyAt(last - 2) | keyAt(last - 3)) == 0) last -= 4;
+        while (keyAt(last) == 0) --last;
+        to = std::min(last + 1, words - 1);
+    }
+    auto put = [&](int j, Word s) {
+        B::Store(starts + static_cast<std::size_t>(j) * sizeof(Word), s);
+        hits.Add(j, s != 0);
+    };
+    if (i == 0 && i <= to) {
+        put(0, mark(0, at));
+        i = 1;
+    }
+    if constexpr (Scan == LineScan::kWideBlocks) i = wideBlocks(i, to, hits);
 #if defined(__SSE2__)
-    if constexpr (Vector)
-        from = ScanInnerBlocks<Word, Black>(key, words, [&](auto get) {
-            const RowVector r = get(row, 0), b = get(body, 0);
-            const RowVector right = RowVector::FromRight(r, get(row, 1));
-            const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
-            return r.AndNot(right) & get(outer, 0).AndNot(bodyAround);
-        }, examine);
+    if constexpr (Scan != LineScan::kWords) {
+        // Each block has a byte on either side within the line.
+        constexpr int L = RowVector::kBytes / static_cast<int>(sizeof(Word));
+        const RowVector flipBlock = Black ? RowVector::Zero() : RowVector::All();
+        constexpr unsigned kLaneBytes = (1u << sizeof(Word)) - 1;
+        for (; i + L < words && i <= to; i += L) {
+            const std::size_t o = static_cast<std::size_t>(i) * sizeof(Word);
+            auto get = [o, flipBlock](const uint8_t *p, std::ptrdiff_t d) { return RowVector::Load(p + o + d) ^ flipBlock; };
+            const RowVector st = block(get, ends + o);
+            st.Store(starts + o);
+            const unsigned nonzero = st.NonzeroBytes();
+            for (int k = 0; k < L; ++k)
+                hits.Add(i + k, ((nonzero >> (k * static_cast<int>(sizeof(Word)))) & kLaneBytes) != 0);
+        }
+    }
 #endif
-    for (int i = from; i + 1 < words; ++i) test(i, inside);
-    if (words > 1) test(words - 1, at);
+    for (; i <= to && i + 1 < words; ++i) put(i, mark(i, inside));
+    if (i <= to) {  // the last word
+        put(i, mark(i, at));
+        ++i;
+    }
+    marks.SetMarked(from, std::max(i, from));
+    marks.SetHitCount(hits.count);
+}
+
+// Bit x: the pixel one over from x toward d (-1: x - 1, +1: x + 1), from
+// the words before, at and after.
+template <typename Word>
+inline Word Toward(int d, Word prev, Word cur, Word next) {
+    constexpr int K = Bits<Word>::kBits;
+    return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1))) : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
+}
+
+// The marks of WordRowPass over one line. Starts: pixels x that are not c,
+// in the line and in the outer line, with c at x + 1 and c in the body at
+// x - 1, x and x + 1. Ends: the same with c at x - 1 instead of x + 1.
+// Black: c is black (set bits), else white. `row`, `body` and `outer` hold
+// `words` words each; pixels beyond them are white. Scan: see LineScan
+// (the 128-bit blocks: row_vectors.h).
+template <typename Word, bool Black, LineScan Scan>
+inline void MarkRowLine(const uint8_t *row, const uint8_t *body, const uint8_t *outer, int words,
+                        LineMarks<Word> &marks) {
+    using B = Bits<Word>;
+    uint8_t *ends = marks.Ends();
+    auto mark = [&](int i, auto load) {
+        const Word rPrev = load(row, i - 1), rCur = load(row, i), rNext = load(row, i + 1);
+        const Word bCur = load(body, i);
+        const Word bodyAround = static_cast<Word>(bCur & Toward<Word>(-1, load(body, i - 1), bCur, 0) &
+                                                  Toward<Word>(+1, 0, bCur, load(body, i + 1)));
+        const Word g = static_cast<Word>(~rCur & ~load(outer, i) & bodyAround);
+        B::Store(ends + static_cast<std::size_t>(i) * sizeof(Word), static_cast<Word>(g & Toward<Word>(-1, rPrev, rCur, 0)));
+        return static_cast<Word>(g & Toward<Word>(+1, 0, rCur, rNext));
+    };
+    // Marks need c in the body (black) or a pixel that is not c in the line (white).
+    auto wideBlocks = [&](int i, int to, auto &hits) {
+#if KS_WIDE_BLOCKS
+        return wide::RowBlocks<Word, Black>(row, body, outer, i, to, words, marks.Starts(), ends, hits.list, hits.count);
+#else
+        (void)to, (void)hits;
+        return i;
+#endif
+    };
+    MarkLine<Word, Black, Scan>(Black ? body : row, words, marks, mark, [&](auto get, uint8_t *e) {
+#if defined(__SSE2__)
+        const RowVector r = get(row, 0), b = get(body, 0);
+        const RowVector bodyAround = b & RowVector::FromLeft(b, get(body, -1)) & RowVector::FromRight(b, get(body, 1));
+        const RowVector g = r.AndNot(get(outer, 0).AndNot(bodyAround));
+        (g & RowVector::FromLeft(r, get(row, -1))).Store(e);
+        return g & RowVector::FromRight(r, get(row, 1));
+#else
+        (void)get, (void)e;
+        return 0;
+#endif
+    }, wideBlocks);
 }
 
 
@@ -272,26 +479,20 @@ private:
 
 template <typename Word>
 bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                 bool vectorScan, const PassProgress &progress) {
+                 LineScan scan, const PassProgress &progress) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
     const int w = in.Width(), h = in.Height();
     const int words = (w + K - 1) / K;
     const bool c = setup.black;
-    // Loaded words are xor-ed with `flip` so that set bits are pixels of
-    // colour c; a line or word outside the page is white, which is `flip`.
-    const Word flip = c ? Word(0) : B::kAll;
     // The end filter below looks for the run's end in the next word at most.
     const bool endFilter = setup.length <= K - 2;
     const std::vector<uint8_t> zeros(static_cast<std::size_t>(words + 1) * sizeof(Word), 0);
     auto rowAt = [&](int y) {
         return Row<Word>{y >= 0 && y < h ? in.Row(y) : nullptr, w};
     };
-    auto load = [&](const uint8_t *p, int i) -> Word {
-        if (p == nullptr || i < 0 || i >= words) return flip;
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
+    LineMarks<Word> marks(words);
     // A box found on line y changes lines up to depth - 1 away; the scan of
     // line y' reads lines y' - depth to y' + 1 (outward -1) or y' - 1 to
     // y' + depth (outward +1).
@@ -306,29 +507,43 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
         // at x + 1, and has c in the body at x - 1, x and x + 1 (margin >= 2).
         // Its end b (not c) is likewise not c in the outer line, follows a c
         // pixel, and has c in the body at b - 1, b and b + 1; and b lies in
-        // [x + 2, x + length + 1]. These tests run a word at a time without
-        // branches; only the runs that pass them all are examined.
-        auto endsAt = [&](int i) -> Word {  // the pixels that may end a protrusion
-            const Word r = load(row.p, i), rl = load(row.p, i - 1);
-            const Word b0 = load(body.p, i), bl = load(body.p, i - 1), br = load(body.p, i + 1);
-            const Word left = static_cast<Word>((r >> 1) | (rl << (K - 1)));
-            return static_cast<Word>(~r & left & ~load(outer.p, i) & b0 & ((b0 >> 1) | (bl << (K - 1))) &
-                                     ((b0 << 1) | (br >> (K - 1))));
-        };
+        // [x + 2, x + length + 1]. These marks are found for the whole line
+        // without branches; only the runs that pass them all are examined.
         // Lines outside the page read as the zero (white) line.
         const uint8_t *rp = row.p, *bp = body.p ? body.p : zeros.data(), *op = outer.p ? outer.p : zeros.data();
-        auto examine = [&](int i, Word starts) {
+        auto markRow = [&](auto black) {
+            constexpr bool kBlack = decltype(black)::value;
+            switch (scan) {
+                case LineScan::kWords: return MarkRowLine<Word, kBlack, LineScan::kWords>(rp, bp, op, words, marks);
+                case LineScan::kBlocks: return MarkRowLine<Word, kBlack, LineScan::kBlocks>(rp, bp, op, words, marks);
+                case LineScan::kWideBlocks:
+                    return MarkRowLine<Word, kBlack, LineScan::kWideBlocks>(rp, bp, op, words, marks);
+            }
+        };
+        if (c) markRow(std::true_type{});
+        else markRow(std::false_type{});
+        for (int hit = 0; hit < marks.HitCount(); ++hit) {
+            const int i = marks.Hit(hit);
+            Word starts = marks.StartAt(i);
             if (endFilter) {
-                const Word e0 = endsAt(i), e1 = endsAt(i + 1);
-                Word reach = 0;
-                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | (e0 << k) | (e1 >> (K - k)));
-                starts = static_cast<Word>(starts & reach);
+                // The ends at x + 2 .. x + length + 1 of the words i and i + 1
+                // seen as one: OR of the pair moved by 0 .. length - 1, by
+                // doubling, then by 2 more.
+                Word hi = marks.EndAt(i), lo = marks.EndAt(i + 1);
+                auto orMoved = [&](int k) {  // 0 < k < K
+                    hi = static_cast<Word>(hi | (hi << k) | (lo >> (K - k)));
+                    lo = static_cast<Word>(lo | (lo << k));
+                };
+                int span = 1;
+                for (; 2 * span <= setup.length; span *= 2) orMoved(span);
+                if (span < setup.length) orMoved(setup.length - span);
+                starts = static_cast<Word>(starts & ((hi << 2) | (lo >> (K - 2))));
             }
             while (starts) {
                 const int lz = B::LeadingZeros(starts);
                 starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
                 const int a = i * K + lz + 1;
-                if (a >= w) return;
+                if (a >= w) break;
                 const int b = row.FindNext(a, !c);
                 if (b == w || b - a > setup.length) continue;
                 const int m = BodyMargin(b - a);
@@ -344,13 +559,6 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
                 }
                 for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{y + setup.outward * k, a, b});
             }
-        };
-        if (c) {
-            if (vectorScan) ScanStarts<Word, true, true>(rp, bp, op, words, examine);
-            else ScanStarts<Word, true, false>(rp, bp, op, words, examine);
-        } else {
-            if (vectorScan) ScanStarts<Word, false, true>(rp, bp, op, words, examine);
-            else ScanStarts<Word, false, false>(rp, bp, op, words, examine);
         }
         batches.AfterLine(y);
         if (!progress.Line(y)) return false;
@@ -359,63 +567,55 @@ bool WordRowPass(BitImage &in, const PassSetup &setup, const Mask *region, std::
     return true;
 }
 
-template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordRowPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                     const PassProgress &);
-template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordRowPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                     const PassProgress &);
 
-// The start test of WordColumnPass at row y = a - 1 (`here`), with the rows
-// above and below it, a word at a time with no branch but the one on a hit:
-// calls examine(i, starts) for each word i whose `starts` (columns x whose
-// pixel is not c here and in the outer column x + Out, is c below, and
-// whose body column x - Out is c above, here and below) is not zero.
-template <typename Word, bool Black, int Out, bool Vector, typename Examine>
-inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
-                             Examine &examine) {
+// The marks of WordColumnPass at row y (`here`), with the rows above and
+// below it. Starts: columns x whose pixel is not c here and in the outer
+// column x + Out, is c below, and whose body column x - Out is c above,
+// here and below. Ends: the same with c above instead of below.
+template <typename Word, bool Black, int Out, LineScan Scan>
+inline void MarkColumnLine(const uint8_t *above, const uint8_t *here, const uint8_t *below, int words,
+                           LineMarks<Word> &marks) {
     using B = Bits<Word>;
-    constexpr int K = B::kBits;
-    constexpr Word flip = Black ? Word(0) : B::kAll;
-    auto at = [words](const uint8_t *p, int i) {
-        if (i < 0 || i >= words) return flip;
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
+    uint8_t *ends = marks.Ends();
+    auto mark = [&](int i, auto load) {
+        // Bit x: column x + d of the line at p.
+        auto toward = [&](int d, const uint8_t *p) { return Toward<Word>(d, load(p, i - 1), load(p, i), load(p, i + 1)); };
+        const Word body = static_cast<Word>(toward(-Out, above) & toward(-Out, here) & toward(-Out, below));
+        const Word g = static_cast<Word>(~load(here, i) & ~toward(Out, here) & body);
+        B::Store(ends + static_cast<std::size_t>(i) * sizeof(Word), static_cast<Word>(g & load(above, i)));
+        return static_cast<Word>(g & load(below, i));
     };
-    // Bit x: column x + d, from the words before, at and after.
-    auto toward = [](int d, Word prev, Word cur, Word next) {
-        return d > 0 ? static_cast<Word>((cur << 1) | (next >> (K - 1)))
-                     : static_cast<Word>((cur >> 1) | (prev << (K - 1)));
-    };
-    // Starts are c below (black) or not c here (white): as in ScanStarts,
-    // words without such pixels are passed over after one load.
-    auto inside = [](const uint8_t *p, int i) {  // 0 < i < words - 1: no bounds to test
-        return static_cast<Word>(B::Load(p + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
-    };
-    const uint8_t *key = Black ? below : here;
-    auto test = [&](int i, auto load) {
-        if (B::Load(key + static_cast<std::size_t>(i) * sizeof(Word)) == 0) return;
-        const Word aPrev = load(above, i - 1), aCur = load(above, i), aNext = load(above, i + 1);
-        const Word hPrev = load(here, i - 1), hCur = load(here, i), hNext = load(here, i + 1);
-        const Word bPrev = load(below, i - 1), bCur = load(below, i), bNext = load(below, i + 1);
-        const Word starts = static_cast<Word>(~hCur & bCur & ~toward(Out, hPrev, hCur, hNext) &
-                                              toward(-Out, aPrev, aCur, aNext) & toward(-Out, hPrev, hCur, hNext) &
-                                              toward(-Out, bPrev, bCur, bNext));
-        if (starts != 0) examine(i, starts);
-    };
-    test(0, at);
-    int from = 1;
-#if defined(__SSE2__)
-    if constexpr (Vector)
-        from = ScanInnerBlocks<Word, Black>(key, words, [&](auto get) {
-            // Bit x: column x + d of the line at p, whose block is `cur`.
-            auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
-                return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
-            };
-            const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
-            const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
-            return h.AndNot(b) & blockToward(Out, here, h).AndNot(body);
-        }, examine);
+    // Marks need c in the body column here (black) or a pixel here that is
+    // not c (white).
+    auto wideBlocks = [&](int i, int to, auto &hits) {
+#if KS_WIDE_BLOCKS
+        return wide::ColumnBlocks<Word, Black, Out>(above, here, below, i, to, words, marks.Starts(), ends, hits.list,
+                                                    hits.count);
+#else
+        (void)to, (void)hits;
+        return i;
 #endif
-    for (int i = from; i + 1 < words; ++i) test(i, inside);
-    if (words > 1) test(words - 1, at);
+    };
+    MarkLine<Word, Black, Scan>(here, words, marks, mark, [&](auto get, uint8_t *e) {
+#if defined(__SSE2__)
+        // Bit x: column x + d of the line at p, whose block is `cur`.
+        auto blockToward = [&](int d, const uint8_t *p, RowVector cur) {
+            return d > 0 ? RowVector::FromRight(cur, get(p, 1)) : RowVector::FromLeft(cur, get(p, -1));
+        };
+        const RowVector a = get(above, 0), h = get(here, 0), b = get(below, 0);
+        const RowVector body = blockToward(-Out, above, a) & blockToward(-Out, here, h) & blockToward(-Out, below, b);
+        const RowVector g = h.AndNot(blockToward(Out, here, h).AndNot(body));
+        (g & a).Store(e);
+        return g & b;
+#else
+        (void)get, (void)e;
+        return 0;
+#endif
+    }, wideBlocks);
 }
 
 // The column pass, on the image as it lies in memory: bit x of a row's
@@ -426,7 +626,7 @@ inline void ScanColumnStarts(const uint8_t *above, const uint8_t *here, const ui
 // pixel down their column.
 template <typename Word>
 bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, std::vector<BoxLine> &boxes,
-                    bool vectorScan, const PassProgress &progress) {
+                    LineScan scan, const PassProgress &progress) {
     using B = Bits<Word>;
     constexpr int K = B::kBits;
     boxes.clear();
@@ -441,21 +641,10 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         if (y < 0 || y >= h || i < 0 || i >= words) return flip;
         return static_cast<Word>(B::Load(in.Row(y) + static_cast<std::size_t>(i) * sizeof(Word)) ^ flip);
     };
-    // Bit x of the result: the pixel of column x + d (d = -1 or +1) of row y.
-    auto shifted = [&](int y, int i, int d) -> Word {
-        const Word cur = load(y, i);
-        if (d > 0) return static_cast<Word>((cur << 1) | (load(y, i + 1) >> (K - 1)));
-        return static_cast<Word>((cur >> 1) | (load(y, i - 1) << (K - 1)));
-    };
     // Pixel (x, y) has colour c; outside the page is white.
     auto is = [&](int x, int y) {
         const bool black = x >= 0 && y >= 0 && x < w && y < h && in.Get(x, y);
         return black == c;
-    };
-    // The pixels of row y that may end a protrusion (see the row pass).
-    auto endsAt = [&](int y, int i) -> Word {
-        return static_cast<Word>(~load(y, i) & load(y - 1, i) & ~shifted(y, i, out) & shifted(y - 1, i, -out) &
-                                 shifted(y, i, -out) & shifted(y + 1, i, -out));
     };
     // Short lengths: every start of a word is examined at once, the run
     // lengths, the body, the seal and the flanks each a few word operations
@@ -467,12 +656,13 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
         Word columns;  // the run columns x of the boxes, at bit x
     };
     std::vector<WordBox> wordBoxes;
-    // Bit x: the pixel of column x + s of row y (|s| < K), colour c set.
-    auto shiftedBy = [&](int y, int i, int s) -> Word {
-        const Word cur = load(y, i);
-        if (s > 0) return static_cast<Word>((cur << s) | (load(y, i + 1) >> (K - s)));
-        if (s < 0) return static_cast<Word>((cur >> -s) | (load(y, i - 1) << (K + s)));
-        return cur;
+    // Bit x: column x + s (0 < |s| < K) of the rows whose words at i and at
+    // the neighbour toward s are `cur` and `side`. A move by s bits takes
+    // each bit from one of the two words only, so it may be applied once to
+    // the AND or OR of several rows' words instead of to each row.
+    auto moved = [](int s, Word cur, Word side) -> Word {
+        if (s > 0) return static_cast<Word>((cur << s) | (side >> (K - s)));
+        return static_cast<Word>((cur >> -s) | (side << (K + s)));
     };
     auto ExamineWords = [&](int y, int i, Word starts) {
         const int a = y + 1;
@@ -482,16 +672,31 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
             if (a + n >= h) break;  // a run reaching the last row touches the border
             Word live = static_cast<Word>(longer & ~load(a + n, i));  // runs of exactly n
             if (live == 0) continue;
+            // The body: column x - out is c over rows [a - m, a + n + m).
             const int m = BodyMargin(n);
-            for (int r = a - m; r < a + n + m && live != 0; ++r) live = static_cast<Word>(live & shiftedBy(r, i, -out));
+            Word bodyCur = B::kAll, bodySide = B::kAll;
+            for (int r = a - m; r < a + n + m; ++r) {
+                bodyCur = static_cast<Word>(bodyCur & load(r, i));
+                bodySide = static_cast<Word>(bodySide & load(r, i - out));
+            }
+            live = static_cast<Word>(live & moved(-out, bodyCur, bodySide));
+            if (live == 0) continue;
+            // The seal at depth d: no c in column x + out * d over rows
+            // [a - 1, a + n]; the flanks before it: none at rows a - 1 and a + n.
+            Word anyCur = 0, anySide = 0;
+            for (int r = a - 1; r <= a + n; ++r) {
+                anyCur = static_cast<Word>(anyCur | load(r, i));
+                anySide = static_cast<Word>(anySide | load(r, i + out));
+            }
+            const Word flankCur = static_cast<Word>(load(a - 1, i) | load(a + n, i));
+            const Word flankSide = static_cast<Word>(load(a - 1, i + out) | load(a + n, i + out));
             for (int d = 1; d <= setup.depth && live != 0; ++d) {
-                Word any = 0;  // c in column x + out * d over rows [a - 1, a + n]
-                for (int r = a - 1; r <= a + n; ++r) any = static_cast<Word>(any | shiftedBy(r, i, out * d));
+                const Word any = moved(out * d, anyCur, anySide);
                 const Word sealed = static_cast<Word>(live & ~any);
                 if (sealed != 0) wordBoxes.push_back(WordBox{a, i, n, d, sealed});
                 live = static_cast<Word>(live & any);
                 if (d == setup.depth) break;
-                live = static_cast<Word>(live & ~shiftedBy(a - 1, i, out * d) & ~shiftedBy(a + n, i, out * d));
+                live = static_cast<Word>(live & ~moved(out * d, flankCur, flankSide));
             }
         }
     };
@@ -538,59 +743,101 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     const int batchReach = setup.length + std::max(2, BodyMargin(setup.length)) + 3;
     BoxBatches<BoxLine, decltype(clearLine)> lineBatches(boxes, batchReach, clearLine);
     BoxBatches<WordBox, decltype(clearWordBox)> wordBatches(wordBoxes, batchReach, clearWordBox);
-    for (int y = 0; y + 1 < h; ++y) {  // y = a - 1, the pixel above a run starting at a
-        auto examine = [&](int i, Word starts) {
-            if (wordwise) {
-                ExamineWords(y, i, starts);
-                return;
+    // The marks of a row are found `delay` rows before its starts are
+    // examined, so that the ends of the runs from those starts (rows y + 2 to
+    // y + length + 1) are marked by then; a ring holds the marks of the rows
+    // in between. A box of row y changes rows that are read again only after
+    // its batch is applied, as without the delay.
+    const int delay = endFilter ? setup.length + 1 : 0;
+    const int ringRows = delay + 1;
+    std::vector<LineMarks<Word>> ring(static_cast<std::size_t>(ringRows), LineMarks<Word>(words));
+    // ringTwice[j]: the ring's slot j % ringRows, so that rows y .. y + delay
+    // are the entries from y % ringRows on.
+    std::vector<LineMarks<Word> *> ringTwice(static_cast<std::size_t>(2 * ringRows + 2));
+    for (std::size_t j = 0; j < ringTwice.size(); ++j) ringTwice[j] = &ring[j % static_cast<std::size_t>(ringRows)];
+    auto markRow = [&](int r, LineMarks<Word> &marks) {
+        const uint8_t *above = r > 0 ? in.Row(r - 1) : zeros.data(), *here = in.Row(r);
+        const uint8_t *below = r + 1 < h ? in.Row(r + 1) : zeros.data();
+        auto mark = [&](auto black, auto outward, auto lineScan) {
+            MarkColumnLine<Word, decltype(black)::value, decltype(outward)::value, decltype(lineScan)::value>(
+                above, here, below, words, marks);
+        };
+        auto markOutward = [&](auto black, auto lineScan) {
+            if (out < 0) mark(black, std::integral_constant<int, -1>{}, lineScan);
+            else mark(black, std::integral_constant<int, 1>{}, lineScan);
+        };
+        auto markScan = [&](auto black) {
+            switch (scan) {
+                case LineScan::kWords:
+                    return markOutward(black, std::integral_constant<LineScan, LineScan::kWords>{});
+                case LineScan::kBlocks:
+                    return markOutward(black, std::integral_constant<LineScan, LineScan::kBlocks>{});
+                case LineScan::kWideBlocks:
+                    return markOutward(black, std::integral_constant<LineScan, LineScan::kWideBlocks>{});
             }
+        };
+        if (c) markScan(std::true_type{});
+        else markScan(std::false_type{});
+        // The last row starts no run.
+        if (r + 1 == h) marks.SetHitCount(0);
+    };
+    // y = a - 1, the pixel above a run starting at a.
+    auto examine = [&](int y, int i, Word starts) {
+        if (wordwise) {
+            ExamineWords(y, i, starts);
+            return;
+        }
+        while (starts) {
+            const int lz = B::LeadingZeros(starts);
+            starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
+            const int x = i * K + lz;
+            if (x >= w) return;
+            const int a = y + 1;
+            int b = a;
+            while (b < h && b - a <= setup.length && is(x, b)) ++b;
+            if (b == h || b - a > setup.length) continue;
+            const int m = BodyMargin(b - a);
+            bool body = true;
+            for (int r = a - m; r < b + m && body; ++r) body = is(x - out, r);
+            if (!body) continue;
+            int depth = 0;
+            for (int d = 1; d <= setup.depth; ++d) {
+                const int col = x + out * d;
+                bool sealed = true;
+                for (int r = a - 1; r < b + 1 && sealed; ++r) sealed = !is(col, r);
+                if (sealed) {
+                    depth = d;
+                    break;
+                }
+                if (d == setup.depth || is(col, a - 1) || is(col, b)) break;
+            }
+            for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
+        }
+    };
+    // Slots of row r (marked now) and row y (examined now) in the ring.
+    for (int r = 0, slotR = 0, slotY = 0; r < h - 1 + delay; ++r) {
+        if (r < h) markRow(r, *ringTwice[static_cast<std::size_t>(slotR)]);
+        if (++slotR == ringRows) slotR = 0;
+        const int y = r - delay;
+        if (y < 0) continue;
+        const LineMarks<Word> &marks = *ringTwice[static_cast<std::size_t>(slotY)];
+        // The rows that may end a run from row y, y + 2 to y + length + 1;
+        // rows from h on end none (a run reaching the last row touches the
+        // border).
+        LineMarks<Word> *const *endMarks = ringTwice.data() + slotY + 2;
+        if (++slotY == ringRows) slotY = 0;
+        const int endRows = std::min(setup.length, h - y - 2);
+        for (int hit = 0; hit < marks.HitCount(); ++hit) {
+            const int i = marks.Hit(hit);
+            Word starts = marks.StartAt(i);
             if (endFilter) {
                 Word reach = 0;
-                for (int k = 2; k <= setup.length + 1; ++k) reach = static_cast<Word>(reach | endsAt(y + k, i));
-                starts = static_cast<Word>(starts & reach);
+                for (int k = 0; k < endRows; ++k) reach = static_cast<Word>(reach | endMarks[k]->RawEndAt(i));
+                starts = static_cast<Word>(starts & B::Swap(reach));
+                if (starts == 0) continue;
             }
-            while (starts) {
-                const int lz = B::LeadingZeros(starts);
-                starts = static_cast<Word>(starts & ~(Word(1) << (K - 1 - lz)));
-                const int x = i * K + lz;
-                if (x >= w) return;
-                const int a = y + 1;
-                int b = a;
-                while (b < h && b - a <= setup.length && is(x, b)) ++b;
-                if (b == h || b - a > setup.length) continue;
-                const int m = BodyMargin(b - a);
-                bool body = true;
-                for (int r = a - m; r < b + m && body; ++r) body = is(x - out, r);
-                if (!body) continue;
-                int depth = 0;
-                for (int d = 1; d <= setup.depth; ++d) {
-                    const int col = x + out * d;
-                    bool sealed = true;
-                    for (int r = a - 1; r < b + 1 && sealed; ++r) sealed = !is(col, r);
-                    if (sealed) {
-                        depth = d;
-                        break;
-                    }
-                    if (d == setup.depth || is(col, a - 1) || is(col, b)) break;
-                }
-                for (int k = 0; k < depth; ++k) boxes.push_back(BoxLine{x + out * k, a, b});
-            }
-        };
-        const uint8_t *above = y > 0 ? in.Row(y - 1) : zeros.data(), *here = in.Row(y), *below = in.Row(y + 1);
-        auto scan = [&](auto black, auto outward, auto vector) {
-            ScanColumnStarts<Word, decltype(black)::value, decltype(outward)::value, decltype(vector)::value>(
-                above, here, below, words, examine);
-        };
-        auto scanOutward = [&](auto black, auto vector) {
-            if (out < 0) scan(black, std::integral_constant<int, -1>{}, vector);
-            else scan(black, std::integral_constant<int, 1>{}, vector);
-        };
-        auto scanVector = [&](auto black) {
-            if (vectorScan) scanOutward(black, std::true_type{});
-            else scanOutward(black, std::false_type{});
-        };
-        if (c) scanVector(std::true_type{});
-        else scanVector(std::false_type{});
+            examine(y, i, starts);
+        }
         lineBatches.AfterLine(y);
         wordBatches.AfterLine(y);
         if (!progress.Line(y)) return false;
@@ -600,9 +847,18 @@ bool WordColumnPass(BitImage &in, const PassSetup &setup, const Mask *region, st
     return true;
 }
 
-template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordColumnPass<uint32_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                        const PassProgress &);
-template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, bool,
+template bool WordColumnPass<uint64_t>(BitImage &, const PassSetup &, const Mask *, std::vector<BoxLine> &, LineScan,
                                        const PassProgress &);
+
+bool WideBlocksAvailable() {
+#if KS_WIDE_BLOCKS
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
 
 }  // namespace ks::smooth_detail

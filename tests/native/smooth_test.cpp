@@ -234,12 +234,13 @@ TEST(SmoothKernels, WordKernelsMatchTheReference) {
         Mask region(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) region.Set(x, y, (x / 16 + y / 11) % 3 != 0);
-        for (int length : {1, 2, 3, 4, 5, 8, 30, 31, 40, 62, 63})
+        for (int length : {1, 2, 3, 4, 5, 8, 16, 17, 30, 31, 40, 62, 63})
             for (bool favor : {false, true})
                 for (const Mask *r : {static_cast<const Mask *>(nullptr), static_cast<const Mask *>(&region)}) {
                     BitImage ref;
                     ASSERT_TRUE(smooth_detail::SmoothImage(page, r, length, favor, Kernel::kReference, {}, ref));
-                    for (Kernel kernel : {Kernel::kWord32, Kernel::kWord64, Kernel::kWord32Vector, Kernel::kWord64Vector}) {
+                    for (Kernel kernel : {Kernel::kWord32, Kernel::kWord64, Kernel::kWord32Vector, Kernel::kWord64Vector,
+                                           Kernel::kWord64Wide}) {
                         BitImage out;
                         ASSERT_TRUE(smooth_detail::SmoothImage(page, r, length, favor, kernel, {}, out));
                         EXPECT_EQ(out, ref) << w << "x" << h << " length " << length << " favor " << favor
@@ -263,7 +264,7 @@ TEST(SmoothKernels, WordKernelMatchesTheReferenceOnARealScan) {
     for (int length : {1, 2, 4, 8}) {
         BitImage ref;
         ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, Kernel::kReference, {}, ref));
-        for (Kernel kernel : {smooth_detail::NativeKernel(), Kernel::kWord32Vector, Kernel::kWord64Vector}) {
+        for (Kernel kernel : {smooth_detail::NativeKernel(), Kernel::kWord32Vector, Kernel::kWord64Vector, Kernel::kWord64Wide}) {
             BitImage word;
             ASSERT_TRUE(smooth_detail::SmoothImage(crop, nullptr, length, true, kernel, {}, word));
             EXPECT_EQ(word, ref) << length << " kernel " << static_cast<int>(kernel);
