@@ -1,14 +1,18 @@
 // redeye.cpp - red-eye removal: the pixel access of each depth, the blob
-// rule, and the write pass that runs only after the last progress report.
+// rule, and the write pass, which reports progress and puts every pixel
+// back when it is stopped.
 #include "redeye.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "components.h"
 #include "run_labels.h"
+#include "undo_bytes.h"
+#include "word_bits.h"
 
 namespace ks {
 namespace {
@@ -21,8 +25,13 @@ constexpr int kRowsPerReport = 256;
 constexpr int64_t kBlobWorkPerReport = int64_t{1} << 22;
 constexpr int64_t kWorkPerBlob = 64;
 // Shares of the progress: the reading of the photo, the labelling of its
-// red pixels, the blob rule; the write pass follows the last report.
-constexpr int kScanPercent = 40, kLabelPercent = 80, kRulePercent = 99;
+// red pixels, the blob rule; the write pass goes on to 100.
+constexpr int kScanPercent = 40, kLabelPercent = 80, kRulePercent = 90;
+// Work of the write pass between two progress reports: a byte of the masks
+// read counts 1, a pixel corrected kWorkPerCorrected (about 1 ms of work
+// at 2^20).
+constexpr int64_t kWritePerReport = int64_t{1} << 20;
+constexpr int64_t kWorkPerCorrected = 8;
 // Fixed-point one of the blend weight.
 constexpr int kWeightOne = 256;
 // Luminance weights in thousandths (ITU-R BT.601).
@@ -139,9 +148,17 @@ public:
             bits[x >> 3] = static_cast<uint8_t>(byte << (8 - rest));
         }
     }
+    // A changed pixel's undo record is its bytes (the fourth byte of a
+    // 32-bit pixel never changes, but keeping it lets a span be put back in
+    // one copy). Puts back pixels x..x+n-1 of a row from their records.
+    static void RestoreSpan(uint8_t *row, int x, int n, UndoBytes::Reader &records) {
+        records.Take(row + static_cast<std::ptrdiff_t>(x) * kStep, static_cast<std::size_t>(n) * kStep);
+    }
     // Corrects the pixel (`inPupil`: one the blob rule found inside a
-    // pupil, where red bleed counts too); true when it changed.
-    bool Correct(uint8_t *row, int x, bool inPupil) const {
+    // pupil, where red bleed counts too); true when it changed. Its old
+    // bytes go to `undo` first (which may throw: the pixel is then as it
+    // was).
+    bool Correct(uint8_t *row, int x, bool inPupil, UndoBytes &undo) const {
         uint8_t *px = row + static_cast<std::ptrdiff_t>(x) * kStep;
         const Rgb c{px[kRed], px[1], px[kBlue]};
         const int weight =
@@ -149,6 +166,7 @@ public:
         if (weight == 0) return false;
         const Rgb out = targets_.Correct(c, weight);
         if (out.r == c.r && out.g == c.g && out.b == c.b) return false;
+        undo.Append(px, kStep);
         px[kRed] = static_cast<uint8_t>(out.r);
         px[1] = static_cast<uint8_t>(out.g);
         px[kBlue] = static_cast<uint8_t>(out.b);
@@ -215,20 +233,37 @@ public:
             bits[x >> 3] = static_cast<uint8_t>(byte);
         }
     }
-    bool Correct(uint8_t *row, int x, bool inPupil) const {
+    // A changed pixel's undo record is its index, a byte.
+    static void RestoreSpan(uint8_t *row, int x, int n, UndoBytes::Reader &records) {
+        if (kBits == 8) {
+            records.Take(row + x, static_cast<std::size_t>(n));
+            return;
+        }
+        for (int i = x; i < x + n; ++i) {
+            uint8_t index = 0;
+            records.Take(&index, 1);
+            Put(row, i, index);
+        }
+    }
+    bool Correct(uint8_t *row, int x, bool inPupil, UndoBytes &undo) const {
         const int from = IndexAt(row, x);
         const int to = (inPupil ? remapInPupil_ : remap_)[static_cast<std::size_t>(from)];
         if (to == from) return false;
-        if (kBits == 8) {
-            row[x] = static_cast<uint8_t>(to);
-        } else {
-            uint8_t &b = row[x >> 1];
-            b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | to) : static_cast<uint8_t>((b & 0x0F) | (to << 4));
-        }
+        const uint8_t old = static_cast<uint8_t>(from);
+        undo.Append(&old, 1);
+        Put(row, x, to);
         return true;
     }
 
 private:
+    static void Put(uint8_t *row, int x, int index) {
+        if (kBits == 8) {
+            row[x] = static_cast<uint8_t>(index);
+        } else {
+            uint8_t &b = row[x >> 1];
+            b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | index) : static_cast<uint8_t>((b & 0x0F) | (index << 4));
+        }
+    }
     // The palette entry nearest to `c` (luminance-weighted distance); only
     // entries of the palette itself are candidates. `self` wins ties.
     static int Nearest(const std::array<Rgb, kEntries> &colors, int known, const Rgb &c, int self) {
@@ -431,26 +466,81 @@ Box BoxOf(const Mask &mask) {
 
 // ---- The run -------------------------------------------------------------------
 
-// Corrects the pixels of `apply` within `box` (those of `pupil`, when
-// given, with their red bleed); records them in `changed`.
+// Puts back the pixels `written` marks in rows box.top..last of `box` from
+// `undo` (their old bytes, in the order they were written) and clears the
+// marks: the photo and the mask as they were before the write pass.
 template <class Pixels>
-void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
-               Mask *changed) {
-    if (box.Empty()) return;
-    for (int y = box.top; y <= box.bottom; ++y) {
-        const uint8_t *in = apply.Row(y);
+void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, const UndoBytes &undo) {
+    UndoBytes::Reader records(undo);
+    const int firstByte = box.left >> 3, lastByte = box.right >> 3;
+    for (int y = box.top; y <= last; ++y) {
+        uint8_t *marks = written.Row(y);
         uint8_t *row = page.Row(y);
-        for (int byte = box.left >> 3; byte <= box.right >> 3; ++byte) {
-            const unsigned bits = in[byte];
+        for (int byte = firstByte; byte <= lastByte; ++byte) {
+            const unsigned bits = marks[byte];
             if (bits == 0) continue;
-            for (int b = 0; b < 8; ++b) {
-                if (((bits << b) & 0x80u) == 0) continue;
-                const int x = byte * 8 + b;
-                if (x < box.left || x > box.right) continue;
-                if (px.Correct(row, x, pupil && pupil->Get(x, y)) && changed) changed->Set(x, y, true);
+            if (bits == 0xFFu) {  // eight pixels side by side: one copy where the depth allows
+                Pixels::RestoreSpan(row, byte * 8, 8, records);
+                continue;
+            }
+            // The marked pixels in turn, found by their leading zeros (a
+            // test of each bit costs a mispredicted branch on noise).
+            for (uint32_t left = bits << 24; left != 0;) {
+                const int b = WordBits<uint32_t>::LeadingZeros(left);
+                Pixels::RestoreSpan(row, byte * 8 + b, 1, records);
+                left &= ~(0x80000000u >> b);
             }
         }
+        std::memset(marks + firstByte, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
     }
+}
+
+// Corrects the pixels of `apply` within `box` (those of `pupil`, when
+// given, with their red bleed) and marks them in `written` (all clear),
+// reporting progress on the way and once more at the end. A stop at any
+// of those reports, or running out of memory, puts every pixel written
+// back (the old bytes of each changed pixel are kept until the end: at
+// most 3 bytes a changed pixel, 4 at 32 bits, 1 with a palette): false on
+// a stop, and std::bad_alloc passed on.
+template <class Pixels>
+bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
+               Mask &written, const Progress &progress) {
+    if (box.Empty()) return progress.Report(100);
+    UndoBytes undo;
+    const int rows = box.bottom - box.top + 1;
+    int y = box.top;
+    try {
+        int64_t work = 0;
+        for (; y <= box.bottom; ++y) {
+            const uint8_t *in = apply.Row(y);
+            uint8_t *row = page.Row(y);
+            for (int byte = box.left >> 3; byte <= box.right >> 3; ++byte) {
+                if (++work >= kWritePerReport) {
+                    work = 0;
+                    if (!progress.Report(StagePercent(kRulePercent, 100, y - box.top, rows))) {
+                        UndoWrites<Pixels>(page, written, box, y, undo);
+                        return false;
+                    }
+                }
+                const unsigned bits = in[byte];
+                if (bits == 0) continue;
+                for (int b = 0; b < 8; ++b) {
+                    if (((bits << b) & 0x80u) == 0) continue;
+                    const int x = byte * 8 + b;
+                    if (x < box.left || x > box.right) continue;
+                    if (!px.Correct(row, x, pupil && pupil->Get(x, y), undo)) continue;
+                    written.Set(x, y, true);
+                    work += kWorkPerCorrected;
+                }
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        UndoWrites<Pixels>(page, written, box, std::min(y, box.bottom), undo);
+        throw;
+    }
+    if (progress.Report(100)) return true;
+    UndoWrites<Pixels>(page, written, box, box.bottom, undo);
+    return false;
 }
 
 template <class Pixels>
@@ -510,9 +600,13 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         }
         if (ctx.region) box = area;
     }
-    if (ctx.changed) ctx.changed->Reset(w, h);
-    if (!ctx.progress.Report(100)) return kStopped;
-    WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, ctx.changed);
+    // The mask of what the write pass changed: the caller's, or one of its
+    // own (it tells the undo where the kept bytes go back).
+    Mask ownMarks;
+    Mask *written = ctx.changed ? ctx.changed : &ownMarks;
+    if (ctx.changed || !box.Empty()) written->Reset(w, h);
+    if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, *written, ctx.progress))
+        return kStopped;
     return kDone;
 }
 

@@ -26,6 +26,13 @@ int64_t RunsOf(const BitImage &page) {
     return runs;
 }
 
+int64_t PixelsOf(const BitImage &page) {
+    int64_t pixels = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) pixels += page.Get(x, y) ? 1 : 0;
+    return pixels;
+}
+
 // Runs of black pixels down the columns.
 int64_t ColumnRunsOf(const BitImage &page) {
     int64_t runs = 0;
@@ -128,9 +135,10 @@ TEST(MemoryBounds, HoleRemovalStaysWithinItsRunsAndOneCrop) {
 
 // Red-eye without a region and with one over the whole photo, threshold 0:
 // four masks of a bit per pixel (red pixels, pupils, their soft edges, the
-// changed mask) and the labelling of the red pixels, at most 100 bytes per
-// run.
-TEST(MemoryBounds, RedeyeKeepsFourMasksAndTheLabellingOfItsRedPixels) {
+// changed mask), the labelling of the red pixels, at most 100 bytes per
+// run, and the old bytes of the pixels written (3 each, kept until the
+// write pass ends so that a stop can put them back).
+TEST(MemoryBounds, RedeyeKeepsFourMasksTheLabellingOfItsRedPixelsAndWhatItWrote) {
     for (const std::string name : {"checker", "noise20", "stripes"}) {
         const BitImage page = worst::MakePage(name, kWidth, kHeight);
         std::ptrdiff_t stride = 0;
@@ -145,8 +153,10 @@ TEST(MemoryBounds, RedeyeKeepsFourMasksAndTheLabellingOfItsRedPixels) {
             const int64_t peak =
                 PeakOf([&] { result = s.runPhoto(ColorPageOf(photo.data(), stride, kWidth, kHeight, 24), ctx); });
             EXPECT_EQ(result, kDone) << name << ", " << s.setting;
+            const int64_t written = 3 * PixelsOf(changed);
             // The whole-photo region of the setting is the caller's, made inside the call.
-            EXPECT_LE(peak, bound + PageBytes(page)) << name << ", " << s.setting;
+            EXPECT_LE(peak, bound + PageBytes(page) + written) << name << ", " << s.setting << ": "
+                                                                << Measured(peak, bound + PageBytes(page) + written);
         }
     }
 }
