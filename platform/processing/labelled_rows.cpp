@@ -10,7 +10,7 @@
 namespace ks {
 
 LabelledRowWalk::LabelledRowWalk(const RunLabels &labels, const BitView &page)
-    : labels_(labels),
+    : labels_(&labels),
       page_(page),
       keptRuns_(labels.HasRuns() && labels.Height() == page.height),
       finalOf_(labels.finalOf_),
@@ -18,7 +18,24 @@ LabelledRowWalk::LabelledRowWalk(const RunLabels &labels, const BitView &page)
       whiteRow_(labels.whiteRow_),
       connectivity_(labels.GetConnectivity()),
       word_(UseWordKernels()) {
-    const std::size_t rowMax = static_cast<std::size_t>(page.width > 0 ? page.width : 0) / 2 + 2;
+    MakeRoom();
+}
+
+LabelledRowWalk::LabelledRowWalk(const ClosingLabels &labels, const BitView &page)
+    : labels_(nullptr),
+      page_(page),
+      keptRuns_(false),
+      finalOf_(nullptr),
+      tags_(&labels.tags_),
+      openedBefore_(labels.openedBefore_.data()),
+      whiteRow_(labels.whiteRow_.data()),
+      connectivity_(labels.GetConnectivity()),
+      word_(UseWordKernels()) {
+    MakeRoom();
+}
+
+void LabelledRowWalk::MakeRoom() {
+    const std::size_t rowMax = static_cast<std::size_t>(page_.width > 0 ? page_.width : 0) / 2 + 2;
     for (int k = 0; k < 2; ++k) {
         runs_[k].resize(rowMax);
         comps_[k].resize(rowMax);
@@ -44,11 +61,11 @@ bool LabelledRowWalk::Next() {
     const int prev = cur_;
     cur_ = 1 - cur_;
     if (keptRuns_) {
-        const uint32_t begin = labels_.RowBegin(y_), n = labels_.RowEnd(y_) - begin;
-        rowRuns_ = labels_.Runs() + begin;
+        const uint32_t begin = labels_->RowBegin(y_), n = labels_->RowEnd(y_) - begin;
+        rowRuns_ = labels_->Runs() + begin;
         count_[cur_] = n;
         uint32_t *comp = comps_[cur_].data();
-        for (uint32_t j = 0; j < n; ++j) comp[j] = labels_.LabelOf(begin + j);
+        for (uint32_t j = 0; j < n; ++j) comp[j] = labels_->LabelOf(begin + j);
         return true;
     }
     const uint32_t np = y_ > 0 ? count_[prev] : 0;
@@ -74,7 +91,7 @@ bool LabelledRowWalk::Next() {
             while (k < np && above[k].x0 <= x1 + reach) ++k;
             i = k - 1;
         } else {
-            comp[j] = finalOf_[nextLabel_++];
+            comp[j] = tags_ != nullptr ? (*tags_)[nextLabel_++] : finalOf_[nextLabel_++];
         }
     }
     return true;

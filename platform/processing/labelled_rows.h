@@ -1,6 +1,7 @@
 // labelled_rows.h - the runs of a page with their component numbers, row by
 // row, for effects that labelled the page without keeping its runs
-// (RunLabels::LabelComponents), and a window of the last rows read.
+// (RunLabels::LabelComponents), or with their components' tags
+// (ClosingLabels with tags), and a window of the last rows read.
 //
 // How it works. When the labelling kept its runs (RunLabels::Label), the
 // walk reads them and their numbers, and may start at any row. Otherwise
@@ -9,7 +10,7 @@
 // a run that touches a run of the row above belongs to that run's
 // component; one that touches none opened a provisional label of its own
 // in the labelling, in the same order, so it takes the next provisional
-// label's component. Both passes test touching the same way, so the
+// label's component (or, after ClosingLabels, that label's tag). Both passes test touching the same way, so the
 // numbers are those of the labelling.
 //
 // Memory: two rows of runs and numbers (16 bytes per run of the widest
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "bit_image.h"
+#include "closing_labels.h"
 #include "run_labels.h"
 #include "runs.h"
 
@@ -31,6 +33,9 @@ public:
     // `labels` labelled `page` (either way); both must stay unchanged while
     // this object is used.
     LabelledRowWalk(const RunLabels &labels, const BitView &page);
+    // `labels` labelled `page` with tags kept and resolved
+    // (ClosingLabels::ResolveTags): Components() are then the tags.
+    LabelledRowWalk(const ClosingLabels &labels, const BitView &page);
     // Reads the next row; false after the last one.
     bool Next();
     // Whether the walk may go on from row y without reading the rows
@@ -46,11 +51,14 @@ public:
     const uint32_t *Components() const { return comps_[cur_].data(); }
 
 private:
-    const RunLabels &labels_;
+    void MakeRoom();  // the two rows of runs and numbers
+
+    const RunLabels *labels_;
     const BitView page_;
     const bool keptRuns_;  // the labelling kept its runs: read them, not the page
     const RowRun *rowRuns_ = nullptr;
     const uint32_t *finalOf_;
+    const LabelTable *tags_ = nullptr;  // instead of finalOf_, after ClosingLabels
     const uint32_t *openedBefore_;
     const uint8_t *whiteRow_;
     Connectivity connectivity_;

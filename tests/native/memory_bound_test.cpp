@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "closing_labels.h"
 #include "tools/memory/counted_memory.h"
 #include "tools/memory/worst_pages.h"
 #include "working_buffers.h"
@@ -60,6 +61,33 @@ BitImage CombPage(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) page.Set(x, y, (y % 3 == 1 && x % 2 == 0) || y % 3 == 2);
     return page;
+}
+
+// The labelling that hands components over as they close
+// (closing_labels.h): 240 bytes per run a row may hold and 5 per row,
+// whatever the page holds; with tags, 4 bytes per label more, in blocks of
+// 4 MB (labels are at most the runs).
+TEST(MemoryBounds, ClosingLabelsKeepTwoRowsAndFourBytesPerLabelForTags) {
+    struct Count : ClosedComponentSink {
+        int64_t closed = 0;
+        void Closed(const ClosedComponent *, uint32_t count, int) override { closed += count; }
+    };
+    constexpr int64_t kBlock = int64_t{4} << 20;
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        const BitImage page = worst::MakePage(name, kWidth, kHeight);
+        const int64_t live = 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1);
+        for (bool tags : {false, true}) {
+            Count sink;
+            bool done = false;
+            const int64_t peak = memory::PeakBeyondNow([&] {
+                ClosingLabels labels;
+                done = labels.Label(page.View(), Connectivity::kFour, sink, tags);
+            });
+            EXPECT_TRUE(done);
+            const int64_t bound = live + (tags ? 4 * RunsOf(page) + kBlock : 0);
+            EXPECT_LE(peak, bound) << name << (tags ? " with tags: " : ": ") << Measured(peak, bound);
+        }
+    }
 }
 
 // Smoothing: the working copy (which becomes the changed mask) and the box
