@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "components.h"
+#include "closing_labels.h"
+#include "labelled_rows.h"
 #include "run_labels.h"
 #include "undo_bytes.h"
 #include "word_bits.h"
@@ -25,8 +27,9 @@ constexpr int kRowsPerReport = 256;
 constexpr int64_t kBlobWorkPerReport = int64_t{1} << 22;
 constexpr int64_t kWorkPerBlob = 64;
 // Shares of the progress: the reading of the photo, the labelling of its
-// red pixels, the blob rule; the write pass goes on to 100.
-constexpr int kScanPercent = 40, kLabelPercent = 80, kRulePercent = 90;
+// red pixels, the walk that measures the blobs kept, the blob rule, the walk
+// that marks the pupils; the write pass goes on to 100.
+constexpr int kScanPercent = 40, kLabelPercent = 70, kMeasurePercent = 78, kJudgePercent = 84, kRulePercent = 90;
 // Work of the write pass between two progress reports: a byte of the masks
 // read counts 1, a pixel corrected kWorkPerCorrected (about 1 ms of work
 // at 2^20).
@@ -308,39 +311,18 @@ struct Box {
     }
 };
 
-// Calls fn(y, x0, x1) for each run of blob `i`, in raster order: the runs
-// of the blob lie inside its box.
-template <typename Fn>
-void ForEachBlobRun(const RunLabels &labels, uint32_t i, Fn &&fn) {
-    const Component &c = labels.Get(i);
-    const RowRun *runs = labels.Runs();
-    for (int y = c.top; y <= c.bottom; ++y) {
-        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), c.left,
-                                           [](const RowRun &run, int x) { return run.x1 < x; });
-        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= c.right; ++r)
-            if (labels.LabelOf(static_cast<uint32_t>(r - runs)) == i) fn(y, r->x0, r->x1);
-    }
-}
-
-// Calls fn(y, x0, x1) for each row of blob `i`, from its first to its last
-// red pixel there.
-template <typename Fn>
-void ForEachBlobRow(const RunLabels &labels, uint32_t i, Fn &&fn) {
-    int rowY = -1, x0 = 0, x1 = 0;
-    ForEachBlobRun(labels, i, [&](int y, int a, int b) {
-        if (y != rowY) {
-            if (rowY >= 0) fn(rowY, x0, x1);
-            rowY = y;
-            x0 = a;
-        }
-        x1 = b;
-    });
-    if (rowY >= 0) fn(rowY, x0, x1);
-}
+// The blobs that pass the size tests, kept from the labelling in component
+// order (the order of their first runs), and what the walks over their
+// runs gather: the rows filled from their first to their last pixel, and
+// their redness.
+struct Blobs {
+    std::vector<ClosedComponent> kept;
+    std::vector<int64_t> filled, redness;
+};
 
 // The size tests of the blob rule, on the box alone: every blob of the
-// photo passes through them, so they come before anything that reads the
-// blob's runs.
+// photo passes through them as it closes, and only those that pass are
+// kept.
 bool SizeOfPupil(const Component &c, int largestSide) {
     const int w = c.Width(), h = c.Height();
     if (c.pixels < PupilRule::kMinPixels) return false;
@@ -348,25 +330,72 @@ bool SizeOfPupil(const Component &c, int largestSide) {
     return PupilRule::kAspectShort * std::max(w, h) <= PupilRule::kAspectLong * std::min(w, h);
 }
 
-bool ShapeOfPupil(const RunLabels &labels, uint32_t i, int largestSide) {
-    const Component &c = labels.Get(i);
-    if (!SizeOfPupil(c, largestSide)) return false;
-    // Rows filled from their first to their last pixel.
-    int64_t filled = 0;
-    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
+class KeepPupilSized : public ClosedComponentSink {
+public:
+    KeepPupilSized(int largestSide, std::vector<ClosedComponent> &kept) : largestSide_(largestSide), kept_(kept) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        for (uint32_t i = 0; i < count; ++i)
+            if (SizeOfPupil(closed[i].box, largestSide_)) kept_.push_back(closed[i]);
+    }
+
+private:
+    int largestSide_;
+    std::vector<ClosedComponent> &kept_;
+};
+
+// Walks the runs of the red pixels from row `top` to `bottom` and calls
+// fn(blob, y, x0, x1) for each run of a kept blob that `wanted` says yes
+// to, and rowOf(blob, y, x0, x1) once for each of its rows, from its first
+// to its last pixel there (not necessarily right after that row's runs).
+// Progress from `fromPercent` to `toPercent`; false on a stop.
+template <class Wanted, class RunFn, class RowFn>
+bool WalkBlobs(const ClosingLabels &labels, const BitView &red, std::size_t count, int top, int bottom,
+               const Progress &progress, int fromPercent, int toPercent, Wanted &&wanted, RunFn &&fn,
+               RowFn &&rowOf) {
+    struct OpenRow {
+        int y = -1, x0 = 0, x1 = 0;
+    };
+    std::vector<OpenRow> open(count);
+    LabelledRowWalk walk(labels, red);
+    const int first = top > 0 && walk.MayStartAt(top) ? top : 0;
+    if (first > 0) walk.StartAt(first);
+    const int band = RowsPerReport(red.width);
+    while (walk.Next()) {
+        const int y = walk.Row();
+        if (y > bottom) break;
+        if ((y - first) % band == 0 &&
+            !progress.Report(StagePercent(fromPercent, toPercent, y - first, bottom - first + 1)))
+            return false;
+        if (y < top) continue;
+        const RowRun *runs = walk.Runs();
+        const uint32_t *tags = walk.Components();
+        for (uint32_t r = 0; r < walk.Count(); ++r) {
+            const uint32_t t = tags[r];
+            if (t == ClosingLabels::kNoTag || !wanted(t)) continue;
+            fn(t, y, runs[r].x0, runs[r].x1);
+            OpenRow &o = open[t];
+            if (o.y != y) {
+                if (o.y >= 0) rowOf(t, o.y, o.x0, o.x1);
+                o = OpenRow{y, runs[r].x0, runs[r].x1};
+            } else {
+                o.x1 = runs[r].x1;
+            }
+        }
+    }
+    for (std::size_t t = 0; t < count; ++t)
+        if (open[t].y >= 0) rowOf(static_cast<uint32_t>(t), open[t].y, open[t].x0, open[t].x1);
+    return true;
+}
+
+bool FilledLikeAPupil(const Component &c, int64_t filled) {
     const int64_t box = static_cast<int64_t>(c.Width()) * c.Height();
     return filled * 100 >= box * PupilRule::kMinFillPercent && c.pixels * 100 >= filled * PupilRule::kMinSolidPercent;
 }
 
-// Mean redness of the blob against the ring around it.
+// Mean redness of the blob (`blobSum` over its pixels) against the ring
+// around it.
 template <class Pixels>
-bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
-    const Component &c = labels.Get(i);
-    int64_t blobSum = 0;
-    ForEachBlobRun(labels, i, [&](int y, int x0, int x1) {
-        const uint8_t *row = page.Row(y);
-        for (int x = x0; x <= x1; ++x) blobSum += px.RednessAt(row, x);
-    });
+bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const Component &c, int64_t blobSum, const Mask &red) {
     const int grow = std::max(PupilRule::kMinRing, std::max(c.Width(), c.Height()) / 2);
     const int x0 = std::max(0, c.left - grow), x1 = std::min(page.width - 1, c.right + grow);
     const int y0 = std::max(0, c.top - grow), y1 = std::min(page.height - 1, c.bottom + grow);
@@ -394,14 +423,12 @@ bool IrisOrSkin(const Rgb &c) {
     return c.r >= c.g && c.g >= c.b && c.r - c.b >= CloseUpRule::kSkinMinWarmth;
 }
 
-// The close-up tests of a blob larger than the whole-photo pupil size.
+// The close-up tests of a blob larger than the whole-photo pupil size
+// (`filled`: its rows filled from the first to the last pixel).
 template <class Pixels>
-bool CloseUpPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
-    const Component &c = labels.Get(i);
+bool CloseUpPupil(const ColorPage &page, const Pixels &px, const Component &c, int64_t filled, const Mask &red) {
     const int w = c.Width(), h = c.Height();
     if (CloseUpRule::kAspectShort * std::max(w, h) > CloseUpRule::kAspectLong * std::min(w, h)) return false;
-    int64_t filled = 0;
-    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
     const int64_t box = static_cast<int64_t>(w) * h;
     if (filled * 100 < box * CloseUpRule::kMinFillPercent || filled * 100 > box * CloseUpRule::kMaxFillPercent)
         return false;
@@ -420,32 +447,9 @@ bool CloseUpPupil(const ColorPage &page, const Pixels &px, const RunLabels &labe
     return ring > 0 && irisOrSkin * 100 >= ring * CloseUpRule::kMinRingPercent;
 }
 
-// Marks the pixels of an accepted blob's rows from the first to the last
-// red one (the pupil with its catch-light) in `pupil`, and in `eyes` when
-// given.
-void MarkPupilRows(const RunLabels &labels, uint32_t i, Mask &pupil, Mask *eyes) {
-    ForEachBlobRow(labels, i, [&](int y, int x0, int x1) {
-        for (int x = x0; x <= x1; ++x) {
-            pupil.Set(x, y, true);
-            if (eyes) eyes->Set(x, y, true);
-        }
-    });
-}
-
-// Marks an accepted blob, grown by kPupilEdgeGrow, and its rows in `eyes`,
-// its rows in `pupil`; returns `box` grown by what it marked.
-Box MarkPupil(const RunLabels &labels, uint32_t i, int width, int height, Mask &eyes, Mask &pupil, Box box) {
-    const Component &c = labels.Get(i);
-    ForEachBlobRun(labels, i, [&](int ry, int rx0, int rx1) {
-        const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(width - 1, rx1 + kPupilEdgeGrow);
-        const int y0 = std::max(0, ry - kPupilEdgeGrow), y1 = std::min(height - 1, ry + kPupilEdgeGrow);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) eyes.Set(x, y, true);
-    });
-    MarkPupilRows(labels, i, pupil, &eyes);
-    box.Add(std::max(0, c.left - kPupilEdgeGrow), std::max(0, c.top - kPupilEdgeGrow),
-            std::min(width - 1, c.right + kPupilEdgeGrow), std::min(height - 1, c.bottom + kPupilEdgeGrow));
-    return box;
+// Sets pixels x0..x1 of row y of `mask`.
+void SetSpan(Mask &mask, int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) mask.Set(x, y, true);
 }
 
 // The box of a mask's set pixels, to whole bytes across; empty for none.
@@ -566,38 +570,92 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
                 for (int b = from >> 3; b < (to + 7) >> 3; ++b) bits[b] = static_cast<uint8_t>(bits[b] & inside[b]);
             }
         }
-        // The runs of the red pixels and a blob number for each; a blob's
-        // runs are found by position when the blob passes the size tests.
-        RunLabels blobs;
-        if (!blobs.Label(red.View(), Connectivity::kEight, ctx.progress, kScanPercent, kLabelPercent))
-            return kStopped;
+        // The blobs of the red pixels that pass the size tests, kept as
+        // they close with a tag each (their place in `blobs`) that the walks
+        // over their runs below read.
         const int largestSide =
             std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
         const int closeUpSide = std::max(largestSide, std::min(w, h) / PupilRule::kCloseUpDivisor);
+        Blobs blobs;
+        ClosingLabels labels;
+        {
+            KeepPupilSized sink(closeUpSide, blobs.kept);
+            if (!labels.Label(red.View(), Connectivity::kEight, sink, true, ctx.progress, kScanPercent,
+                              kLabelPercent))
+                return kStopped;
+        }
+        std::sort(blobs.kept.begin(), blobs.kept.end(),
+                  [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+        const std::size_t count = blobs.kept.size();
+        int top = h, bottom = -1;
+        for (std::size_t i = 0; i < count; ++i) {
+            labels.SetTag(blobs.kept[i].order, static_cast<uint32_t>(i));
+            top = std::min(top, blobs.kept[i].box.top);
+            bottom = std::max(bottom, blobs.kept[i].box.bottom);
+        }
+        if (!labels.ResolveTags(ctx.progress, kLabelPercent)) return kStopped;
+        // Their filled rows, and without a region their redness.
+        blobs.filled.assign(count, 0);
+        if (ctx.region == nullptr) blobs.redness.assign(count, 0);
+        const bool redness = ctx.region == nullptr;
+        if (!WalkBlobs(
+                labels, red.View(), count, top, bottom, ctx.progress, kLabelPercent, kMeasurePercent,
+                [](uint32_t) { return true; },
+                [&](uint32_t t, int y, int x0, int x1) {
+                    if (!redness) return;
+                    const uint8_t *row = page.Row(y);
+                    int64_t sum = 0;
+                    for (int x = x0; x <= x1; ++x) sum += px.RednessAt(row, x);
+                    blobs.redness[t] += sum;
+                },
+                [&](uint32_t t, int, int x0, int x1) { blobs.filled[t] += x1 - x0 + 1; }))
+            return kStopped;
         pupils.Reset(w, h);
         if (ctx.region == nullptr) found.Reset(w, h);
-        const uint32_t count = blobs.ComponentCount();
+        std::vector<uint8_t> accepted(count, 0);
+        bool any = false;
         int64_t work = 0;
-        for (uint32_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             if (work >= kBlobWorkPerReport) {
                 work = 0;
-                if (!ctx.progress.Report(StagePercent(kLabelPercent, kRulePercent, i, count))) return kStopped;
+                if (!ctx.progress.Report(StagePercent(kMeasurePercent, kJudgePercent, static_cast<int64_t>(i),
+                                                      static_cast<int64_t>(count))))
+                    return kStopped;
             }
             work += kWorkPerBlob;
-            if (!ShapeOfPupil(blobs, i, closeUpSide)) continue;
-            const Component &blob = blobs.Get(i);
+            const Component &blob = blobs.kept[i].box;
+            if (!FilledLikeAPupil(blob, blobs.filled[i])) continue;
             work += int64_t{5} * blob.Width() * blob.Height();  // the box, and the ring of up to 4 times it
-            if (std::max(blob.Width(), blob.Height()) > largestSide && !CloseUpPupil(page, px, blobs, i, red))
+            if (std::max(blob.Width(), blob.Height()) > largestSide &&
+                !CloseUpPupil(page, px, blob, blobs.filled[i], red))
                 continue;
             // With a region every red pixel inside changes; the blob rule
             // only tells where a pupil's red bleed is to be corrected too.
-            if (ctx.region) {
-                MarkPupilRows(blobs, i, pupils, nullptr);
-                continue;
-            }
-            if (!StandsOutAsPupil(page, px, blobs, i, red)) continue;
-            box = MarkPupil(blobs, i, w, h, found, pupils, box);
+            if (!ctx.region && !StandsOutAsPupil(page, px, blob, blobs.redness[i], red)) continue;
+            accepted[i] = 1;
+            any = true;
+            if (!ctx.region)
+                box.Add(std::max(0, blob.left - kPupilEdgeGrow), std::max(0, blob.top - kPupilEdgeGrow),
+                        std::min(w - 1, blob.right + kPupilEdgeGrow), std::min(h - 1, blob.bottom + kPupilEdgeGrow));
         }
+        // The pupils' rows from the first to the last red pixel (with their
+        // catch-lights) in `pupils`; without a region, in `found` too with
+        // every run grown by kPupilEdgeGrow for the soft edge.
+        if (any &&
+            !WalkBlobs(
+                labels, red.View(), count, top, bottom, ctx.progress, kJudgePercent, kRulePercent,
+                [&](uint32_t t) { return accepted[t] != 0; },
+                [&](uint32_t, int ry, int rx0, int rx1) {
+                    if (ctx.region) return;
+                    const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(w - 1, rx1 + kPupilEdgeGrow);
+                    for (int y = std::max(0, ry - kPupilEdgeGrow); y <= std::min(h - 1, ry + kPupilEdgeGrow); ++y)
+                        SetSpan(found, y, x0, x1);
+                },
+                [&](uint32_t, int y, int x0, int x1) {
+                    SetSpan(pupils, y, x0, x1);
+                    if (!ctx.region) SetSpan(found, y, x0, x1);
+                }))
+            return kStopped;
         if (ctx.region) box = area;
     }
     // The mask of what the write pass changed: the caller's, or one of its

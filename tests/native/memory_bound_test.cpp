@@ -163,15 +163,28 @@ TEST(MemoryBounds, HoleRemovalStaysWithinItsRunsAndOneCrop) {
 
 // Red-eye without a region and with one over the whole photo, threshold 0:
 // four masks of a bit per pixel (red pixels, pupils, their soft edges, the
-// changed mask), the labelling of the red pixels, at most 100 bytes per
-// run, and the old bytes of the pixels written (3 each, kept until the
-// write pass ends so that a stop can put them back).
-TEST(MemoryBounds, RedeyeKeepsFourMasksTheLabellingOfItsRedPixelsAndWhatItWrote) {
-    for (const std::string name : {"checker", "noise20", "stripes"}) {
+// changed mask), the labelling of the red pixels as they close with a tag
+// of 4 bytes per label (at most the runs, in blocks of 4 MB), about 110
+// bytes for each blob of pupil size kept (its box, what the walks over its
+// runs gather, the growth of the list), and the old bytes of the pixels
+// written (3 each, kept until the write pass ends so that a stop can put
+// them back). Nothing else grows with the red pixels.
+TEST(MemoryBounds, RedeyeKeepsFourMasksTheBlobsOfPupilSizeAndWhatItWrote) {
+    constexpr int64_t kTagBlock = int64_t{4} << 20, kBytesPerBlob = 110;
+    const int largestSide = std::max(PupilRule::kMinLargestSide, std::min(kWidth, kHeight) / PupilRule::kLargestSideDivisor);
+    const int closeUpSide = std::max(largestSide, std::min(kWidth, kHeight) / PupilRule::kCloseUpDivisor);
+    for (const std::string name : {"checker", "noise20", "noise50", "slits", "stripes"}) {
         const BitImage page = worst::MakePage(name, kWidth, kHeight);
+        int64_t pupilSized = 0;
+        for (const Component &c : FindComponents(page.View(), Connectivity::kEight).components) {
+            const int longer = std::max(c.Width(), c.Height()), shorter = std::min(c.Width(), c.Height());
+            pupilSized += c.pixels >= PupilRule::kMinPixels && longer <= closeUpSide &&
+                          PupilRule::kAspectShort * longer <= PupilRule::kAspectLong * shorter;
+        }
         std::ptrdiff_t stride = 0;
         std::vector<uint8_t> photo = worst::PhotoOf(page, stride);
-        const int64_t bound = 4 * PageBytes(page) + 100 * RunsOf(page);
+        const int64_t labelling = 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * RunsOf(page) + kTagBlock;
+        const int64_t bound = 4 * PageBytes(page) + labelling + kBytesPerBlob * pupilSized;
         for (const worst::Setting &s : worst::Settings()) {
             if (!s.runPhoto) continue;
             Mask changed;
@@ -181,10 +194,9 @@ TEST(MemoryBounds, RedeyeKeepsFourMasksTheLabellingOfItsRedPixelsAndWhatItWrote)
             const int64_t peak =
                 PeakOf([&] { result = s.runPhoto(ColorPageOf(photo.data(), stride, kWidth, kHeight, 24), ctx); });
             EXPECT_EQ(result, kDone) << name << ", " << s.setting;
-            const int64_t written = 3 * PixelsOf(changed);
             // The whole-photo region of the setting is the caller's, made inside the call.
-            EXPECT_LE(peak, bound + PageBytes(page) + written) << name << ", " << s.setting << ": "
-                                                                << Measured(peak, bound + PageBytes(page) + written);
+            const int64_t all = bound + PageBytes(page) + 3 * PixelsOf(changed);
+            EXPECT_LE(peak, all) << name << ", " << s.setting << ": " << Measured(peak, all);
         }
     }
 }
