@@ -13,6 +13,7 @@
 #include "closing_labels.h"
 #include "labelled_rows.h"
 #include "run_labels.h"
+#include "sort_ticking.h"
 #include "undo_bytes.h"
 #include "word_bits.h"
 
@@ -584,8 +585,10 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
                               kLabelPercent))
                 return kStopped;
         }
-        std::sort(blobs.kept.begin(), blobs.kept.end(),
-                  [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+        if (!SortTicking(
+                blobs.kept, [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; },
+                [&](std::size_t) { return ctx.progress.Report(kLabelPercent); }))
+            return kStopped;
         const std::size_t count = blobs.kept.size();
         int top = h, bottom = -1;
         for (std::size_t i = 0; i < count; ++i) {
