@@ -152,17 +152,23 @@ public:
             bits[x >> 3] = static_cast<uint8_t>(byte << (8 - rest));
         }
     }
+    // The bytes of a row from pixel x on, and up to the end of pixel x.
+    static std::size_t ByteOf(int x) { return static_cast<std::size_t>(x) * kStep; }
+    static std::size_t EndByteOf(int x) { return static_cast<std::size_t>(x + 1) * kStep; }
     // A changed pixel's undo record is its bytes (the fourth byte of a
     // 32-bit pixel never changes, but keeping it lets a span be put back in
-    // one copy). Puts back pixels x..x+n-1 of a row from their records.
+    // one copy): the record of pixel x from `copy`, a row's bytes from byte
+    // `copyStart` on.
+    static void AppendRecord(const uint8_t *copy, std::size_t copyStart, int x, UndoBytes &undo) {
+        undo.Append(copy + (ByteOf(x) - copyStart), kStep);
+    }
+    // Puts back pixels x..x+n-1 of a row from their records.
     static void RestoreSpan(uint8_t *row, int x, int n, UndoBytes::Reader &records) {
         records.Take(row + static_cast<std::ptrdiff_t>(x) * kStep, static_cast<std::size_t>(n) * kStep);
     }
     // Corrects the pixel (`inPupil`: one the blob rule found inside a
-    // pupil, where red bleed counts too); true when it changed. Its old
-    // bytes go to `undo` first (which may throw: the pixel is then as it
-    // was).
-    bool Correct(uint8_t *row, int x, bool inPupil, UndoBytes &undo) const {
+    // pupil, where red bleed counts too); true when it changed.
+    bool Correct(uint8_t *row, int x, bool inPupil) const {
         uint8_t *px = row + static_cast<std::ptrdiff_t>(x) * kStep;
         const Rgb c{px[kRed], px[1], px[kBlue]};
         const int weight =
@@ -170,7 +176,6 @@ public:
         if (weight == 0) return false;
         const Rgb out = targets_.Correct(c, weight);
         if (out.r == c.r && out.g == c.g && out.b == c.b) return false;
-        undo.Append(px, kStep);
         px[kRed] = static_cast<uint8_t>(out.r);
         px[1] = static_cast<uint8_t>(out.g);
         px[kBlue] = static_cast<uint8_t>(out.b);
@@ -237,7 +242,14 @@ public:
             bits[x >> 3] = static_cast<uint8_t>(byte);
         }
     }
+    static std::size_t ByteOf(int x) { return static_cast<std::size_t>(kBits == 8 ? x : x >> 1); }
+    static std::size_t EndByteOf(int x) { return ByteOf(x) + 1; }
     // A changed pixel's undo record is its index, a byte.
+    static void AppendRecord(const uint8_t *copy, std::size_t copyStart, int x, UndoBytes &undo) {
+        const uint8_t *at = copy + (ByteOf(x) - copyStart);
+        const uint8_t index = kBits == 8 ? *at : static_cast<uint8_t>((*at >> ((x & 1) ? 0 : 4)) & 0xF);
+        undo.Append(&index, 1);
+    }
     static void RestoreSpan(uint8_t *row, int x, int n, UndoBytes::Reader &records) {
         if (kBits == 8) {
             records.Take(row + x, static_cast<std::size_t>(n));
@@ -249,12 +261,10 @@ public:
             Put(row, i, index);
         }
     }
-    bool Correct(uint8_t *row, int x, bool inPupil, UndoBytes &undo) const {
+    bool Correct(uint8_t *row, int x, bool inPupil) const {
         const int from = IndexAt(row, x);
         const int to = (inPupil ? remapInPupil_ : remap_)[static_cast<std::size_t>(from)];
         if (to == from) return false;
-        const uint8_t old = static_cast<uint8_t>(from);
-        undo.Append(&old, 1);
         Put(row, x, to);
         return true;
     }
@@ -471,29 +481,46 @@ Box BoxOf(const Mask &mask) {
 
 // ---- The run -------------------------------------------------------------------
 
+// What the write pass kept of the pixels it changed, row by row, in the
+// order it wrote them: for a row where it changed at least half the
+// pixels of the box, the row's bytes across the box (put back in one
+// copy); for any other row, the records of the changed pixels alone. So
+// the bytes kept are at most twice the changed pixels' (and never more
+// than the photo's rows), and putting back a page of noise is a copy of
+// rows, not millions of pixels found one by one.
+struct WriteRecord {
+    UndoBytes bytes;
+    std::vector<uint8_t> wholeRow;  // per row of the box: kept whole
+};
+
 // Puts back the pixels `written` marks in rows box.top..last of `box` from
-// `undo` (their old bytes, in the order they were written) and clears the
-// marks: the photo and the mask as they were before the write pass.
+// `kept`, and clears the marks: the photo and the mask as they were before
+// the write pass.
 template <class Pixels>
-void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, const UndoBytes &undo) {
-    UndoBytes::Reader records(undo);
+void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, const WriteRecord &kept) {
+    UndoBytes::Reader records(kept.bytes);
     const int firstByte = box.left >> 3, lastByte = box.right >> 3;
+    const std::size_t from = Pixels::ByteOf(box.left), to = Pixels::EndByteOf(box.right);
     for (int y = box.top; y <= last; ++y) {
         uint8_t *marks = written.Row(y);
         uint8_t *row = page.Row(y);
-        for (int byte = firstByte; byte <= lastByte; ++byte) {
-            const unsigned bits = marks[byte];
-            if (bits == 0) continue;
-            if (bits == 0xFFu) {  // eight pixels side by side: one copy where the depth allows
-                Pixels::RestoreSpan(row, byte * 8, 8, records);
-                continue;
-            }
-            // The marked pixels in turn, found by their leading zeros (a
-            // test of each bit costs a mispredicted branch on noise).
-            for (uint32_t left = bits << 24; left != 0;) {
-                const int b = WordBits<uint32_t>::LeadingZeros(left);
-                Pixels::RestoreSpan(row, byte * 8 + b, 1, records);
-                left &= ~(0x80000000u >> b);
+        if (kept.wholeRow[static_cast<std::size_t>(y - box.top)]) {
+            records.Take(row + from, to - from);
+        } else {
+            for (int byte = firstByte; byte <= lastByte; ++byte) {
+                const unsigned bits = marks[byte];
+                if (bits == 0) continue;
+                if (bits == 0xFFu) {  // eight pixels side by side: one copy where the depth allows
+                    Pixels::RestoreSpan(row, byte * 8, 8, records);
+                    continue;
+                }
+                // The marked pixels in turn, found by their leading zeros
+                // (a test of each bit costs a mispredicted branch on noise).
+                for (uint32_t left = bits << 24; left != 0;) {
+                    const int b = WordBits<uint32_t>::LeadingZeros(left);
+                    Pixels::RestoreSpan(row, byte * 8 + b, 1, records);
+                    left &= ~(0x80000000u >> b);
+                }
             }
         }
         std::memset(marks + firstByte, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
@@ -504,26 +531,38 @@ void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, 
 // given, with their red bleed) and marks them in `written` (all clear),
 // reporting progress on the way and once more at the end. A stop at any
 // of those reports, or running out of memory, puts every pixel written
-// back (the old bytes of each changed pixel are kept until the end: at
-// most 3 bytes a changed pixel, 4 at 32 bits, 1 with a palette): false on
-// a stop, and std::bad_alloc passed on.
+// back (WriteRecord: at most twice the bytes of the changed pixels, 3 a
+// pixel, 4 at 32 bits, 1 with a palette, and no more than the photo's
+// rows): false on a stop, and std::bad_alloc passed on.
 template <class Pixels>
 bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
                Mask &written, const Progress &progress) {
     if (box.Empty()) return progress.Report(100);
-    UndoBytes undo;
-    const int rows = box.bottom - box.top + 1;
+    const int rows = box.bottom - box.top + 1, span = box.right - box.left + 1;
+    const std::size_t from = Pixels::ByteOf(box.left), to = Pixels::EndByteOf(box.right);
+    const int firstByte = box.left >> 3, lastByte = box.right >> 3;
+    WriteRecord kept;
+    kept.wholeRow.assign(static_cast<std::size_t>(rows), 0);
+    std::vector<uint8_t> before(to - from);  // the row being written, as it was
     int y = box.top;
+    // Puts back the row being written and those before it.
+    auto undo = [&]() {
+        std::memcpy(page.Row(y) + from, before.data(), before.size());
+        std::memset(written.Row(y) + firstByte, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
+        UndoWrites<Pixels>(page, written, box, y - 1, kept);
+    };
     try {
         int64_t work = 0;
         for (; y <= box.bottom; ++y) {
             const uint8_t *in = apply.Row(y);
             uint8_t *row = page.Row(y);
-            for (int byte = box.left >> 3; byte <= box.right >> 3; ++byte) {
+            std::memcpy(before.data(), row + from, before.size());
+            int changed = 0;
+            for (int byte = firstByte; byte <= lastByte; ++byte) {
                 if (++work >= kWritePerReport) {
                     work = 0;
                     if (!progress.Report(StagePercent(kRulePercent, 100, y - box.top, rows))) {
-                        UndoWrites<Pixels>(page, written, box, y, undo);
+                        undo();
                         return false;
                     }
                 }
@@ -533,18 +572,39 @@ bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
                     if (((bits << b) & 0x80u) == 0) continue;
                     const int x = byte * 8 + b;
                     if (x < box.left || x > box.right) continue;
-                    if (!px.Correct(row, x, pupil && pupil->Get(x, y), undo)) continue;
+                    if (!px.Correct(row, x, pupil && pupil->Get(x, y))) continue;
                     written.Set(x, y, true);
+                    ++changed;
                     work += kWorkPerCorrected;
                 }
             }
+            if (changed == 0) continue;
+            if (2 * static_cast<int64_t>(changed) >= span) {
+                kept.bytes.Append(before.data(), before.size());
+                kept.wholeRow[static_cast<std::size_t>(y - box.top)] = 1;
+                continue;
+            }
+            const uint8_t *marks = written.Row(y);
+            for (int byte = firstByte; byte <= lastByte; ++byte)
+                for (uint32_t left = static_cast<uint32_t>(marks[byte]) << 24; left != 0;) {
+                    const int b = WordBits<uint32_t>::LeadingZeros(left);
+                    Pixels::AppendRecord(before.data(), from, byte * 8 + b, kept.bytes);
+                    left &= ~(0x80000000u >> b);
+                }
         }
     } catch (const std::bad_alloc &) {
-        UndoWrites<Pixels>(page, written, box, std::min(y, box.bottom), undo);
+        // The record of row y may be kept in part: it is put back from
+        // `before` and its part left unread.
+        if (y <= box.bottom) {
+            kept.wholeRow[static_cast<std::size_t>(y - box.top)] = 0;
+            undo();
+        } else {
+            UndoWrites<Pixels>(page, written, box, box.bottom, kept);
+        }
         throw;
     }
     if (progress.Report(100)) return true;
-    UndoWrites<Pixels>(page, written, box, box.bottom, undo);
+    UndoWrites<Pixels>(page, written, box, box.bottom, kept);
     return false;
 }
 

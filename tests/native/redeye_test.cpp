@@ -469,9 +469,11 @@ TEST(RemoveRedeye, AStopAtAnyReportPutsEveryPixelBack) {
             for (int x = 0; x < w; ++x) {
                 uint8_t *row = before.data() + y * stride;
                 const int shade = (x * 7 + y * 13) % 64;
-                // Left: red stripes (long blobs, changed only with the
-                // region); right: red discs on gray (pupils either way).
-                const bool red = x < w / 2 ? (x / 3 + y / 2) % 3 != 0 : InDisc(x % 24, y % 24, 12, 12, 5);
+                // Red stripes (long blobs, changed only with the region)
+                // across the top third (rows mostly changed) and on the left
+                // below; red discs on gray (pupils either way) on the right.
+                const bool stripes = y < h / 3 || x < w / 2;
+                const bool red = stripes ? (x / 3 + y / 2) % 3 != 0 : InDisc(x % 24, y % 24, 12, 12, 5);
                 if (d.bpp >= 24) {
                     uint8_t *px = row + x * bytesPerPixel;
                     const int r = red ? 190 + shade : 120, g = red ? shade / 2 : 120, b = red ? 40 - shade / 2 : 120;

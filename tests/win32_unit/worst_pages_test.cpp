@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kSide = 1024;
+// 600-dpi A3, the pages bench/worst_cases measures.
+constexpr int kA3Width = 7016, kA3Height = 9921;
 
 template <class T>
 T Structure() {
@@ -29,20 +31,22 @@ struct HostPage {
     std::vector<uint8_t> bits;
     struct_VORX_Bitmap rec{};
 
-    HostPage(const std::string &name, bool photo) {
-        ks::BitImage page = ks::worst::MakePage(name, kSide, kSide);
+    HostPage(const std::string &name, bool photo, int width = kSide, int height = kSide) {
+        ks::BitImage page = ks::worst::MakePage(name, width, height);
         std::ptrdiff_t stride = 0;
         if (photo) {
             bits = ks::worst::PhotoOf(page, stride);
         } else {
             stride = static_cast<std::ptrdiff_t>(page.View().RowBytes());
-            bits.resize(static_cast<std::size_t>(stride) * kSide);
-            for (int y = 0; y < kSide; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
+            bits.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+            for (int y = 0; y < height; ++y)
+                std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
         }
         rec.uStructSize = VORX_BITMAP_SIZE;
         rec.pBits = bits.data();
         rec.nBytesPerLine = static_cast<int>(stride);
-        rec.nWidth = rec.nHeight = kSide;
+        rec.nWidth = width;
+        rec.nHeight = height;
         rec.nBitsPerPixel = photo ? 24 : 1;
         rec.uFlags = BITMAP_ALLOCATED;
         rec.nXResolution = rec.nYResolution = 600;
@@ -119,6 +123,32 @@ TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
         const int result = c.run(&page.rec);
         EXPECT_TRUE(result == 1 || result == -1) << c.effect << " on " << c.page << ": " << result;
         if (result == -1) EXPECT_TRUE(page.bits == original) << c.effect << ": out of memory changed the page";
+    }
+}
+
+// Hole removal and red-eye keep within 256 MB beyond the page on every
+// worst page (docs/reliability.md), so in the 32-bit DLL they process the
+// costliest of them at 600-dpi A3 instead of running out of memory: hole
+// removal with the greatest size 32767 on 20 % noise (its largest peak),
+// red-eye at threshold 0 on a checkerboard photo, and with a region over
+// the whole photo on the slit page (every red pixel changes, and the old
+// bytes of each are kept until the write pass ends).
+TEST(WorstPages, HolesAndRedeyeProcessTheirCostliestA3Pages) {
+    {
+        HostPage page("noise20", false, kA3Width, kA3Height);
+        tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
+        h.uFlags = HOLE_CUSTOM_SIZE;
+        h.nMinHoleCount = 2;
+        h.nMaxHoleCount = 4;
+        h.nMinHoleWidth = h.nMinHoleHeight = 1;
+        h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
+        EXPECT_EQ(KsHolePunchRemove(&page.rec, &h, nullptr, nullptr), 1);
+    }
+    for (const bool region : {false, true}) {
+        HostPage page(region ? "slits" : "checker", true, kA3Width, kA3Height);
+        page.rec.hRgn = region ? CreateRectRgn(0, 0, kA3Width, kA3Height) : nullptr;
+        EXPECT_EQ(KsRemoveRedeye(&page.rec, 0, 0, 100, nullptr, nullptr), 1) << (region ? "region" : "no region");
+        if (page.rec.hRgn) DeleteObject(page.rec.hRgn);
     }
 }
 
