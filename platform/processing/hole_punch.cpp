@@ -7,6 +7,7 @@
 #include "hole_punch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -542,7 +543,8 @@ using Pieces = std::vector<ClosedComponent>;
 // whole page; both find the same pieces.
 class LabelledPage {
 public:
-    LabelledPage(const BitView &page, const HoleRule &rule) : view_(page) {
+    // `storage` holds the copy (its memory is reused when it has room).
+    LabelledPage(const BitView &page, const HoleRule &rule, BitImage &storage) : view_(page) {
         if (!UseWordKernels()) return;
         const int w = page.width, h = page.height, depth = rule.labelDepth;
         const int left = rule.edges[static_cast<unsigned>(HoleLocation::kLeft)] ? std::min(depth, w) : 0;
@@ -550,9 +552,14 @@ public:
         const int top = rule.edges[static_cast<unsigned>(HoleLocation::kTop)] ? std::min(depth, h) : 0;
         const int bottom = h - (rule.edges[static_cast<unsigned>(HoleLocation::kBottom)] ? std::min(depth, h) : 0);
         if (left >= right || top >= bottom) return;  // the bands cover the page
-        banded_ = BitImage::CopyOf(page);
-        for (int y = top; y < bottom; ++y) ClearBits(banded_.Row(y), left, right);
-        view_ = banded_.View();
+        storage.Reset(w, h);
+        const std::size_t rowBytes = page.RowBytes();
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(storage.Row(y), page.Row(y), rowBytes);
+            if (y >= top && y < bottom) ClearBits(storage.Row(y), left, right);
+        }
+        storage.ClearPadBits();
+        view_ = storage.View();
         cut_ = true;
         cutLeft_ = left - 1;
         cutRight_ = right;
@@ -576,7 +583,6 @@ private:
             row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80u >> (x & 7)));
     }
 
-    BitImage banded_;
     BitView view_;
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
@@ -1005,10 +1011,9 @@ bool InsideHole(const Component &p, const HoleFound &h) {
 // piece taken), the rest and the holes' final boxes are found by
 // ClearWithHoles. Returns false when the progress callback said stop.
 bool Detect(const BitView &page, const Pieces &comps, const LabelledPage &labelled, const HoleRule &rule,
-            SearchProgress &progress,
+            ClosingLabels &local, SearchProgress &progress,
             std::vector<HoleFound> &holes, std::vector<std::pair<uint32_t, uint32_t>> &pieceOf) {
     std::vector<uint8_t> clear(comps.size(), 0);
-    ClosingLabels local;  // for the crops of clusters whose boxes hold other pixels too
     std::vector<Candidate> cands;
     SearchMemo memo;
     for (unsigned e = 1; e <= 4; ++e) {
@@ -1074,8 +1079,7 @@ private:
 // The pieces of the labelled page, in component order; false when the
 // progress callback said stop.
 bool FindPieces(const LabelledPage &labelled, const HoleRule &rule, const Progress &progress, int fromPercent,
-                int toPercent, Pieces &pieces) {
-    ClosingLabels labels;
+                int toPercent, ClosingLabels &labels, Pieces &pieces) {
     KeepPieces sink(labelled, rule, pieces);
     if (!labels.Label(labelled.View(), Connectivity::kEight, sink, false, progress, fromPercent, toPercent))
         return false;
@@ -1126,6 +1130,37 @@ private:
     ClosingLabels *labels_;
 };
 
+// The buffers of a search, kept from one call to the next as the
+// labelling's are (working_buffers.h): a preview searches the same page
+// again and again, and fresh memory for the banded copy and the labellings
+// costs more than the labelling of an ordinary page's bands. The process
+// keeps one spare set; a call takes it, or makes its own when another call
+// has it, and gives it back.
+struct HoleBuffers {
+    BitImage banded;
+    ClosingLabels labels;  // the pieces, then the components that go with the holes
+    ClosingLabels local;   // the crops of clusters whose boxes hold other pixels too
+};
+struct SpareHoleBuffers {
+    std::atomic<HoleBuffers *> slot{nullptr};
+    ~SpareHoleBuffers() { delete slot.exchange(nullptr); }
+};
+SpareHoleBuffers g_spareHoleBuffers;
+
+class HoleBuffersLease {
+public:
+    HoleBuffersLease() : buffers_(g_spareHoleBuffers.slot.exchange(nullptr)) {
+        if (buffers_ == nullptr) buffers_ = new HoleBuffers;
+    }
+    ~HoleBuffersLease() { delete g_spareHoleBuffers.slot.exchange(buffers_); }
+    HoleBuffersLease(const HoleBuffersLease &) = delete;
+    HoleBuffersLease &operator=(const HoleBuffersLease &) = delete;
+    HoleBuffers &operator*() const { return *buffers_; }
+
+private:
+    HoleBuffers *buffers_;
+};
+
 int SearchSteps(const HoleRule &rule) {
     int edges = 0;
     for (unsigned e = 1; e <= 4; ++e) edges += rule.edges[e] ? 1 : 0;
@@ -1134,6 +1169,9 @@ int SearchSteps(const HoleRule &rule) {
 
 }  // namespace
 
+void ReleaseHoleBuffers() { delete g_spareHoleBuffers.slot.exchange(nullptr); }
+bool HoleBuffersHeld() { return g_spareHoleBuffers.slot.load() != nullptr; }
+
 int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out) {
     out.clear();
     const int check = CheckPage(page);
@@ -1141,17 +1179,18 @@ int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::
     if (!ValidParams(params)) return kBadParams;
     try {
         const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
-        const LabelledPage labelled(page.View(), rule);
+        const HoleBuffersLease lease;
+        HoleBuffers &buffers = *lease;
+        const LabelledPage labelled(page.View(), rule, buffers.banded);
         Pieces pieces;
         const Progress none;
-        FindPieces(labelled, rule, none, 0, 0, pieces);
+        FindPieces(labelled, rule, none, 0, 0, buffers.labels, pieces);
         SearchProgress search(none, 0, 0, 1);
         std::vector<std::pair<uint32_t, uint32_t>> pieceOf;
-        Detect(page.View(), pieces, labelled, rule, search, out, pieceOf);
+        Detect(page.View(), pieces, labelled, rule, buffers.local, search, out, pieceOf);
         if (!out.empty()) {
-            ClosingLabels labels;
             ClearWithHoles sink(labelled, pieceOf, out, nullptr);
-            labels.Label(labelled.View(), Connectivity::kEight, sink, false);
+            buffers.labels.Label(labelled.View(), Connectivity::kEight, sink, false);
         }
         return kDone;
     } catch (const std::bad_alloc &) {
@@ -1167,18 +1206,20 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
     try {
         const BitView view = page.View();
         const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
-        const LabelledPage labelled(view, rule);
+        const HoleBuffersLease lease;
+        HoleBuffers &buffers = *lease;
+        const LabelledPage labelled(view, rule, buffers.banded);
         Pieces pieces;
-        if (!FindPieces(labelled, rule, ctx.progress, 0, 50, pieces)) return kStopped;
+        if (!FindPieces(labelled, rule, ctx.progress, 0, 50, buffers.labels, pieces)) return kStopped;
         std::vector<HoleFound> holes;
         std::vector<std::pair<uint32_t, uint32_t>> pieceOf;
         SearchProgress search(ctx.progress, 50, 90, SearchSteps(rule));
-        if (!Detect(view, pieces, labelled, rule, search, holes, pieceOf)) return kStopped;
+        if (!Detect(view, pieces, labelled, rule, buffers.local, search, holes, pieceOf)) return kStopped;
         std::vector<Run> erase;
         if (!holes.empty()) {
             // The components that go with the holes, labelled again and
             // tagged, and their runs.
-            ClosingLabels labels;
+            ClosingLabels &labels = buffers.labels;
             ClearWithHoles sink(labelled, pieceOf, holes, &labels);
             if (!labels.Label(labelled.View(), Connectivity::kEight, sink, true, ctx.progress, 90, 95) ||
                 !labels.ResolveTags(ctx.progress, 95))

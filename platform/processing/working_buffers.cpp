@@ -1,6 +1,7 @@
 // working_buffers.cpp - the release of every effect's spare buffers.
 #include "working_buffers.h"
 
+#include "hole_punch.h"
 #include "inverted_judge.h"
 #include "line_remove.h"
 #include "run_labels.h"
@@ -11,8 +12,11 @@ void ReleaseWorkingBuffers() {
     ReleaseLabelBuffers();
     ReleaseLineBuffers();
     ReleaseInvertedBuffers();
+    ReleaseHoleBuffers();
 }
 
-bool WorkingBuffersHeld() { return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld(); }
+bool WorkingBuffersHeld() {
+    return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld() || HoleBuffersHeld();
+}
 
 }  // namespace ks

@@ -26,6 +26,19 @@ T Structure() {
     return s;
 }
 
+// Hole removal with every size from 1 to the greatest accepted, on every
+// edge (a location is given, as the record must have one, but not used).
+tagHOLEPUNCH GreatestHoleSize() {
+    tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
+    h.uFlags = HOLE_CUSTOM_SIZE;
+    h.nMinHoleCount = 2;
+    h.nMaxHoleCount = 4;
+    h.nMinHoleWidth = h.nMinHoleHeight = 1;
+    h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
+    h.uLocation = HOLE_LOCATION_LEFT;
+    return h;
+}
+
 // The caller's bitmap record over owned pixels, 1 or 24 bits.
 struct HostPage {
     std::vector<uint8_t> bits;
@@ -102,13 +115,7 @@ std::vector<WorstCase> Cases() {
          }},
         {"KsHolePunchRemove, greatest size the page", "stripes", false,
          [](struct_VORX_Bitmap *b) {
-             tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
-             h.uFlags = HOLE_CUSTOM_SIZE;
-             h.nMinHoleCount = 2;
-             h.nMaxHoleCount = 4;
-             h.nMinHoleWidth = h.nMinHoleHeight = 1;
-             h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
-             h.uLocation = HOLE_LOCATION_LEFT;
+             tagHOLEPUNCH h = GreatestHoleSize();
              return KsHolePunchRemove(b, &h, nullptr, nullptr);
          }},
         {"KsRemoveRedeye, threshold 0", "checker", true,
@@ -127,21 +134,16 @@ TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
 }
 
 // Hole removal and red-eye keep within 256 MB beyond the page on every
-// worst page (docs/reliability.md), so in the 32-bit DLL they process the
-// costliest of them at 600-dpi A3 instead of running out of memory: hole
-// removal with the greatest size 32767 on 20 % noise (its largest peak),
-// red-eye at threshold 0 on a checkerboard photo, and with a region over
-// the whole photo on the slit page (every red pixel changes, and the old
-// bytes of each are kept until the write pass ends).
+// worst page (docs/reliability.md); in the 32-bit DLL they process the
+// costliest of them at 600-dpi A3: hole removal with the greatest size
+// 32767 on 20 % noise (its largest peak), red-eye at threshold 0 on a
+// checkerboard photo, and with a region over the whole photo on the slit
+// page (every red pixel changes, and the old bytes of each are kept until
+// the write pass ends).
 TEST(WorstPages, HolesAndRedeyeProcessTheirCostliestA3Pages) {
     {
         HostPage page("noise20", false, kA3Width, kA3Height);
-        tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
-        h.uFlags = HOLE_CUSTOM_SIZE;
-        h.nMinHoleCount = 2;
-        h.nMaxHoleCount = 4;
-        h.nMinHoleWidth = h.nMinHoleHeight = 1;
-        h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
+        tagHOLEPUNCH h = GreatestHoleSize();
         EXPECT_EQ(KsHolePunchRemove(&page.rec, &h, nullptr, nullptr), 1);
     }
     for (const bool region : {false, true}) {
