@@ -10,9 +10,9 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numeric>
-#include <cstring>
 #include <tuple>
 
 #include "box_clusters.h"
@@ -588,7 +588,6 @@ private:
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
 
-
 // Sets `count` bytes of a crop row to the pixels of a page row from column
 // `from` (1 black, 0 white).
 void ExpandBits(const uint8_t *row, int from, int count, uint8_t *out) {
@@ -630,10 +629,9 @@ PieceKey KeyOf(const Component &c) { return PieceKey{c.left, c.top, c.right, c.b
 class TagClusterPieces : public ClosedComponentSink {
 public:
     // `byKey`: the cluster's pieces (numbers into `comps`) in the order of
-    // their keys.
-    // With `allPieces` (the cluster holds every piece of its edge that lies
-    // inside its box) a component is told to be a piece by the tests of a
-    // piece alone, with no search.
+    // their keys. With `allPieces` (the cluster holds every piece of its
+    // edge that lies inside its box) a component is told to be a piece by
+    // the tests of a piece alone, with no search.
     TagClusterPieces(ClosingLabels &labels, const Pieces &comps, const std::vector<uint32_t> &byKey, const Box &box,
                      const HoleRule &rule, const LabelledPage &labelled, const EdgeFrame &frame, bool allPieces)
         : labels_(labels), comps_(comps), byKey_(byKey), box_(box), dust_(DustOf(rule)), pieceMax_(rule.pieceMax),
@@ -727,9 +725,12 @@ bool FillCrop(const BitView &page, const Pieces &comps, const LabelledPage &labe
     constexpr int64_t kPixelsPerSorted = 16;
     std::vector<uint32_t> byKey;
     if (!allPieces) byKey = cand.pieces;
-    if (!SortTicking(
-            byKey, [&](uint32_t x, uint32_t y) { return KeyOf(comps[x].box) < KeyOf(comps[y].box) || (!(KeyOf(comps[y].box) < KeyOf(comps[x].box)) && x < y); },
-            [&](std::size_t n) { return progress.Work(static_cast<int64_t>(n) * kPixelsPerSorted); }))
+    auto byKeyThenNumber = [&](uint32_t x, uint32_t y) {
+        const PieceKey a = KeyOf(comps[x].box), c = KeyOf(comps[y].box);
+        return a < c || (a == c && x < y);
+    };
+    if (!SortTicking(byKey, byKeyThenNumber,
+                     [&](std::size_t n) { return progress.Work(static_cast<int64_t>(n) * kPixelsPerSorted); }))
         return false;
     TagClusterPieces sink(local, comps, byKey, b, rule, labelled, frame, allPieces);
     if (!local.Label(area.View(), Connectivity::kEight, sink, true, progress.Raw(), progress.Percent(),
