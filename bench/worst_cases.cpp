@@ -117,8 +117,10 @@ void RunStoppedCase(const worst::Setting &s, const std::string &pageName, const 
             result = s.runPhoto(ColorPageOf(photo.data(), photoStride, page.Width(), page.Height(), 24), ctx);
         else
             result = s.run(PageRecordOf(page, dpi), ctx);
-        if (round == 0) count = stop;
-        else seconds = std::chrono::duration<double>(Clock::now() - stop.stopped).count();
+        if (round == 0)
+            count = stop;
+        else
+            seconds = std::chrono::duration<double>(Clock::now() - stop.stopped).count();
     }
     std::printf("| %-8s | %-24s | %-8s | %3d | stop at report %d of %d | %6.3f s after the stop |\n", s.effect.c_str(),
                 s.setting.c_str(), pageName.c_str(), result, count.calls, count.calls, seconds);
@@ -183,7 +185,9 @@ int main(int argc, char **argv) {
         }
     }
     if (width < 1 || height < 1) {
-        std::fprintf(stderr, "usage: worst_cases [--stop-last] [--size W H] [--dpi D] [EFFECT [PAGE]] | --page FILE.pbm [--double] [EFFECT]\n");
+        std::fprintf(stderr,
+                     "usage: worst_cases [--stop-last] [--size W H] [--dpi D] [EFFECT [PAGE]] | --page FILE.pbm "
+                     "[--double] [EFFECT]\n");
         return 2;
     }
     std::vector<std::pair<std::string, BitImage>> pages;
@@ -211,8 +215,10 @@ int main(int argc, char **argv) {
         if (!effect.empty() && s.effect != effect) continue;
         any = true;
         for (const auto &[name, page] : pages) {
-            if (stopLast) RunStoppedCase(s, name, page, dpi);
-            else RunCase(s, name, page, dpi);
+            if (stopLast)
+                RunStoppedCase(s, name, page, dpi);
+            else
+                RunCase(s, name, page, dpi);
         }
     }
     if (!any) {

@@ -634,8 +634,16 @@ public:
     // the tests of a piece alone, with no search.
     TagClusterPieces(ClosingLabels &labels, const Pieces &comps, const std::vector<uint32_t> &byKey, const Box &box,
                      const HoleRule &rule, const LabelledPage &labelled, const EdgeFrame &frame, bool allPieces)
-        : labels_(labels), comps_(comps), byKey_(byKey), box_(box), dust_(DustOf(rule)), pieceMax_(rule.pieceMax),
-          band_(rule.band), labelled_(labelled), frame_(frame), allPieces_(allPieces) {}
+        : labels_(labels),
+          comps_(comps),
+          byKey_(byKey),
+          box_(box),
+          dust_(DustOf(rule)),
+          pieceMax_(rule.pieceMax),
+          band_(rule.band),
+          labelled_(labelled),
+          frame_(frame),
+          allPieces_(allPieces) {}
     void Closed(const ClosedComponent *closed, uint32_t count, int) override {
         for (uint32_t i = 0; i < count; ++i) {
             // Dust and pieces too large are never a piece: no search.
@@ -716,8 +724,8 @@ bool FillCrop(const BitView &page, const Pieces &comps, const LabelledPage &labe
     if (cand.pieces.size() >= kManyPieces) {
         std::size_t inside = 0;
         for (const ClosedComponent &p : comps)
-            inside += p.box.left >= b.left && p.box.right <= b.right && p.box.top >= b.top && p.box.bottom <= b.bottom &&
-                      frame.NearDepth(BoxOf(p.box)) <= rule.band;
+            inside += p.box.left >= b.left && p.box.right <= b.right && p.box.top >= b.top &&
+                      p.box.bottom <= b.bottom && frame.NearDepth(BoxOf(p.box)) <= rule.band;
         allPieces = inside == cand.pieces.size();
         if (!progress.Work(static_cast<int64_t>(comps.size()))) return false;
     }
@@ -878,8 +886,8 @@ void PlaceOnEdge(const std::vector<Candidate> &passed, const Pieces &comps, cons
 
 // Returns false when the progress callback said stop.
 bool CandidatesOf(const BitView &page, const Pieces &comps, const LabelledPage &labelled, ClosingLabels &local,
-                  const HoleRule &rule,
-                  const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo, std::vector<Candidate> &out) {
+                  const HoleRule &rule, const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo,
+                  std::vector<Candidate> &out) {
     const int minDim = std::min(rule.minW, rule.minH);
     const int pieceMax = rule.pieceMax;
     const int64_t dust = DustOf(rule);
@@ -1012,8 +1020,8 @@ bool InsideHole(const Component &p, const HoleFound &h) {
 // piece taken), the rest and the holes' final boxes are found by
 // ClearWithHoles. Returns false when the progress callback said stop.
 bool Detect(const BitView &page, const Pieces &comps, const LabelledPage &labelled, const HoleRule &rule,
-            ClosingLabels &local, SearchProgress &progress,
-            std::vector<HoleFound> &holes, std::vector<std::pair<uint32_t, uint32_t>> &pieceOf) {
+            ClosingLabels &local, SearchProgress &progress, std::vector<HoleFound> &holes,
+            std::vector<std::pair<uint32_t, uint32_t>> &pieceOf) {
     std::vector<uint8_t> clear(comps.size(), 0);
     std::vector<Candidate> cands;
     SearchMemo memo;
@@ -1066,7 +1074,8 @@ public:
             if (labelled_.MayBeCut(c)) continue;
             bool near = false;
             for (unsigned e = 1; e <= 4 && !near; ++e)
-                near = rule_.edges[e] && EdgeFrame{static_cast<HoleLocation>(e), w, h}.NearDepth(BoxOf(c)) <= rule_.band;
+                near =
+                    rule_.edges[e] && EdgeFrame{static_cast<HoleLocation>(e), w, h}.NearDepth(BoxOf(c)) <= rule_.band;
             if (near) kept_.push_back(closed[i]);
         }
     }

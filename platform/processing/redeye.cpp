@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "components.h"
 #include "closing_labels.h"
+#include "components.h"
 #include "labelled_rows.h"
 #include "run_labels.h"
 #include "sort_ticking.h"
@@ -361,8 +361,7 @@ private:
 // Progress from `fromPercent` to `toPercent`; false on a stop.
 template <class Wanted, class RunFn, class RowFn>
 bool WalkBlobs(const ClosingLabels &labels, const BitView &red, std::size_t count, int top, int bottom,
-               const Progress &progress, int fromPercent, int toPercent, Wanted &&wanted, RunFn &&fn,
-               RowFn &&rowOf) {
+               const Progress &progress, int fromPercent, int toPercent, Wanted &&wanted, RunFn &&fn, RowFn &&rowOf) {
     struct OpenRow {
         int y = -1, x0 = 0, x1 = 0;
     };
@@ -641,8 +640,7 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         ClosingLabels labels;
         {
             KeepPupilSized sink(closeUpSide, blobs.kept);
-            if (!labels.Label(red.View(), Connectivity::kEight, sink, true, ctx.progress, kScanPercent,
-                              kLabelPercent))
+            if (!labels.Label(red.View(), Connectivity::kEight, sink, true, ctx.progress, kScanPercent, kLabelPercent))
                 return kStopped;
         }
         if (!SortTicking(
@@ -704,20 +702,20 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         // The pupils' rows from the first to the last red pixel (with their
         // catch-lights) in `pupils`; without a region, in `found` too with
         // every run grown by kPupilEdgeGrow for the soft edge.
-        if (any &&
-            !WalkBlobs(
-                labels, red.View(), count, top, bottom, ctx.progress, kJudgePercent, kRulePercent,
-                [&](uint32_t t) { return accepted[t] != 0; },
-                [&](uint32_t, int ry, int rx0, int rx1) {
-                    if (ctx.region) return;
-                    const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(w - 1, rx1 + kPupilEdgeGrow);
-                    for (int y = std::max(0, ry - kPupilEdgeGrow); y <= std::min(h - 1, ry + kPupilEdgeGrow); ++y)
-                        SetSpan(found, y, x0, x1);
-                },
-                [&](uint32_t, int y, int x0, int x1) {
-                    SetSpan(pupils, y, x0, x1);
-                    if (!ctx.region) SetSpan(found, y, x0, x1);
-                }))
+        if (any && !WalkBlobs(
+                       labels, red.View(), count, top, bottom, ctx.progress, kJudgePercent, kRulePercent,
+                       [&](uint32_t t) { return accepted[t] != 0; },
+                       [&](uint32_t, int ry, int rx0, int rx1) {
+                           if (ctx.region) return;
+                           const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(w - 1, rx1 + kPupilEdgeGrow);
+                           for (int y = std::max(0, ry - kPupilEdgeGrow); y <= std::min(h - 1, ry + kPupilEdgeGrow);
+                                ++y)
+                               SetSpan(found, y, x0, x1);
+                       },
+                       [&](uint32_t, int y, int x0, int x1) {
+                           SetSpan(pupils, y, x0, x1);
+                           if (!ctx.region) SetSpan(found, y, x0, x1);
+                       }))
             return kStopped;
         if (ctx.region) box = area;
     }
@@ -726,8 +724,7 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     Mask ownMarks;
     Mask *written = ctx.changed ? ctx.changed : &ownMarks;
     if (ctx.changed || !box.Empty()) written->Reset(w, h);
-    if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, *written, ctx.progress))
-        return kStopped;
+    if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, *written, ctx.progress)) return kStopped;
     return kDone;
 }
 

@@ -184,7 +184,8 @@ TEST(MemoryBounds, HoleRemovalKeepsItsPiecesAndOneCrop) {
 // and never more than the photo). Nothing else grows with the red pixels.
 TEST(MemoryBounds, RedeyeKeepsFourMasksTheBlobsOfPupilSizeAndWhatItWrote) {
     constexpr int64_t kTagBlock = int64_t{4} << 20, kBytesPerBlob = 110;
-    const int largestSide = std::max(PupilRule::kMinLargestSide, std::min(kWidth, kHeight) / PupilRule::kLargestSideDivisor);
+    const int largestSide =
+        std::max(PupilRule::kMinLargestSide, std::min(kWidth, kHeight) / PupilRule::kLargestSideDivisor);
     const int closeUpSide = std::max(largestSide, std::min(kWidth, kHeight) / PupilRule::kCloseUpDivisor);
     for (const std::string name : {"checker", "noise20", "noise50", "slits", "stripes"}) {
         const BitImage page = worst::MakePage(name, kWidth, kHeight);

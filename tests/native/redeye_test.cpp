@@ -482,9 +482,11 @@ TEST(RemoveRedeye, AStopAtAnyReportPutsEveryPixelBack) {
                     px[2] = static_cast<uint8_t>(d.order == ColorOrder::kRgb ? b : r);
                 } else {
                     const int index = red ? (shade % 2 == 0 ? 0 : shade % 4 == 1 ? 2 : 3) : 1;
-                    if (d.bpp == 8) row[x] = static_cast<uint8_t>(index);
-                    else row[x >> 1] = static_cast<uint8_t>((x & 1) ? (row[x >> 1] & 0xF0) | index
-                                                                    : (row[x >> 1] & 0x0F) | (index << 4));
+                    if (d.bpp == 8)
+                        row[x] = static_cast<uint8_t>(index);
+                    else
+                        row[x >> 1] = static_cast<uint8_t>((x & 1) ? (row[x >> 1] & 0xF0) | index
+                                                                   : (row[x >> 1] & 0x0F) | (index << 4));
                 }
             }
         BitImage all(w, h);

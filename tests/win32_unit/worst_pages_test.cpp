@@ -52,8 +52,7 @@ struct HostPage {
         } else {
             stride = static_cast<std::ptrdiff_t>(page.View().RowBytes());
             bits.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-            for (int y = 0; y < height; ++y)
-                std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
+            for (int y = 0; y < height; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
         }
         rec.uStructSize = VORX_BITMAP_SIZE;
         rec.pBits = bits.data();
