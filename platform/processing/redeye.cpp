@@ -492,22 +492,52 @@ struct WriteRecord {
     std::vector<uint8_t> wholeRow;  // per row of the box: kept whole
 };
 
+// The marks of what the write pass changed: the caller's changed mask, or
+// when there is none one of its own over the box alone (from the byte that
+// holds its left edge), so that a pass over two pupils takes no mask of the
+// photo.
+class WriteMarks {
+public:
+    WriteMarks(Mask *changed, const Box &box, int width, int height) {
+        if (changed) {
+            changed->Reset(width, height);
+            mask_ = changed;
+        } else if (!box.Empty()) {
+            originByte_ = box.left >> 3;
+            originY_ = box.top;
+            own_.Reset(box.right - originByte_ * 8 + 1, box.bottom - box.top + 1);
+            mask_ = &own_;
+        }
+    }
+    // Byte `byte` (counted in the photo's columns) of row y.
+    uint8_t *Byte(int y, int byte) { return mask_->Row(y - originY_) + (byte - originByte_); }
+    void Set(int x, int y) {
+        uint8_t &b = *Byte(y, x >> 3);
+        b = static_cast<uint8_t>(b | (0x80u >> (x & 7)));
+    }
+
+private:
+    Mask own_;
+    Mask *mask_ = nullptr;
+    int originByte_ = 0, originY_ = 0;
+};
+
 // Puts back the pixels `written` marks in rows box.top..last of `box` from
 // `kept`, and clears the marks: the photo and the mask as they were before
 // the write pass.
 template <class Pixels>
-void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, const WriteRecord &kept) {
+void UndoWrites(const ColorPage &page, WriteMarks &written, const Box &box, int last, const WriteRecord &kept) {
     UndoBytes::Reader records(kept.bytes);
     const int firstByte = box.left >> 3, lastByte = box.right >> 3;
     const std::size_t from = Pixels::ByteOf(box.left), to = Pixels::EndByteOf(box.right);
     for (int y = box.top; y <= last; ++y) {
-        uint8_t *marks = written.Row(y);
+        uint8_t *marks = written.Byte(y, firstByte);  // marks[i]: byte firstByte + i
         uint8_t *row = page.Row(y);
         if (kept.wholeRow[static_cast<std::size_t>(y - box.top)]) {
             records.Take(row + from, to - from);
         } else {
             for (int byte = firstByte; byte <= lastByte; ++byte) {
-                const unsigned bits = marks[byte];
+                const unsigned bits = marks[byte - firstByte];
                 if (bits == 0) continue;
                 if (bits == 0xFFu) {  // eight pixels side by side: one copy where the depth allows
                     Pixels::RestoreSpan(row, byte * 8, 8, records);
@@ -522,7 +552,7 @@ void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, 
                 }
             }
         }
-        std::memset(marks + firstByte, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
+        std::memset(marks, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
     }
 }
 
@@ -535,7 +565,7 @@ void UndoWrites(const ColorPage &page, Mask &written, const Box &box, int last, 
 // rows): false on a stop, and std::bad_alloc passed on.
 template <class Pixels>
 bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
-               Mask &written, const Progress &progress) {
+               WriteMarks &written, const Progress &progress) {
     if (box.Empty()) return progress.Report(100);
     const int rows = box.bottom - box.top + 1, span = box.right - box.left + 1;
     const std::size_t from = Pixels::ByteOf(box.left), to = Pixels::EndByteOf(box.right);
@@ -547,7 +577,7 @@ bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
     // Puts back the row being written and those before it.
     auto undo = [&]() {
         std::memcpy(page.Row(y) + from, before.data(), before.size());
-        std::memset(written.Row(y) + firstByte, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
+        std::memset(written.Byte(y, firstByte), 0, static_cast<std::size_t>(lastByte - firstByte + 1));
         UndoWrites<Pixels>(page, written, box, y - 1, kept);
     };
     try {
@@ -572,7 +602,7 @@ bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
                     const int x = byte * 8 + b;
                     if (x < box.left || x > box.right) continue;
                     if (!px.Correct(row, x, pupil && pupil->Get(x, y))) continue;
-                    written.Set(x, y, true);
+                    written.Set(x, y);
                     ++changed;
                     work += kWorkPerCorrected;
                 }
@@ -583,9 +613,9 @@ bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
                 kept.wholeRow[static_cast<std::size_t>(y - box.top)] = 1;
                 continue;
             }
-            const uint8_t *marks = written.Row(y);
+            const uint8_t *marks = written.Byte(y, firstByte);
             for (int byte = firstByte; byte <= lastByte; ++byte)
-                for (uint32_t left = static_cast<uint32_t>(marks[byte]) << 24; left != 0;) {
+                for (uint32_t left = static_cast<uint32_t>(marks[byte - firstByte]) << 24; left != 0;) {
                     const int b = WordBits<uint32_t>::LeadingZeros(left);
                     Pixels::AppendRecord(before.data(), from, byte * 8 + b, kept.bytes);
                     left &= ~(0x80000000u >> b);
@@ -674,7 +704,7 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         pupils.Reset(w, h);
         if (ctx.region == nullptr) found.Reset(w, h);
         std::vector<uint8_t> accepted(count, 0);
-        bool any = false;
+        int acceptedTop = h, acceptedBottom = -1;  // the rows the pupils taken span
         int64_t work = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (work >= kBlobWorkPerReport) {
@@ -694,7 +724,8 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
             // only tells where a pupil's red bleed is to be corrected too.
             if (!ctx.region && !StandsOutAsPupil(page, px, blob, blobs.redness[i], red)) continue;
             accepted[i] = 1;
-            any = true;
+            acceptedTop = std::min(acceptedTop, blob.top);
+            acceptedBottom = std::max(acceptedBottom, blob.bottom);
             if (!ctx.region)
                 box.Add(std::max(0, blob.left - kPupilEdgeGrow), std::max(0, blob.top - kPupilEdgeGrow),
                         std::min(w - 1, blob.right + kPupilEdgeGrow), std::min(h - 1, blob.bottom + kPupilEdgeGrow));
@@ -702,8 +733,9 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         // The pupils' rows from the first to the last red pixel (with their
         // catch-lights) in `pupils`; without a region, in `found` too with
         // every run grown by kPupilEdgeGrow for the soft edge.
-        if (any && !WalkBlobs(
-                       labels, red.View(), count, top, bottom, ctx.progress, kJudgePercent, kRulePercent,
+        if (acceptedBottom >= 0 &&
+            !WalkBlobs(
+                labels, red.View(), count, acceptedTop, acceptedBottom, ctx.progress, kJudgePercent, kRulePercent,
                        [&](uint32_t t) { return accepted[t] != 0; },
                        [&](uint32_t, int ry, int rx0, int rx1) {
                            if (ctx.region) return;
@@ -721,10 +753,8 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     }
     // The mask of what the write pass changed: the caller's, or one of its
     // own (it tells the undo where the kept bytes go back).
-    Mask ownMarks;
-    Mask *written = ctx.changed ? ctx.changed : &ownMarks;
-    if (ctx.changed || !box.Empty()) written->Reset(w, h);
-    if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, *written, ctx.progress)) return kStopped;
+    WriteMarks written(ctx.changed, box, w, h);
+    if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, written, ctx.progress)) return kStopped;
     return kDone;
 }
 

@@ -452,7 +452,8 @@ TEST(RemoveRedeye, StopLeavesThePhotoUnchanged) {
 // it) puts back every pixel it wrote: at each report in turn, for every
 // depth, with a region over the whole photo (every red pixel changes) and
 // without one. The photo has red pixels of many shades among gray ones, so
-// each pixel put back must be its own; the changed mask is left empty.
+// each pixel put back must be its own; the changed mask, when asked for, is
+// left empty.
 TEST(RemoveRedeye, AStopAtAnyReportPutsEveryPixelBack) {
     constexpr int w = 1200, h = 900;  // enough for several reports inside the write pass
     const PaletteEntry palette[] = {{60, 30, 230, 0}, {45, 45, 45, 0}, {40, 60, 200, 0}, {90, 90, 255, 0}};
@@ -517,6 +518,7 @@ TEST(RemoveRedeye, AStopAtAnyReportPutsEveryPixelBack) {
             for (int stop = 0; stop < reports; ++stop) {
                 bytes = before;
                 changed = Mask();
+                ctx.changed = stop % 2 == 0 ? &changed : nullptr;  // the pass's own marks then
                 log = Log{};
                 log.stopAt = stop;
                 EXPECT_EQ(RemoveRedeye(page, Params(0), ctx), kStopped) << d.bpp << " " << withRegion << " " << stop;
