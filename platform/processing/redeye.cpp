@@ -736,18 +736,17 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         if (acceptedBottom >= 0 &&
             !WalkBlobs(
                 labels, red.View(), count, acceptedTop, acceptedBottom, ctx.progress, kJudgePercent, kRulePercent,
-                       [&](uint32_t t) { return accepted[t] != 0; },
-                       [&](uint32_t, int ry, int rx0, int rx1) {
-                           if (ctx.region) return;
-                           const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(w - 1, rx1 + kPupilEdgeGrow);
-                           for (int y = std::max(0, ry - kPupilEdgeGrow); y <= std::min(h - 1, ry + kPupilEdgeGrow);
-                                ++y)
-                               SetSpan(found, y, x0, x1);
-                       },
-                       [&](uint32_t, int y, int x0, int x1) {
-                           SetSpan(pupils, y, x0, x1);
-                           if (!ctx.region) SetSpan(found, y, x0, x1);
-                       }))
+                [&](uint32_t t) { return accepted[t] != 0; },
+                [&](uint32_t, int ry, int rx0, int rx1) {
+                    if (ctx.region) return;
+                    const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(w - 1, rx1 + kPupilEdgeGrow);
+                    for (int y = std::max(0, ry - kPupilEdgeGrow); y <= std::min(h - 1, ry + kPupilEdgeGrow); ++y)
+                        SetSpan(found, y, x0, x1);
+                },
+                [&](uint32_t, int y, int x0, int x1) {
+                    SetSpan(pupils, y, x0, x1);
+                    if (!ctx.region) SetSpan(found, y, x0, x1);
+                }))
             return kStopped;
         if (ctx.region) box = area;
     }
