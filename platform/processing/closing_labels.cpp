@@ -1,5 +1,6 @@
-// closing_labels.cpp - row-by-row labelling with a live state renumbered
-// after every row, the hand-over of closed components, and the tag table.
+// closing_labels.cpp - row-by-row labelling with live slots freed as
+// components close or unite, the hand-over of closed components, the kept
+// runs, and the tag table.
 #include "closing_labels.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace ks {
 namespace {
 
-constexpr uint32_t kUnset = UINT32_MAX;
 // Labels are numbered below the tag bit; a page that would open more is
 // out of memory, never a wrapped number (2^31 labels are 2^31 runs: a
 // checkerboard of over four gigapixels, far beyond any accepted page).
@@ -47,7 +47,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc) {
     uint32_t *rowIds = ids_[cur_].data();
     uint32_t *parent = parent_.data();
     ClosedComponent *live = live_.data();
-    uint32_t next = liveCount_;
+    uint32_t *freeIds = free_.data();
     uint32_t i = 0;
     for (uint32_t j = 0; j < nc; ++j) {
         const int x0 = row[j].x0, x1 = row[j].x1;
@@ -82,7 +82,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc) {
             c.pixels += x1 - x0 + 1;
             ++c.runCount;
         } else {
-            id = next++;
+            id = freeIds[--freeCount_];
             parent[id] = id;
             ClosedComponent &n = live[id];
             n.box.left = x0;
@@ -95,46 +95,67 @@ void ClosingLabels::LabelRow(int y, uint32_t nc) {
         }
         rowIds[j] = id;
     }
-    newCount_ = next;
+}
+
+void ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
+    if (keptRuns_.size() + nc > mostKeptRuns) {
+        // Past the budget: the walk reads the page again instead.
+        runsKept_ = false;
+        std::vector<RowRun>().swap(keptRuns_);
+        std::vector<uint32_t>().swap(keptLabels_);
+        return;
+    }
+    // Each run notes the label it took (its component's at the time); the
+    // tags resolve every label to its component's tag.
+    const RowRun *row = runs_[cur_].data();
+    const uint32_t *rowIds = ids_[cur_].data();
+    const std::size_t at = keptRuns_.size();
+    keptRuns_.insert(keptRuns_.end(), row, row + nc);
+    keptLabels_.resize(at + nc);  // within the room reserved: no allocation
+    uint32_t *labels = keptLabels_.data() + at;
+    for (uint32_t j = 0; j < nc; ++j) labels[j] = live_[rowIds[j]].order;
+    rowStart_[static_cast<std::size_t>(y) + 1] = static_cast<uint32_t>(keptRuns_.size());
 }
 
 void ClosingLabels::CloseRow(int y, ClosedComponentSink &sink) {
-    // Renumber the components of this row's runs 0 .. n-1 in the order of
-    // their first run on the row; those of the row above that none of them
-    // continues are closed.
+    // Each run of this row takes its component's root, which is marked as
+    // continued; a root of the row above that no run continues is closed,
+    // and one that was united with another on this row is no root now.
+    // Both free their slots.
     uint32_t *parent = parent_.data();
-    uint32_t *remap = remap_.data();
+    uint32_t *seen = seen_.data();
+    uint32_t *freeIds = free_.data();
+    const uint32_t stamp = static_cast<uint32_t>(y) + 1;
     uint32_t *rowIds = ids_[cur_].data();
     const uint32_t nc = static_cast<uint32_t>(ids_[cur_].size());
-    uint32_t kept = 0;
     for (uint32_t j = 0; j < nc; ++j) {
         const uint32_t root = Find(parent, rowIds[j]);
-        if (remap[root] == kUnset) {
-            remap[root] = kept;
-            next_[kept++] = live_[root];
-        }
-        rowIds[j] = remap[root];
+        rowIds[j] = root;
+        seen[root] = stamp;
     }
+    const uint32_t *aboveIds = ids_[1 - cur_].data();
+    const uint32_t np = y > 0 ? static_cast<uint32_t>(ids_[1 - cur_].size()) : 0;
     uint32_t closed = 0;
-    for (uint32_t l = 0; l < liveCount_; ++l) {
-        if (parent[l] != l || remap[l] != kUnset) continue;
-        closed_[closed++] = live_[l];
-        if (keepTags_) tags_[live_[l].order] = kTagged | kNoTag;
+    for (uint32_t i = 0; i < np; ++i) {
+        const uint32_t id = aboveIds[i];
+        if (seen[id] == stamp) continue;  // continued, or met already
+        seen[id] = stamp;
+        if (parent[id] == id) {
+            closed_[closed++] = live_[id];
+            if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
+        }
+        freeIds[freeCount_++] = id;
     }
-    for (uint32_t l = 0; l < newCount_; ++l) remap[l] = kUnset;
-    for (uint32_t l = 0; l < kept; ++l) parent[l] = l;
-    live_.swap(next_);
-    liveCount_ = kept;
     if (closed > 0) sink.Closed(closed_.data(), closed, y);
 }
 
 bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, ClosedComponentSink &sink, bool keepTags,
-                          const Progress &progress, int fromPercent, int toPercent) {
+                          const Progress &progress, int fromPercent, int toPercent, std::size_t runBytes) {
     width_ = std::max(0, page.width);
     height_ = std::max(0, page.height);
     connectivity_ = connectivity;
     keepTags_ = keepTags;
-    opened_ = liveCount_ = newCount_ = 0;
+    opened_ = 0;
     const int w = width_, h = height_;
     // A row holds at most w/2 + 1 runs; the live ids of one row are those
     // of the row above and one per run of this row.
@@ -144,16 +165,32 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
         ids_[k].clear();
         ids_[k].reserve(rowMax);
     }
-    AtLeast(parent_, 2 * rowMax);
-    AtLeast(live_, 2 * rowMax);
-    AtLeast(next_, 2 * rowMax);
+    // Slots for the components of the row above and one per run of this
+    // row; all free at first, the lowest handed out first.
+    const std::size_t slots = 2 * rowMax;
+    AtLeast(parent_, slots);
+    AtLeast(live_, slots);
     AtLeast(closed_, rowMax);
-    if (remap_.size() < 2 * rowMax) remap_.assign(2 * rowMax, kUnset);
+    seen_.assign(slots, 0);
+    AtLeast(free_, slots);
+    for (std::size_t k = 0; k < slots; ++k) free_[k] = static_cast<uint32_t>(slots - 1 - k);
+    freeCount_ = static_cast<uint32_t>(slots);
     AtLeast(openedBefore_, static_cast<std::size_t>(h) + 1);
     AtLeast(whiteRow_, static_cast<std::size_t>(h) + 1);
     const bool word = UseWordKernels();
     const int band = RowsPerReport(w);
     cur_ = 0;
+    constexpr std::size_t kKeptRunBytes = sizeof(RowRun) + sizeof(uint32_t);
+    const std::size_t mostKeptRuns = keepTags ? runBytes / kKeptRunBytes : 0;
+    runsKept_ = mostKeptRuns > 0;
+    keptRuns_.clear();
+    keptLabels_.clear();
+    if (runsKept_) {
+        keptRuns_.reserve(mostKeptRuns);
+        keptLabels_.reserve(mostKeptRuns);
+        AtLeast(rowStart_, static_cast<std::size_t>(h) + 1);
+        rowStart_[0] = 0;
+    }
     for (int y0 = 0; y0 < h; y0 += band) {
         if (!progress.Report(BandPercent(fromPercent, toPercent, y0, h))) return false;
         const int yEnd = std::min(h, y0 + band);
@@ -173,18 +210,32 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
                 LabelRow<1>(y, nc);
             else
                 LabelRow<0>(y, nc);
+            if (runsKept_) KeepRow(y, nc, mostKeptRuns);
             CloseRow(y, sink);
         }
     }
     // The components that reach the last row close at the page's end.
-    for (uint32_t l = 0; l < liveCount_; ++l)
-        if (keepTags_) tags_[live_[l].order] = kTagged | kNoTag;
     openedBefore_[static_cast<std::size_t>(h)] = opened_;
     whiteRow_[static_cast<std::size_t>(h)] = 1;
-    const uint32_t last = liveCount_;
-    liveCount_ = 0;
-    sink.Closed(live_.data(), last, h);
+    uint32_t closed = 0;
+    if (h > 0) {
+        const uint32_t stamp = static_cast<uint32_t>(h) + 1;
+        for (const uint32_t id : ids_[cur_]) {
+            if (seen_[id] == stamp) continue;
+            seen_[id] = stamp;
+            closed_[closed++] = live_[id];
+            if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
+        }
+        ids_[cur_].clear();
+    }
+    sink.Closed(closed_.data(), closed, h);
     return progress.Report(toPercent);
+}
+
+int ClosingLabels::OpenTop() const {
+    int top = height_;
+    for (const uint32_t id : ids_[cur_]) top = std::min(top, live_[id].box.top);
+    return top;
 }
 
 bool ClosingLabels::ResolveTags(const Progress &progress, int percent) {

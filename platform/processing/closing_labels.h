@@ -6,13 +6,15 @@
 // in run_labels.h: a run that touches no run above opens a new provisional
 // label; one that touches runs above joins their components, uniting them
 // when it touches two. The components that reach the row just labelled are
-// the live state, renumbered 0 .. n-1 after every row (each run of the row
-// takes its component's number), so the state never holds more than the
-// runs of two rows: a component whose last run lies on the row above and
-// that no run of this row continues is closed. Closed components are
-// handed to the sink row by row, with their box, pixel count, run count
-// and order, and are then forgotten. Statistics are merged when two
-// components unite, so nothing is gathered per label.
+// the live state, each in a slot that is freed when it closes or unites
+// with another (each run of the row takes its component's slot), so the
+// state never holds more than the runs of two rows: a component whose last
+// run lies on the row above and that no run of this row continues is
+// closed. Closed components are handed to the sink row by row, with their
+// box, pixel count, run count and order, and are then forgotten.
+// Statistics are merged when two components unite, so nothing is gathered
+// per label. Cost: one pass over the page, linear in its runs (the live
+// components are a union-find with path halving, over two rows).
 //
 // Order. Every component has the number of the provisional label its first
 // run opened (its topmost run, leftmost on that row): labels are opened in
@@ -32,10 +34,12 @@
 // is nothing per component.
 //
 // Memory, for a page of width w and height h: at most 240 (w/2 + 2) bytes
-// of live state and runs (1 MB for 600-dpi A3), 5 (h + 1) bytes of row notes (the labels opened
-// before each row and whether it is white: where a second walk may start),
-// and with tags 4 bytes per provisional label (in blocks of 4 MB). The
-// buffers are reused by later calls on the same object.
+// of live state and runs (1 MB for 600-dpi A3), 5 (h + 1) bytes of row
+// notes (the labels opened before each row and whether it is white: where
+// a second walk may start), and with tags 4 bytes per provisional label
+// (in blocks of 256 KB), and the runs if asked (at most the budget). The
+// buffers are reused by later calls on the same object (one object per
+// thread).
 //
 // Usage:
 //   struct Keep : ClosedComponentSink {
@@ -87,8 +91,14 @@ public:
     // the labels keep their links for SetTag and ResolveTags. Returns false
     // when `progress` says stop (nothing usable then). May throw
     // std::bad_alloc (a page of more than 2^31 labels included).
+    // With tags, the runs and their labels are kept too while they take at
+    // most `runBytes` (12 bytes a run): the walk then reads them instead
+    // of the page, and may start at any row (a page of few runs, where
+    // reading the page again would cost more than the memory).
     bool Label(const BitView &page, Connectivity connectivity, ClosedComponentSink &sink, bool keepTags,
-               const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0);
+               const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0, std::size_t runBytes = 0);
+    // Whether the runs were kept (see Label).
+    bool RunsKept() const { return runsKept_; }
 
     // Gives the component whose order is `order` the tag `tag` (below
     // kNoTag): from the sink, or after Label and before ResolveTags.
@@ -97,6 +107,12 @@ public:
     // with tags kept); false when `progress` (asked every 2^20 labels) says
     // stop.
     bool ResolveTags(const Progress &progress = Progress{}, int percent = 0);
+
+    // The least top row of the components that reach the row labelled
+    // last (the page's height when none): every component that closes
+    // later starts on it or below. For sinks that wait for the components
+    // around one to close; costs a look at each of them.
+    int OpenTop() const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -110,23 +126,28 @@ private:
     static constexpr uint32_t kTagged = 0x80000000u;  // a component's tag, not a link to another label
     template <int Reach>
     void LabelRow(int y, uint32_t nc);
+    void KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns);
     void CloseRow(int y, ClosedComponentSink &sink);
 
     int width_ = 0, height_ = 0;
     Connectivity connectivity_ = Connectivity::kEight;
     bool keepTags_ = false;
     uint32_t opened_ = 0;     // provisional labels opened so far
-    uint32_t liveCount_ = 0;  // components reaching the row above
-    uint32_t newCount_ = 0;   // ids used while labelling the current row
+    uint32_t freeCount_ = 0;  // slots free for new labels
     std::vector<RowRun> runs_[2];
     std::vector<uint32_t> ids_[2];  // each run's live component
     int cur_ = 0;
     std::vector<uint32_t> parent_;
-    std::vector<uint32_t> remap_;
-    std::vector<ClosedComponent> live_, next_, closed_;
+    std::vector<uint32_t> seen_;  // per slot: the row (+ 1) that last met it
+    std::vector<uint32_t> free_;
+    std::vector<ClosedComponent> live_, closed_;
     std::vector<uint32_t> openedBefore_;
     std::vector<uint8_t> whiteRow_;
     LabelTable tags_;
+    bool runsKept_ = false;
+    std::vector<RowRun> keptRuns_;
+    std::vector<uint32_t> keptLabels_;  // each kept run's label, whose tag is its component's
+    std::vector<uint32_t> rowStart_;    // kept runs of row y: [rowStart_[y], rowStart_[y + 1])
 };
 
 }  // namespace ks

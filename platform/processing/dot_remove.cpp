@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "components.h"
+#include "closing_labels.h"
+#include "dot_components.h"
+#include "erased_runs.h"
 #include "labelled_rows.h"
 #include "mark_roles.h"
 #include "run_labels.h"
@@ -48,13 +51,13 @@ bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> 
 }
 
 // Adds the runs of component `c` in rows top..bottom of `rows` to `erase`.
-void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, std::vector<Run> &erase) {
+void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, ErasedRuns &erase) {
     for (int y = c.top; y <= c.bottom; ++y) {
         if (!rows.Holds(y)) continue;
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
         for (uint32_t r = rows.FirstReaching(y, c.left), e = rows.Count(y); r < e && runs[r].x0 <= c.right; ++r)
-            if (owners[r] == id) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+            if (owners[r] == id) erase.Add(Run{y, runs[r].x0, runs[r].x1});
     }
 }
 
@@ -84,11 +87,11 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 }
 
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge) {
-    return DotRemove(page, params, ctx, judge, kDotKeptRunsBudget);
+    return DotRemove(page, params, ctx, judge, kDotKeepEveryBudget);
 }
 
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge,
-              std::size_t keptRunsBudget) {
+              std::size_t keepEveryBytes) {
     const int check = CheckEffectInput(page, ctx);
     if (check != kDone) return check;
     if (!ValidSizes(params)) return kBadParams;
@@ -97,135 +100,148 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
     const bool aware = judge == DotJudge::kTextAware;
     try {
         const BitView view = page.View();
-        RunLabels labels;
-        // A page of few runs keeps them (one pass, and the second walk
-        // reads only the rows it needs); one of more labels without them
-        // and reads the page again, so that its memory is never per run.
-        if (!labels.LabelWithin(view, conn, keptRunsBudget, ctx.progress, 0, 50)) return kStopped;
-        if (!ctx.progress.Report(50)) return kStopped;
-        const uint32_t count = labels.ComponentCount();
-        const std::vector<Component> &boxes = labels.Components();
+        // The runs that turn white (at most the page's size). The labelling
+        // and the judging are freed before the commit, which makes the
+        // changed mask.
+        ErasedRuns erase(view);
+        {
+            // The page is labelled once, each component judged as it closes:
+            // only those whose boxes the judging needs are kept, the others
+            // are tagged with what they are (dot_components.h), and a second
+            // walk reads the rows where candidates go or ask (from the runs
+            // kept, on a page of few of them).
+            ClosingLabels labels;
+            DotComponents sink(labels, rule, aware, page.xResolution, view.width, view.height, keepEveryBytes);
+            if (!labels.Label(view, conn, sink, true, ctx.progress, 0, 45, keepEveryBytes)) return kStopped;
+            sink.Finish();
+            if (!labels.ResolveTags(ctx.progress, 45) || !ctx.progress.Report(50)) return kStopped;
+            const std::vector<Component> &boxes = sink.Components();
+            const uint32_t count = static_cast<uint32_t>(boxes.size());
 
-        TextLines text;
-        if (aware && !text.Build(boxes, view.width, view.height, page.xResolution, ctx.progress, 52)) return kStopped;
-        if (!ctx.progress.Report(55)) return kStopped;
-        // A text page: its letters of lines outnumber its other components
-        // above the speck size twice over. There the defaults take specks up
-        // to the size near text; elsewhere the fixed range.
-        const int textMax = aware && rule.defaults && text.HasText() ? TextSpeckSize(rule, text.PageXHeight()) : 0;
-        bool textPage = false;
-        if (textMax > 0) {
-            int64_t letters = 0, others = 0;
-            for (uint32_t i = 0; i < count; ++i) {
-                if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
-                if (text.LineOf(i) != TextLines::kNoLine) ++letters;
-                else if (!InRange(boxes[i], 1, 1, textMax, textMax)) ++others;
-            }
-            textPage = letters >= kTextPageLetterShare * others;
-        }
-        const int candW = textPage ? textMax : rule.maxWidth, candH = textPage ? textMax : rule.maxHeight;
-        // The guard of the defaults keeps a candidate near ink that is
-        // neither a candidate nor, on a text page, a letter: drawings, music,
-        // rules, the parts of a figure.
-        std::vector<uint32_t> candidates;
-        std::vector<uint8_t> guarding(count, 0);
-        for (uint32_t i = 0; i < count; ++i) {
-            if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
-            const bool candidate = InRange(boxes[i], rule.minWidth, rule.minHeight, candW, candH);
-            if (candidate) candidates.push_back(i);
-            guarding[i] = !candidate && !(textPage && text.LineOf(i) != TextLines::kNoLine);
-        }
-        MarkRoles roles;
-        if (aware && !roles.Build(view, boxes, candidates, text, ctx.progress, 57)) return kStopped;
-        if (!ctx.progress.Report(60)) return kStopped;
-
-        // Each candidate is kept, removed, or left for the second walk when
-        // only the runs around it can tell (a letter part, the guard). The
-        // walk reads the page again with its component numbers, keeps a
-        // window of rows as deep as the tallest such candidate and the
-        // reach around it, and lists the runs that turn white; the page
-        // itself is written only by the commit, after the last progress
-        // call.
-        enum : uint8_t { kKeep, kRemove, kAskRows };
-        std::vector<uint8_t> verdict(count, kKeep);
-        const bool askLetterPart = aware && text.HasText();
-        const bool askGuard = rule.defaults && rule.guard > 0;
-        const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? roles.LetterPartReach() : 0);
-        std::vector<std::pair<int, uint32_t>> asking;  // (row after which it is decided, candidate)
-        int tallest = 0;
-        std::size_t removedRuns = 0;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            if (k % kProgressEvery == kProgressEvery - 1 &&
-                !ctx.progress.Report(60 + static_cast<int>(10 * static_cast<int64_t>(k) /
-                                                           static_cast<int64_t>(candidates.size()))))
+            TextLines text;
+            if (aware && !text.Build(boxes, view.width, view.height, page.xResolution, ctx.progress, 52))
                 return kStopped;
-            const uint32_t i = candidates[k];
-            // The roles first: a field of alike dots is decided by its first
-            // few neighbours, while the runs around a mark take the walk.
-            if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
-            if (askLetterPart || askGuard) {
-                verdict[i] = kAskRows;
-                asking.emplace_back(std::min(boxes[i].bottom + reach, view.height - 1), i);
-                tallest = std::max(tallest, boxes[i].Height());
-            } else {
-                verdict[i] = kRemove;
-                removedRuns += boxes[i].runCount;
-            }
-        }
-        std::sort(asking.begin(), asking.end());
-        if (!ctx.progress.Report(70)) return kStopped;
-
-        // The rows the walk must read: those of the candidates that go and
-        // those around the ones that ask, merged. It starts again below a
-        // white row wherever it may, and skips what lies between.
-        std::vector<std::pair<int, int>> spans;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            if (!ReportEvery(k, ctx.progress, 70)) return kStopped;
-            const uint32_t i = candidates[k];
-            if (verdict[i] == kRemove) spans.emplace_back(boxes[i].top, boxes[i].bottom);
-            if (verdict[i] == kAskRows)
-                spans.emplace_back(std::max(0, boxes[i].top - reach), std::min(view.height - 1, boxes[i].bottom + reach));
-        }
-        std::sort(spans.begin(), spans.end());
-
-        std::vector<Run> erase;
-        erase.reserve(removedRuns);
-        RowWindow rows(asking.empty() ? 1 : tallest + 2 * reach + 1);
-        LabelledRowWalk walk(labels, view);
-        std::size_t next = 0;
-        const int band = RowsPerReport(view.width);
-        int sinceReport = 0;
-        for (std::size_t k = 0; k < spans.size(); ++k) {
-            const int begin = spans[k].first;
-            int end = spans[k].second;
-            while (k + 1 < spans.size() && spans[k + 1].first <= end + 1) end = std::max(end, spans[++k].second);
-            const int from = walk.Row() + 1;
-            int start = std::max(begin, from);
-            // Not so far back that the skip gains nothing: the walk reads on.
-            while (start > from && !walk.MayStartAt(start)) --start;
-            if (start > from) walk.StartAt(start);
-            while (walk.Row() < end && walk.Next()) {
-                const int y = walk.Row();
-                if (++sinceReport == band) {
-                    sinceReport = 0;
-                    if (!ctx.progress.Report(BandPercent(70, 90, y, view.height))) return kStopped;
+            if (!ctx.progress.Report(55)) return kStopped;
+            // A text page: its letters of lines outnumber its other components
+            // above the speck size twice over. There the defaults take specks up
+            // to the size near text; elsewhere the fixed range.
+            const int textMax = aware && rule.defaults && text.HasText() ? TextSpeckSize(rule, text.PageXHeight()) : 0;
+            bool textPage = false;
+            if (textMax > 0) {
+                int64_t letters = 0, others = sink.OthersNotKept();
+                for (uint32_t i = DotComponents::kFirstKept; i < count; ++i) {
+                    if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
+                    if (text.LineOf(i) != TextLines::kNoLine) ++letters;
+                    else if (!InRange(boxes[i], 1, 1, textMax, textMax)) ++others;
                 }
-                const RowRun *runs = walk.Runs();
-                const uint32_t *owners = walk.Components();
-                for (uint32_t r = 0, n = walk.Count(); r < n; ++r)
-                    if (verdict[owners[r]] == kRemove) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
-                if (asking.empty()) continue;
-                rows.Keep(y, runs, owners, walk.Count());
-                for (; next < asking.size() && asking[next].first <= y; ++next) {
-                    const uint32_t i = asking[next].second;
-                    if (askLetterPart && roles.LetterPart(i, rows)) continue;
-                    if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
-                    EraseFromWindow(rows, boxes[i], i, erase);
+                textPage = letters >= kTextPageLetterShare * others;
+            }
+            const int candW = textPage ? textMax : rule.maxWidth, candH = textPage ? textMax : rule.maxHeight;
+            // The guard of the defaults keeps a candidate near ink that is
+            // neither a candidate nor, on a text page, a letter: drawings, music,
+            // rules, the parts of a figure.
+            std::vector<uint32_t> candidates;
+            std::vector<uint8_t> guarding(count, 0);
+            guarding[DotComponents::kOther] = 1;  // no candidate, no glyph
+            for (uint32_t i = DotComponents::kFirstKept; i < count; ++i) {
+                if (!ReportEvery(i, ctx.progress, 55)) return kStopped;
+                const bool candidate = InRange(boxes[i], rule.minWidth, rule.minHeight, candW, candH);
+                if (candidate) candidates.push_back(i);
+                guarding[i] = !candidate && !(textPage && text.LineOf(i) != TextLines::kNoLine);
+            }
+            MarkRoles roles;
+            if (aware && !roles.Build(view, boxes, candidates, text, ctx.progress, 57, &sink.UnlistedFields()))
+                return kStopped;
+            if (!ctx.progress.Report(60)) return kStopped;
+
+            // Each candidate is kept, removed, or left for the second walk when
+            // only the runs around it can tell (a letter part, the guard). The
+            // walk reads the page again with its component numbers, keeps a
+            // window of rows as deep as the tallest such candidate and the
+            // reach around it, and lists the runs that turn white; the page
+            // itself is written only by the commit, after the last progress
+            // call.
+            enum : uint8_t { kKeep, kRemove, kAskRows };
+            std::vector<uint8_t> verdict(count, kKeep);
+            const bool askLetterPart = aware && text.HasText();
+            const bool askGuard = rule.defaults && rule.guard > 0;
+            const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? roles.LetterPartReach() : 0);
+            std::vector<std::pair<int, uint32_t>> asking;  // (row after which it is decided, candidate)
+            int tallest = 0;
+            std::size_t removedRuns = 0;
+            for (std::size_t k = 0; k < candidates.size(); ++k) {
+                if (k % kProgressEvery == kProgressEvery - 1 &&
+                    !ctx.progress.Report(60 + static_cast<int>(10 * static_cast<int64_t>(k) /
+                                                               static_cast<int64_t>(candidates.size()))))
+                    return kStopped;
+                const uint32_t i = candidates[k];
+                // The roles first: a field of alike dots is decided by its first
+                // few neighbours, while the runs around a mark take the walk.
+                if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
+                if (askLetterPart || askGuard) {
+                    verdict[i] = kAskRows;
+                    asking.emplace_back(std::min(boxes[i].bottom + reach, view.height - 1), i);
+                    tallest = std::max(tallest, boxes[i].Height());
+                } else {
+                    verdict[i] = kRemove;
+                    removedRuns += boxes[i].runCount;
                 }
             }
+            std::sort(asking.begin(), asking.end());
+            if (!ctx.progress.Report(70)) return kStopped;
+
+            // The rows the walk must read: those of the candidates that go and
+            // those around the ones that ask, merged. It starts again below a
+            // white row wherever it may, and skips what lies between.
+            std::vector<std::pair<int, int>> spans;
+            for (std::size_t k = 0; k < candidates.size(); ++k) {
+                if (!ReportEvery(k, ctx.progress, 70)) return kStopped;
+                const uint32_t i = candidates[k];
+                if (verdict[i] == kRemove) spans.emplace_back(boxes[i].top, boxes[i].bottom);
+                if (verdict[i] == kAskRows)
+                    spans.emplace_back(std::max(0, boxes[i].top - reach),
+                                       std::min(view.height - 1, boxes[i].bottom + reach));
+            }
+            std::sort(spans.begin(), spans.end());
+
+            erase.Reserve(removedRuns);
+            RowWindow rows(asking.empty() ? 1 : tallest + 2 * reach + 1);
+            LabelledRowWalk walk(labels, view);
+            std::size_t next = 0;
+            const int band = RowsPerReport(view.width);
+            int sinceReport = 0;
+            for (std::size_t k = 0; k < spans.size(); ++k) {
+                const int begin = spans[k].first;
+                int end = spans[k].second;
+                while (k + 1 < spans.size() && spans[k + 1].first <= end + 1) end = std::max(end, spans[++k].second);
+                const int from = walk.Row() + 1;
+                int start = std::max(begin, from);
+                // Not so far back that the skip gains nothing: the walk reads on.
+                while (start > from && !walk.MayStartAt(start)) --start;
+                if (start > from) walk.StartAt(start);
+                while (walk.Row() < end && walk.Next()) {
+                    const int y = walk.Row();
+                    if (++sinceReport == band) {
+                        sinceReport = 0;
+                        if (!ctx.progress.Report(BandPercent(70, 90, y, view.height))) return kStopped;
+                    }
+                    const RowRun *runs = walk.Runs();
+                    const uint32_t *owners = walk.Components();
+                    for (uint32_t r = 0, n = walk.Count(); r < n; ++r)
+                        if (verdict[owners[r]] == kRemove) erase.Add(Run{y, runs[r].x0, runs[r].x1});
+                    if (asking.empty()) continue;
+                    rows.Keep(y, runs, owners, walk.Count());
+                    for (; next < asking.size() && asking[next].first <= y; ++next) {
+                        const uint32_t i = asking[next].second;
+                        if (askLetterPart && roles.LetterPart(i, rows)) continue;
+                        if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
+                        EraseFromWindow(rows, boxes[i], i, erase);
+                    }
+                }
+            }
+            if (!ctx.progress.Report(90)) return kStopped;
         }
-        if (!ctx.progress.Report(90)) return kStopped;
-        return CommitErasedRuns(view, erase, ctx);
+        return erase.Commit(ctx);
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
     } catch (const std::length_error &) {

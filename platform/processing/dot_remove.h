@@ -11,10 +11,13 @@
 // unless it is a piece broken off a letter of a line (a letter part).
 // The text lines come from the page itself (text_lines.h).
 //
-// Memory: a page whose runs take at most kDotKeptRunsBudget is labelled
-// with them kept; a larger one without them (run_labels.h), and its rows
-// are read again (labelled_rows.h) where candidates that go, or that the
-// runs around them decide, lie. The bound is in docs/reliability.md.
+// Memory: the page is labelled as its components close (closing_labels.h),
+// keeping the boxes of only the components the judging needs
+// (dot_components.h) and a tag of 4 bytes per label, and its rows are read
+// again (labelled_rows.h) where candidates that go, or that the runs
+// around them decide, lie: from its runs, kept while they take at most
+// kDotKeepEveryBudget, else from the page. The bound is in
+// docs/reliability.md.
 // docs/effects/dots.md tells the whole story.
 //
 // Flags (DotRemoveParams::flags, the bits of tagDOTREMOVE):
@@ -68,12 +71,14 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
 // recipe, for tests and for measuring against other programs).
 enum class DotJudge { kTextAware, kSizeOnly };
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge);
-// The same with the memory the page's runs may take before the page is
-// labelled without them and read a second time (kDotKeptRunsBudget by
-// default; 0 always reads twice): both ways give the same pixels. For tests.
-constexpr std::size_t kDotKeptRunsBudget = std::size_t{2} << 20;
+// The same with the memory the page's runs, and apart from them its
+// components, may take before the runs are read again from the page and
+// only the components the judging needs are kept (kDotKeepEveryBudget by
+// default; 0 does both from the start): every way gives the same pixels.
+// For tests.
+constexpr std::size_t kDotKeepEveryBudget = std::size_t{2} << 20;
 int DotRemove(const PageRecord &page, const DotRemoveParams &params, const EffectContext &ctx, DotJudge judge,
-              std::size_t keptRunsBudget);
+              std::size_t keepEveryBytes);
 
 // The size range and guard the effect will use on a page of `dpi`, after
 // units and defaults are resolved; guard 0 = none. For the dialog's text

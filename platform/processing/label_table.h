@@ -7,7 +7,7 @@
 // (2.5 times its size for a moment, and a wait of hundreds of milliseconds
 // for each copy); the blocks of this table are taken one at a time as the
 // labels reach them and are never copied, so the table is at most one
-// block (4 MB) larger than its values. The blocks are kept when the table
+// block (256 KB) larger than its values. The blocks are kept when the table
 // is cleared, for the next page.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace ks {
 
 class LabelTable {
 public:
-    static constexpr int kBlockBits = 20;
+    static constexpr int kBlockBits = 16;
     static constexpr uint32_t kBlockSize = uint32_t{1} << kBlockBits;
 
     // Makes room for values 0 .. n-1 (their contents are undefined until

@@ -24,8 +24,9 @@ LabelledRowWalk::LabelledRowWalk(const RunLabels &labels, const BitView &page)
 LabelledRowWalk::LabelledRowWalk(const ClosingLabels &labels, const BitView &page)
     : labels_(nullptr),
       page_(page),
-      keptRuns_(false),
+      keptRuns_(labels.RunsKept() && labels.Height() == page.height),
       finalOf_(nullptr),
+      closing_(&labels),
       tags_(&labels.tags_),
       openedBefore_(labels.openedBefore_.data()),
       whiteRow_(labels.whiteRow_.data()),
@@ -60,6 +61,16 @@ bool LabelledRowWalk::Next() {
     ++y_;
     const int prev = cur_;
     cur_ = 1 - cur_;
+    if (keptRuns_ && closing_ != nullptr) {
+        const std::size_t row = static_cast<std::size_t>(y_);
+        const uint32_t begin = closing_->rowStart_[row], n = closing_->rowStart_[row + 1] - begin;
+        rowRuns_ = closing_->keptRuns_.data() + begin;
+        count_[cur_] = n;
+        uint32_t *comp = comps_[cur_].data();
+        const uint32_t *label = closing_->keptLabels_.data() + begin;
+        for (uint32_t j = 0; j < n; ++j) comp[j] = (*tags_)[label[j]];
+        return true;
+    }
     if (keptRuns_) {
         const uint32_t begin = labels_->RowBegin(y_), n = labels_->RowEnd(y_) - begin;
         rowRuns_ = labels_->Runs() + begin;

@@ -58,6 +58,7 @@ private:
     const bool keptRuns_;  // the labelling kept its runs: read them, not the page
     const RowRun *rowRuns_ = nullptr;
     const uint32_t *finalOf_;
+    const ClosingLabels *closing_ = nullptr;
     const LabelTable *tags_ = nullptr;  // instead of finalOf_, after ClosingLabels
     const uint32_t *openedBefore_;
     const uint8_t *whiteRow_;

@@ -63,9 +63,17 @@ const char *MarkRoleName(MarkRole role) {
     return "?";
 }
 
+int MarkRoles::CrowdCellPixels() { return kCrowdCell; }
+int MarkRoles::CrowdCount() { return kCrowd; }
+int MarkRoles::CrowdColumns(int width) { return (width + kCrowdCell - 1) / kCrowdCell; }
+std::size_t MarkRoles::CrowdCellOf(const Component &m, int columns) {
+    return static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
+}
+
 bool MarkRoles::Build(const BitView &page, const std::vector<Component> &components,
                       const std::vector<uint32_t> &candidates, const TextLines &text, const Progress &progress,
-                      int percent) {
+                      int percent, const std::vector<uint8_t> *unlisted) {
     page_ = page;
     components_ = &components;
     text_ = &text;
@@ -77,14 +85,12 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     crowdRows_ = (page.height + kCrowdCell - 1) / kCrowdCell;
     // Counts saturate at kCrowd: a cell alone that holds a crowd makes its
     // neighbourhood one whatever it holds beyond.
-    std::vector<uint8_t> perCell(static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_), 0);
-    auto cellOf = [&](const Component &m) {
-        return static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
-               static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
-    };
+    const std::size_t cells = static_cast<std::size_t>(crowdCols_) * static_cast<std::size_t>(crowdRows_);
+    std::vector<uint8_t> perCell =
+        unlisted != nullptr && unlisted->size() == cells ? *unlisted : std::vector<uint8_t>(cells, 0);
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         if (!ReportEvery(k, progress, percent)) return false;
-        uint8_t &n = perCell[cellOf(components[candidates[k]])];
+        uint8_t &n = perCell[CrowdCellOf(components[candidates[k]], crowdCols_)];
         if (n < kCrowd) ++n;
     }
     // The sums over 3 x 3 cells, as sums over three cells of a row (kept
@@ -254,11 +260,7 @@ bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
     return found;
 }
 
-bool MarkRoles::Crowded(const Component &m) const {
-    const std::size_t cell = static_cast<std::size_t>((m.top + m.bottom) / 2 / kCrowdCell) * static_cast<std::size_t>(crowdCols_) +
-                             static_cast<std::size_t>((m.left + m.right) / 2 / kCrowdCell);
-    return crowded_[cell] != 0;
-}
+bool MarkRoles::Crowded(const Component &m) const { return crowded_[CrowdCellOf(m, crowdCols_)] != 0; }
 
 bool MarkRoles::Alike(const Component &a, const Component &b) const {
     const int w = std::max(a.Width(), b.Width()), h = std::max(a.Height(), b.Height());

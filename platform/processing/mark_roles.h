@@ -66,6 +66,7 @@
 // candidates. May throw std::bad_alloc.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -100,8 +101,23 @@ public:
     // `page` is read (to look at the stems under marks) while this object
     // is used. Reports `percent` to `progress` between its steps; false when
     // it says stop (the roles are then unusable).
+    // `unlisted`, when given, holds per crowd cell of this page (in rows of
+    // CrowdColumns, saturating at CrowdCount) the candidates left out of
+    // `candidates` because they lie in a crowd (their role is a field):
+    // they count towards the crowds as if listed.
     bool Build(const BitView &page, const std::vector<Component> &components, const std::vector<uint32_t> &candidates,
-               const TextLines &text, const Progress &progress = Progress{}, int percent = 0);
+               const TextLines &text, const Progress &progress = Progress{}, int percent = 0,
+               const std::vector<uint8_t> *unlisted = nullptr);
+    // The crowd test, for effects that decide crowds while the page is
+    // labelled: candidates are counted per cell of CrowdCellPixels() px by
+    // the centre of their box (CrowdCellOf, cells in rows of
+    // CrowdColumns(width)), each cell's count saturating at CrowdCount();
+    // a cell is in a crowd when its count and its eight neighbours' add up
+    // to CrowdCount() or more.
+    static int CrowdCellPixels();
+    static int CrowdCount();
+    static int CrowdColumns(int width);
+    static std::size_t CrowdCellOf(const Component &m, int columns);
     // The role of candidate component c (kSpeck when it plays none), but
     // for kLetterPart, which reads the runs around the mark (LetterPart).
     MarkRole RoleOf(uint32_t c) const;

@@ -36,7 +36,8 @@ struct KeepAll : ClosedComponentSink {
     // Sorted by order, as FindComponents numbers them.
     std::vector<ClosedComponent> Sorted() const {
         std::vector<ClosedComponent> s = kept;
-        std::sort(s.begin(), s.end(), [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+        std::sort(s.begin(), s.end(),
+                  [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
         return s;
     }
 };
@@ -48,7 +49,8 @@ struct Case {
 
 std::vector<Case> Pages() {
     std::vector<Case> cases;
-    for (double density : {0.2, 0.45, 0.6, 0.8}) cases.push_back({"random " + std::to_string(density), RandomPage(203, 97, density, 17)});
+    for (double density : {0.2, 0.45, 0.6, 0.8})
+        cases.push_back({"random " + std::to_string(density), RandomPage(203, 97, density, 17)});
     for (const char *worst : {"checker", "slits", "stripes"}) cases.push_back({worst, worst::MakePage(worst, 64, 50)});
     // Combs whose teeth meet only at the bottom, and a spiral: components
     // that unite late, many times, with the later-opened one on the left.
@@ -119,34 +121,40 @@ TEST(ClosingLabels, TagsReachEveryRunOfTheirComponentThroughTheWalk) {
             const RunRows rows = ExtractRuns(page.View());
             std::vector<uint32_t> numbers;
             LabelRuns(rows, conn, numbers);
-            TagOnClose sink;
-            sink.labels = &labels;
-            ASSERT_TRUE(labels.Label(page.View(), conn, sink, true)) << c.name;
-            std::vector<ClosedComponent> sorted = sink.kept;
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
-            ASSERT_EQ(sorted.size(), set.Size());
-            std::vector<uint32_t> tagOf(sorted.size());
-            for (uint32_t i = 0; i < sorted.size(); ++i) {
-                tagOf[i] = sorted[i].order % 2 == 0 ? 1000000 + sorted[i].order : i;
-                if (sorted[i].order % 2 != 0) labels.SetTag(sorted[i].order, i);
-            }
-            ASSERT_TRUE(labels.ResolveTags());
-            for (bool skip : {false, true}) {
-                LabelledRowWalk walk(labels, page.View());
-                for (int y = 0; y < page.Height(); ++y) {
-                    if (skip && !walk.MayStartAt(y)) continue;
-                    if (skip) walk.StartAt(y);
-                    ASSERT_TRUE(walk.Next());
-                    ASSERT_EQ(walk.Row(), y);
-                    ASSERT_EQ(walk.Count(), rows.RowEnd(y) - rows.RowBegin(y));
-                    for (uint32_t r = 0; r < walk.Count(); ++r) {
-                        ASSERT_EQ(walk.Runs()[r], rows.runs[rows.RowBegin(y) + r]);
-                        ASSERT_EQ(walk.Components()[r], tagOf[numbers[rows.RowBegin(y) + r]]) << c.name << " row " << y;
-                    }
+            // Runs read again, kept, and kept until the budget ran out.
+            for (const std::size_t runBytes : {std::size_t{0}, std::size_t{1} << 30, std::size_t{12 * 60}}) {
+                TagOnClose sink;
+                sink.labels = &labels;
+                ASSERT_TRUE(labels.Label(page.View(), conn, sink, true, Progress{}, 0, 0, runBytes)) << c.name;
+                const bool fit = runBytes > 0 && 12 * rows.runs.size() <= runBytes;
+                EXPECT_EQ(labels.RunsKept(), fit) << c.name;
+                std::vector<ClosedComponent> sorted = sink.kept;
+                std::sort(sorted.begin(), sorted.end(),
+                          [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+                ASSERT_EQ(sorted.size(), set.Size());
+                std::vector<uint32_t> tagOf(sorted.size());
+                for (uint32_t i = 0; i < sorted.size(); ++i) {
+                    tagOf[i] = sorted[i].order % 2 == 0 ? 1000000 + sorted[i].order : i;
+                    if (sorted[i].order % 2 != 0) labels.SetTag(sorted[i].order, i);
                 }
-                if (!skip) {
-                    EXPECT_FALSE(walk.Next());
+                ASSERT_TRUE(labels.ResolveTags());
+                for (bool skip : {false, true}) {
+                    LabelledRowWalk walk(labels, page.View());
+                    for (int y = 0; y < page.Height(); ++y) {
+                        if (skip && !walk.MayStartAt(y)) continue;
+                        if (skip) walk.StartAt(y);
+                        ASSERT_TRUE(walk.Next());
+                        ASSERT_EQ(walk.Row(), y);
+                        ASSERT_EQ(walk.Count(), rows.RowEnd(y) - rows.RowBegin(y));
+                        for (uint32_t r = 0; r < walk.Count(); ++r) {
+                            ASSERT_EQ(walk.Runs()[r], rows.runs[rows.RowBegin(y) + r]);
+                            ASSERT_EQ(walk.Components()[r], tagOf[numbers[rows.RowBegin(y) + r]])
+                                << c.name << " row " << y;
+                        }
+                    }
+                    if (!skip) {
+                        EXPECT_FALSE(walk.Next());
+                    }
                 }
             }
         }

@@ -10,6 +10,7 @@
 
 #include "components.h"
 #include "core_fixtures.h"
+#include "erased_runs.h"
 #include "labelled_rows.h"
 #include "run_labels.h"
 #include "runs.h"
@@ -395,26 +396,40 @@ namespace ks {
 namespace {
 
 TEST(Runs, CommitErasedRunsEqualsCommitOfACleanedCopy) {
+    // The runs committed as a list, as a list gathered by ErasedRuns (a
+    // few runs) or as the copy it switches to (more runs than the page's
+    // bytes hold as a list), and a cleaned copy committed: the same page
+    // and changed pixels, with and without a region.
     const BitImage page = test::RandomPage(83, 41, 0.5, 5);
     const BitImage region = test::RandomPage(83, 41, 0.7, 6);
     const RunRows rows = ExtractRuns(page.View());
-    std::vector<ks::Run> erase;
+    std::vector<ks::Run> all;
     for (int y = 0; y < rows.height; ++y)
-        for (uint32_t r = rows.RowBegin(y); r < rows.RowEnd(y); r += 2) erase.push_back(ks::Run{y, rows.runs[r].x0, rows.runs[r].x1});
-    erase.push_back(ks::Run{2, 0, 82});  // overlapping runs, and white pixels in a run
-    BitImage cleaned = page;
-    PaintRuns(cleaned.View(), erase.data(), erase.size(), false);
-    for (const Mask *reg : {static_cast<const Mask *>(nullptr), &region}) {
-        BitImage viaCopy = page, viaRuns = page;
-        Mask changedCopy, changedRuns;
-        EffectContext ctx;
-        ctx.region = reg;
-        ctx.changed = &changedCopy;
-        ASSERT_EQ(CommitResult(viaCopy.View(), cleaned, ctx), kDone);
-        ctx.changed = &changedRuns;
-        ASSERT_EQ(CommitErasedRuns(viaRuns.View(), erase, ctx), kDone);
-        EXPECT_EQ(viaRuns, viaCopy);
-        EXPECT_EQ(changedRuns, changedCopy);
+        for (uint32_t r = rows.RowBegin(y); r < rows.RowEnd(y); r += 2)
+            all.push_back(ks::Run{y, rows.runs[r].x0, rows.runs[r].x1});
+    all.push_back(ks::Run{2, 0, 82});  // overlapping runs, and white pixels in a run
+    for (const std::size_t count : {std::size_t{12}, all.size()}) {
+        const std::vector<ks::Run> erase(all.end() - static_cast<std::ptrdiff_t>(count), all.end());
+        BitImage cleaned = page;
+        PaintRuns(cleaned.View(), erase.data(), erase.size(), false);
+        for (const Mask *reg : {static_cast<const Mask *>(nullptr), &region}) {
+            BitImage viaCopy = page, viaRuns = page, gathered = page;
+            Mask changedCopy, changedRuns, changedGathered;
+            EffectContext ctx;
+            ctx.region = reg;
+            ctx.changed = &changedCopy;
+            ASSERT_EQ(CommitResult(viaCopy.View(), cleaned, ctx), kDone);
+            ctx.changed = &changedRuns;
+            ASSERT_EQ(CommitErasedRuns(viaRuns.View(), erase, ctx), kDone);
+            EXPECT_EQ(viaRuns, viaCopy);
+            EXPECT_EQ(changedRuns, changedCopy);
+            ErasedRuns runs(gathered.View());
+            for (const ks::Run &run : erase) runs.Add(run);
+            ctx.changed = &changedGathered;
+            ASSERT_EQ(runs.Commit(ctx), kDone);
+            EXPECT_EQ(gathered, viaCopy) << count << " runs";
+            EXPECT_EQ(changedGathered, changedCopy) << count << " runs";
+        }
     }
 }
 

@@ -337,7 +337,7 @@ TEST(DotRemove, AStopAtAnyProgressCallLeavesThePageInBothWays) {
     struct Counter {
         int calls = 0, stopAt = 0;
     };
-    for (const std::size_t budget : {kDotKeptRunsBudget, std::size_t{0}}) {
+    for (const std::size_t budget : {kDotKeepEveryBudget, std::size_t{0}}) {
         for (int stopAt = 1;; ++stopAt) {
             BitImage img = page;
             Counter counter;
@@ -402,19 +402,30 @@ TEST(DotRemove, ScalarAndWordPathsAgreeOnARealPage) {
     }
 }
 
-TEST(DotRemove, ReadingThePageTwiceGivesThePixelsOfKeepingItsRuns) {
-    // A real page with specks added near letters and in the margins, every
-    // setting: labelled with its runs kept and without them (read again
-    // where candidates lie), the page and the changed pixels are the same.
+TEST(DotRemove, KeepingOnlyTheComponentsItNeedsGivesThePixelsOfKeepingEvery) {
+    // A real page with specks added near letters and in the margins, a
+    // patch of noise and a halftone (fields, whose candidates are not kept
+    // when only the needed components are), every setting, one with
+    // candidates taller than the cells of the crowds: keeping every
+    // component and only those the judging needs give the same page and
+    // changed pixels.
     BitImage page;
     if (!support::LoadDataPage("dots/feyn.tif", page)) GTEST_SKIP() << "data page not available";
-    for (int k = 0; k < 400; ++k) FillRect(page, 40 + (k * 977) % (page.Width() - 80), 40 + (k * 613) % (page.Height() - 80), 1 + k % 5, 1 + k % 4);
+    for (int k = 0; k < 400; ++k)
+        FillRect(page, 40 + (k * 977) % (page.Width() - 80), 40 + (k * 613) % (page.Height() - 80), 1 + k % 5,
+                 1 + k % 4);
+    const BitImage noise = test::RandomPage(300, 200, 0.3, 12);
+    for (int y = 0; y < noise.Height(); ++y)
+        for (int x = 0; x < noise.Width(); ++x)
+            if (noise.Get(x, y)) page.Set(100 + x, 60 + y, true);
+    for (int y = 0; y < 160; y += 5)
+        for (int x = 0; x < 200; x += 5) FillRect(page, page.Width() - 260 + x + (y / 5) % 2, 300 + y, 2, 2);
     BitImage region(page.Width(), page.Height());
     FillRect(region, 0, 0, page.Width() / 2, page.Height());
     DotRemoveParams diagonals;
     diagonals.flags = kDotUseDiagonals;
     for (const DotRemoveParams &p : {DotRemoveParams{}, diagonals, Sizes(1, 1, 5, 5),
-                                     Sizes(1, 1, 5, 5, kDotUseDiagonals), Sizes(2, 1, 9, 9)})
+                                     Sizes(1, 1, 5, 5, kDotUseDiagonals), Sizes(2, 1, 9, 9), Sizes(1, 1, 80, 80)})
         for (const bool inRegion : {false, true}) {
             BitImage once = page, twice = page;
             Mask changedOnce, changedTwice;

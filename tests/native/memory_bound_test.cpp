@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "closing_labels.h"
+#include "components.h"
+#include "mark_roles.h"
 #include "tools/memory/counted_memory.h"
 #include "tools/memory/worst_pages.h"
 #include "working_buffers.h"
@@ -66,13 +69,13 @@ BitImage CombPage(int w, int h) {
 // The labelling that hands components over as they close
 // (closing_labels.h): 240 bytes per run a row may hold and 5 per row,
 // whatever the page holds; with tags, 4 bytes per label more, in blocks of
-// 4 MB (labels are at most the runs).
+// 256 KB (labels are at most the runs).
 TEST(MemoryBounds, ClosingLabelsKeepTwoRowsAndFourBytesPerLabelForTags) {
     struct Count : ClosedComponentSink {
         int64_t closed = 0;
         void Closed(const ClosedComponent *, uint32_t count, int) override { closed += count; }
     };
-    constexpr int64_t kBlock = int64_t{4} << 20;
+    constexpr int64_t kBlock = int64_t{256} << 10;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         const BitImage page = worst::MakePage(name, kWidth, kHeight);
         const int64_t live = 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1);
@@ -145,11 +148,11 @@ TEST(MemoryBounds, BorderRemovalKeepsTheMaskAndItsLines) {
 // A3 at 600 dpi; pieces are the components of at least 4 pixels here), and
 // the circle test of the largest cluster: its crop (a byte per pixel of its
 // box), its box labelled again with its frame (a bit per pixel, 4 bytes per
-// label with tags, at most the runs, in blocks of 4 MB) and its outline (at
+// label with tags, at most the runs, in blocks of 256 KB) and its outline (at
 // most 8 points of 16 bytes per pixel of its box's sides, 32 with the
 // growth of the list).
 TEST(MemoryBounds, HoleRemovalKeepsItsPiecesAndOneCrop) {
-    constexpr int64_t kTagBlock = int64_t{4} << 20, kBytesPerPiece = 120, kLeastPiecePixels = 4;
+    constexpr int64_t kTagBlock = int64_t{256} << 10, kBytesPerPiece = 120, kLeastPiecePixels = 4;
     for (const std::string name : {"checker", "slits", "stripes", "noise20", "noise50"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
         int64_t pieces = 0;
@@ -176,14 +179,14 @@ TEST(MemoryBounds, HoleRemovalKeepsItsPiecesAndOneCrop) {
 // Red-eye without a region and with one over the whole photo, threshold 0:
 // four masks of a bit per pixel (red pixels, pupils, their soft edges, the
 // changed mask), the labelling of the red pixels as they close with a tag
-// of 4 bytes per label (at most the runs, in blocks of 4 MB), about 110
+// of 4 bytes per label (at most the runs, in blocks of 256 KB), about 110
 // bytes for each blob of pupil size kept (its box, what the walks over its
 // runs gather, the growth of the list), and the old bytes of the pixels
 // written, kept until the write pass ends so that a stop can put them back
 // (3 a pixel, whole rows where at least half changed: at most twice that,
 // and never more than the photo). Nothing else grows with the red pixels.
 TEST(MemoryBounds, RedeyeKeepsFourMasksTheBlobsOfPupilSizeAndWhatItWrote) {
-    constexpr int64_t kTagBlock = int64_t{4} << 20, kBytesPerBlob = 110;
+    constexpr int64_t kTagBlock = int64_t{256} << 10, kBytesPerBlob = 110;
     const int largestSide =
         std::max(PupilRule::kMinLargestSide, std::min(kWidth, kHeight) / PupilRule::kLargestSideDivisor);
     const int closeUpSide = std::max(largestSide, std::min(kWidth, kHeight) / PupilRule::kCloseUpDivisor);
@@ -216,19 +219,57 @@ TEST(MemoryBounds, RedeyeKeepsFourMasksTheBlobsOfPupilSizeAndWhatItWrote) {
     }
 }
 
-// Dot removal (docs/reliability.md, "Dot removal: memory bound"): the mask,
-// the runs kept when they take at most 2 MB, 36 bytes per provisional
-// label, 10 per component, 4 per candidate, 16 per candidate judged by its
-// surroundings, 12 per run that goes, the window of rows (12 bytes for each
-// run it holds: at most w / 2 + 1 runs a row over the tallest candidate and
-// twice the guard's reach) and the two grids of 8 MB. Labels, components
-// and candidates are at most the runs here, runs that go too; below 2^21
-// runs the label arrays grow by halves (2.5 times while one is copied,
-// run_labels.h). On the worst pages that is every pixel a component
-// (4-connected checkerboard) down to one component (slits, 8-connected).
-TEST(MemoryBounds, DotRemovalStaysWithinItsLabelsAndOneWindowOfRows) {
-    constexpr int64_t kKeptRunsLimit = int64_t{2} << 20, kGrids = 2 * (int64_t{8} << 20);
-    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21;
+// The components dot removal keeps (dot_components.h), at most: those
+// outside the rule's range and the candidates of the range outside crowds
+// (whose crowds are told by all candidates of the range, as the roles tell
+// them), besides the 2 MB of components kept whatever they are.
+int64_t DotKeptAtMost(const BitImage &page, Connectivity conn, const DotRule &rule) {
+    const ComponentSet set = FindComponents(page.View(), conn);
+    const int cols = MarkRoles::CrowdColumns(page.Width()), cell = MarkRoles::CrowdCellPixels();
+    const int rows = (page.Height() + cell - 1) / cell;
+    auto inRange = [&](const Component &c) {
+        return c.Width() >= rule.minWidth && c.Width() <= rule.maxWidth && c.Height() >= rule.minHeight &&
+               c.Height() <= rule.maxHeight;
+    };
+    // Counts saturate at the crowd's size, as the roles count.
+    std::vector<uint8_t> perCell(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (const Component &c : set.components) {
+        uint8_t &n = perCell[MarkRoles::CrowdCellOf(c, cols)];
+        if (inRange(c) && n < MarkRoles::CrowdCount()) ++n;
+    }
+    int64_t kept = static_cast<int64_t>(kDotKeepEveryBudget / 40);
+    for (const Component &c : set.components) {
+        if (!inRange(c)) {
+            ++kept;
+            continue;
+        }
+        const std::size_t at = MarkRoles::CrowdCellOf(c, cols);
+        const int r = static_cast<int>(at / static_cast<std::size_t>(cols));
+        const int k = static_cast<int>(at % static_cast<std::size_t>(cols));
+        int sum = 0;
+        for (int y = std::max(0, r - 1); y <= std::min(rows - 1, r + 1); ++y)
+            for (int x = std::max(0, k - 1); x <= std::min(cols - 1, k + 1); ++x)
+                sum += perCell[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)];
+        if (sum < MarkRoles::CrowdCount()) ++kept;
+    }
+    return kept;
+}
+
+// Dot removal (docs/reliability.md, "Dot removal: memory bound"): the
+// larger of the judging and the commit. The judging: 4 bytes per label
+// (at most the runs), the labelling's two rows (240 bytes per run a row
+// may hold, 5 per row), 112 per component kept (40 while labelled, 32 as
+// numbered, 40 for the text model, the roles and the verdicts), the
+// candidates waiting for their crowds (40 bytes each, at most every run
+// of 2 cells of rows and half the tallest candidate), the window of rows
+// (12 bytes for each run it holds: at most w / 2 + 1 runs a row over the
+// tallest candidate and twice the guard's reach), the two grids of 8 MB,
+// the runs kept on a page of few (at most 2 MB) and the runs that go
+// (12 bytes each, or a copy of the page once they would take more). The
+// commit: the mask and those runs, at most twice the page.
+TEST(MemoryBounds, DotRemovalStaysWithinItsTagsAndTheComponentsItKeeps) {
+    constexpr int64_t kGrids = 2 * (int64_t{8} << 20);
+    const int64_t rowRuns = kWidth / 2 + 2;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
         const int64_t runs = RunsOf(page);
@@ -237,12 +278,14 @@ TEST(MemoryBounds, DotRemovalStaysWithinItsLabelsAndOneWindowOfRows) {
             d.flags = flags;
             if (flags & kDotUseSize) d.maxWidth = d.maxHeight = 5;
             const DotRule rule = ResolveDotRule(d, PageRecordOf(page).xResolution);
+            const Connectivity conn = (flags & kDotUseDiagonals) ? Connectivity::kEight : Connectivity::kFour;
             const int64_t windowRows = std::max(rule.maxHeight, rule.maxWidth) + 2 * int64_t{rule.guard} + 1;
-            const int64_t window = 12 * windowRows * (kWidth / 2 + 1);
-            const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
-            const int64_t perRun = 10 + 4 + 16 + 12;  // components, candidates, judged, runs that go
-            const int64_t bound =
-                PageBytes(page) + std::min(12 * runs, kKeptRunsLimit) + labels + perRun * runs + window + kGrids;
+            const int64_t window = 12 * windowRows * (rowRuns - 1);
+            const int64_t waiting = 40 * rowRuns * (2 * MarkRoles::CrowdCellPixels() + rule.maxHeight / 2 + 1);
+            const int64_t judging = 4 * runs + 240 * rowRuns + 5 * (kHeight + 1) +
+                                    112 * DotKeptAtMost(page, conn, rule) + waiting + window + kGrids +
+                                    int64_t{kDotKeepEveryBudget} + PageBytes(page);
+            const int64_t bound = std::max(judging, 2 * PageBytes(page));
             Mask changed;
             EffectContext ctx;
             ctx.changed = &changed;

@@ -158,16 +158,18 @@ TEST(HostileSizes, AWorstCasePageIsDoneOrOutOfMemoryWithThePageAsItWas) {
 }
 
 // Dot removal on the same page: every black pixel is a component of its
-// own, 134 million of them.
-TEST(DotWorstPage, CheckerboardIsDoneOrOutOfMemoryWithThePageAsItWas) {
+// own, 134 million of them. Labelled as they close, they need 4 bytes a
+// label (537 MB, in blocks) and nothing per component: a 32-bit process
+// finishes it.
+TEST(DotWorstPage, CheckerboardIsDone) {
     CheckerboardPage page(600);
     tagDOTREMOVE d = Structure<tagDOTREMOVE>();
     d.nMinWidth = d.nMinHeight = 1;
     d.nMaxWidth = d.nMaxHeight = 5;  // defaults: DOT_USE_SIZE clear
     const int result = KsDotRemove(&page.rec, &d, nullptr, nullptr);
     RecordProperty("result", result);
-    EXPECT_TRUE(result == 1 || result == -1) << result;
-    if (result == -1) EXPECT_TRUE(page.bits == page.original) << "out of memory changed the page";
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(page.bits == page.original) << "a field of dots lost pixels";
 }
 
 // Line removal on the same page with every setting at its largest: every

@@ -2,7 +2,9 @@
 // build on the page that costs it most (tools/memory/worst_pages.h): the
 // result is done or out of memory, and out of memory leaves the page as it
 // was. The pages are small, so the suite stays quick; bench/worst_cases
-// measures the same cases on 600-dpi A3 pages natively.
+// measures the same cases on 600-dpi A3 pages natively. Dot removal, whose
+// memory is bounded well below what a 32-bit process has, runs on a
+// 600-dpi A3 checkerboard (35 million components) and must finish.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,7 +19,7 @@ namespace {
 
 constexpr int kSide = 1024;
 // 600-dpi A3, the pages bench/worst_cases measures.
-constexpr int kA3Width = 7016, kA3Height = 9921;
+constexpr int kA3Width600 = 7016, kA3Height600 = 9921;
 
 template <class T>
 T Structure() {
@@ -44,7 +46,7 @@ struct HostPage {
     std::vector<uint8_t> bits;
     struct_VORX_Bitmap rec{};
 
-    HostPage(const std::string &name, bool photo, int width = kSide, int height = kSide) {
+    HostPage(const std::string &name, bool photo, int width, int height) {
         ks::BitImage page = ks::worst::MakePage(name, width, height);
         std::ptrdiff_t stride = 0;
         if (photo) {
@@ -70,6 +72,8 @@ struct WorstCase {
     const char *page;
     bool photo;
     std::function<int(struct_VORX_Bitmap *)> run;
+    int width = kSide, height = kSide;
+    bool mustFinish = false;  // out of memory is a fault, not an answer
 };
 
 std::vector<WorstCase> Cases() {
@@ -111,7 +115,8 @@ std::vector<WorstCase> Cases() {
              d.nMinWidth = d.nMinHeight = 1;
              d.nMaxWidth = d.nMaxHeight = 5;
              return KsDotRemove(b, &d, nullptr, nullptr);
-         }},
+         },
+         kA3Width600, kA3Height600, true},
         {"KsHolePunchRemove, greatest size the page", "stripes", false,
          [](struct_VORX_Bitmap *b) {
              tagHOLEPUNCH h = GreatestHoleSize();
@@ -124,9 +129,10 @@ std::vector<WorstCase> Cases() {
 
 TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
     for (const WorstCase &c : Cases()) {
-        HostPage page(c.page, c.photo);
+        HostPage page(c.page, c.photo, c.width, c.height);
         const std::vector<uint8_t> original = page.bits;
         const int result = c.run(&page.rec);
+        if (c.mustFinish) EXPECT_EQ(result, 1) << c.effect << " on " << c.page;
         EXPECT_TRUE(result == 1 || result == -1) << c.effect << " on " << c.page << ": " << result;
         if (result == -1) EXPECT_TRUE(page.bits == original) << c.effect << ": out of memory changed the page";
     }
@@ -141,13 +147,13 @@ TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
 // the write pass ends).
 TEST(WorstPages, HolesAndRedeyeProcessTheirCostliestA3Pages) {
     {
-        HostPage page("noise20", false, kA3Width, kA3Height);
+        HostPage page("noise20", false, kA3Width600, kA3Height600);
         tagHOLEPUNCH h = GreatestHoleSize();
         EXPECT_EQ(KsHolePunchRemove(&page.rec, &h, nullptr, nullptr), 1);
     }
     for (const bool region : {false, true}) {
-        HostPage page(region ? "slits" : "checker", true, kA3Width, kA3Height);
-        page.rec.hRgn = region ? CreateRectRgn(0, 0, kA3Width, kA3Height) : nullptr;
+        HostPage page(region ? "slits" : "checker", true, kA3Width600, kA3Height600);
+        page.rec.hRgn = region ? CreateRectRgn(0, 0, kA3Width600, kA3Height600) : nullptr;
         EXPECT_EQ(KsRemoveRedeye(&page.rec, 0, 0, 100, nullptr, nullptr), 1) << (region ? "region" : "no region");
         if (page.rec.hRgn) DeleteObject(page.rec.hRgn);
     }

@@ -51,10 +51,12 @@ inline void *CountedAllocate(std::size_t size) {
 }
 
 // The block handed to free is the one malloc gave, not the pointer the
-// caller had from operator new, which the compiler cannot see.
+// caller had from operator new, which the compiler cannot see (nor that
+// the size header before the pointer is inside that block).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #endif
 inline void CountedFree(void *p) {
     if (p == nullptr) return;
