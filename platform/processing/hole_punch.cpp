@@ -7,7 +7,6 @@
 #include "hole_punch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "box_clusters.h"
 #include "closing_labels.h"
 #include "components.h"
+#include "kept_buffers.h"
 #include "labelled_rows.h"
 #include "run_labels.h"
 #include "runs.h"
@@ -1143,34 +1143,13 @@ private:
 // The buffers of a search, kept from one call to the next as the
 // labelling's are (working_buffers.h): a preview searches the same page
 // again and again, and fresh memory for the banded copy and the labellings
-// costs more than the labelling of an ordinary page's bands. The process
-// keeps one spare set; a call takes it, or makes its own when another call
-// has it, and gives it back.
+// costs more than the labelling of an ordinary page's bands
+// (kept_buffers.h).
 struct HoleBuffers {
     BitImage banded;
     ClosingLabels labels;  // the pieces, then the components that go with the holes
     ClosingLabels local;   // the crops of clusters whose boxes hold other pixels too
 };
-struct SpareHoleBuffers {
-    std::atomic<HoleBuffers *> slot{nullptr};
-    ~SpareHoleBuffers() { delete slot.exchange(nullptr); }
-};
-SpareHoleBuffers g_spareHoleBuffers;
-
-class HoleBuffersLease {
-public:
-    HoleBuffersLease() : buffers_(g_spareHoleBuffers.slot.exchange(nullptr)) {
-        if (buffers_ == nullptr) buffers_ = new HoleBuffers;
-    }
-    ~HoleBuffersLease() { delete g_spareHoleBuffers.slot.exchange(buffers_); }
-    HoleBuffersLease(const HoleBuffersLease &) = delete;
-    HoleBuffersLease &operator=(const HoleBuffersLease &) = delete;
-    HoleBuffers &operator*() const { return *buffers_; }
-
-private:
-    HoleBuffers *buffers_;
-};
-
 int SearchSteps(const HoleRule &rule) {
     int edges = 0;
     for (unsigned e = 1; e <= 4; ++e) edges += rule.edges[e] ? 1 : 0;
@@ -1179,8 +1158,8 @@ int SearchSteps(const HoleRule &rule) {
 
 }  // namespace
 
-void ReleaseHoleBuffers() { delete g_spareHoleBuffers.slot.exchange(nullptr); }
-bool HoleBuffersHeld() { return g_spareHoleBuffers.slot.load() != nullptr; }
+void ReleaseHoleBuffers() { KeptBuffers<HoleBuffers>::Release(); }
+bool HoleBuffersHeld() { return KeptBuffers<HoleBuffers>::Held(); }
 
 int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out) {
     out.clear();
@@ -1189,7 +1168,7 @@ int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::
     if (!ValidParams(params)) return kBadParams;
     try {
         const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
-        const HoleBuffersLease lease;
+        const KeptBuffers<HoleBuffers> lease;
         HoleBuffers &buffers = *lease;
         const LabelledPage labelled(page.View(), rule, buffers.banded);
         Pieces pieces;
@@ -1216,7 +1195,7 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
     try {
         const BitView view = page.View();
         const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
-        const HoleBuffersLease lease;
+        const KeptBuffers<HoleBuffers> lease;
         HoleBuffers &buffers = *lease;
         const LabelledPage labelled(view, rule, buffers.banded);
         Pieces pieces;

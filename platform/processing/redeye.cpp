@@ -11,6 +11,7 @@
 
 #include "closing_labels.h"
 #include "components.h"
+#include "kept_buffers.h"
 #include "labelled_rows.h"
 #include "run_labels.h"
 #include "sort_ticking.h"
@@ -637,16 +638,29 @@ bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const
     return false;
 }
 
+// The masks and the labelling of a run, kept from one call to the next
+// (kept_buffers.h): the preview runs the effect again on every change, and
+// fresh memory for three masks of the photo costs more than an ordinary
+// photo's labelling.
+struct RedeyeBuffers {
+    Mask red;     // the red pixels read
+    Mask found;   // without a region: the accepted pupils, grown for the soft edge
+    Mask pupils;  // the pupils' rows from the first red pixel to the last
+    ClosingLabels labels;
+};
+
 template <class Pixels>
 int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     const int w = page.width, h = page.height;
     // What is read: the region's box, or the whole photo.
     const Box area = ctx.region ? BoxOf(*ctx.region) : Box{0, 0, w - 1, h - 1};
-    Mask found;   // without a region: the accepted pupils, grown for the soft edge
-    Mask pupils;  // the pupils' rows from the first red pixel to the last
+    const KeptBuffers<RedeyeBuffers> buffers;
+    Mask &found = buffers->found;    // without a region: the accepted pupils, grown for the soft edge
+    Mask &pupils = buffers->pupils;  // the pupils' rows from the first red pixel to the last
     Box box;      // what the write pass visits
     if (!area.Empty()) {
-        Mask red(w, h);
+        Mask &red = buffers->red;
+        red.Reset(w, h);
         const int from = area.left & ~7, to = std::min(w, (area.right | 7) + 1);
         const int rows = area.bottom - area.top + 1;
         for (int y = area.top; y <= area.bottom; ++y) {
@@ -667,7 +681,7 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
             std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
         const int closeUpSide = std::max(largestSide, std::min(w, h) / PupilRule::kCloseUpDivisor);
         Blobs blobs;
-        ClosingLabels labels;
+        ClosingLabels &labels = buffers->labels;
         {
             KeepPupilSized sink(closeUpSide, blobs.kept);
             if (!labels.Label(red.View(), Connectivity::kEight, sink, true, ctx.progress, kScanPercent, kLabelPercent))
@@ -774,6 +788,9 @@ int RunDirect(const ColorPage &page, const RedeyeParams &params, const EffectCon
 }
 
 }  // namespace
+
+void ReleaseRedeyeBuffers() { KeptBuffers<RedeyeBuffers>::Release(); }
+bool RedeyeBuffersHeld() { return KeptBuffers<RedeyeBuffers>::Held(); }
 
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx) {
     ctx.progress.lastReported = 0;  // a new call: its progress starts again

@@ -134,4 +134,9 @@ inline int Redness(int r, int g, int b) {
 // pixel, 4 at 32 bits, 1 with a palette).
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
 
+// Frees the masks and labelling red-eye keeps between calls
+// (working_buffers.h), and whether it keeps them now.
+void ReleaseRedeyeBuffers();
+bool RedeyeBuffersHeld();
+
 }  // namespace ks

@@ -4,6 +4,7 @@
 #include "hole_punch.h"
 #include "inverted_judge.h"
 #include "line_remove.h"
+#include "redeye.h"
 #include "run_labels.h"
 
 namespace ks {
@@ -13,10 +14,12 @@ void ReleaseWorkingBuffers() {
     ReleaseLineBuffers();
     ReleaseInvertedBuffers();
     ReleaseHoleBuffers();
+    ReleaseRedeyeBuffers();
 }
 
 bool WorkingBuffersHeld() {
-    return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld() || HoleBuffersHeld();
+    return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld() || HoleBuffersHeld() ||
+           RedeyeBuffersHeld();
 }
 
 }  // namespace ks
