@@ -18,8 +18,7 @@ void ReleaseWorkingBuffers() {
 }
 
 bool WorkingBuffersHeld() {
-    return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld() || HoleBuffersHeld() ||
-           RedeyeBuffersHeld();
+    return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld() || HoleBuffersHeld() || RedeyeBuffersHeld();
 }
 
 }  // namespace ks
