@@ -766,6 +766,13 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     }
     // The mask of what the write pass changed: the caller's, or one of its
     // own (it tells the undo where the kept bytes go back).
+    // A write pass over much of the photo keeps the old bytes of up to all
+    // of it: the red pixels' mask and labelling, no longer needed, are not
+    // kept beside them then (the next call makes them again).
+    if (!box.Empty() && int64_t{box.right - box.left + 1} * (box.bottom - box.top + 1) * 4 >= int64_t{w} * h) {
+        buffers->red = Mask();
+        buffers->labels = ClosingLabels();
+    }
     WriteMarks written(ctx.changed, box, w, h);
     if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, written, ctx.progress)) return kStopped;
     return kDone;
