@@ -14,6 +14,11 @@
 //   worst_cases --page FILE.pbm [--double] [EFFECT]
 //       a real page instead (a binary PBM); --double makes every pixel
 //       2 x 2, a 600-dpi page from a 300-dpi one (tools/memory/peak.sh)
+//   worst_cases --stop-last ...
+//       each case twice: once to count its reports, then with a stop at
+//       the last one; prints the time from that report to the return (the
+//       work a stop there still costs: red-eye puts back every pixel it
+//       wrote)
 // Prints one row per case: effect, setting, page, result, seconds, longest
 // wait and the percentages reported before and after it (-1: the call's
 // start or its return), peak memory beyond the page (MB) and as a multiple of the page's
@@ -61,6 +66,18 @@ int OnProgress(int percent, void *user) {
     return 1;
 }
 
+// Counts the reports, and says stop at the one numbered `stopAt` (from 1).
+struct StopAt {
+    int stopAt = 0, calls = 0;
+    Clock::time_point stopped;
+};
+int OnProgressStopping(int, void *user) {
+    auto *s = static_cast<StopAt *>(user);
+    if (++s->calls != s->stopAt) return 1;
+    s->stopped = Clock::now();
+    return 0;
+}
+
 // `page` doubled: every pixel 2 x 2.
 BitImage Doubled(const BitImage &page) {
     BitImage out(page.Width() * 2, page.Height() * 2);
@@ -75,6 +92,39 @@ BitImage Doubled(const BitImage &page) {
         std::memcpy(out.Row(2 * y + 1), dst, static_cast<std::size_t>(out.Stride()));
     }
     return out;
+}
+
+// The case run with a stop at its last report: the time from the stop to
+// the return.
+void RunStoppedCase(const worst::Setting &s, const std::string &pageName, const BitImage &original, int dpi) {
+    StopAt count;
+    double seconds = 0;
+    int result = 0;
+    for (int round = 0; round < 2; ++round) {
+        BitImage page = original;
+        std::ptrdiff_t photoStride = 0;
+        std::vector<uint8_t> photo;
+        if (s.runPhoto) photo = worst::PhotoOf(page, photoStride);
+        ReleaseWorkingBuffers();
+        StopAt stop;
+        stop.stopAt = round == 0 ? -1 : count.calls;
+        EffectContext ctx;
+        Mask changed;
+        ctx.changed = &changed;
+        ctx.progress.fn = &OnProgressStopping;
+        ctx.progress.user = &stop;
+        if (s.runPhoto)
+            result = s.runPhoto(ColorPageOf(photo.data(), photoStride, page.Width(), page.Height(), 24), ctx);
+        else
+            result = s.run(PageRecordOf(page, dpi), ctx);
+        if (round == 0)
+            count = stop;
+        else
+            seconds = std::chrono::duration<double>(Clock::now() - stop.stopped).count();
+    }
+    std::printf("| %-8s | %-24s | %-8s | %3d | stop at report %d of %d | %6.3f s after the stop |\n", s.effect.c_str(),
+                s.setting.c_str(), pageName.c_str(), result, count.calls, count.calls, seconds);
+    std::fflush(stdout);
 }
 
 void RunCase(const worst::Setting &s, const std::string &pageName, const BitImage &original, int dpi) {
@@ -114,7 +164,7 @@ void RunCase(const worst::Setting &s, const std::string &pageName, const BitImag
 int main(int argc, char **argv) {
     int width = kA3Width600, height = kA3Height600, dpi = kDefaultDpi;
     std::string file, effect, pageName;
-    bool twice = false;
+    bool twice = false, stopLast = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--size" && i + 2 < argc) {
@@ -126,6 +176,8 @@ int main(int argc, char **argv) {
             file = argv[++i];
         } else if (a == "--double") {
             twice = true;
+        } else if (a == "--stop-last") {
+            stopLast = true;
         } else if (effect.empty()) {
             effect = a;
         } else {
@@ -133,7 +185,9 @@ int main(int argc, char **argv) {
         }
     }
     if (width < 1 || height < 1) {
-        std::fprintf(stderr, "usage: worst_cases [--size W H] [--dpi D] [EFFECT [PAGE]] | --page FILE.pbm [--double] [EFFECT]\n");
+        std::fprintf(stderr,
+                     "usage: worst_cases [--stop-last] [--size W H] [--dpi D] [EFFECT [PAGE]] | --page FILE.pbm "
+                     "[--double] [EFFECT]\n");
         return 2;
     }
     std::vector<std::pair<std::string, BitImage>> pages;
@@ -160,7 +214,12 @@ int main(int argc, char **argv) {
     for (const worst::Setting &s : worst::Settings()) {
         if (!effect.empty() && s.effect != effect) continue;
         any = true;
-        for (const auto &[name, page] : pages) RunCase(s, name, page, dpi);
+        for (const auto &[name, page] : pages) {
+            if (stopLast)
+                RunStoppedCase(s, name, page, dpi);
+            else
+                RunCase(s, name, page, dpi);
+        }
     }
     if (!any) {
         std::fprintf(stderr, "unknown effect %s\n", effect.c_str());

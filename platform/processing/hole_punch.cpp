@@ -9,13 +9,19 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numeric>
+#include <tuple>
 
 #include "box_clusters.h"
+#include "closing_labels.h"
 #include "components.h"
+#include "kept_buffers.h"
+#include "labelled_rows.h"
 #include "run_labels.h"
 #include "runs.h"
+#include "sort_ticking.h"
 #include "word_bits.h"
 
 namespace ks {
@@ -291,6 +297,12 @@ struct Candidate {
 
 Box BoxOf(const Component &c) { return Box{c.left, c.top, c.right, c.bottom}; }
 
+// Components of fewer pixels than this are dust, never a piece of a hole.
+int64_t DustOf(const HoleRule &rule) {
+    const int minDim = std::min(rule.minW, rule.minH);
+    return std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
+}
+
 // Algebraic least-squares circle x^2 + y^2 + D x + E y + F = 0 through
 // `pts`, solved in coordinates centred on their mean for numeric range.
 // Returns false when the points do not determine a circle.
@@ -349,6 +361,10 @@ public:
         work_ = 0;
         return progress_.Report(StagePercent(from_, to_, done_, steps_));
     }
+    // For work that reports on its own (a labelling): the caller's progress
+    // and the percentage the search has reached.
+    const Progress &Raw() const { return progress_; }
+    int Percent() const { return StagePercent(from_, to_, done_, steps_); }
 
 private:
     static constexpr int64_t kWorkPerReport = int64_t{1} << 22;
@@ -366,11 +382,27 @@ constexpr int kSearchStepsPerEdge = 3;
 // blob): they become part of it, so that only the outer outline remains.
 // Span by span (a scanline fill from the frame, which is all white and
 // connected); FillEnclosedAndOutlineScalar is the pixel-by-pixel reference.
-// Returns false when the progress callback said stop.
-bool FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch, SearchProgress &progress) {
-    constexpr uint8_t kOutside = 2;
+//
+// On the way it counts the pairs of a shape pixel and a white 4-neighbour
+// the fill reached (leaving out the frame where the box touches the page's
+// edge, which OutlineOf makes black): each such shape pixel is an outline
+// point, counted at most four times. When the pairs pass 4 x `limit` the
+// outline has more than `limit` points whatever is left to fill, and the
+// fill ends with `tooLong` set (a page of noise in one cluster needs no
+// fill of its millions of white spans to be given up). Returns false when
+// the progress callback said stop.
+bool FillEnclosedSpans(std::vector<uint8_t> &crop, const Box &b, const BitView &page, std::size_t limit,
+                       SearchProgress &progress, bool &tooLong) {
+    constexpr uint8_t kOutside = 2, kShape = 1;
+    const int cw = b.right - b.left + 3, ch = b.bottom - b.top + 3;
     uint8_t *px = crop.data();
     const std::size_t stride = static_cast<std::size_t>(cw);
+    // The frame's pixels that lie off the page: no outline beside them.
+    const int firstX = b.left == 0 ? 1 : 0, lastX = b.right == page.width - 1 ? cw - 2 : cw - 1;
+    const int firstY = b.top == 0 ? 1 : 0, lastY = b.bottom == page.height - 1 ? ch - 2 : ch - 1;
+    const uint64_t pairLimit = 4 * static_cast<uint64_t>(limit);
+    uint64_t pairs = 0;
+    tooLong = false;
     std::vector<std::pair<int, int>> seeds{{0, 0}};
     while (!seeds.empty()) {
         const auto [x, y] = seeds.back();
@@ -383,17 +415,33 @@ bool FillEnclosedSpans(std::vector<uint8_t> &crop, int cw, int ch, SearchProgres
         std::fill(row + l, row + r + 1, kOutside);
         // The span and the two rows beside it are read.
         if (!progress.Work(int64_t{3} * (r - l + 1))) return false;
+        const bool onPage = y >= firstY && y <= lastY;
+        const int pageL = std::max(l, firstX), pageR = std::min(r, lastX);
+        if (onPage) {
+            pairs += (l > 0 && row[l - 1] == kShape && l >= firstX && l <= lastX) ? 1 : 0;
+            pairs += (r + 1 < cw && row[r + 1] == kShape && r >= firstX && r <= lastX) ? 1 : 0;
+        }
         // Every white stretch of the rows above and below that touches the
         // span is reached from its first pixel.
         for (const int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= ch) continue;
             const uint8_t *next = px + static_cast<std::size_t>(ny) * stride;
-            for (int i = l; i <= r; ++i)
+            for (int i = l; i <= r; ++i) {
                 if (next[i] == 0 && (i == l || next[i - 1] != 0)) seeds.emplace_back(i, ny);
+                if (onPage && next[i] == kShape && i >= pageL && i <= pageR) ++pairs;
+            }
+        }
+        if (pairs > pairLimit) {
+            tooLong = true;
+            return true;
         }
     }
-    for (uint8_t &v : crop) v = v == kOutside ? 0 : 1;
-    return progress.Work(static_cast<int64_t>(crop.size()));
+    for (int y = 0; y < ch; ++y) {
+        uint8_t *row = px + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < cw; ++x) row[x] = row[x] == kOutside ? 0 : 1;
+        if (!progress.Work(cw)) return false;
+    }
+    return true;
 }
 
 // Outline points of the filled crop: shape pixels with a white 4-neighbour
@@ -481,39 +529,248 @@ constexpr int kMaxOutlinePerBoxSide = 8;
 
 enum class Verdict { kHole, kNoHole, kStopped };
 
-// Fits a circle to the outline of the cluster and applies the circle test.
-// Fills the circle of `cand` and returns kHole when the cluster is a hole.
-// `member` has one zero entry per component; it is used as scratch and left
-// zero again.
-Verdict CircleTest(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
-                   SearchProgress &progress, Candidate &cand) {
-    const Box &b = cand.box;
-    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-    // The cluster's own pixels in a byte-per-pixel crop with a white frame.
-    const int cw = w + 2, ch = h + 2;
-    std::vector<uint8_t> crop(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
-    // The runs of the cluster's pieces all lie inside its box: those of the
-    // box's rows that belong to a piece.
-    for (uint32_t k : cand.pieces) member[k] = 1;
-    const RowRun *runs = labels.Runs();
-    for (int y = b.top; y <= b.bottom; ++y) {
-        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), b.left,
-                                           [](const RowRun &run, int x) { return run.x1 < x; });
-        uint8_t *line = crop.data() + static_cast<std::size_t>(y - b.top + 1) * static_cast<std::size_t>(cw);
-        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= b.right; ++r)
-            if (member[labels.LabelOf(static_cast<uint32_t>(r - runs))])
-                std::fill(line + (r->x0 - b.left + 1), line + (r->x1 - b.left + 2), uint8_t{1});
-        if (!progress.Work(cw)) {
-            for (uint32_t k : cand.pieces) member[k] = 0;
-            return Verdict::kStopped;
+// The components kept from the labelling that may be pieces of a hole, in
+// component order (the order of their first runs), with the order numbers
+// the labelling gave them.
+using Pieces = std::vector<ClosedComponent>;
+
+// What the search labels: the page, or (the fast path, when the bands of
+// the edges searched do not cover it) a copy of the page white outside the
+// bands, deep enough that every component that could be a piece of a hole,
+// or lie inside one, is found whole (its box stays at least a pixel clear
+// of the bands' inner side); components that reach that side may be cut
+// short and are never used (MayBeCut). The scalar reference path labels the
+// whole page; both find the same pieces.
+class LabelledPage {
+public:
+    // `storage` holds the copy (its memory is reused when it has room).
+    LabelledPage(const BitView &page, const HoleRule &rule, BitImage &storage) : view_(page) {
+        if (!UseWordKernels()) return;
+        const int w = page.width, h = page.height, depth = rule.labelDepth;
+        const int left = rule.edges[static_cast<unsigned>(HoleLocation::kLeft)] ? std::min(depth, w) : 0;
+        const int right = w - (rule.edges[static_cast<unsigned>(HoleLocation::kRight)] ? std::min(depth, w) : 0);
+        const int top = rule.edges[static_cast<unsigned>(HoleLocation::kTop)] ? std::min(depth, h) : 0;
+        const int bottom = h - (rule.edges[static_cast<unsigned>(HoleLocation::kBottom)] ? std::min(depth, h) : 0);
+        if (left >= right || top >= bottom) return;  // the bands cover the page
+        storage.Reset(w, h);
+        const std::size_t rowBytes = page.RowBytes();
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(storage.Row(y), page.Row(y), rowBytes);
+            if (y >= top && y < bottom) ClearBits(storage.Row(y), left, right);
+        }
+        storage.ClearPadBits();
+        view_ = storage.View();
+        cut_ = true;
+        cutLeft_ = left - 1;
+        cutRight_ = right;
+        cutTop_ = top - 1;
+        cutBottom_ = bottom;
+    }
+    const BitView &View() const { return view_; }
+    // True when `c` may be only part of a component of the page: it comes
+    // within one pixel of the part left out.
+    bool MayBeCut(const Component &c) const {
+        return cut_ && c.right >= cutLeft_ && c.left <= cutRight_ && c.bottom >= cutTop_ && c.top <= cutBottom_;
+    }
+
+private:
+    // Clears pixels [x0, x1) of a row.
+    static void ClearBits(uint8_t *row, int x0, int x1) {
+        for (int x = x0; x < x1 && (x & 7); ++x) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80u >> (x & 7)));
+        const int whole0 = (x0 + 7) & ~7, whole1 = x1 & ~7;
+        if (whole0 < whole1) std::memset(row + (whole0 >> 3), 0, static_cast<std::size_t>((whole1 - whole0) >> 3));
+        for (int x = std::max(whole1, x0); x < x1; ++x)
+            row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80u >> (x & 7)));
+    }
+
+    BitView view_;
+    bool cut_ = false;
+    int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
+};
+
+// Sets `count` bytes of a crop row to the pixels of a page row from column
+// `from` (1 black, 0 white).
+void ExpandBits(const uint8_t *row, int from, int count, uint8_t *out) {
+    for (int i = 0; i < count; ++i) {
+        const int x = from + i;
+        out[i] = static_cast<uint8_t>((row[x >> 3] >> (7 - (x & 7))) & 1u);
+    }
+}
+
+// Copies `count` pixels of a page row from column `from` to a bit row (all
+// white) from its column `to`.
+void CopyBits(const uint8_t *row, int from, int count, uint8_t *out, int to) {
+    for (int i = 0; i < count; ++i) {  // without a branch on the pixel: noise would mispredict it
+        const int x = from + i, o = to + i;
+        const unsigned bit = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+        out[o >> 3] = static_cast<uint8_t>(out[o >> 3] | (bit << (7 - (o & 7))));
+    }
+}
+
+// Whether two components are the same: a component that is a piece is told
+// from every other by its box and pixel count (another with both equal
+// would be a piece too, in the same cluster, so it is a piece of the same
+// cluster either way).
+struct PieceKey {
+    int left, top, right, bottom;
+    int64_t pixels;
+    bool operator<(const PieceKey &o) const {
+        return std::tie(left, top, right, bottom, pixels) < std::tie(o.left, o.top, o.right, o.bottom, o.pixels);
+    }
+    bool operator==(const PieceKey &o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom && pixels == o.pixels;
+    }
+};
+PieceKey KeyOf(const Component &c) { return PieceKey{c.left, c.top, c.right, c.bottom, c.pixels}; }
+
+// Tags, in a labelling of a cluster's box with a frame of one pixel, the
+// components that are pieces of the cluster: those wholly inside the box
+// (so whole components of the page) whose key is a piece's.
+class TagClusterPieces : public ClosedComponentSink {
+public:
+    // `byKey`: the cluster's pieces (numbers into `comps`) in the order of
+    // their keys. With `allPieces` (the cluster holds every piece of its
+    // edge that lies inside its box) a component is told to be a piece by
+    // the tests of a piece alone, with no search.
+    TagClusterPieces(ClosingLabels &labels, const Pieces &comps, const std::vector<uint32_t> &byKey, const Box &box,
+                     const HoleRule &rule, const LabelledPage &labelled, const EdgeFrame &frame, bool allPieces)
+        : labels_(labels),
+          comps_(comps),
+          byKey_(byKey),
+          box_(box),
+          dust_(DustOf(rule)),
+          pieceMax_(rule.pieceMax),
+          band_(rule.band),
+          labelled_(labelled),
+          frame_(frame),
+          allPieces_(allPieces) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        for (uint32_t i = 0; i < count; ++i) {
+            // Dust and pieces too large are never a piece: no search.
+            if (closed[i].box.pixels < dust_ || closed[i].box.Width() > pieceMax_ || closed[i].box.Height() > pieceMax_)
+                continue;
+            Component c = closed[i].box;  // to page coordinates
+            c.left += box_.left - 1;
+            c.right += box_.left - 1;
+            c.top += box_.top - 1;
+            c.bottom += box_.top - 1;
+            if (c.left < box_.left || c.right > box_.right || c.top < box_.top || c.bottom > box_.bottom) continue;
+            if (allPieces_) {  // every piece of the edge inside the box is the cluster's
+                if (!labelled_.MayBeCut(c) && frame_.NearDepth(BoxOf(c)) <= band_) labels_.SetTag(closed[i].order, 1);
+                continue;
+            }
+            const PieceKey key = KeyOf(c);
+            const auto at = std::lower_bound(byKey_.begin(), byKey_.end(), key,
+                                             [&](uint32_t k, const PieceKey &v) { return KeyOf(comps_[k].box) < v; });
+            if (at != byKey_.end() && KeyOf(comps_[*at].box) == key) labels_.SetTag(closed[i].order, 1);
         }
     }
-    for (uint32_t k : cand.pieces) member[k] = 0;
+
+private:
+    ClosingLabels &labels_;
+    const Pieces &comps_;
+    const std::vector<uint32_t> &byKey_;
+    Box box_;
+    int64_t dust_;
+    int pieceMax_, band_;
+    const LabelledPage &labelled_;
+    EdgeFrame frame_;
+    bool allPieces_;
+};
+
+// The cluster's own pixels in a byte-per-pixel crop of its box with a white
+// frame one pixel wide. When the box holds no other black pixels they are
+// the box's; otherwise the box with its frame is labelled and the runs of
+// the components that are the cluster's pieces are taken (`local` is kept
+// between calls for its buffers). False when the progress callback said
+// stop.
+bool FillCrop(const BitView &page, const Pieces &comps, const LabelledPage &labelled, const HoleRule &rule,
+              const EdgeFrame &frame, const Candidate &cand, ClosingLabels &local, SearchProgress &progress,
+              std::vector<uint8_t> &crop) {
+    const Box &b = cand.box;
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1, cw = w + 2, ch = h + 2;
+    const std::size_t stride = static_cast<std::size_t>(cw);
+    // Taken at once but zeroed a row at a time, with ticks: a crop of the
+    // whole page is 70 MB on A3.
+    crop.clear();
+    crop.reserve(stride * static_cast<std::size_t>(ch));
+    for (int y = 0; y < ch; ++y) {
+        crop.resize(crop.size() + stride, 0);
+        if (!progress.Work(cw)) return false;
+    }
+    int64_t members = 0, black = 0;
+    for (uint32_t k : cand.pieces) members += comps[k].box.pixels;
+    for (int y = b.top; y <= b.bottom; ++y) black += hole_detail::CountBlack(page.Row(y), b.left, b.right);
+    if (!progress.Work(int64_t{h} * (w / 8 + 1))) return false;
+    if (black == members) {
+        for (int y = b.top; y <= b.bottom; ++y) {
+            ExpandBits(page.Row(y), b.left, w, crop.data() + static_cast<std::size_t>(y - b.top + 1) * stride + 1);
+            if (!progress.Work(cw)) return false;
+        }
+        return true;
+    }
+    // The box with its frame (what lies off the page stays white).
+    BitImage area(cw, ch);
+    const int x0 = std::max(0, b.left - 1), x1 = std::min(page.width - 1, b.right + 1);
+    for (int y = std::max(0, b.top - 1); y <= std::min(page.height - 1, b.bottom + 1); ++y) {
+        CopyBits(page.Row(y), x0, x1 - x0 + 1, area.Row(y - (b.top - 1)), x0 - (b.left - 1));
+        if (!progress.Work(cw)) return false;
+    }
+    // A cluster of many pieces (a page of noise in one) is told its pieces
+    // by their tests when it holds every piece of the edge inside its box;
+    // the others by a search among their keys.
+    constexpr std::size_t kManyPieces = 4096;
+    bool allPieces = false;
+    if (cand.pieces.size() >= kManyPieces) {
+        std::size_t inside = 0;
+        for (const ClosedComponent &p : comps)
+            inside += p.box.left >= b.left && p.box.right <= b.right && p.box.top >= b.top &&
+                      p.box.bottom <= b.bottom && frame.NearDepth(BoxOf(p.box)) <= rule.band;
+        allPieces = inside == cand.pieces.size();
+        if (!progress.Work(static_cast<int64_t>(comps.size()))) return false;
+    }
+    // A sorted item costs about as much as 16 pixels of a circle test.
+    constexpr int64_t kPixelsPerSorted = 16;
+    std::vector<uint32_t> byKey;
+    if (!allPieces) byKey = cand.pieces;
+    auto byKeyThenNumber = [&](uint32_t x, uint32_t y) {
+        const PieceKey a = KeyOf(comps[x].box), c = KeyOf(comps[y].box);
+        return a < c || (a == c && x < y);
+    };
+    if (!SortTicking(byKey, byKeyThenNumber,
+                     [&](std::size_t n) { return progress.Work(static_cast<int64_t>(n) * kPixelsPerSorted); }))
+        return false;
+    TagClusterPieces sink(local, comps, byKey, b, rule, labelled, frame, allPieces);
+    if (!local.Label(area.View(), Connectivity::kEight, sink, true, progress.Raw(), progress.Percent(),
+                     progress.Percent()) ||
+        !local.ResolveTags(progress.Raw(), progress.Percent()))
+        return false;
+    LabelledRowWalk walk(local, area.View());
+    while (walk.Next()) {
+        uint8_t *line = crop.data() + static_cast<std::size_t>(walk.Row()) * stride;
+        const RowRun *runs = walk.Runs();
+        for (uint32_t r = 0; r < walk.Count(); ++r)
+            if (walk.Components()[r] == 1) std::fill(line + runs[r].x0, line + runs[r].x1 + 1, uint8_t{1});
+        if (!progress.Work(cw)) return false;
+    }
+    return true;
+}
+
+// Fits a circle to the outline of the cluster and applies the circle test.
+// Fills the circle of `cand` and returns kHole when the cluster is a hole.
+Verdict CircleTest(const BitView &page, const Pieces &comps, const LabelledPage &labelled, ClosingLabels &local,
+                   const HoleRule &rule, const EdgeFrame &frame, SearchProgress &progress, Candidate &cand) {
+    const Box &b = cand.box;
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    std::vector<uint8_t> crop;
+    if (!FillCrop(page, comps, labelled, rule, frame, cand, local, progress, crop)) return Verdict::kStopped;
     std::vector<std::pair<double, double>> pts;
     const std::size_t outlineLimit = static_cast<std::size_t>(kMaxOutlinePerBoxSide) * static_cast<std::size_t>(w + h);
     if (UseWordKernels()) {
-        if (!FillEnclosedSpans(crop, cw, ch, progress) || !OutlineOf(crop, b, page, outlineLimit, progress, pts))
-            return Verdict::kStopped;
+        bool tooLong = false;
+        if (!FillEnclosedSpans(crop, b, page, outlineLimit, progress, tooLong)) return Verdict::kStopped;
+        if (tooLong) return Verdict::kNoHole;
+        if (!OutlineOf(crop, b, page, outlineLimit, progress, pts)) return Verdict::kStopped;
     } else {
         FillEnclosedAndOutlineScalar(crop, b, page, pts);
     }
@@ -609,12 +866,12 @@ struct SearchMemo {
 // with their place along it, into `out`, in the order the search of that
 // edge gives its clusters: by their first piece along the edge (where it
 // starts, ties by number).
-void PlaceOnEdge(const std::vector<Candidate> &passed, const RunLabels &labels, const HoleRule &rule,
+void PlaceOnEdge(const std::vector<Candidate> &passed, const Pieces &comps, const HoleRule &rule,
                  const EdgeFrame &frame, std::vector<Candidate> &out) {
     std::vector<std::pair<std::pair<int, uint32_t>, std::size_t>> order;
     for (std::size_t i = 0; i < passed.size(); ++i) {
         std::pair<int, uint32_t> first{INT_MAX, UINT32_MAX};
-        for (uint32_t k : passed[i].pieces) first = std::min(first, {frame.AlongStart(BoxOf(labels.Get(k))), k});
+        for (uint32_t k : passed[i].pieces) first = std::min(first, {frame.AlongStart(BoxOf(comps[k].box)), k});
         order.emplace_back(first, i);
     }
     std::sort(order.begin(), order.end());
@@ -628,22 +885,23 @@ void PlaceOnEdge(const std::vector<Candidate> &passed, const RunLabels &labels, 
 }
 
 // Returns false when the progress callback said stop.
-bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint8_t> &member, const HoleRule &rule,
-                  const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo, std::vector<Candidate> &out) {
+bool CandidatesOf(const BitView &page, const Pieces &comps, const LabelledPage &labelled, ClosingLabels &local,
+                  const HoleRule &rule, const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo,
+                  std::vector<Candidate> &out) {
     const int minDim = std::min(rule.minW, rule.minH);
     const int pieceMax = rule.pieceMax;
-    const int64_t dust = std::max<int64_t>(4, static_cast<int64_t>(minDim / 10) * (minDim / 10));
+    const int64_t dust = DustOf(rule);
     std::vector<uint32_t> pieces;
-    for (uint32_t i = 0; i < labels.ComponentCount(); ++i) {
-        const Component &c = labels.Get(i);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(comps.size()); ++i) {
+        const Component &c = comps[i].box;
         if (c.Width() > pieceMax || c.Height() > pieceMax || c.pixels < dust) continue;
-        if (frame.NearDepth(BoxOf(c)) > rule.band || labels.MayBeCut(c)) continue;
+        if (frame.NearDepth(BoxOf(c)) > rule.band) continue;
         pieces.push_back(i);
     }
-    if (!progress.Work(static_cast<int64_t>(labels.ComponentCount()))) return false;
+    if (!progress.Work(static_cast<int64_t>(comps.size()))) return false;
     out.clear();
     if (memo.valid && memo.pieces == pieces) {
-        PlaceOnEdge(memo.passed, labels, rule, frame, out);
+        PlaceOnEdge(memo.passed, comps, rule, frame, out);
         for (int step = 0; step < kSearchStepsPerEdge; ++step)
             if (!progress.Step()) return false;
         return true;
@@ -656,10 +914,10 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
     {
         const int length = frame.Vertical() ? page.height : page.width;
         std::vector<uint32_t> start(static_cast<std::size_t>(length) + 1, 0);
-        for (uint32_t k : pieces) ++start[static_cast<std::size_t>(frame.AlongStart(BoxOf(labels.Get(k)))) + 1];
+        for (uint32_t k : pieces) ++start[static_cast<std::size_t>(frame.AlongStart(BoxOf(comps[k].box))) + 1];
         for (std::size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
         std::vector<uint32_t> sorted(pieces.size());
-        for (uint32_t k : pieces) sorted[start[static_cast<std::size_t>(frame.AlongStart(BoxOf(labels.Get(k))))]++] = k;
+        for (uint32_t k : pieces) sorted[start[static_cast<std::size_t>(frame.AlongStart(BoxOf(comps[k].box)))]++] = k;
         pieces.swap(sorted);
     }
     if (!progress.Step()) return false;
@@ -667,7 +925,7 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
     // cluster (on the grid; the scalar reference compares pairs).
     std::vector<ClusterBox> boxes(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Box bx = BoxOf(labels.Get(pieces[i]));
+        const Box bx = BoxOf(comps[pieces[i]].box);
         boxes[i] = ClusterBox{frame.AlongStart(bx), frame.AlongEnd(bx), frame.DepthStart(bx), frame.DepthEnd(bx)};
     }
     std::vector<uint32_t> rootOf;
@@ -685,10 +943,10 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         if (clusterOf[root] == SIZE_MAX) {
             clusterOf[root] = clusters.size();
             clusters.emplace_back();
-            clusters.back().box = BoxOf(labels.Get(pieces[i]));
+            clusters.back().box = BoxOf(comps[pieces[i]].box);
         }
         Candidate &cl = clusters[clusterOf[root]];
-        const Box bx = BoxOf(labels.Get(pieces[i]));
+        const Box bx = BoxOf(comps[pieces[i]].box);
         cl.pieces.push_back(pieces[i]);
         cl.box = Box{std::min(cl.box.left, bx.left), std::min(cl.box.top, bx.top), std::max(cl.box.right, bx.right),
                      std::max(cl.box.bottom, bx.bottom)};
@@ -700,12 +958,12 @@ bool CandidatesOf(const BitView &page, const RunLabels &labels, std::vector<uint
         if (int64_t{std::max(w, h)} * 2 < minDim) continue;
         // A test costs about the pixels of the box and of the surround.
         if (!progress.Work(int64_t{w} * h * 4 + static_cast<int64_t>(cl.pieces.size()))) return false;
-        const Verdict verdict = CircleTest(page, labels, member, rule, progress, cl);
+        const Verdict verdict = CircleTest(page, comps, labelled, local, rule, frame, progress, cl);
         if (verdict == Verdict::kStopped) return false;
         if (verdict == Verdict::kHole) memo.passed.push_back(std::move(cl));
     }
     memo.valid = true;
-    PlaceOnEdge(memo.passed, labels, rule, frame, out);
+    PlaceOnEdge(memo.passed, comps, rule, frame, out);
     return progress.Step();
 }
 
@@ -743,18 +1001,34 @@ bool AlignedGroup(const std::vector<Candidate> &cands, const HoleRule &rule, Sea
     return true;
 }
 
-// Finds the holes and the components to clear.
-// Returns false when the progress callback said stop.
-bool Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, SearchProgress &progress,
-            std::vector<HoleFound> &holes, std::vector<uint8_t> &clear) {
-    clear.assign(labels.ComponentCount(), 0);
-    std::vector<uint8_t> member(labels.ComponentCount(), 0);
+// Whether component `p` lies wholly inside hole `h` (a small piece of it:
+// dust, a bit of a broken ring): its box within 1.15 radii and a pixel of
+// the centre, corners included.
+bool InsideHole(const Component &p, const HoleFound &h) {
+    const double reach = h.radius * 1.15 + 1;
+    if (p.left < h.cx - reach || p.right > h.cx + reach || p.top < h.cy - reach || p.bottom > h.cy + reach)
+        return false;
+    const double dx = std::max(std::fabs(p.left - h.cx), std::fabs(p.right + 1 - h.cx));
+    const double dy = std::max(std::fabs(p.top - h.cy), std::fabs(p.bottom + 1 - h.cy));
+    return dx * dx + dy * dy <= reach * reach;
+}
+
+// Finds the holes, and for each hole the order numbers of its pieces
+// (`pieceOf`: order, hole). The components cleared with a hole are its
+// pieces and those inside it that no earlier hole took; here they are
+// followed among the pieces only (a later edge offers no cluster with a
+// piece taken), the rest and the holes' final boxes are found by
+// ClearWithHoles. Returns false when the progress callback said stop.
+bool Detect(const BitView &page, const Pieces &comps, const LabelledPage &labelled, const HoleRule &rule,
+            ClosingLabels &local, SearchProgress &progress, std::vector<HoleFound> &holes,
+            std::vector<std::pair<uint32_t, uint32_t>> &pieceOf) {
+    std::vector<uint8_t> clear(comps.size(), 0);
     std::vector<Candidate> cands;
     SearchMemo memo;
     for (unsigned e = 1; e <= 4; ++e) {
         if (!rule.edges[e]) continue;
         const EdgeFrame frame{static_cast<HoleLocation>(e), page.width, page.height};
-        if (!CandidatesOf(page, labels, member, rule, frame, progress, memo, cands)) return false;
+        if (!CandidatesOf(page, comps, labelled, local, rule, frame, progress, memo, cands)) return false;
         // A cluster taken by an earlier edge (near a corner) is not offered again.
         cands.erase(std::remove_if(cands.begin(), cands.end(),
                                    [&](const Candidate &c) {
@@ -768,54 +1042,124 @@ bool Detect(const BitView &page, const RunLabels &labels, const HoleRule &rule, 
         if (count < rule.minCount || count > rule.maxCount) continue;
         for (std::size_t gi : group) {
             const Candidate &c = cands[gi];
-            HoleFound hf{frame.edge, c.cx, c.cy, c.r, c.box.left, c.box.top, c.box.right, c.box.bottom};
-            for (uint32_t k : c.pieces) clear[k] = 1;
-            // Small pieces wholly inside the hole (dust, bits of a broken ring).
-            const double reach = c.r * 1.15 + 1;
-            for (uint32_t k = 0; k < labels.ComponentCount(); ++k) {
-                const Component &p = labels.Get(k);
-                if (clear[k] || labels.MayBeCut(p) || p.left < c.cx - reach || p.right > c.cx + reach || p.top < c.cy - reach ||
-                    p.bottom > c.cy + reach)
-                    continue;
-                const double dx = std::max(std::fabs(p.left - c.cx), std::fabs(p.right + 1 - c.cx));
-                const double dy = std::max(std::fabs(p.top - c.cy), std::fabs(p.bottom + 1 - c.cy));
-                if (dx * dx + dy * dy > reach * reach) continue;  // box corners inside the disc
+            const HoleFound hf{frame.edge, c.cx, c.cy, c.r, c.box.left, c.box.top, c.box.right, c.box.bottom};
+            for (uint32_t k : c.pieces) {
                 clear[k] = 1;
-                hf.left = std::min(hf.left, p.left);
-                hf.top = std::min(hf.top, p.top);
-                hf.right = std::max(hf.right, p.right);
-                hf.bottom = std::max(hf.bottom, p.bottom);
+                pieceOf.emplace_back(comps[k].order, static_cast<uint32_t>(holes.size()));
             }
+            for (uint32_t k = 0; k < static_cast<uint32_t>(comps.size()); ++k)
+                if (!clear[k] && InsideHole(comps[k].box, hf)) clear[k] = 1;
             holes.push_back(hf);
-            if (!progress.Work(labels.ComponentCount())) return false;
+            if (!progress.Work(static_cast<int64_t>(comps.size()))) return false;
         }
     }
+    std::sort(pieceOf.begin(), pieceOf.end());
     return true;
 }
 
-}  // namespace
+// ---- Labelling -------------------------------------------------------------------
 
-namespace {
+// Keeps, as they close, the components that may be a piece of a hole near
+// some edge searched: not cut, no side beyond the largest piece, no fewer
+// pixels than dust, and starting within the band of that edge.
+class KeepPieces : public ClosedComponentSink {
+public:
+    KeepPieces(const LabelledPage &labelled, const HoleRule &rule, Pieces &kept)
+        : labelled_(labelled), rule_(rule), kept_(kept) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        const int w = labelled_.View().width, h = labelled_.View().height;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Component &c = closed[i].box;
+            if (c.Width() > rule_.pieceMax || c.Height() > rule_.pieceMax || c.pixels < DustOf(rule_)) continue;
+            if (labelled_.MayBeCut(c)) continue;
+            bool near = false;
+            for (unsigned e = 1; e <= 4 && !near; ++e)
+                near =
+                    rule_.edges[e] && EdgeFrame{static_cast<HoleLocation>(e), w, h}.NearDepth(BoxOf(c)) <= rule_.band;
+            if (near) kept_.push_back(closed[i]);
+        }
+    }
 
-// Labels what Detect needs: the components in the bands of the edges
-// searched, deep enough that every component that could be a piece of a
-// hole, or lie inside one, is found whole (its box stays at least a pixel
-// clear of the bands' inner side); components reaching that side are never
-// used (RunLabels::MayBeCut). The scalar reference path labels the whole
-// page.
-bool LabelForHoles(const BitView &page, const HoleRule &rule, const Progress &progress, int fromPercent,
-                   int toPercent, RunLabels &labels) {
-    const int depth = rule.labelDepth;
-    EdgeBands bands;
-    bands.left = rule.edges[static_cast<unsigned>(HoleLocation::kLeft)] ? depth : 0;
-    bands.right = rule.edges[static_cast<unsigned>(HoleLocation::kRight)] ? depth : 0;
-    bands.top = rule.edges[static_cast<unsigned>(HoleLocation::kTop)] ? depth : 0;
-    bands.bottom = rule.edges[static_cast<unsigned>(HoleLocation::kBottom)] ? depth : 0;
-    return labels.Label(page, Connectivity::kEight, progress, fromPercent, toPercent,
-                        UseWordKernels() ? &bands : nullptr);
+private:
+    const LabelledPage &labelled_;
+    const HoleRule &rule_;
+    Pieces &kept_;
+};
+
+// The pieces of the labelled page, in component order; false when the
+// progress callback said stop.
+bool FindPieces(const LabelledPage &labelled, const HoleRule &rule, const Progress &progress, int fromPercent,
+                int toPercent, ClosingLabels &labels, Pieces &pieces) {
+    KeepPieces sink(labelled, rule, pieces);
+    if (!labels.Label(labelled.View(), Connectivity::kEight, sink, false, progress, fromPercent, toPercent))
+        return false;
+    return SortTicking(
+        pieces, [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; },
+        [&](std::size_t) { return progress.Report(toPercent); });
+}
+
+// In a second labelling of the same page, decides for each component
+// whether it goes with a hole, as Detect's order of holes gives it: the
+// first hole (in the order they were found) that has it as a piece or
+// wholly inside it takes it, its pieces before what lies inside it; a
+// component inside a hole grows that hole's box. Tags the components that
+// go with 1 when `labels` keeps tags.
+class ClearWithHoles : public ClosedComponentSink {
+public:
+    ClearWithHoles(const LabelledPage &labelled, const std::vector<std::pair<uint32_t, uint32_t>> &pieceOf,
+                   std::vector<HoleFound> &holes, ClosingLabels *labels)
+        : labelled_(labelled), pieceOf_(pieceOf), holes_(holes), labels_(labels) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        for (uint32_t i = 0; i < count; ++i) {
+            const Component &c = closed[i].box;
+            const auto piece = std::lower_bound(pieceOf_.begin(), pieceOf_.end(), std::make_pair(closed[i].order, 0u));
+            const std::size_t pieceHole =
+                piece != pieceOf_.end() && piece->first == closed[i].order ? piece->second : holes_.size();
+            std::size_t inside = 0;
+            if (!labelled_.MayBeCut(c))
+                while (inside < pieceHole && !InsideHole(c, holes_[inside])) ++inside;
+            else
+                inside = pieceHole;
+            if (inside < pieceHole) {
+                HoleFound &hf = holes_[inside];
+                hf.left = std::min(hf.left, c.left);
+                hf.top = std::min(hf.top, c.top);
+                hf.right = std::max(hf.right, c.right);
+                hf.bottom = std::max(hf.bottom, c.bottom);
+            } else if (pieceHole == holes_.size()) {
+                continue;
+            }
+            if (labels_) labels_->SetTag(closed[i].order, 1);
+        }
+    }
+
+private:
+    const LabelledPage &labelled_;
+    const std::vector<std::pair<uint32_t, uint32_t>> &pieceOf_;
+    std::vector<HoleFound> &holes_;
+    ClosingLabels *labels_;
+};
+
+// The buffers of a search, kept from one call to the next as the
+// labelling's are (working_buffers.h): a preview searches the same page
+// again and again, and fresh memory for the banded copy and the labellings
+// costs more than the labelling of an ordinary page's bands
+// (kept_buffers.h).
+struct HoleBuffers {
+    BitImage banded;
+    ClosingLabels labels;  // the pieces, then the components that go with the holes
+    ClosingLabels local;   // the crops of clusters whose boxes hold other pixels too
+};
+int SearchSteps(const HoleRule &rule) {
+    int edges = 0;
+    for (unsigned e = 1; e <= 4; ++e) edges += rule.edges[e] ? 1 : 0;
+    return edges * kSearchStepsPerEdge;
 }
 
 }  // namespace
+
+void ReleaseHoleBuffers() { KeptBuffers<HoleBuffers>::Release(); }
+bool HoleBuffersHeld() { return KeptBuffers<HoleBuffers>::Held(); }
 
 int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::vector<HoleFound> &out) {
     out.clear();
@@ -824,12 +1168,19 @@ int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::
     if (!ValidParams(params)) return kBadParams;
     try {
         const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
-        RunLabels labels;
+        const KeptBuffers<HoleBuffers> lease;
+        HoleBuffers &buffers = *lease;
+        const LabelledPage labelled(page.View(), rule, buffers.banded);
+        Pieces pieces;
         const Progress none;
-        LabelForHoles(page.View(), rule, none, 0, 0, labels);
-        std::vector<uint8_t> clear;
+        FindPieces(labelled, rule, none, 0, 0, buffers.labels, pieces);
         SearchProgress search(none, 0, 0, 1);
-        Detect(page.View(), labels, rule, search, out, clear);
+        std::vector<std::pair<uint32_t, uint32_t>> pieceOf;
+        Detect(page.View(), pieces, labelled, rule, buffers.local, search, out, pieceOf);
+        if (!out.empty()) {
+            ClearWithHoles sink(labelled, pieceOf, out, nullptr);
+            buffers.labels.Label(labelled.View(), Connectivity::kEight, sink, false);
+        }
         return kDone;
     } catch (const std::bad_alloc &) {
         out.clear();
@@ -844,20 +1195,32 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
     try {
         const BitView view = page.View();
         const HoleRule rule = Resolve(params, page.xResolution, page.width, page.height);
-        RunLabels labels;
-        if (!LabelForHoles(view, rule, ctx.progress, 0, 50, labels)) return kStopped;
+        const KeptBuffers<HoleBuffers> lease;
+        HoleBuffers &buffers = *lease;
+        const LabelledPage labelled(view, rule, buffers.banded);
+        Pieces pieces;
+        if (!FindPieces(labelled, rule, ctx.progress, 0, 50, buffers.labels, pieces)) return kStopped;
         std::vector<HoleFound> holes;
-        std::vector<uint8_t> clear;
-        int edges = 0;
-        for (unsigned e = 1; e <= 4; ++e) edges += rule.edges[e] ? 1 : 0;
-        SearchProgress search(ctx.progress, 50, 90, int64_t{edges} * kSearchStepsPerEdge);
-        if (!Detect(view, labels, rule, search, holes, clear)) return kStopped;
+        std::vector<std::pair<uint32_t, uint32_t>> pieceOf;
+        SearchProgress search(ctx.progress, 50, 90, SearchSteps(rule));
+        if (!Detect(view, pieces, labelled, rule, buffers.local, search, holes, pieceOf)) return kStopped;
         std::vector<Run> erase;
         if (!holes.empty()) {
-            const RowRun *runs = labels.Runs();
-            for (int y = 0; y < labels.Height(); ++y)
-                for (uint32_t r = labels.RowBegin(y), e = labels.RowEnd(y); r < e; ++r)
-                    if (clear[labels.LabelOf(r)]) erase.push_back(Run{y, runs[r].x0, runs[r].x1});
+            // The components that go with the holes, labelled again and
+            // tagged, and their runs.
+            ClosingLabels &labels = buffers.labels;
+            ClearWithHoles sink(labelled, pieceOf, holes, &labels);
+            if (!labels.Label(labelled.View(), Connectivity::kEight, sink, true, ctx.progress, 90, 95) ||
+                !labels.ResolveTags(ctx.progress, 95))
+                return kStopped;
+            LabelledRowWalk walk(labels, labelled.View());
+            const int band = RowsPerReport(view.width);
+            while (walk.Next()) {
+                const int y = walk.Row();
+                if (y % band == 0 && !ctx.progress.Report(BandPercent(95, 99, y, view.height))) return kStopped;
+                for (uint32_t r = 0; r < walk.Count(); ++r)
+                    if (walk.Components()[r] == 1) erase.push_back(Run{y, walk.Runs()[r].x0, walk.Runs()[r].x1});
+            }
         }
         return CommitErasedRuns(view, erase, ctx);
     } catch (const std::bad_alloc &) {

@@ -30,6 +30,11 @@
 // component that could be part of a hole is found whole); with
 // SetUseWordKernels(false) the whole page is, and the circle test counts
 // pixel by pixel: the reference that the fast paths must match exactly.
+// The labelling hands each component over as it closes and only those that
+// may be a piece of a hole are kept (closing_labels.h), so memory follows
+// the pieces, not the page's runs: a cluster's pixels are read from the
+// page in its box, and the components that go with the holes are found by
+// a second labelling (docs/reliability.md, "Memory bounds").
 //
 // Flags (HolePunchParams::flags, the bits of tagHOLEPUNCH):
 //   kUnitThousandths (0x01)    sizes in thousandths of an inch, converted with
@@ -58,6 +63,11 @@ namespace ks {
 // in both). Holes are found on the whole page; only pixels inside the region
 // change.
 int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const EffectContext &ctx);
+
+// Frees the buffers hole removal keeps between calls (working_buffers.h),
+// and whether it keeps them now.
+void ReleaseHoleBuffers();
+bool HoleBuffersHeld();
 
 // One hole found, for tests, tools and the documentation.
 struct HoleFound {

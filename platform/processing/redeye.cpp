@@ -1,14 +1,22 @@
 // redeye.cpp - red-eye removal: the pixel access of each depth, the blob
-// rule, and the write pass that runs only after the last progress report.
+// rule, and the write pass, which reports progress and puts every pixel
+// back when it is stopped.
 #include "redeye.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <vector>
 
+#include "closing_labels.h"
 #include "components.h"
+#include "kept_buffers.h"
+#include "labelled_rows.h"
 #include "run_labels.h"
+#include "sort_ticking.h"
+#include "undo_bytes.h"
+#include "word_bits.h"
 
 namespace ks {
 namespace {
@@ -21,8 +29,14 @@ constexpr int kRowsPerReport = 256;
 constexpr int64_t kBlobWorkPerReport = int64_t{1} << 22;
 constexpr int64_t kWorkPerBlob = 64;
 // Shares of the progress: the reading of the photo, the labelling of its
-// red pixels, the blob rule; the write pass follows the last report.
-constexpr int kScanPercent = 40, kLabelPercent = 80, kRulePercent = 99;
+// red pixels, the walk that measures the blobs kept, the blob rule, the walk
+// that marks the pupils; the write pass goes on to 100.
+constexpr int kScanPercent = 40, kLabelPercent = 70, kMeasurePercent = 78, kJudgePercent = 84, kRulePercent = 90;
+// Work of the write pass between two progress reports: a byte of the masks
+// read counts 1, a pixel corrected kWorkPerCorrected (about 1 ms of work
+// at 2^20).
+constexpr int64_t kWritePerReport = int64_t{1} << 20;
+constexpr int64_t kWorkPerCorrected = 8;
 // Fixed-point one of the blend weight.
 constexpr int kWeightOne = 256;
 // Luminance weights in thousandths (ITU-R BT.601).
@@ -139,6 +153,20 @@ public:
             bits[x >> 3] = static_cast<uint8_t>(byte << (8 - rest));
         }
     }
+    // The bytes of a row from pixel x on, and up to the end of pixel x.
+    static std::size_t ByteOf(int x) { return static_cast<std::size_t>(x) * kStep; }
+    static std::size_t EndByteOf(int x) { return static_cast<std::size_t>(x + 1) * kStep; }
+    // A changed pixel's undo record is its bytes (the fourth byte of a
+    // 32-bit pixel never changes, but keeping it lets a span be put back in
+    // one copy): the record of pixel x from `copy`, a row's bytes from byte
+    // `copyStart` on.
+    static void AppendRecord(const uint8_t *copy, std::size_t copyStart, int x, UndoBytes &undo) {
+        undo.Append(copy + (ByteOf(x) - copyStart), kStep);
+    }
+    // Puts back pixels x..x+n-1 of a row from their records.
+    static void RestoreSpan(uint8_t *row, int x, int n, UndoBytes::Reader &records) {
+        records.Take(row + static_cast<std::ptrdiff_t>(x) * kStep, static_cast<std::size_t>(n) * kStep);
+    }
     // Corrects the pixel (`inPupil`: one the blob rule found inside a
     // pupil, where red bleed counts too); true when it changed.
     bool Correct(uint8_t *row, int x, bool inPupil) const {
@@ -215,20 +243,42 @@ public:
             bits[x >> 3] = static_cast<uint8_t>(byte);
         }
     }
+    static std::size_t ByteOf(int x) { return static_cast<std::size_t>(kBits == 8 ? x : x >> 1); }
+    static std::size_t EndByteOf(int x) { return ByteOf(x) + 1; }
+    // A changed pixel's undo record is its index, a byte.
+    static void AppendRecord(const uint8_t *copy, std::size_t copyStart, int x, UndoBytes &undo) {
+        const uint8_t *at = copy + (ByteOf(x) - copyStart);
+        const uint8_t index = kBits == 8 ? *at : static_cast<uint8_t>((*at >> ((x & 1) ? 0 : 4)) & 0xF);
+        undo.Append(&index, 1);
+    }
+    static void RestoreSpan(uint8_t *row, int x, int n, UndoBytes::Reader &records) {
+        if (kBits == 8) {
+            records.Take(row + x, static_cast<std::size_t>(n));
+            return;
+        }
+        for (int i = x; i < x + n; ++i) {
+            uint8_t index = 0;
+            records.Take(&index, 1);
+            Put(row, i, index);
+        }
+    }
     bool Correct(uint8_t *row, int x, bool inPupil) const {
         const int from = IndexAt(row, x);
         const int to = (inPupil ? remapInPupil_ : remap_)[static_cast<std::size_t>(from)];
         if (to == from) return false;
-        if (kBits == 8) {
-            row[x] = static_cast<uint8_t>(to);
-        } else {
-            uint8_t &b = row[x >> 1];
-            b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | to) : static_cast<uint8_t>((b & 0x0F) | (to << 4));
-        }
+        Put(row, x, to);
         return true;
     }
 
 private:
+    static void Put(uint8_t *row, int x, int index) {
+        if (kBits == 8) {
+            row[x] = static_cast<uint8_t>(index);
+        } else {
+            uint8_t &b = row[x >> 1];
+            b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | index) : static_cast<uint8_t>((b & 0x0F) | (index << 4));
+        }
+    }
     // The palette entry nearest to `c` (luminance-weighted distance); only
     // entries of the palette itself are candidates. `self` wins ties.
     static int Nearest(const std::array<Rgb, kEntries> &colors, int known, const Rgb &c, int self) {
@@ -273,39 +323,18 @@ struct Box {
     }
 };
 
-// Calls fn(y, x0, x1) for each run of blob `i`, in raster order: the runs
-// of the blob lie inside its box.
-template <typename Fn>
-void ForEachBlobRun(const RunLabels &labels, uint32_t i, Fn &&fn) {
-    const Component &c = labels.Get(i);
-    const RowRun *runs = labels.Runs();
-    for (int y = c.top; y <= c.bottom; ++y) {
-        const RowRun *r = std::lower_bound(runs + labels.RowBegin(y), runs + labels.RowEnd(y), c.left,
-                                           [](const RowRun &run, int x) { return run.x1 < x; });
-        for (const RowRun *e = runs + labels.RowEnd(y); r != e && r->x0 <= c.right; ++r)
-            if (labels.LabelOf(static_cast<uint32_t>(r - runs)) == i) fn(y, r->x0, r->x1);
-    }
-}
-
-// Calls fn(y, x0, x1) for each row of blob `i`, from its first to its last
-// red pixel there.
-template <typename Fn>
-void ForEachBlobRow(const RunLabels &labels, uint32_t i, Fn &&fn) {
-    int rowY = -1, x0 = 0, x1 = 0;
-    ForEachBlobRun(labels, i, [&](int y, int a, int b) {
-        if (y != rowY) {
-            if (rowY >= 0) fn(rowY, x0, x1);
-            rowY = y;
-            x0 = a;
-        }
-        x1 = b;
-    });
-    if (rowY >= 0) fn(rowY, x0, x1);
-}
+// The blobs that pass the size tests, kept from the labelling in component
+// order (the order of their first runs), and what the walks over their
+// runs gather: the rows filled from their first to their last pixel, and
+// their redness.
+struct Blobs {
+    std::vector<ClosedComponent> kept;
+    std::vector<int64_t> filled, redness;
+};
 
 // The size tests of the blob rule, on the box alone: every blob of the
-// photo passes through them, so they come before anything that reads the
-// blob's runs.
+// photo passes through them as it closes, and only those that pass are
+// kept.
 bool SizeOfPupil(const Component &c, int largestSide) {
     const int w = c.Width(), h = c.Height();
     if (c.pixels < PupilRule::kMinPixels) return false;
@@ -313,25 +342,71 @@ bool SizeOfPupil(const Component &c, int largestSide) {
     return PupilRule::kAspectShort * std::max(w, h) <= PupilRule::kAspectLong * std::min(w, h);
 }
 
-bool ShapeOfPupil(const RunLabels &labels, uint32_t i, int largestSide) {
-    const Component &c = labels.Get(i);
-    if (!SizeOfPupil(c, largestSide)) return false;
-    // Rows filled from their first to their last pixel.
-    int64_t filled = 0;
-    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
+class KeepPupilSized : public ClosedComponentSink {
+public:
+    KeepPupilSized(int largestSide, std::vector<ClosedComponent> &kept) : largestSide_(largestSide), kept_(kept) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        for (uint32_t i = 0; i < count; ++i)
+            if (SizeOfPupil(closed[i].box, largestSide_)) kept_.push_back(closed[i]);
+    }
+
+private:
+    int largestSide_;
+    std::vector<ClosedComponent> &kept_;
+};
+
+// Walks the runs of the red pixels from row `top` to `bottom` and calls
+// fn(blob, y, x0, x1) for each run of a kept blob that `wanted` says yes
+// to, and rowOf(blob, y, x0, x1) once for each of its rows, from its first
+// to its last pixel there (not necessarily right after that row's runs).
+// Progress from `fromPercent` to `toPercent`; false on a stop.
+template <class Wanted, class RunFn, class RowFn>
+bool WalkBlobs(const ClosingLabels &labels, const BitView &red, std::size_t count, int top, int bottom,
+               const Progress &progress, int fromPercent, int toPercent, Wanted &&wanted, RunFn &&fn, RowFn &&rowOf) {
+    struct OpenRow {
+        int y = -1, x0 = 0, x1 = 0;
+    };
+    std::vector<OpenRow> open(count);
+    LabelledRowWalk walk(labels, red);
+    const int first = top > 0 && walk.MayStartAt(top) ? top : 0;
+    if (first > 0) walk.StartAt(first);
+    const int band = RowsPerReport(red.width);
+    while (walk.Next()) {
+        const int y = walk.Row();
+        if (y > bottom) break;
+        if ((y - first) % band == 0 &&
+            !progress.Report(StagePercent(fromPercent, toPercent, y - first, bottom - first + 1)))
+            return false;
+        if (y < top) continue;
+        const RowRun *runs = walk.Runs();
+        const uint32_t *tags = walk.Components();
+        for (uint32_t r = 0; r < walk.Count(); ++r) {
+            const uint32_t t = tags[r];
+            if (t == ClosingLabels::kNoTag || !wanted(t)) continue;
+            fn(t, y, runs[r].x0, runs[r].x1);
+            OpenRow &o = open[t];
+            if (o.y != y) {
+                if (o.y >= 0) rowOf(t, o.y, o.x0, o.x1);
+                o = OpenRow{y, runs[r].x0, runs[r].x1};
+            } else {
+                o.x1 = runs[r].x1;
+            }
+        }
+    }
+    for (std::size_t t = 0; t < count; ++t)
+        if (open[t].y >= 0) rowOf(static_cast<uint32_t>(t), open[t].y, open[t].x0, open[t].x1);
+    return true;
+}
+
+bool FilledLikeAPupil(const Component &c, int64_t filled) {
     const int64_t box = static_cast<int64_t>(c.Width()) * c.Height();
     return filled * 100 >= box * PupilRule::kMinFillPercent && c.pixels * 100 >= filled * PupilRule::kMinSolidPercent;
 }
 
-// Mean redness of the blob against the ring around it.
+// Mean redness of the blob (`blobSum` over its pixels) against the ring
+// around it.
 template <class Pixels>
-bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
-    const Component &c = labels.Get(i);
-    int64_t blobSum = 0;
-    ForEachBlobRun(labels, i, [&](int y, int x0, int x1) {
-        const uint8_t *row = page.Row(y);
-        for (int x = x0; x <= x1; ++x) blobSum += px.RednessAt(row, x);
-    });
+bool StandsOutAsPupil(const ColorPage &page, const Pixels &px, const Component &c, int64_t blobSum, const Mask &red) {
     const int grow = std::max(PupilRule::kMinRing, std::max(c.Width(), c.Height()) / 2);
     const int x0 = std::max(0, c.left - grow), x1 = std::min(page.width - 1, c.right + grow);
     const int y0 = std::max(0, c.top - grow), y1 = std::min(page.height - 1, c.bottom + grow);
@@ -359,14 +434,12 @@ bool IrisOrSkin(const Rgb &c) {
     return c.r >= c.g && c.g >= c.b && c.r - c.b >= CloseUpRule::kSkinMinWarmth;
 }
 
-// The close-up tests of a blob larger than the whole-photo pupil size.
+// The close-up tests of a blob larger than the whole-photo pupil size
+// (`filled`: its rows filled from the first to the last pixel).
 template <class Pixels>
-bool CloseUpPupil(const ColorPage &page, const Pixels &px, const RunLabels &labels, uint32_t i, const Mask &red) {
-    const Component &c = labels.Get(i);
+bool CloseUpPupil(const ColorPage &page, const Pixels &px, const Component &c, int64_t filled, const Mask &red) {
     const int w = c.Width(), h = c.Height();
     if (CloseUpRule::kAspectShort * std::max(w, h) > CloseUpRule::kAspectLong * std::min(w, h)) return false;
-    int64_t filled = 0;
-    ForEachBlobRow(labels, i, [&](int, int x0, int x1) { filled += x1 - x0 + 1; });
     const int64_t box = static_cast<int64_t>(w) * h;
     if (filled * 100 < box * CloseUpRule::kMinFillPercent || filled * 100 > box * CloseUpRule::kMaxFillPercent)
         return false;
@@ -385,32 +458,9 @@ bool CloseUpPupil(const ColorPage &page, const Pixels &px, const RunLabels &labe
     return ring > 0 && irisOrSkin * 100 >= ring * CloseUpRule::kMinRingPercent;
 }
 
-// Marks the pixels of an accepted blob's rows from the first to the last
-// red one (the pupil with its catch-light) in `pupil`, and in `eyes` when
-// given.
-void MarkPupilRows(const RunLabels &labels, uint32_t i, Mask &pupil, Mask *eyes) {
-    ForEachBlobRow(labels, i, [&](int y, int x0, int x1) {
-        for (int x = x0; x <= x1; ++x) {
-            pupil.Set(x, y, true);
-            if (eyes) eyes->Set(x, y, true);
-        }
-    });
-}
-
-// Marks an accepted blob, grown by kPupilEdgeGrow, and its rows in `eyes`,
-// its rows in `pupil`; returns `box` grown by what it marked.
-Box MarkPupil(const RunLabels &labels, uint32_t i, int width, int height, Mask &eyes, Mask &pupil, Box box) {
-    const Component &c = labels.Get(i);
-    ForEachBlobRun(labels, i, [&](int ry, int rx0, int rx1) {
-        const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(width - 1, rx1 + kPupilEdgeGrow);
-        const int y0 = std::max(0, ry - kPupilEdgeGrow), y1 = std::min(height - 1, ry + kPupilEdgeGrow);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) eyes.Set(x, y, true);
-    });
-    MarkPupilRows(labels, i, pupil, &eyes);
-    box.Add(std::max(0, c.left - kPupilEdgeGrow), std::max(0, c.top - kPupilEdgeGrow),
-            std::min(width - 1, c.right + kPupilEdgeGrow), std::min(height - 1, c.bottom + kPupilEdgeGrow));
-    return box;
+// Sets pixels x0..x1 of row y of `mask`.
+void SetSpan(Mask &mask, int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) mask.Set(x, y, true);
 }
 
 // The box of a mask's set pixels, to whole bytes across; empty for none.
@@ -431,38 +481,186 @@ Box BoxOf(const Mask &mask) {
 
 // ---- The run -------------------------------------------------------------------
 
-// Corrects the pixels of `apply` within `box` (those of `pupil`, when
-// given, with their red bleed); records them in `changed`.
-template <class Pixels>
-void WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
-               Mask *changed) {
-    if (box.Empty()) return;
-    for (int y = box.top; y <= box.bottom; ++y) {
-        const uint8_t *in = apply.Row(y);
-        uint8_t *row = page.Row(y);
-        for (int byte = box.left >> 3; byte <= box.right >> 3; ++byte) {
-            const unsigned bits = in[byte];
-            if (bits == 0) continue;
-            for (int b = 0; b < 8; ++b) {
-                if (((bits << b) & 0x80u) == 0) continue;
-                const int x = byte * 8 + b;
-                if (x < box.left || x > box.right) continue;
-                if (px.Correct(row, x, pupil && pupil->Get(x, y)) && changed) changed->Set(x, y, true);
-            }
+// What the write pass kept of the pixels it changed, row by row, in the
+// order it wrote them: for a row where it changed at least half the
+// pixels of the box, the row's bytes across the box (put back in one
+// copy); for any other row, the records of the changed pixels alone. So
+// the bytes kept are at most twice the changed pixels' (and never more
+// than the photo's rows), and putting back a page of noise is a copy of
+// rows, not millions of pixels found one by one.
+struct WriteRecord {
+    UndoBytes bytes;
+    std::vector<uint8_t> wholeRow;  // per row of the box: kept whole
+};
+
+// The marks of what the write pass changed: the caller's changed mask, or
+// when there is none one of its own over the box alone (from the byte that
+// holds its left edge), so that a pass over two pupils takes no mask of the
+// photo.
+class WriteMarks {
+public:
+    WriteMarks(Mask *changed, const Box &box, int width, int height) {
+        if (changed) {
+            changed->Reset(width, height);
+            mask_ = changed;
+        } else if (!box.Empty()) {
+            originByte_ = box.left >> 3;
+            originY_ = box.top;
+            own_.Reset(box.right - originByte_ * 8 + 1, box.bottom - box.top + 1);
+            mask_ = &own_;
         }
     }
+    // Byte `byte` (counted in the photo's columns) of row y.
+    uint8_t *Byte(int y, int byte) { return mask_->Row(y - originY_) + (byte - originByte_); }
+    void Set(int x, int y) {
+        uint8_t &b = *Byte(y, x >> 3);
+        b = static_cast<uint8_t>(b | (0x80u >> (x & 7)));
+    }
+
+private:
+    Mask own_;
+    Mask *mask_ = nullptr;
+    int originByte_ = 0, originY_ = 0;
+};
+
+// Puts back the pixels `written` marks in rows box.top..last of `box` from
+// `kept`, and clears the marks: the photo and the mask as they were before
+// the write pass.
+template <class Pixels>
+void UndoWrites(const ColorPage &page, WriteMarks &written, const Box &box, int last, const WriteRecord &kept) {
+    UndoBytes::Reader records(kept.bytes);
+    const int firstByte = box.left >> 3, lastByte = box.right >> 3;
+    const std::size_t from = Pixels::ByteOf(box.left), to = Pixels::EndByteOf(box.right);
+    for (int y = box.top; y <= last; ++y) {
+        uint8_t *marks = written.Byte(y, firstByte);  // marks[i]: byte firstByte + i
+        uint8_t *row = page.Row(y);
+        if (kept.wholeRow[static_cast<std::size_t>(y - box.top)]) {
+            records.Take(row + from, to - from);
+        } else {
+            for (int byte = firstByte; byte <= lastByte; ++byte) {
+                const unsigned bits = marks[byte - firstByte];
+                if (bits == 0) continue;
+                if (bits == 0xFFu) {  // eight pixels side by side: one copy where the depth allows
+                    Pixels::RestoreSpan(row, byte * 8, 8, records);
+                    continue;
+                }
+                // The marked pixels in turn, found by their leading zeros
+                // (a test of each bit costs a mispredicted branch on noise).
+                for (uint32_t left = bits << 24; left != 0;) {
+                    const int b = WordBits<uint32_t>::LeadingZeros(left);
+                    Pixels::RestoreSpan(row, byte * 8 + b, 1, records);
+                    left &= ~(0x80000000u >> b);
+                }
+            }
+        }
+        std::memset(marks, 0, static_cast<std::size_t>(lastByte - firstByte + 1));
+    }
 }
+
+// Corrects the pixels of `apply` within `box` (those of `pupil`, when
+// given, with their red bleed) and marks them in `written` (all clear),
+// reporting progress on the way and once more at the end. A stop at any
+// of those reports, or running out of memory, puts every pixel written
+// back (WriteRecord: at most twice the bytes of the changed pixels, 3 a
+// pixel, 4 at 32 bits, 1 with a palette, and no more than the photo's
+// rows): false on a stop, and std::bad_alloc passed on.
+template <class Pixels>
+bool WritePass(const ColorPage &page, const Pixels &px, const Mask &apply, const Mask *pupil, const Box &box,
+               WriteMarks &written, const Progress &progress) {
+    if (box.Empty()) return progress.Report(100);
+    const int rows = box.bottom - box.top + 1, span = box.right - box.left + 1;
+    const std::size_t from = Pixels::ByteOf(box.left), to = Pixels::EndByteOf(box.right);
+    const int firstByte = box.left >> 3, lastByte = box.right >> 3;
+    WriteRecord kept;
+    kept.wholeRow.assign(static_cast<std::size_t>(rows), 0);
+    std::vector<uint8_t> before(to - from);  // the row being written, as it was
+    int y = box.top;
+    // Puts back the row being written and those before it.
+    auto undo = [&]() {
+        std::memcpy(page.Row(y) + from, before.data(), before.size());
+        std::memset(written.Byte(y, firstByte), 0, static_cast<std::size_t>(lastByte - firstByte + 1));
+        UndoWrites<Pixels>(page, written, box, y - 1, kept);
+    };
+    try {
+        int64_t work = 0;
+        for (; y <= box.bottom; ++y) {
+            const uint8_t *in = apply.Row(y);
+            uint8_t *row = page.Row(y);
+            std::memcpy(before.data(), row + from, before.size());
+            int changed = 0;
+            for (int byte = firstByte; byte <= lastByte; ++byte) {
+                if (++work >= kWritePerReport) {
+                    work = 0;
+                    if (!progress.Report(StagePercent(kRulePercent, 100, y - box.top, rows))) {
+                        undo();
+                        return false;
+                    }
+                }
+                const unsigned bits = in[byte];
+                if (bits == 0) continue;
+                for (int b = 0; b < 8; ++b) {
+                    if (((bits << b) & 0x80u) == 0) continue;
+                    const int x = byte * 8 + b;
+                    if (x < box.left || x > box.right) continue;
+                    if (!px.Correct(row, x, pupil && pupil->Get(x, y))) continue;
+                    written.Set(x, y);
+                    ++changed;
+                    work += kWorkPerCorrected;
+                }
+            }
+            if (changed == 0) continue;
+            if (2 * static_cast<int64_t>(changed) >= span) {
+                kept.bytes.Append(before.data(), before.size());
+                kept.wholeRow[static_cast<std::size_t>(y - box.top)] = 1;
+                continue;
+            }
+            const uint8_t *marks = written.Byte(y, firstByte);
+            for (int byte = firstByte; byte <= lastByte; ++byte)
+                for (uint32_t left = static_cast<uint32_t>(marks[byte - firstByte]) << 24; left != 0;) {
+                    const int b = WordBits<uint32_t>::LeadingZeros(left);
+                    Pixels::AppendRecord(before.data(), from, byte * 8 + b, kept.bytes);
+                    left &= ~(0x80000000u >> b);
+                }
+        }
+    } catch (const std::bad_alloc &) {
+        // The record of row y may be kept in part: it is put back from
+        // `before` and its part left unread.
+        if (y <= box.bottom) {
+            kept.wholeRow[static_cast<std::size_t>(y - box.top)] = 0;
+            undo();
+        } else {
+            UndoWrites<Pixels>(page, written, box, box.bottom, kept);
+        }
+        throw;
+    }
+    if (progress.Report(100)) return true;
+    UndoWrites<Pixels>(page, written, box, box.bottom, kept);
+    return false;
+}
+
+// The masks and the labelling of a run, kept from one call to the next
+// (kept_buffers.h): the preview runs the effect again on every change, and
+// fresh memory for three masks of the photo costs more than an ordinary
+// photo's labelling.
+struct RedeyeBuffers {
+    Mask red;     // the red pixels read
+    Mask found;   // without a region: the accepted pupils, grown for the soft edge
+    Mask pupils;  // the pupils' rows from the first red pixel to the last
+    ClosingLabels labels;
+};
 
 template <class Pixels>
 int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
     const int w = page.width, h = page.height;
     // What is read: the region's box, or the whole photo.
     const Box area = ctx.region ? BoxOf(*ctx.region) : Box{0, 0, w - 1, h - 1};
-    Mask found;   // without a region: the accepted pupils, grown for the soft edge
-    Mask pupils;  // the pupils' rows from the first red pixel to the last
+    const KeptBuffers<RedeyeBuffers> buffers;
+    Mask &found = buffers->found;    // without a region: the accepted pupils, grown for the soft edge
+    Mask &pupils = buffers->pupils;  // the pupils' rows from the first red pixel to the last
     Box box;      // what the write pass visits
     if (!area.Empty()) {
-        Mask red(w, h);
+        Mask &red = buffers->red;
+        red.Reset(w, h);
         const int from = area.left & ~7, to = std::min(w, (area.right | 7) + 1);
         const int rows = area.bottom - area.top + 1;
         for (int y = area.top; y <= area.bottom; ++y) {
@@ -476,43 +674,107 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
                 for (int b = from >> 3; b < (to + 7) >> 3; ++b) bits[b] = static_cast<uint8_t>(bits[b] & inside[b]);
             }
         }
-        // The runs of the red pixels and a blob number for each; a blob's
-        // runs are found by position when the blob passes the size tests.
-        RunLabels blobs;
-        if (!blobs.Label(red.View(), Connectivity::kEight, ctx.progress, kScanPercent, kLabelPercent))
-            return kStopped;
+        // The blobs of the red pixels that pass the size tests, kept as
+        // they close with a tag each (their place in `blobs`) that the walks
+        // over their runs below read.
         const int largestSide =
             std::max(PupilRule::kMinLargestSide, std::min(w, h) / PupilRule::kLargestSideDivisor);
         const int closeUpSide = std::max(largestSide, std::min(w, h) / PupilRule::kCloseUpDivisor);
+        Blobs blobs;
+        ClosingLabels &labels = buffers->labels;
+        {
+            KeepPupilSized sink(closeUpSide, blobs.kept);
+            if (!labels.Label(red.View(), Connectivity::kEight, sink, true, ctx.progress, kScanPercent, kLabelPercent))
+                return kStopped;
+        }
+        if (!SortTicking(
+                blobs.kept, [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; },
+                [&](std::size_t) { return ctx.progress.Report(kLabelPercent); }))
+            return kStopped;
+        const std::size_t count = blobs.kept.size();
+        int top = h, bottom = -1;
+        for (std::size_t i = 0; i < count; ++i) {
+            labels.SetTag(blobs.kept[i].order, static_cast<uint32_t>(i));
+            top = std::min(top, blobs.kept[i].box.top);
+            bottom = std::max(bottom, blobs.kept[i].box.bottom);
+        }
+        if (!labels.ResolveTags(ctx.progress, kLabelPercent)) return kStopped;
+        // Their filled rows, and without a region their redness.
+        blobs.filled.assign(count, 0);
+        if (ctx.region == nullptr) blobs.redness.assign(count, 0);
+        const bool redness = ctx.region == nullptr;
+        if (!WalkBlobs(
+                labels, red.View(), count, top, bottom, ctx.progress, kLabelPercent, kMeasurePercent,
+                [](uint32_t) { return true; },
+                [&](uint32_t t, int y, int x0, int x1) {
+                    if (!redness) return;
+                    const uint8_t *row = page.Row(y);
+                    int64_t sum = 0;
+                    for (int x = x0; x <= x1; ++x) sum += px.RednessAt(row, x);
+                    blobs.redness[t] += sum;
+                },
+                [&](uint32_t t, int, int x0, int x1) { blobs.filled[t] += x1 - x0 + 1; }))
+            return kStopped;
         pupils.Reset(w, h);
         if (ctx.region == nullptr) found.Reset(w, h);
-        const uint32_t count = blobs.ComponentCount();
+        std::vector<uint8_t> accepted(count, 0);
+        int acceptedTop = h, acceptedBottom = -1;  // the rows the pupils taken span
         int64_t work = 0;
-        for (uint32_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             if (work >= kBlobWorkPerReport) {
                 work = 0;
-                if (!ctx.progress.Report(StagePercent(kLabelPercent, kRulePercent, i, count))) return kStopped;
+                if (!ctx.progress.Report(StagePercent(kMeasurePercent, kJudgePercent, static_cast<int64_t>(i),
+                                                      static_cast<int64_t>(count))))
+                    return kStopped;
             }
             work += kWorkPerBlob;
-            if (!ShapeOfPupil(blobs, i, closeUpSide)) continue;
-            const Component &blob = blobs.Get(i);
+            const Component &blob = blobs.kept[i].box;
+            if (!FilledLikeAPupil(blob, blobs.filled[i])) continue;
             work += int64_t{5} * blob.Width() * blob.Height();  // the box, and the ring of up to 4 times it
-            if (std::max(blob.Width(), blob.Height()) > largestSide && !CloseUpPupil(page, px, blobs, i, red))
+            if (std::max(blob.Width(), blob.Height()) > largestSide &&
+                !CloseUpPupil(page, px, blob, blobs.filled[i], red))
                 continue;
             // With a region every red pixel inside changes; the blob rule
             // only tells where a pupil's red bleed is to be corrected too.
-            if (ctx.region) {
-                MarkPupilRows(blobs, i, pupils, nullptr);
-                continue;
-            }
-            if (!StandsOutAsPupil(page, px, blobs, i, red)) continue;
-            box = MarkPupil(blobs, i, w, h, found, pupils, box);
+            if (!ctx.region && !StandsOutAsPupil(page, px, blob, blobs.redness[i], red)) continue;
+            accepted[i] = 1;
+            acceptedTop = std::min(acceptedTop, blob.top);
+            acceptedBottom = std::max(acceptedBottom, blob.bottom);
+            if (!ctx.region)
+                box.Add(std::max(0, blob.left - kPupilEdgeGrow), std::max(0, blob.top - kPupilEdgeGrow),
+                        std::min(w - 1, blob.right + kPupilEdgeGrow), std::min(h - 1, blob.bottom + kPupilEdgeGrow));
         }
+        // The pupils' rows from the first to the last red pixel (with their
+        // catch-lights) in `pupils`; without a region, in `found` too with
+        // every run grown by kPupilEdgeGrow for the soft edge.
+        if (acceptedBottom >= 0 &&
+            !WalkBlobs(
+                labels, red.View(), count, acceptedTop, acceptedBottom, ctx.progress, kJudgePercent, kRulePercent,
+                [&](uint32_t t) { return accepted[t] != 0; },
+                [&](uint32_t, int ry, int rx0, int rx1) {
+                    if (ctx.region) return;
+                    const int x0 = std::max(0, rx0 - kPupilEdgeGrow), x1 = std::min(w - 1, rx1 + kPupilEdgeGrow);
+                    for (int y = std::max(0, ry - kPupilEdgeGrow); y <= std::min(h - 1, ry + kPupilEdgeGrow); ++y)
+                        SetSpan(found, y, x0, x1);
+                },
+                [&](uint32_t, int y, int x0, int x1) {
+                    SetSpan(pupils, y, x0, x1);
+                    if (!ctx.region) SetSpan(found, y, x0, x1);
+                }))
+            return kStopped;
         if (ctx.region) box = area;
     }
-    if (ctx.changed) ctx.changed->Reset(w, h);
-    if (!ctx.progress.Report(100)) return kStopped;
-    WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, ctx.changed);
+    // The mask of what the write pass changed: the caller's, or one of its
+    // own (it tells the undo where the kept bytes go back).
+    // A write pass over much of the photo keeps the old bytes of up to all
+    // of it: the red pixels' mask and labelling, no longer needed, are not
+    // kept beside them then (the next call makes them again).
+    if (!box.Empty() && int64_t{box.right - box.left + 1} * (box.bottom - box.top + 1) * 4 >= int64_t{w} * h) {
+        buffers->red = Mask();
+        buffers->labels = ClosingLabels();
+    }
+    WriteMarks written(ctx.changed, box, w, h);
+    if (!WritePass(page, px, ctx.region ? *ctx.region : found, &pupils, box, written, ctx.progress)) return kStopped;
     return kDone;
 }
 
@@ -533,6 +795,9 @@ int RunDirect(const ColorPage &page, const RedeyeParams &params, const EffectCon
 }
 
 }  // namespace
+
+void ReleaseRedeyeBuffers() { KeptBuffers<RedeyeBuffers>::Release(); }
+bool RedeyeBuffersHeld() { return KeptBuffers<RedeyeBuffers>::Held(); }
 
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx) {
     ctx.progress.lastReported = 0;  // a new call: its progress starts again

@@ -128,9 +128,15 @@ inline int Redness(int r, int g, int b) {
 // (photo unchanged in both). ctx.changed, when given, receives the pixels
 // that changed. Progress is reported while the photo is read, while its
 // red pixels are labelled, every 65536 blobs or 4 million pixels read by
-// the blob rule, and once more before the first pixel is written; the
-// write pass, which a stop could no longer undo, runs after the last
-// report.
+// the blob rule, every million or so pixels visited by the write pass, and
+// once more at its end. A stop during the write pass, or at its end, puts
+// back every pixel written from the old bytes it kept (3 bytes per changed
+// pixel, 4 at 32 bits, 1 with a palette).
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
+
+// Frees the masks and labelling red-eye keeps between calls
+// (working_buffers.h), and whether it keeps them now.
+void ReleaseRedeyeBuffers();
+bool RedeyeBuffersHeld();
 
 }  // namespace ks

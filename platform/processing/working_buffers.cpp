@@ -1,8 +1,10 @@
 // working_buffers.cpp - the release of every effect's spare buffers.
 #include "working_buffers.h"
 
+#include "hole_punch.h"
 #include "inverted_judge.h"
 #include "line_remove.h"
+#include "redeye.h"
 #include "run_labels.h"
 
 namespace ks {
@@ -11,8 +13,12 @@ void ReleaseWorkingBuffers() {
     ReleaseLabelBuffers();
     ReleaseLineBuffers();
     ReleaseInvertedBuffers();
+    ReleaseHoleBuffers();
+    ReleaseRedeyeBuffers();
 }
 
-bool WorkingBuffersHeld() { return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld(); }
+bool WorkingBuffersHeld() {
+    return LabelBuffersHeld() || LineBuffersHeld() || InvertedBuffersHeld() || HoleBuffersHeld() || RedeyeBuffersHeld();
+}
 
 }  // namespace ks

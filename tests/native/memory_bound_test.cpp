@@ -30,6 +30,13 @@ int64_t RunsOf(const BitImage &page) {
     return runs;
 }
 
+int64_t PixelsOf(const BitImage &page) {
+    int64_t pixels = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) pixels += page.Get(x, y) ? 1 : 0;
+    return pixels;
+}
+
 // Runs of black pixels down the columns.
 int64_t ColumnRunsOf(const BitImage &page) {
     int64_t runs = 0;
@@ -133,16 +140,28 @@ TEST(MemoryBounds, BorderRemovalKeepsTheMaskAndItsLines) {
     }
 }
 
-// Hole removal with the greatest size of the page (everything labelled and
-// searched): the labelling and the search, at most 100 bytes per run, one
-// byte per pixel of the largest cluster tested and its outline, at most 8
-// points of 16 bytes per pixel of its box's sides (32 with the growth of
-// the list).
-TEST(MemoryBounds, HoleRemovalStaysWithinItsRunsAndOneCrop) {
-    for (const std::string name : {"checker", "slits", "stripes", "noise20"}) {
+// Hole removal with the greatest size of the page (every component may be a
+// piece of a hole, the bands are the page, and on these pages the whole
+// page is one cluster tested): the changed mask, the labelling as
+// components close (two rows of state), 120 bytes for each component kept
+// as a piece (its record, the sort and the search; measured: at most 98 on
+// A3 at 600 dpi; pieces are the components of at least 4 pixels here), and
+// the circle test of the largest cluster: its crop (a byte per pixel of its
+// box), its box labelled again with its frame (a bit per pixel, 4 bytes per
+// label with tags, at most the runs, in blocks of 256 KB) and its outline (at
+// most 8 points of 16 bytes per pixel of its box's sides, 32 with the
+// growth of the list).
+TEST(MemoryBounds, HoleRemovalKeepsItsPiecesAndOneCrop) {
+    constexpr int64_t kTagBlock = int64_t{256} << 10, kBytesPerPiece = 120, kLeastPiecePixels = 4;
+    for (const std::string name : {"checker", "slits", "stripes", "noise20", "noise50"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
+        int64_t pieces = 0;
+        for (const Component &c : FindComponents(page.View(), Connectivity::kEight).components)
+            pieces += c.pixels >= kLeastPiecePixels;
+        const int64_t live = 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1);
+        const int64_t crop = int64_t{kWidth + 2} * (kHeight + 2) + PageBytes(page) + 4 * RunsOf(page) + kTagBlock;
         const int64_t outline = int64_t{32} * 8 * (kWidth + kHeight);
-        const int64_t bound = PageBytes(page) + 100 * RunsOf(page) + int64_t{kWidth} * kHeight + outline;
+        const int64_t bound = PageBytes(page) + live + kBytesPerPiece * pieces + crop + outline;
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
@@ -153,20 +172,36 @@ TEST(MemoryBounds, HoleRemovalStaysWithinItsRunsAndOneCrop) {
         int result = 0;
         const int64_t peak = PeakOf([&] { result = HolePunchRemove(PageRecordOf(page), h, ctx); });
         EXPECT_EQ(result, kDone) << name;
-        EXPECT_LE(peak, bound) << name;
+        EXPECT_LE(peak, bound) << name << ": " << Measured(peak, bound);
     }
 }
 
 // Red-eye without a region and with one over the whole photo, threshold 0:
 // four masks of a bit per pixel (red pixels, pupils, their soft edges, the
-// changed mask) and the labelling of the red pixels, at most 100 bytes per
-// run.
-TEST(MemoryBounds, RedeyeKeepsFourMasksAndTheLabellingOfItsRedPixels) {
-    for (const std::string name : {"checker", "noise20", "stripes"}) {
+// changed mask), the labelling of the red pixels as they close with a tag
+// of 4 bytes per label (at most the runs, in blocks of 256 KB), about 110
+// bytes for each blob of pupil size kept (its box, what the walks over its
+// runs gather, the growth of the list), and the old bytes of the pixels
+// written, kept until the write pass ends so that a stop can put them back
+// (3 a pixel, whole rows where at least half changed: at most twice that,
+// and never more than the photo). Nothing else grows with the red pixels.
+TEST(MemoryBounds, RedeyeKeepsFourMasksTheBlobsOfPupilSizeAndWhatItWrote) {
+    constexpr int64_t kTagBlock = int64_t{256} << 10, kBytesPerBlob = 110;
+    const int largestSide =
+        std::max(PupilRule::kMinLargestSide, std::min(kWidth, kHeight) / PupilRule::kLargestSideDivisor);
+    const int closeUpSide = std::max(largestSide, std::min(kWidth, kHeight) / PupilRule::kCloseUpDivisor);
+    for (const std::string name : {"checker", "noise20", "noise50", "slits", "stripes"}) {
         const BitImage page = worst::MakePage(name, kWidth, kHeight);
+        int64_t pupilSized = 0;
+        for (const Component &c : FindComponents(page.View(), Connectivity::kEight).components) {
+            const int longer = std::max(c.Width(), c.Height()), shorter = std::min(c.Width(), c.Height());
+            pupilSized += c.pixels >= PupilRule::kMinPixels && longer <= closeUpSide &&
+                          PupilRule::kAspectShort * longer <= PupilRule::kAspectLong * shorter;
+        }
         std::ptrdiff_t stride = 0;
         std::vector<uint8_t> photo = worst::PhotoOf(page, stride);
-        const int64_t bound = 4 * PageBytes(page) + 100 * RunsOf(page);
+        const int64_t labelling = 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * RunsOf(page) + kTagBlock;
+        const int64_t bound = 4 * PageBytes(page) + labelling + kBytesPerBlob * pupilSized;
         for (const worst::Setting &s : worst::Settings()) {
             if (!s.runPhoto) continue;
             Mask changed;
@@ -177,7 +212,9 @@ TEST(MemoryBounds, RedeyeKeepsFourMasksAndTheLabellingOfItsRedPixels) {
                 PeakOf([&] { result = s.runPhoto(ColorPageOf(photo.data(), stride, kWidth, kHeight, 24), ctx); });
             EXPECT_EQ(result, kDone) << name << ", " << s.setting;
             // The whole-photo region of the setting is the caller's, made inside the call.
-            EXPECT_LE(peak, bound + PageBytes(page)) << name << ", " << s.setting;
+            const int64_t kept = std::min<int64_t>(2 * 3 * PixelsOf(changed), static_cast<int64_t>(photo.size()));
+            const int64_t all = bound + PageBytes(page) + kept;
+            EXPECT_LE(peak, all) << name << ", " << s.setting << ": " << Measured(peak, all);
         }
     }
 }

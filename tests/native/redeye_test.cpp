@@ -448,5 +448,87 @@ TEST(RemoveRedeye, StopLeavesThePhotoUnchanged) {
     }
 }
 
+// The write pass reports progress and a stop there (or at the report after
+// it) puts back every pixel it wrote: at each report in turn, for every
+// depth, with a region over the whole photo (every red pixel changes) and
+// without one. The photo has red pixels of many shades among gray ones, so
+// each pixel put back must be its own; the changed mask, when asked for, is
+// left empty.
+TEST(RemoveRedeye, AStopAtAnyReportPutsEveryPixelBack) {
+    constexpr int w = 1200, h = 900;  // enough for several reports inside the write pass
+    const PaletteEntry palette[] = {{60, 30, 230, 0}, {45, 45, 45, 0}, {40, 60, 200, 0}, {90, 90, 255, 0}};
+    struct Depth {
+        int bpp;
+        ColorOrder order;
+    };
+    for (const Depth d : {Depth{24, ColorOrder::kBgr}, Depth{32, ColorOrder::kRgb}, Depth{8, ColorOrder::kBgr},
+                          Depth{4, ColorOrder::kBgr}}) {
+        const int bytesPerPixel = d.bpp / 8;
+        const std::ptrdiff_t stride = ((static_cast<std::ptrdiff_t>(w) * d.bpp + 7) / 8 + 3) & ~3;
+        std::vector<uint8_t> before(static_cast<std::size_t>(stride * h), 0x5A);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t *row = before.data() + y * stride;
+                const int shade = (x * 7 + y * 13) % 64;
+                // Red stripes (long blobs, changed only with the region)
+                // across the top third (rows mostly changed) and on the left
+                // below; red discs on gray (pupils either way) on the right.
+                const bool stripes = y < h / 3 || x < w / 2;
+                const bool red = stripes ? (x / 3 + y / 2) % 3 != 0 : InDisc(x % 24, y % 24, 12, 12, 5);
+                if (d.bpp >= 24) {
+                    uint8_t *px = row + x * bytesPerPixel;
+                    const int r = red ? 190 + shade : 120, g = red ? shade / 2 : 120, b = red ? 40 - shade / 2 : 120;
+                    px[0] = static_cast<uint8_t>(d.order == ColorOrder::kRgb ? r : b);
+                    px[1] = static_cast<uint8_t>(g);
+                    px[2] = static_cast<uint8_t>(d.order == ColorOrder::kRgb ? b : r);
+                } else {
+                    const int index = red ? (shade % 2 == 0 ? 0 : shade % 4 == 1 ? 2 : 3) : 1;
+                    if (d.bpp == 8)
+                        row[x] = static_cast<uint8_t>(index);
+                    else
+                        row[x >> 1] = static_cast<uint8_t>((x & 1) ? (row[x >> 1] & 0xF0) | index
+                                                                   : (row[x >> 1] & 0x0F) | (index << 4));
+                }
+            }
+        BitImage all(w, h);
+        all.Fill(true);
+        for (const bool withRegion : {true, false}) {
+            std::vector<uint8_t> bytes = before;
+            ColorPage page = ColorPageOf(bytes.data(), stride, w, h, d.bpp, d.order);
+            page.palette = palette;
+            page.paletteSize = d.bpp <= 8 ? 4 : 0;
+            struct Log {
+                int stopAt = -1, calls = 0;
+                static int Call(int, void *self) {
+                    auto *l = static_cast<Log *>(self);
+                    return l->calls++ == l->stopAt ? 0 : 1;
+                }
+            } log;
+            Mask changed;
+            EffectContext ctx;
+            ctx.changed = &changed;
+            ctx.region = withRegion ? &all : nullptr;
+            ctx.progress.fn = &Log::Call;
+            ctx.progress.user = &log;
+            ASSERT_EQ(RemoveRedeye(page, Params(0), ctx), kDone) << d.bpp;
+            ASSERT_NE(bytes, before) << d.bpp << " " << withRegion;
+            const int reports = log.calls;
+            EXPECT_GE(reports, 8) << d.bpp;  // reading, labelling, the blob rule, and the write pass
+            const BitImage none(w, h);
+            for (int stop = 0; stop < reports; ++stop) {
+                bytes = before;
+                changed = Mask();
+                ctx.changed = stop % 2 == 0 ? &changed : nullptr;  // the pass's own marks then
+                log = Log{};
+                log.stopAt = stop;
+                EXPECT_EQ(RemoveRedeye(page, Params(0), ctx), kStopped) << d.bpp << " " << withRegion << " " << stop;
+                EXPECT_EQ(log.calls, stop + 1) << "went on after a stop";
+                EXPECT_TRUE(bytes == before) << d.bpp << " " << withRegion << " stop at report " << stop;
+                EXPECT_TRUE(changed.Empty() || changed == none) << d.bpp << " " << withRegion << " " << stop;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ks::test

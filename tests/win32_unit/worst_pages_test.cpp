@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kSide = 1024;
+// 600-dpi A3, the pages bench/worst_cases measures.
 constexpr int kA3Width600 = 7016, kA3Height600 = 9921;
 
 template <class T>
@@ -25,6 +26,19 @@ T Structure() {
     T s{};
     s.uStructSize = sizeof s;
     return s;
+}
+
+// Hole removal with every size from 1 to the greatest accepted, on every
+// edge (a location is given, as the record must have one, but not used).
+tagHOLEPUNCH GreatestHoleSize() {
+    tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
+    h.uFlags = HOLE_CUSTOM_SIZE;
+    h.nMinHoleCount = 2;
+    h.nMaxHoleCount = 4;
+    h.nMinHoleWidth = h.nMinHoleHeight = 1;
+    h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
+    h.uLocation = HOLE_LOCATION_LEFT;
+    return h;
 }
 
 // The caller's bitmap record over owned pixels, 1 or 24 bits.
@@ -105,13 +119,7 @@ std::vector<WorstCase> Cases() {
          kA3Width600, kA3Height600, true},
         {"KsHolePunchRemove, greatest size the page", "stripes", false,
          [](struct_VORX_Bitmap *b) {
-             tagHOLEPUNCH h = Structure<tagHOLEPUNCH>();
-             h.uFlags = HOLE_CUSTOM_SIZE;
-             h.nMinHoleCount = 2;
-             h.nMaxHoleCount = 4;
-             h.nMinHoleWidth = h.nMinHoleHeight = 1;
-             h.nMaxHoleWidth = h.nMaxHoleHeight = 32767;
-             h.uLocation = HOLE_LOCATION_LEFT;
+             tagHOLEPUNCH h = GreatestHoleSize();
              return KsHolePunchRemove(b, &h, nullptr, nullptr);
          }},
         {"KsRemoveRedeye, threshold 0", "checker", true,
@@ -127,6 +135,27 @@ TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
         if (c.mustFinish) EXPECT_EQ(result, 1) << c.effect << " on " << c.page;
         EXPECT_TRUE(result == 1 || result == -1) << c.effect << " on " << c.page << ": " << result;
         if (result == -1) EXPECT_TRUE(page.bits == original) << c.effect << ": out of memory changed the page";
+    }
+}
+
+// Hole removal and red-eye keep within 256 MB beyond the page on every
+// worst page (docs/reliability.md); in the 32-bit DLL they process the
+// costliest of them at 600-dpi A3: hole removal with the greatest size
+// 32767 on 20 % noise (its largest peak), red-eye at threshold 0 on a
+// checkerboard photo, and with a region over the whole photo on the slit
+// page (every red pixel changes, and the old bytes of each are kept until
+// the write pass ends).
+TEST(WorstPages, HolesAndRedeyeProcessTheirCostliestA3Pages) {
+    {
+        HostPage page("noise20", false, kA3Width600, kA3Height600);
+        tagHOLEPUNCH h = GreatestHoleSize();
+        EXPECT_EQ(KsHolePunchRemove(&page.rec, &h, nullptr, nullptr), 1);
+    }
+    for (const bool region : {false, true}) {
+        HostPage page(region ? "slits" : "checker", true, kA3Width600, kA3Height600);
+        page.rec.hRgn = region ? CreateRectRgn(0, 0, kA3Width600, kA3Height600) : nullptr;
+        EXPECT_EQ(KsRemoveRedeye(&page.rec, 0, 0, 100, nullptr, nullptr), 1) << (region ? "region" : "no region");
+        if (page.rec.hRgn) DeleteObject(page.rec.hRgn);
     }
 }
 
