@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "hole_census.h"
+#include "labelled_rows.h"
 #include "square_opening.h"
 
 namespace ks {
@@ -78,38 +80,13 @@ void KeepAreaJudge(std::unique_ptr<AreaJudge> judge) { delete g_spareJudge.slot.
 void ReleaseInvertedBuffers() { delete g_spareJudge.slot.exchange(nullptr); }
 bool InvertedBuffersHeld() { return g_spareJudge.slot.load() != nullptr; }
 
-void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress) {
+void AreaJudge::Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule,
+                      InvertedProgress &progress) {
     page_ = &page;
+    bits_ = bits;
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
-    const uint32_t n = page.ComponentCount(), runs = page.RunCount();
-    FillTicking(inside_, n, uint8_t{0}, *progress_);
-    // The runs of the components large enough to be judged, grouped by
-    // component with one counting sort, so that a component's runs are
-    // found without looking at anyone else's.
-    FillTicking(compStart_, static_cast<std::size_t>(n) + 1, 0u, *progress_);
-    for (uint32_t k = 0; k < n; ++k) {
-        const Component &c = page.Get(k);
-        const bool judged = c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
-        compStart_[k + 1] = compStart_[k] + (judged ? c.runCount : 0);
-    }
-    FillTicking(order_, compStart_[n], 0u, *progress_);
-    next_.assign(compStart_.begin(), compStart_.end() - 1);
-    // In the same pass, each run's row count: the black pixels of its row
-    // left of it.
-    FillTicking(before_, runs, 0u, *progress_);
-    const RowRun *all = page.Runs();
-    for (int y = 0; y < page.Height(); ++y) {
-        uint32_t sum = 0;
-        for (uint32_t r = page.RowBegin(y), e = page.RowEnd(y); r < e; ++r) {
-            before_[r] = sum;
-            sum += static_cast<uint32_t>(all[r].Length());
-            const uint32_t k = page.LabelOf(r);
-            if (compStart_[k + 1] != compStart_[k]) order_[next_[k]++] = r;
-        }
-        progress_->Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
-    }
 }
 
 bool AreaJudge::LetterSized(int w, int h) const {
@@ -118,49 +95,178 @@ bool AreaJudge::LetterSized(int w, int h) const {
 }
 
 int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
-    const RowRun *runs = page_->Runs();
-    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
-    const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
-    const RowRun *last = std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; });
-    if (first == last) return 0;
-    const uint32_t f = static_cast<uint32_t>(first - runs), l = static_cast<uint32_t>(last - 1 - runs);
-    int64_t sum = static_cast<int64_t>(before_[l]) + runs[l].Length() - before_[f];
-    sum -= std::max(0, x0 - first->x0);
-    sum -= std::max(0, runs[l].x1 - x1);
+    // The page is not written while it is judged: its bits are counted.
+    const uint8_t *row = bits_.Row(y);
+    const int b0 = x0 >> 3, b1 = x1 >> 3;
+    int64_t sum = 0;
+    for (int b = b0; b <= b1; ++b) {
+        unsigned bits = row[b];
+        if (b == b0) bits &= 0xFFu >> (x0 & 7);
+        if (b == b1) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+        sum += __builtin_popcount(bits);
+    }
+    progress_->Tick(static_cast<uint64_t>(b1 - b0) / 8 + 1);
     return sum;
 }
 
-void AreaJudge::MarkInside(int y, int x0, int x1, uint32_t self) {
-    const RowRun *runs = page_->Runs();
-    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
-    for (const RowRun *r = std::partition_point(b, e, [x0](const RowRun &q) { return q.x1 < x0; });
-         r != e && r->x0 <= x1; ++r) {
-        const uint32_t label = page_->LabelOf(static_cast<uint32_t>(r - runs));
-        if (label != self) inside_[label] = 1;
+void AreaJudge::SetFlipped(int y, int x0, int x1) {
+    uint8_t *row = flips_->Row(y);
+    const int b0 = x0 >> 3, b1 = x1 >> 3;
+    for (int b = b0; b <= b1; ++b) {
+        unsigned bits = 0xFFu;
+        if (b == b0) bits &= 0xFFu >> (x0 & 7);
+        if (b == b1) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+        row[b] = static_cast<uint8_t>(row[b] | bits);
     }
-    progress_->Tick();
 }
 
-void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
-    StartRows(own_, c.Width(), c.Height());
-    own_.runs.reserve(c.runCount);
-    own_.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
-    ownPage_.clear();
-    ownPage_.reserve(c.runCount);
-    const RowRun *runs = page_->Runs();
-    int y = c.top;
-    for (uint32_t k = compStart_[i], e = compStart_[i + 1]; k < e; ++k) {
-        const uint32_t r = order_[k];
-        while (r >= page_->RowEnd(y)) {
-            own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
-            ++y;
+bool AreaJudge::OwnRunsFlipped(const Component &c) const {
+    for (int y = 0; y < own_.height; ++y) {
+        const uint8_t *row = flips_->Row(c.top + y);
+        for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r) {
+            const int x0 = own_.runs[r].x0 + c.left, x1 = own_.runs[r].x1 + c.left;
+            for (int b = x0 >> 3; b <= (x1 >> 3); ++b) {
+                unsigned bits = row[b];
+                if (b == (x0 >> 3)) bits &= 0xFFu >> (x0 & 7);
+                if (b == (x1 >> 3)) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+                if (bits != 0) return true;
+            }
         }
-        own_.runs.push_back(RowRun{runs[r].x0 - c.left, runs[r].x1 - c.left});
-        ownPage_.push_back(r);
-        progress_->Tick();
+        progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
     }
-    while (static_cast<int>(own_.rowStart.size()) <= own_.height)
-        own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
+    return false;
+}
+
+namespace {
+constexpr uint8_t kFull = 1;  // full_: the component is judged in full
+constexpr uint32_t kNoSlot = UINT32_MAX;
+}  // namespace
+
+void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
+    const uint32_t n = page_->ComponentCount();
+    FillTicking(full_, n, uint8_t{0}, *progress_);
+    FillTicking(slot_, n, kNoSlot, *progress_);
+    if (keepCounts) FillTicking(counted_, n, Counted{}, *progress_);
+    // Only components that may hold a hole are followed: a box at least
+    // 3 x 3, and when no figures are asked for, one that may hold a
+    // letter-sized hole (what decides whether it is judged in full).
+    const int leastHeight = keepCounts ? 3 : rule_.minLetterHeight + 2;
+    std::vector<uint8_t> &followed = full_;  // 2: followed, turned into kFull or 0 as each closes
+    constexpr uint8_t kFollowed = 2;
+    for (uint32_t k = 0; k < n; ++k) {
+        const Component &c = page_->Get(k);
+        if (c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight && c.Width() >= 3 &&
+            c.Height() >= leastHeight)
+            followed[k] = kFollowed;
+        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
+    }
+    HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
+    LabelledRowWalk walk(*page_, bits_);
+    std::vector<uint32_t> slotComp;  // the component followed in each census slot
+    while (walk.Next()) {
+        const int y = walk.Row();
+        const RowRun *runs = walk.Runs();
+        const uint32_t *comps = walk.Components();
+        for (uint32_t j = 0, m = walk.Count(); j < m; ++j) {
+            const uint32_t k = comps[j];
+            if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = runs[j].x0;
+            if (followed[k] != kFollowed) continue;
+            if (slot_[k] == kNoSlot) {
+                const Component &c = page_->Get(k);
+                slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
+                if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
+                slotComp[slot_[k]] = k;
+            }
+            census.AddRun(slot_[k], y, runs[j].x0, runs[j].x1);
+        }
+        const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts) {
+            const uint32_t k = slotComp[slot];
+            slot_[k] = kNoSlot;
+            full_[k] = counts.letterHoles >= 2 ? kFull : 0;
+            if (keepCounts) counted_[k].holes = counts.holes, counted_[k].holePixels = counts.holePixels;
+        });
+        progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+        progress_->Tick(work + walk.Count() + 1);
+    }
+}
+
+void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
+    const uint32_t n = page_->ComponentCount();
+    uint32_t count = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (full_[k] == kFull) slot_[k] = count++;
+        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
+    }
+    gathered_.resize(count);
+    if (count == 0) return;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (full_[k] != kFull) continue;
+        const Component &c = page_->Get(k);
+        RunRows &rows = gathered_[slot_[k]];
+        rows.width = c.Width();
+        rows.height = c.Height();
+        rows.runs.clear();
+        rows.runs.reserve(c.runCount);
+        rows.rowStart.clear();
+        rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
+        rows.rowStart.push_back(0);
+    }
+    LabelledRowWalk walk(*page_, bits_);
+    while (walk.Next()) {
+        const int y = walk.Row();
+        const RowRun *runs = walk.Runs();
+        const uint32_t *comps = walk.Components();
+        for (uint32_t j = 0, m = walk.Count(); j < m; ++j) {
+            const uint32_t k = comps[j];
+            if (full_[k] != kFull) continue;
+            const Component &c = page_->Get(k);
+            RunRows &rows = gathered_[slot_[k]];
+            while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
+                rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+            rows.runs.push_back(RowRun{runs[j].x0 - c.left, runs[j].x1 - c.left});
+        }
+        progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+        progress_->Tick(walk.Count() + 1);
+    }
+    for (RunRows &rows : gathered_)
+        while (static_cast<int>(rows.rowStart.size()) <= rows.height)
+            rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+}
+
+void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent) {
+    flips_ = &flips;
+    const int span = toPercent - fromPercent;
+    const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
+    CountHoles(areas != nullptr, fromPercent, countEnd);
+    GatherRuns(countEnd, gatherEnd);
+    const uint32_t n = page_->ComponentCount();
+    for (uint32_t k = 0; k < n; ++k) {
+        progress_->SetPercent(StagePercent(gatherEnd, toPercent, k, n));
+        progress_->Tick();
+        const Component &c = page_->Get(k);
+        if (c.Width() < rule_.minWidth || c.Height() < rule_.minHeight) continue;
+        if (full_[k] != kFull) {
+            // Fewer than two letter-sized holes: a letter in a line needs
+            // another enclosed letter beside it, so the component is not
+            // text; its figures come from the census.
+            if (areas == nullptr) continue;
+            const Counted &counts = counted_[k];
+            if (flips_->Get(counts.firstX, c.top)) continue;  // inside an area inverted before
+            InvertedArea a;
+            a.left = c.left, a.top = c.top, a.right = c.right, a.bottom = c.bottom;
+            a.pixels = c.pixels + counts.holePixels;
+            a.blackPixels = c.pixels;
+            a.holes = static_cast<int>(counts.holes);
+            a.blackPercent = static_cast<int>(a.blackPixels * 100 / a.pixels);
+            a.shareOk = a.blackPercent >= rule_.minPercent && a.blackPercent <= rule_.maxPercent;
+            areas->push_back(a);
+            continue;
+        }
+        std::swap(own_, gathered_[slot_[k]]);
+        gathered_[slot_[k]] = RunRows{};  // its memory goes now
+        if (!OwnRunsFlipped(c)) Judge(k, areas);
+    }
+    gathered_.clear();
 }
 
 void AreaJudge::CollectGaps() {
@@ -410,10 +516,9 @@ void AreaJudge::AssignHoles() {
     progress_->Tick(whites);
 }
 
-void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips) {
+void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
     const Component &c = page_->Get(i);
-    progress_->Tick(c.runCount);
-    CollectOwnRuns(i, c);
+    progress_->Tick(own_.runs.size());
     CollectGaps();
     progress_->Tick(gaps_.runs.size());
     whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
@@ -448,20 +553,12 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
         return;
     }
     for (int y = 0; y < gaps_.height; ++y) {
-        // The row's gaps and runs alternate; a gap before the first run
-        // shifts the count by one.
-        const uint32_t firstOwn = own_.RowBegin(y);
-        const uint32_t lead = firstOwn < own_.RowEnd(y) && own_.runs[firstOwn].x0 > 0 ? 1 : 0;
         for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
             const uint32_t k = whiteLabels_.LabelOf(g);
             progress_->Tick();
-            // A hole's span lies between two runs of the component: the page's
-            // black between them, from the running counts of the row.
-            if (isHole_[k]) {
-                const uint32_t left = firstOwn + (g - gaps_.RowBegin(y)) - lead;
-                const uint32_t a = ownPage_[left], b = ownPage_[left + 1];
-                holeBlack_[k] += static_cast<int64_t>(before_[b]) - before_[a] - page_->Runs()[a].Length();
-            }
+            // A hole's span lies between two runs of the component: the
+            // page's black in it.
+            if (isHole_[k]) holeBlack_[k] += BlackInSpan(c.top + y, gaps_.runs[g].x0 + c.left, gaps_.runs[g].x1 + c.left);
         }
     }
     progress_->Tick(gaps_.runs.size());
@@ -473,7 +570,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     if (pieces_.size() == 1 && pieces_[0].left == 0 && pieces_[0].top == 0 && pieces_[0].right == whole.right &&
         pieces_[0].bottom == whole.bottom) {
         // Its body is all of it: the area is the component.
-        if (all.Inverted()) FlipBox(i, c, whole, kWholeComponent, flips);
+        if (all.Inverted()) FlipBox(c, whole, kWholeComponent);
         if (areas != nullptr) areas->push_back(all);
         return;
     }
@@ -505,7 +602,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
             InvertedArea again;
             JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
                      again);
-            FlipBox(i, c, b, p, flips);
+            FlipBox(c, b, p);
         }
         if (areas != nullptr) areas->push_back(a);
     }
@@ -658,31 +755,28 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     lastHolesEnd_ = holesEnd;
 }
 
-void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips) {
+void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece) {
     // The component's pixels in the box, the area's holes, the bays taken
     // (as the last JudgeBox of this box left them); what lies inside them
-    // flips with the area.
+    // flips with the area, and a component found in them later is not
+    // judged (OwnRunsFlipped).
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHoleOfArea;
     for (int y = b.top; y <= b.bottom; ++y) {
         const int py = c.top + y;
         progress_->Tick();
         const auto ownSpan = SpansIn(own_, y, b.left, b.right);
         ClipToPiece(ownSpan.first, ownSpan.second, y, b, piece, rowSpans_);
-        if (flips != nullptr)
-            for (const RowRun &r : rowSpans_) flips->push_back(Run{py, r.x0 + c.left, r.x1 + c.left});
+        for (const RowRun &r : rowSpans_) SetFlipped(py, r.x0 + c.left, r.x1 + c.left);
         const auto gapSpan = SpansIn(gaps_, y, b.left, b.right);
         for (const RowRun *g = gapSpan.first; g != gapSpan.second; ++g) {
             if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))] != kHoleOfArea) continue;
-            const int x0 = g->x0 + c.left, x1 = g->x1 + c.left;
-            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
-            MarkInside(py, x0, x1, i);
+            SetFlipped(py, g->x0 + c.left, g->x1 + c.left);
         }
         for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
             if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
-            const int x0 = bayRows_.runs[g].x0 + b.left + c.left, x1 = bayRows_.runs[g].x1 + b.left + c.left;
-            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
-            MarkInside(py, x0, x1, i);
+            SetFlipped(py, bayRows_.runs[g].x0 + b.left + c.left, bayRows_.runs[g].x1 + b.left + c.left);
         }
+        progress_->Tick(rowSpans_.size() + static_cast<uint64_t>(gapSpan.second - gapSpan.first));
     }
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHole;
 }

@@ -36,20 +36,20 @@ namespace ks {
 
 class AreaJudge {
 public:
-    // Starts judging `page`, which must stay labelled (and `progress` alive)
-    // until the judging ends. The working arrays of an earlier page are
-    // kept and reused. May throw std::bad_alloc and InvertedStopRequested.
-    void Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress);
+    // Starts judging `bits`, labelled in `page` (with its runs or without:
+    // the judge walks the page's rows either way, LabelledRowWalk). Both
+    // must stay unchanged (and `progress` alive) until the judging ends.
+    // The working arrays of an earlier page are kept and reused. May throw
+    // std::bad_alloc and InvertedStopRequested.
+    void Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule, InvertedProgress &progress);
 
-    // True when component i lies in an area already inverted (it is
-    // flipped with it and not judged again).
-    bool Inside(uint32_t i) const { return inside_[i] != 0; }
-
-    // Judges component i (one at least as large as the rule's least size);
-    // appends what it found to `areas` when given, and
-    // the spans of the areas inverted (page coordinates) to `flips` when
-    // given. May throw std::bad_alloc and InvertedStopRequested.
-    void Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips);
+    // Judges every component at least as large as the rule's least size, in
+    // component order, skipping those inside an area already inverted (they
+    // flip with it). Sets in `flips` (the page's size, white when given)
+    // the pixels of the areas inverted; appends what it found to `areas`
+    // when given. Reports percentages fromPercent..toPercent. May throw
+    // std::bad_alloc and InvertedStopRequested.
+    void JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent);
 
 private:
     struct Box {
@@ -62,12 +62,22 @@ private:
         }
     };
 
-    void CollectOwnRuns(uint32_t i, const Component &c);
+    // The walk that counts each large component's holes (hole_census.h);
+    // marks in full_ those with two letter-sized holes or more.
+    void CountHoles(bool keepCounts, int fromPercent, int toPercent);
+    // The walk that gathers the runs of the components marked in full_.
+    void GatherRuns(int fromPercent, int toPercent);
+    // Whether a pixel of own_ (component i's runs) is set in flips_: it lies
+    // in a hole or bay of an area inverted before.
+    bool OwnRunsFlipped(const Component &c) const;
+    // Judges component i, whose runs are in own_.
+    void Judge(uint32_t i, std::vector<InvertedArea> *areas);
     void CollectGaps();
     bool LetterSized(int w, int h) const;
     // Black pixels of the page in row y, columns x0..x1 (page coordinates).
     int64_t BlackInSpan(int y, int x0, int x1) const;
-    void MarkInside(int y, int x0, int x1, uint32_t self);
+    // Sets pixels x0..x1 of row y (page coordinates) in flips_.
+    void SetFlipped(int y, int x0, int x1);
     // The pieces of the opened filled shape, as boxes (component-box
     // coordinates), numbered as pieceLabels_ numbers them.
     void FindPieces();
@@ -111,27 +121,37 @@ private:
     // `piece` is the piece's number, or UINT32_MAX for the whole component.
     void JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes, const uint32_t *holesEnd,
                   InvertedArea &a);
-    // Appends the spans of the area the last JudgeBox judged (box b) to
-    // `flips` and marks the components inside it.
-    void FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips);
+    // Sets the pixels of the area the last JudgeBox judged (box b) in
+    // flips_; the components inside it are thereby marked.
+    void FlipBox(const Component &c, const Box &b, uint32_t piece);
     // The parts of spans [first, last) of row y inside box b's columns,
     // without the bodies of other pieces when piece's box meets theirs.
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
                      std::vector<RowRun> &out) const;
 
     const RunLabels *page_ = nullptr;
+    BitView bits_{};
+    BitImage *flips_ = nullptr;
     InvertedRule rule_{};
     InvertedProgress *progress_ = nullptr;
     int coreSide_ = 1;
-    std::vector<uint32_t> order_;      // page run indices grouped by component
-    std::vector<uint32_t> compStart_;  // component k owns order_[compStart_[k] .. compStart_[k+1])
-    std::vector<uint32_t> next_;
-    std::vector<uint32_t> before_;     // black pixels of a run's row left of the run
-    std::vector<uint8_t> inside_;
+    // Per component of the page: whether it is judged in full (kFull), and
+    // its slot in the census or in gathered_.
+    std::vector<uint8_t> full_;
+    std::vector<uint32_t> slot_;
+    // With areas asked for: the census of each component counted, and the
+    // first pixel of its top row (an area inverted before holds it when
+    // that pixel flipped).
+    struct Counted {
+        uint32_t holes = 0;
+        int64_t holePixels = 0;
+        int firstX = -1;
+    };
+    std::vector<Counted> counted_;
+    std::vector<RunRows> gathered_;  // runs of the components judged in full
 
     // Working arrays of one component, kept from one to the next.
     RunRows own_, gaps_, shape_, scratch_, bayRows_;
-    std::vector<uint32_t> ownPage_;  // page run index of each of own_'s runs
     SpanLabels whiteLabels_, pieceLabels_, bayLabels_;
     std::vector<uint8_t> isHole_;
     std::vector<int64_t> holeBlack_, bayBlack_;
