@@ -112,10 +112,13 @@ void HoleCensus::Step(Follow &f, int y) {
     for (std::size_t p = 0; p < f.prev.size(); ++p) {
         if (f.prevTo[p] != kNone) continue;
         const Region &r = f.prev[p];
+        const bool letter = letterSized_(r.right - r.left + 1, r.bottom - r.top + 1);
+        ++f.counts.regions;
+        f.counts.letterRegions += letter;
         if (r.touches) continue;
         ++f.counts.holes;
         f.counts.holePixels += r.pixels;
-        if (letterSized_(r.right - r.left + 1, r.bottom - r.top + 1)) ++f.counts.letterHoles;
+        f.counts.letterHoles += letter;
     }
     // The row's regions, numbered by their roots, become the row above.
     f.next.clear();
@@ -133,17 +136,19 @@ void HoleCensus::Step(Follow &f, int y) {
     std::swap(f.prevGaps, f.gaps);
 }
 
-uint64_t HoleCensus::EndRow(int y, const std::function<void(uint32_t, const Counts &)> &closed) {
+uint64_t HoleCensus::EndRow(int y, const std::function<bool(uint32_t, const Counts &, bool)> &counted) {
     uint64_t work = 0;
     for (const uint32_t slot : touched_) {
         Follow &f = *slots_[slot];
         work += f.runs.size() + f.prevGaps.size() + 1;
         Step(f, y);
         // In the bottom row every region still open touches the box's side.
-        if (y == f.bottom) {
-            closed(slot, f.counts);
-            free_.push_back(slot);
+        const bool last = y == f.bottom;
+        if (last) {
+            f.counts.regions += f.prev.size();
+            for (const Region &r : f.prev) f.counts.letterRegions += letterSized_(r.right - r.left + 1, r.bottom - r.top + 1);
         }
+        if (counted(slot, f.counts, last) || last) free_.push_back(slot);
     }
     touched_.clear();
     return work;

@@ -30,6 +30,8 @@ public:
         uint32_t holes = 0;
         int64_t holePixels = 0;
         uint32_t letterHoles = 0;  // holes `letterSized` accepts
+        uint64_t regions = 0;      // white regions of the box, holes or not
+        uint64_t letterRegions = 0;  // of those, the letter-sized ones
     };
 
     // `letterSized(width, height)` says which holes are letter-sized.
@@ -45,10 +47,13 @@ public:
     // Adds a run (page columns, left to right within a row) of row y to the
     // component in `slot`.
     void AddRun(uint32_t slot, int y, int x0, int x1);
-    // Ends row y for every component given runs in it; the counts of those
-    // whose bottom row it was go to `closed(slot, counts)` and their slots
-    // are free again. Returns the spans worked through (for progress).
-    uint64_t EndRow(int y, const std::function<void(uint32_t, const Counts &)> &closed);
+    // Ends row y for every component given runs in it and tells
+    // `counted(slot, counts, last)` the counts so far (`last`: it was the
+    // component's bottom row). The slot is free again after its last row,
+    // or when `counted` returns true (the caller has seen enough: no more
+    // runs of that component are given). Returns the spans worked through
+    // (for progress).
+    uint64_t EndRow(int y, const std::function<bool(uint32_t, const Counts &, bool)> &counted);
 
 private:
     struct Region {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "hole_census.h"
 #include "labelled_rows.h"
@@ -37,6 +38,15 @@ constexpr int64_t kMinBodyLinePercent = 25;
 constexpr std::size_t kPiecesComparedByBox = 16;
 constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
 constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
+
+// Set bits of each byte value.
+constexpr struct BitCounts {
+    uint8_t n[256];
+    constexpr BitCounts() : n() {
+        for (int v = 0; v < 256; ++v) n[v] = static_cast<uint8_t>((v & 1) + ((v >> 1) & 1) + ((v >> 2) & 1) + ((v >> 3) & 1) + ((v >> 4) & 1) + ((v >> 5) & 1) + ((v >> 6) & 1) + ((v >> 7) & 1));
+    }
+    uint8_t operator[](unsigned v) const { return n[v]; }
+} kBitsInByte;
 
 template <class Box>
 int SidesTouched(const Box &g, int width, int height) {
@@ -98,18 +108,28 @@ int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
     // The page is not written while it is judged: its bits are counted.
     const uint8_t *row = bits_.Row(y);
     const int b0 = x0 >> 3, b1 = x1 >> 3;
-    int64_t sum = 0;
-    for (int b = b0; b <= b1; ++b) {
-        unsigned bits = row[b];
-        if (b == b0) bits &= 0xFFu >> (x0 & 7);
-        if (b == b1) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
-        sum += __builtin_popcount(bits);
+    const unsigned head = 0xFFu >> (x0 & 7), tail = (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+    if (b0 == b1) return kBitsInByte[row[b0] & head & tail];
+    int64_t sum = kBitsInByte[row[b0] & head] + kBitsInByte[row[b1] & tail];
+    int b = b0 + 1;
+    for (; b + 8 <= b1; b += 8) {
+        // Eight bytes at a time, counted in the word (no popcount
+        // instruction is assumed of the 32-bit build's processor).
+        uint64_t v;
+        std::memcpy(&v, row + b, sizeof v);
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        sum += static_cast<int64_t>((v * 0x0101010101010101ull) >> 56);
     }
+    for (; b < b1; ++b) sum += kBitsInByte[row[b]];
     progress_->Tick(static_cast<uint64_t>(b1 - b0) / 8 + 1);
     return sum;
 }
 
 void AreaJudge::SetFlipped(int y, int x0, int x1) {
+    flippedTop_ = std::min(flippedTop_, y);
+    flippedBottom_ = std::max(flippedBottom_, y);
     uint8_t *row = flips_->Row(y);
     const int b0 = x0 >> 3, b1 = x1 >> 3;
     for (int b = b0; b <= b1; ++b) {
@@ -121,7 +141,8 @@ void AreaJudge::SetFlipped(int y, int x0, int x1) {
 }
 
 bool AreaJudge::OwnRunsFlipped(const Component &c) const {
-    for (int y = 0; y < own_.height; ++y) {
+    if (c.bottom < flippedTop_ || c.top > flippedBottom_) return false;
+    for (int y = std::max(0, flippedTop_ - c.top), end = std::min(own_.height, flippedBottom_ - c.top + 1); y < end; ++y) {
         const uint8_t *row = flips_->Row(c.top + y);
         for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r) {
             const int x0 = own_.runs[r].x0 + c.left, x1 = own_.runs[r].x1 + c.left;
@@ -138,9 +159,39 @@ bool AreaJudge::OwnRunsFlipped(const Component &c) const {
 }
 
 namespace {
+
 constexpr uint8_t kFull = 1;  // full_: the component is judged in full
-constexpr uint32_t kNoSlot = UINT32_MAX;
+constexpr uint32_t kNoSlot = UINT32_MAX, kGathered = UINT32_MAX - 1;
+
+// What judging a component in full holds at most, from its census (the
+// bound of docs/reliability.md): per run of it and per row, its own runs,
+// the white spans between them, the filled shape and its opening, the bays'
+// spans (room for three times the spans while an array grows) and their
+// labels; per white region of its box, its piece record, figures and hole
+// lists; per letter-sized region, its letter records and grid entries.
+constexpr uint64_t kJudgeBytesPerSpan = 64, kJudgeBytesPerRegion = 96, kJudgeBytesPerLetter = 64;
+
+uint64_t JudgeBytes(const Component &c, const HoleCensus::Counts &counts) {
+    return kJudgeBytesPerSpan * (uint64_t{c.runCount} + static_cast<uint64_t>(c.Height()) + 1) +
+           kJudgeBytesPerRegion * counts.regions + kJudgeBytesPerLetter * counts.letterRegions;
+}
+
+// The same for any white the component may have: a row has at most one
+// white span more than runs, and each span may start a region.
+uint64_t JudgeBytesAtMost(const Component &c) {
+    HoleCensus::Counts most;
+    most.regions = most.letterRegions = uint64_t{c.runCount} + static_cast<uint64_t>(c.Height());
+    return JudgeBytes(c, most);
+}
+
 }  // namespace
+
+uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t letterRegions) {
+    HoleCensus::Counts counts;
+    counts.regions = regions;
+    counts.letterRegions = letterRegions;
+    return JudgeBytes(c, counts);
+}
 
 void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     const uint32_t n = page_->ComponentCount();
@@ -153,24 +204,31 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     const int leastHeight = keepCounts ? 3 : rule_.minLetterHeight + 2;
     std::vector<uint8_t> &followed = full_;  // 2: followed, turned into kFull or 0 as each closes
     constexpr uint8_t kFollowed = 2;
+    int firstRow = page_->Height(), lastRow = -1;  // the rows of the components followed
     for (uint32_t k = 0; k < n; ++k) {
         const Component &c = page_->Get(k);
         if (c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight && c.Width() >= 3 &&
-            c.Height() >= leastHeight)
+            c.Height() >= leastHeight) {
             followed[k] = kFollowed;
+            firstRow = std::min(firstRow, c.top);
+            lastRow = std::max(lastRow, c.bottom);
+        }
         if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
     }
+    // With figures asked for, every component's first pixel is noted too.
+    if (keepCounts) firstRow = 0, lastRow = page_->Height() - 1;
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
     LabelledRowWalk walk(*page_, bits_);
+    if (lastRow >= 0 && walk.MayStartAt(firstRow)) walk.StartAt(firstRow);
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
-    while (walk.Next()) {
+    while (lastRow >= 0 && walk.Next() && walk.Row() <= lastRow) {
         const int y = walk.Row();
         const RowRun *runs = walk.Runs();
         const uint32_t *comps = walk.Components();
         for (uint32_t j = 0, m = walk.Count(); j < m; ++j) {
             const uint32_t k = comps[j];
             if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = runs[j].x0;
-            if (followed[k] != kFollowed) continue;
+            if (followed[k] != kFollowed || slot_[k] == kGathered) continue;
             if (slot_[k] == kNoSlot) {
                 const Component &c = page_->Get(k);
                 slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
@@ -179,13 +237,21 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
             }
             census.AddRun(slot_[k], y, runs[j].x0, runs[j].x1);
         }
-        const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts) {
+        const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
             const uint32_t k = slotComp[slot];
-            slot_[k] = kNoSlot;
-            full_[k] = counts.letterHoles >= 2 ? kFull : 0;
+            const Component &c = page_->Get(k);
+            // Two letter-sized holes at least, and arrays within bounds. A
+            // component whose bound holds for any white it may have is
+            // known as soon as its second letter-sized hole closes.
+            const bool anyWhiteFits = JudgeBytesAtMost(c) <= kMostJudgedBytes;
+            const bool full = counts.letterHoles >= 2 && (anyWhiteFits || JudgeBytes(c, counts) <= kMostJudgedBytes);
+            if (!last && !(full && anyWhiteFits && !keepCounts)) return false;
+            slot_[k] = full ? kGathered : kNoSlot;
+            full_[k] = full ? kFull : 0;
             if (keepCounts) counted_[k].holes = counts.holes, counted_[k].holePixels = counts.holePixels;
+            return true;
         });
-        progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+        if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
         progress_->Tick(work + walk.Count() + 1);
     }
 }
@@ -199,9 +265,12 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     }
     gathered_.resize(count);
     if (count == 0) return;
+    int firstRow = page_->Height(), lastRow = -1;
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] != kFull) continue;
         const Component &c = page_->Get(k);
+        firstRow = std::min(firstRow, c.top);
+        lastRow = std::max(lastRow, c.bottom);
         RunRows &rows = gathered_[slot_[k]];
         rows.width = c.Width();
         rows.height = c.Height();
@@ -212,7 +281,8 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
         rows.rowStart.push_back(0);
     }
     LabelledRowWalk walk(*page_, bits_);
-    while (walk.Next()) {
+    if (walk.MayStartAt(firstRow)) walk.StartAt(firstRow);
+    while (walk.Next() && walk.Row() <= lastRow) {
         const int y = walk.Row();
         const RowRun *runs = walk.Runs();
         const uint32_t *comps = walk.Components();
@@ -225,7 +295,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
                 rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
             rows.runs.push_back(RowRun{runs[j].x0 - c.left, runs[j].x1 - c.left});
         }
-        progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+        if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
         progress_->Tick(walk.Count() + 1);
     }
     for (RunRows &rows : gathered_)
@@ -233,8 +303,23 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
 }
 
+BitImage &AreaJudge::KeptFlips(int width, int height) {
+    if (keptFlips_.Width() != width || keptFlips_.Height() != height) {
+        keptFlips_.Reset(width, height);
+    } else {
+        // The last judging (however it ended) set pixels in these rows only.
+        for (int y = std::max(0, flippedTop_); y <= std::min(height - 1, flippedBottom_); ++y)
+            std::memset(keptFlips_.Row(y), 0, static_cast<std::size_t>(keptFlips_.Stride()));
+    }
+    flippedTop_ = INT32_MAX;
+    flippedBottom_ = -1;
+    return keptFlips_;
+}
+
 void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent) {
     flips_ = &flips;
+    flippedTop_ = INT32_MAX;
+    flippedBottom_ = -1;
     const int span = toPercent - fromPercent;
     const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
     CountHoles(areas != nullptr, fromPercent, countEnd);
@@ -248,7 +333,9 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
         if (full_[k] != kFull) {
             // Fewer than two letter-sized holes: a letter in a line needs
             // another enclosed letter beside it, so the component is not
-            // text; its figures come from the census.
+            // text; or more to judge than the judge's bound (a page-sized
+            // pattern of millions of holes), left as it is. Its figures
+            // come from the census.
             if (areas == nullptr) continue;
             const Counted &counts = counted_[k];
             if (flips_->Get(counts.firstX, c.top)) continue;  // inside an area inverted before
@@ -262,11 +349,12 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
             areas->push_back(a);
             continue;
         }
+        // The runs are lent to the judging and given back, so that their
+        // arrays serve the next call (a preview refresh) too.
         std::swap(own_, gathered_[slot_[k]]);
-        gathered_[slot_[k]] = RunRows{};  // its memory goes now
         if (!OwnRunsFlipped(c)) Judge(k, areas);
+        std::swap(own_, gathered_[slot_[k]]);
     }
-    gathered_.clear();
 }
 
 void AreaJudge::CollectGaps() {

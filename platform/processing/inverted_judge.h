@@ -50,6 +50,14 @@ public:
     // when given. Reports percentages fromPercent..toPercent. May throw
     // std::bad_alloc and InvertedStopRequested.
     void JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent);
+    // The rows of the last JudgeAll's flips that may hold a pixel set
+    // (none when top > bottom).
+    int FlippedTop() const { return flippedTop_; }
+    int FlippedBottom() const { return flippedBottom_; }
+    // A white image of width x height kept with the judge, for a caller
+    // that wants no changed mask: cleared where the last judging set pixels
+    // in it, not made afresh for every call. May throw std::bad_alloc.
+    BitImage &KeptFlips(int width, int height);
 
 private:
     struct Box {
@@ -132,6 +140,8 @@ private:
     const RunLabels *page_ = nullptr;
     BitView bits_{};
     BitImage *flips_ = nullptr;
+    int flippedTop_ = 0, flippedBottom_ = -1;  // rows of flips_ with a pixel set
+    BitImage keptFlips_;
     InvertedRule rule_{};
     InvertedProgress *progress_ = nullptr;
     int coreSide_ = 1;
@@ -170,6 +180,14 @@ private:
     std::vector<uint8_t> lined_, bayTaken_;
     LetterLines lines_;
 };
+
+// A component is judged in full when that needs at most this much memory
+// (InvertedJudgeBytes, from the census of its white: about two million
+// runs of text on black); a larger one is left as it is.
+constexpr uint64_t kMostJudgedBytes = uint64_t{160} << 20;
+// The bound on what judging component c in full holds, given the white
+// regions of its box and the letter-sized ones among them.
+uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t letterRegions);
 
 // The judge kept for the next call, or a new one; give it back with
 // KeepAreaJudge when the call ends (it then holds its arrays until the

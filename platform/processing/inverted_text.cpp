@@ -74,24 +74,24 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
             return kStopped;
         InvertedProgress progress(&ctx.progress);
         progress.SetPercent(kLabelEndPercent);
+        // The judge goes back to the spare slot however the call ends.
+        struct Kept {
+            std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
+            ~Kept() { KeepAreaJudge(std::move(judge)); }
+        } kept;
+        AreaJudge &judge = *kept.judge;
         // The pixels of the inverted areas; a pixel two areas claim (thin
         // ink in the overlap of two pieces' boxes) flips once. Inside the
-        // region, it is the changed mask the caller asked for.
-        BitImage flips(page.width, page.height);
-        {
-            // The judge goes back to the spare slot however the judging ends.
-            struct Kept {
-                std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
-                ~Kept() { KeepAreaJudge(std::move(judge)); }
-            } kept;
-            AreaJudge &judge = *kept.judge;
-            judge.Start(labels, view, rule, progress);
-            judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent);
-        }
+        // region, it is the changed mask when the caller asks for one.
+        BitImage fresh;
+        if (ctx.changed) fresh.Reset(page.width, page.height);
+        BitImage &flips = ctx.changed ? fresh : judge.KeptFlips(page.width, page.height);
+        judge.Start(labels, view, rule, progress);
+        judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent);
         if (!ctx.progress.Report(100)) return kStopped;
         // The page is written only now, after the last chance to stop.
         const std::size_t rowBytes = view.RowBytes();
-        for (int y = 0; y < page.height; ++y) {
+        for (int y = std::max(0, judge.FlippedTop()); y <= std::min(page.height - 1, judge.FlippedBottom()); ++y) {
             uint8_t *row = view.Row(y), *flip = flips.Row(y);
             const uint8_t *allowed = ctx.region ? ctx.region->Row(y) : nullptr;
             for (std::size_t b = 0; b < rowBytes; ++b) {
@@ -99,7 +99,7 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
                 row[b] = static_cast<uint8_t>(row[b] ^ flip[b]);
             }
         }
-        if (ctx.changed) *ctx.changed = std::move(flips);
+        if (ctx.changed) *ctx.changed = std::move(fresh);
         return kDone;
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;
