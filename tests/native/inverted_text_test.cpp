@@ -351,6 +351,25 @@ TEST(InvertedText, RegionLimitsTheChangeAndChangedPixelsAreReported) {
         }
 }
 
+TEST(InvertedText, ACallStartsFromNothingWhateverTheCallBeforeFlipped) {
+    // Without a changed mask the flips are kept from one call to the next
+    // (a preview refresh): neither a finished call nor one stopped after
+    // its judging may leave any of them for the next page.
+    const TextBlock top{10, 5, 2, 8}, bottom{10, 60, 2, 8};
+    BitImage first(130, 110), second(130, 110), expected(130, 110);
+    DrawInverted(first, top);
+    DrawInverted(second, bottom);
+    DrawText(expected, bottom);
+    for (const bool stopFirst : {false, true}) {
+        BitImage a = first, b = second;
+        EffectContext stopping;
+        stopping.progress.fn = [](int percent, void *) { return percent < 100 ? 1 : 0; };
+        ASSERT_EQ(Apply(a, Params(40, 30), stopFirst ? stopping : EffectContext{}), stopFirst ? kStopped : kDone);
+        ASSERT_EQ(Apply(b, Params(40, 30)), kDone);
+        EXPECT_EQ(b, expected) << (stopFirst ? "after a stopped call" : "after a finished call");
+    }
+}
+
 TEST(InvertedText, StopLeavesThePageUnchanged) {
     const TextBlock block{10, 10, 3, 10};
     BitImage page(150, 100);

@@ -29,20 +29,21 @@ struct HostPage {
     std::vector<uint8_t> bits;
     struct_VORX_Bitmap rec{};
 
-    HostPage(const std::string &name, bool photo) {
-        ks::BitImage page = ks::worst::MakePage(name, kSide, kSide);
+    HostPage(const std::string &name, bool photo, int width = kSide, int height = kSide) {
+        ks::BitImage page = ks::worst::MakePage(name, width, height);
         std::ptrdiff_t stride = 0;
         if (photo) {
             bits = ks::worst::PhotoOf(page, stride);
         } else {
             stride = static_cast<std::ptrdiff_t>(page.View().RowBytes());
-            bits.resize(static_cast<std::size_t>(stride) * kSide);
-            for (int y = 0; y < kSide; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
+            bits.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+            for (int y = 0; y < height; ++y) std::memcpy(bits.data() + y * stride, page.Row(y), page.View().RowBytes());
         }
         rec.uStructSize = VORX_BITMAP_SIZE;
         rec.pBits = bits.data();
         rec.nBytesPerLine = static_cast<int>(stride);
-        rec.nWidth = rec.nHeight = kSide;
+        rec.nWidth = width;
+        rec.nHeight = height;
         rec.nBitsPerPixel = photo ? 24 : 1;
         rec.uFlags = BITMAP_ALLOCATED;
         rec.nXResolution = rec.nYResolution = 600;
@@ -54,6 +55,7 @@ struct WorstCase {
     const char *page;
     bool photo;
     std::function<int(struct_VORX_Bitmap *)> run;
+    bool bounded = false;  // its memory is bounded whatever the page holds: always done
 };
 
 std::vector<WorstCase> Cases() {
@@ -88,7 +90,8 @@ std::vector<WorstCase> Cases() {
              t.nMinWidth = t.nMinHeight = 1;
              t.nMaxBlackPercent = 100;
              return KsInvertedText(b, &t, nullptr, nullptr);
-         }},
+         },
+         true},
         {"KsDotRemove, 4-connected", "checker", false,
          [](struct_VORX_Bitmap *b) {
              tagDOTREMOVE d = Structure<tagDOTREMOVE>();
@@ -117,8 +120,22 @@ TEST(WorstPages, EveryEffectIsDoneOrOutOfMemoryWithThePageAsItWas) {
         HostPage page(c.page, c.photo);
         const std::vector<uint8_t> original = page.bits;
         const int result = c.run(&page.rec);
+        if (c.bounded) EXPECT_EQ(result, 1) << c.effect << " on " << c.page;
         EXPECT_TRUE(result == 1 || result == -1) << c.effect << " on " << c.page << ": " << result;
         if (result == -1) EXPECT_TRUE(page.bits == original) << c.effect << ": out of memory changed the page";
+    }
+}
+
+// Inverted text keeps within its bound on every worst page of 600-dpi A3,
+// so the 32-bit DLL does the work instead of running out of memory.
+TEST(WorstPages, InvertedTextIsDoneOnEveryA3WorstPage) {
+    constexpr int kA3Width = 7016, kA3Height = 9921;
+    for (const std::string &name : ks::worst::PageNames()) {
+        HostPage page(name, false, kA3Width, kA3Height);
+        tagINVERTEDTEXT t = Structure<tagINVERTEDTEXT>();
+        t.nMinWidth = t.nMinHeight = 1;
+        t.nMaxBlackPercent = 100;
+        EXPECT_EQ(KsInvertedText(&page.rec, &t, nullptr, nullptr), 1) << name;
     }
 }
 
