@@ -204,24 +204,21 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     const int leastHeight = keepCounts ? 3 : rule_.minLetterHeight + 2;
     std::vector<uint8_t> &followed = full_;  // 2: followed, turned into kFull or 0 as each closes
     constexpr uint8_t kFollowed = 2;
-    int firstRow = page_->Height(), lastRow = -1;  // the rows of the components followed
+    walkRows_.clear();  // the rows of the components followed
     for (uint32_t k = 0; k < n; ++k) {
         const Component &c = page_->Get(k);
         if (c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight && c.Width() >= 3 &&
             c.Height() >= leastHeight) {
             followed[k] = kFollowed;
-            firstRow = std::min(firstRow, c.top);
-            lastRow = std::max(lastRow, c.bottom);
+            AddWalkRows(c.top, c.bottom);
         }
         if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
     }
     // With figures asked for, every component's first pixel is noted too.
-    if (keepCounts) firstRow = 0, lastRow = page_->Height() - 1;
+    if (keepCounts) walkRows_.assign(1, {0, page_->Height() - 1});
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
-    LabelledRowWalk walk(*page_, bits_);
-    if (lastRow >= 0 && walk.MayStartAt(firstRow)) walk.StartAt(firstRow);
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
-    while (lastRow >= 0 && walk.Next() && walk.Row() <= lastRow) {
+    WalkRows(fromPercent, toPercent, [&](const LabelledRowWalk &walk) {
         const int y = walk.Row();
         const RowRun *runs = walk.Runs();
         const uint32_t *comps = walk.Components();
@@ -251,8 +248,33 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
             if (keepCounts) counted_[k].holes = counts.holes, counted_[k].holePixels = counts.holePixels;
             return true;
         });
-        if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
-        progress_->Tick(work + walk.Count() + 1);
+        progress_->Tick(work);
+    });
+}
+
+void AreaJudge::AddWalkRows(int top, int bottom) {
+    // Components come in order of their top rows: a span either joins the
+    // last one or starts after it.
+    if (!walkRows_.empty() && top <= walkRows_.back().second + 1) {
+        walkRows_.back().second = std::max(walkRows_.back().second, bottom);
+    } else {
+        walkRows_.emplace_back(top, bottom);
+    }
+}
+
+template <class Row>
+void AreaJudge::WalkRows(int fromPercent, int toPercent, Row &&row) {
+    LabelledRowWalk walk(*page_, bits_);
+    for (const auto &span : walkRows_) {
+        // Rows between spans are skipped where the walk may start again
+        // (the page's runs kept, or a white row above), else walked by.
+        if (walk.Row() < span.first - 1 && walk.MayStartAt(span.first)) walk.StartAt(span.first);
+        while (walk.Row() < span.second && walk.Next()) {
+            const int y = walk.Row();
+            if (y >= span.first) row(walk);
+            if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+            progress_->Tick(walk.Count() + 1);
+        }
     }
 }
 
@@ -265,12 +287,11 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     }
     gathered_.resize(count);
     if (count == 0) return;
-    int firstRow = page_->Height(), lastRow = -1;
+    walkRows_.clear();
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] != kFull) continue;
         const Component &c = page_->Get(k);
-        firstRow = std::min(firstRow, c.top);
-        lastRow = std::max(lastRow, c.bottom);
+        AddWalkRows(c.top, c.bottom);
         RunRows &rows = gathered_[slot_[k]];
         rows.width = c.Width();
         rows.height = c.Height();
@@ -280,9 +301,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
         rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
         rows.rowStart.push_back(0);
     }
-    LabelledRowWalk walk(*page_, bits_);
-    if (walk.MayStartAt(firstRow)) walk.StartAt(firstRow);
-    while (walk.Next() && walk.Row() <= lastRow) {
+    WalkRows(fromPercent, toPercent, [&](const LabelledRowWalk &walk) {
         const int y = walk.Row();
         const RowRun *runs = walk.Runs();
         const uint32_t *comps = walk.Components();
@@ -295,9 +314,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
                 rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
             rows.runs.push_back(RowRun{runs[j].x0 - c.left, runs[j].x1 - c.left});
         }
-        if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
-        progress_->Tick(walk.Count() + 1);
-    }
+    });
     for (RunRows &rows : gathered_)
         while (static_cast<int>(rows.rowStart.size()) <= rows.height)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
@@ -670,27 +687,43 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
     // piece cut from a picture is not trusted on its own.
     AssignHoles();
     pieceAreas_.clear();
+    judgeable_.assign(pieces_.size(), 0);
+    decided_.assign(pieces_.size(), 0);
     bool shapedPiece = false;
+    // The component's verdict needs a piece of a block's shape only when
+    // its letters are in lines and lack counters; otherwise it is known now,
+    // and so is each piece's as soon as it is judged (a piece of a block's
+    // shape never needs the component's): it is flipped at once, while its
+    // bays are at hand.
+    const bool verdictKnown = !all.lettersOk || all.countersOk;
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         const Box &b = pieces_[p];
         InvertedArea a;
-        if (Judgeable(p))
+        judgeable_[p] = Judgeable(p);
+        if (judgeable_[p])
             JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
-        pieceAreas_.push_back(a);
         shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
+        if (judgeable_[p] && (verdictKnown || a.blockShaped)) {
+            a.text = a.text && (all.lettersOk || a.blockShaped);
+            if (a.Inverted()) FlipBox(c, b, p);
+            decided_[p] = 1;
+        }
+        pieceAreas_.push_back(a);
     }
     const bool componentText = all.lettersOk && (all.countersOk || shapedPiece);
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         InvertedArea &a = pieceAreas_[p];
         const Box &b = pieces_[p];
-        if (!Judgeable(p)) continue;
-        a.text = a.text && (componentText || a.blockShaped);
-        if (a.Inverted()) {
-            // The judging of the box is done again to rebuild its bays.
-            InvertedArea again;
-            JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
-                     again);
-            FlipBox(c, b, p);
+        if (!judgeable_[p]) continue;
+        if (!decided_[p]) {
+            a.text = a.text && (componentText || a.blockShaped);
+            if (a.Inverted()) {
+                // The judging of the box is done again to rebuild its bays.
+                InvertedArea again;
+                JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p],
+                         pieceHoles_.data() + pieceHoleStart_[p + 1], again);
+                FlipBox(c, b, p);
+            }
         }
         if (areas != nullptr) areas->push_back(a);
     }
@@ -753,42 +786,70 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     progress_->Tick(static_cast<uint64_t>(holesEnd - holes));
     // Bays: letter-sized white of the box open to exactly one of its sides.
     // (The white of other holes of the component in the box, outside this
-    // area, is not a bay.)
-    StartRows(bayRows_, b.Width(), b.Height());
-    for (int y = b.top; y <= b.bottom; ++y) {
-        const auto span = SpansIn(gaps_, y, b.left, b.right);
-        openRow_.clear();
-        for (const RowRun *g = span.first; g != span.second; ++g)
-            if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) openRow_.push_back(*g);
-        ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
-        for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
-        progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
-        bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
-    }
-    progress_->Tick(bayRows_.runs.size());
-    bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
+    // area, is not a bay.) In the component's own box they are its white
+    // regions that are not holes, labelled already; a piece's box has
+    // white of its own, cut by its edges and the other pieces' bodies.
     const std::size_t enclosedLetters = letters_.size();
-    const uint32_t bayCount = bayLabels_.Count();
-    bayBlack_.assign(bayCount, 0);
-    bayTaken_.assign(bayCount, 0);
-    for (uint32_t k = 0; k < bayCount; ++k) {
-        const SpanLabels::Piece &g = bayLabels_.Get(k);
-        progress_->Tick();
-        if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
-        bayTaken_[k] = 1;  // a candidate; taken below when lined
-        letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
-        letterLabel_.push_back(k);
-    }
-    if (letters_.size() > enclosedLetters) {
-        for (int y = 0; y < bayRows_.height; ++y)
-            for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
-                const uint32_t k = bayLabels_.LabelOf(g);
-                progress_->Tick();
-                if (bayTaken_[k])
-                    bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
-                                                bayRows_.runs[g].x1 + b.left + c.left);
-            }
+    baysAreWhite_ = piece == kWholeComponent;
+    if (baysAreWhite_) {
+        const uint32_t whites = whiteLabels_.Count();
+        FillTicking(bayBlack_, whites, int64_t{0}, *progress_);
+        FillTicking(bayTaken_, whites, uint8_t{0}, *progress_);
+        for (uint32_t k = 0; k < whites; ++k) {
+            const SpanLabels::Piece &g = whiteLabels_.Get(k);
+            progress_->Tick();
+            if (isHole_[k] || SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height()))
+                continue;
+            bayTaken_[k] = 1;  // a candidate; taken below when lined
+            letters_.push_back(LetterBox{g.left, g.top, g.right, g.bottom, false});
+            letterLabel_.push_back(k);
+        }
+        if (letters_.size() > enclosedLetters) {
+            for (int y = 0; y < gaps_.height; ++y)
+                for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
+                    const uint32_t k = whiteLabels_.LabelOf(g);
+                    progress_->Tick();
+                    if (bayTaken_[k])
+                        bayBlack_[k] += BlackInSpan(c.top + y, gaps_.runs[g].x0 + c.left, gaps_.runs[g].x1 + c.left);
+                }
+        }
+    } else {
+        StartRows(bayRows_, b.Width(), b.Height());
+        for (int y = b.top; y <= b.bottom; ++y) {
+            const auto span = SpansIn(gaps_, y, b.left, b.right);
+            openRow_.clear();
+            for (const RowRun *g = span.first; g != span.second; ++g)
+                if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))])
+                    openRow_.push_back(*g);
+            ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
+            for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
+            progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+            bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
+        }
         progress_->Tick(bayRows_.runs.size());
+        bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
+        const uint32_t bayCount = bayLabels_.Count();
+        bayBlack_.assign(bayCount, 0);
+        bayTaken_.assign(bayCount, 0);
+        for (uint32_t k = 0; k < bayCount; ++k) {
+            const SpanLabels::Piece &g = bayLabels_.Get(k);
+            progress_->Tick();
+            if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
+            bayTaken_[k] = 1;  // a candidate; taken below when lined
+            letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
+            letterLabel_.push_back(k);
+        }
+        if (letters_.size() > enclosedLetters) {
+            for (int y = 0; y < bayRows_.height; ++y)
+                for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
+                    const uint32_t k = bayLabels_.LabelOf(g);
+                    progress_->Tick();
+                    if (bayTaken_[k])
+                        bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
+                                                    bayRows_.runs[g].x1 + b.left + c.left);
+                }
+            progress_->Tick(bayRows_.runs.size());
+        }
     }
     lines_.Find(letters_, rule_.minLetterHeight, lined_, *progress_);
     // The letter counts.
@@ -801,7 +862,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         if (bay) bayTaken_[k] = lined_[p];
         if (!lined_[p]) continue;
         const LetterBox &h = letters_[p];
-        const int64_t pixels = bay ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
+        const int64_t pixels = bay && !baysAreWhite_ ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
         const int64_t ink = bay ? bayBlack_[k] : holeBlack_[k];
         if (bay) {
             ++a.holes;
@@ -857,13 +918,15 @@ void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece) {
         for (const RowRun &r : rowSpans_) SetFlipped(py, r.x0 + c.left, r.x1 + c.left);
         const auto gapSpan = SpansIn(gaps_, y, b.left, b.right);
         for (const RowRun *g = gapSpan.first; g != gapSpan.second; ++g) {
-            if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))] != kHoleOfArea) continue;
+            const uint32_t k = whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()));
+            if (isHole_[k] != kHoleOfArea && !(baysAreWhite_ && !isHole_[k] && bayTaken_[k])) continue;
             SetFlipped(py, g->x0 + c.left, g->x1 + c.left);
         }
-        for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
-            if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
-            SetFlipped(py, bayRows_.runs[g].x0 + b.left + c.left, bayRows_.runs[g].x1 + b.left + c.left);
-        }
+        if (!baysAreWhite_)
+            for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
+                if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
+                SetFlipped(py, bayRows_.runs[g].x0 + b.left + c.left, bayRows_.runs[g].x1 + b.left + c.left);
+            }
         progress_->Tick(rowSpans_.size() + static_cast<uint64_t>(gapSpan.second - gapSpan.first));
     }
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHole;

@@ -75,6 +75,11 @@ private:
     void CountHoles(bool keepCounts, int fromPercent, int toPercent);
     // The walk that gathers the runs of the components marked in full_.
     void GatherRuns(int fromPercent, int toPercent);
+    // Rows top..bottom to the rows walked (walkRows_), given in order of top.
+    void AddWalkRows(int top, int bottom);
+    // Calls row(walk) for each row of walkRows_, in order.
+    template <class Row>
+    void WalkRows(int fromPercent, int toPercent, Row &&row);
     // Whether a pixel of own_ (component i's runs) is set in flips_: it lies
     // in a hole or bay of an area inverted before.
     bool OwnRunsFlipped(const Component &c) const;
@@ -159,6 +164,7 @@ private:
     };
     std::vector<Counted> counted_;
     std::vector<RunRows> gathered_;  // runs of the components judged in full
+    std::vector<std::pair<int, int>> walkRows_;  // spans of rows a walk goes through
 
     // Working arrays of one component, kept from one to the next.
     RunRows own_, gaps_, shape_, scratch_, bayRows_;
@@ -169,7 +175,9 @@ private:
     std::vector<InvertedArea> pieceAreas_;
     std::vector<uint32_t> allHoles_;
     const uint32_t *lastHoles_ = nullptr, *lastHolesEnd_ = nullptr;
+    bool baysAreWhite_ = false;  // the last JudgeBox's bays are white labels (the component's box)
     mutable std::vector<int64_t> columnCounts_;
+    std::vector<uint8_t> judgeable_, decided_;  // per piece
     std::vector<uint8_t> overlapped_;  // a piece whose box meets another's
     std::vector<uint32_t> byLeft_;
     mutable std::vector<RowRun> clipScratch_;
