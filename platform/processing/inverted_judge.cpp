@@ -218,22 +218,18 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     if (keepCounts) walkRows_.assign(1, {0, page_->Height() - 1});
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
-    WalkRows(fromPercent, toPercent, [&](const LabelledRowWalk &walk) {
-        const int y = walk.Row();
-        const RowRun *runs = walk.Runs();
-        const uint32_t *comps = walk.Components();
-        for (uint32_t j = 0, m = walk.Count(); j < m; ++j) {
-            const uint32_t k = comps[j];
-            if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = runs[j].x0;
-            if (followed[k] != kFollowed || slot_[k] == kGathered) continue;
-            if (slot_[k] == kNoSlot) {
-                const Component &c = page_->Get(k);
-                slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
-                if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
-                slotComp[slot_[k]] = k;
-            }
-            census.AddRun(slot_[k], y, runs[j].x0, runs[j].x1);
+    auto run = [&](int y, const RowRun &r, uint32_t k) {
+        if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
+        if (followed[k] != kFollowed || slot_[k] == kGathered) return;
+        if (slot_[k] == kNoSlot) {
+            const Component &c = page_->Get(k);
+            slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
+            if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
+            slotComp[slot_[k]] = k;
         }
+        census.AddRun(slot_[k], y, r.x0, r.x1);
+    };
+    WalkRows(fromPercent, toPercent, run, [&](int y) {
         const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
             const uint32_t k = slotComp[slot];
             const Component &c = page_->Get(k);
@@ -262,8 +258,8 @@ void AreaJudge::AddWalkRows(int top, int bottom) {
     }
 }
 
-template <class Row>
-void AreaJudge::WalkRows(int fromPercent, int toPercent, Row &&row) {
+template <class OnRun, class RowEnd>
+void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd) {
     LabelledRowWalk walk(*page_, bits_);
     for (const auto &span : walkRows_) {
         // Rows between spans are skipped where the walk may start again
@@ -271,7 +267,12 @@ void AreaJudge::WalkRows(int fromPercent, int toPercent, Row &&row) {
         if (walk.Row() < span.first - 1 && walk.MayStartAt(span.first)) walk.StartAt(span.first);
         while (walk.Row() < span.second && walk.Next()) {
             const int y = walk.Row();
-            if (y >= span.first) row(walk);
+            if (y >= span.first) {
+                const RowRun *runs = walk.Runs();
+                const uint32_t *comps = walk.Components();
+                for (uint32_t j = 0, m = walk.Count(); j < m; ++j) run(y, runs[j], comps[j]);
+                rowEnd(y);
+            }
             if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
             progress_->Tick(walk.Count() + 1);
         }
@@ -301,20 +302,15 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
         rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
         rows.rowStart.push_back(0);
     }
-    WalkRows(fromPercent, toPercent, [&](const LabelledRowWalk &walk) {
-        const int y = walk.Row();
-        const RowRun *runs = walk.Runs();
-        const uint32_t *comps = walk.Components();
-        for (uint32_t j = 0, m = walk.Count(); j < m; ++j) {
-            const uint32_t k = comps[j];
-            if (full_[k] != kFull) continue;
-            const Component &c = page_->Get(k);
-            RunRows &rows = gathered_[slot_[k]];
-            while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
-                rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
-            rows.runs.push_back(RowRun{runs[j].x0 - c.left, runs[j].x1 - c.left});
-        }
-    });
+    auto run = [&](int y, const RowRun &r, uint32_t k) {
+        if (full_[k] != kFull) return;
+        const Component &c = page_->Get(k);
+        RunRows &rows = gathered_[slot_[k]];
+        while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
+            rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+        rows.runs.push_back(RowRun{r.x0 - c.left, r.x1 - c.left});
+    };
+    WalkRows(fromPercent, toPercent, run, [](int) {});
     for (RunRows &rows : gathered_)
         while (static_cast<int>(rows.rowStart.size()) <= rows.height)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
@@ -741,6 +737,33 @@ bool AreaJudge::Judgeable(uint32_t p) const {
     return letters >= 2;
 }
 
+void AreaJudge::TakeBays(const Component &c, const Box &b, const SpanLabels &labels, const RunRows &rows,
+                         bool ofComponent) {
+    // Spans of `rows` are in box coordinates (the component's box: b is all of it).
+    const uint32_t count = labels.Count();
+    FillTicking(bayBlack_, count, int64_t{0}, *progress_);
+    FillTicking(bayTaken_, count, uint8_t{0}, *progress_);
+    const std::size_t before = letters_.size();
+    for (uint32_t k = 0; k < count; ++k) {
+        const SpanLabels::Piece &g = labels.Get(k);
+        progress_->Tick();
+        if ((ofComponent && isHole_[k]) || SidesTouched(g, b.Width(), b.Height()) != 1 ||
+            !LetterSized(g.Width(), g.Height()))
+            continue;
+        bayTaken_[k] = 1;  // a candidate; taken below when lined
+        letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
+        letterLabel_.push_back(k);
+    }
+    if (letters_.size() == before) return;
+    const int x = c.left + b.left, y0 = c.top + b.top;
+    for (int y = 0; y < rows.height; ++y)
+        for (uint32_t g = rows.RowBegin(y), e = rows.RowEnd(y); g < e; ++g) {
+            const uint32_t k = labels.LabelOf(g);
+            progress_->Tick();
+            if (bayTaken_[k]) bayBlack_[k] += BlackInSpan(y0 + y, rows.runs[g].x0 + x, rows.runs[g].x1 + x);
+        }
+}
+
 void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes,
                          const uint32_t *holesEnd, InvertedArea &a) {
     a = InvertedArea{};
@@ -792,27 +815,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     const std::size_t enclosedLetters = letters_.size();
     baysAreWhite_ = piece == kWholeComponent;
     if (baysAreWhite_) {
-        const uint32_t whites = whiteLabels_.Count();
-        FillTicking(bayBlack_, whites, int64_t{0}, *progress_);
-        FillTicking(bayTaken_, whites, uint8_t{0}, *progress_);
-        for (uint32_t k = 0; k < whites; ++k) {
-            const SpanLabels::Piece &g = whiteLabels_.Get(k);
-            progress_->Tick();
-            if (isHole_[k] || SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height()))
-                continue;
-            bayTaken_[k] = 1;  // a candidate; taken below when lined
-            letters_.push_back(LetterBox{g.left, g.top, g.right, g.bottom, false});
-            letterLabel_.push_back(k);
-        }
-        if (letters_.size() > enclosedLetters) {
-            for (int y = 0; y < gaps_.height; ++y)
-                for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
-                    const uint32_t k = whiteLabels_.LabelOf(g);
-                    progress_->Tick();
-                    if (bayTaken_[k])
-                        bayBlack_[k] += BlackInSpan(c.top + y, gaps_.runs[g].x0 + c.left, gaps_.runs[g].x1 + c.left);
-                }
-        }
+        TakeBays(c, b, whiteLabels_, gaps_, true);
     } else {
         StartRows(bayRows_, b.Width(), b.Height());
         for (int y = b.top; y <= b.bottom; ++y) {
@@ -828,28 +831,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         }
         progress_->Tick(bayRows_.runs.size());
         bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
-        const uint32_t bayCount = bayLabels_.Count();
-        bayBlack_.assign(bayCount, 0);
-        bayTaken_.assign(bayCount, 0);
-        for (uint32_t k = 0; k < bayCount; ++k) {
-            const SpanLabels::Piece &g = bayLabels_.Get(k);
-            progress_->Tick();
-            if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
-            bayTaken_[k] = 1;  // a candidate; taken below when lined
-            letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
-            letterLabel_.push_back(k);
-        }
-        if (letters_.size() > enclosedLetters) {
-            for (int y = 0; y < bayRows_.height; ++y)
-                for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
-                    const uint32_t k = bayLabels_.LabelOf(g);
-                    progress_->Tick();
-                    if (bayTaken_[k])
-                        bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
-                                                    bayRows_.runs[g].x1 + b.left + c.left);
-                }
-            progress_->Tick(bayRows_.runs.size());
-        }
+        TakeBays(c, b, bayLabels_, bayRows_, false);
     }
     lines_.Find(letters_, rule_.minLetterHeight, lined_, *progress_);
     // The letter counts.

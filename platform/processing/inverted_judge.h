@@ -2,24 +2,40 @@
 // page's one labelling and decides, component by component, which areas
 // are blocks of white-on-black text and which pixels they cover.
 //
-// Per component (its own runs found from the page's labelling, grouped
-// once for the page, so each run is looked at for its own component only):
-//   1. the white of its box, as the spans its runs leave in each row,
+// Over the whole page, in two walks down its rows (labelled_rows.h: the
+// runs the labelling kept, or the page read again), only through the rows
+// of the components they serve:
+//   1. the census (hole_census.h) counts the holes of each large component
+//      that may hold a letter-sized one, two rows of white at a time; a
+//      component with fewer than two letter-sized holes is not text and is
+//      decided there, without any array of its own (a checkerboard of
+//      millions of one-pixel holes costs two rows);
+//   2. the runs of the others, those judged in full, are gathered.
+// Then in component order, for each component judged in full:
+//   3. the white of its box, as the spans its runs leave in each row,
 //      labelled 4-connected: holes (enclosed) and the white open to the
 //      box's edges;
-//   2. its filled shape (its runs and its holes) opened by a square of
+//   4. its filled shape (its runs and its holes) opened by a square of
 //      kBlockCoreThousandths: the block's solid body, without the thin
 //      strokes of text that merely touch it (a descender of the line above
 //      reaching the block's top). Each piece of the opening whose box is
 //      large enough is an area of its own;
-//   3. per area: its holes (inside the area's box), its bays (letter-sized
-//      white open to one side of the box), the letter-in-lines test
+//   5. per area: its holes (inside the area's box), its bays (letter-sized
+//      white open to one side of the box; in the component's own box, its
+//      white regions that are not holes), the letter-in-lines test
 //      (letter_lines.h), the shape test and the black share.
-// An inverted area's pixels are the component's pixels inside its box,
-// its holes and the bays taken; components inside them are flipped with it
-// and not judged again. Black counted inside holes and bays comes from a
-// per-row running count of the page's black pixels, never from walking the
-// runs inside a hole, so nested content costs nothing per enclosing area.
+// An inverted area's pixels, the component's pixels inside its box, its
+// holes and the bays taken, are set in a bit image of the page (so a pixel
+// two areas claim flips once, and the image becomes the changed mask). A
+// component with a pixel in it lies in an area inverted before and is not
+// judged: it flips with that area. Black counted inside holes and bays is
+// read from the page's bits, which are not written while it is judged.
+//
+// Memory (docs/reliability.md): beyond the labelling, a byte and a word per
+// component, the census's two rows, and for the components judged in full
+// their runs and the arrays of one of them, which a component may take
+// only within kMostJudgedBytes: a larger one (a page-sized pattern of
+// millions of holes) is left as it is.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +93,10 @@ private:
     void GatherRuns(int fromPercent, int toPercent);
     // Rows top..bottom to the rows walked (walkRows_), given in order of top.
     void AddWalkRows(int top, int bottom);
-    // Calls row(walk) for each row of walkRows_, in order.
-    template <class Row>
-    void WalkRows(int fromPercent, int toPercent, Row &&row);
+    // For each row y of walkRows_, in order: run(y, run, component) for
+    // each of its runs, then rowEnd(y).
+    template <class OnRun, class RowEnd>
+    void WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd);
     // Whether a pixel of own_ (component i's runs) is set in flips_: it lies
     // in a hole or bay of an area inverted before.
     bool OwnRunsFlipped(const Component &c) const;
@@ -134,6 +151,10 @@ private:
     // `piece` is the piece's number, or UINT32_MAX for the whole component.
     void JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes, const uint32_t *holesEnd,
                   InvertedArea &a);
+    // The bays among the white pieces `labels` of `rows` (box b's white,
+    // in its coordinates; when ofComponent, the component's own white, of
+    // which the holes are not bays): candidates into letters_, their black.
+    void TakeBays(const Component &c, const Box &b, const SpanLabels &labels, const RunRows &rows, bool ofComponent);
     // Sets the pixels of the area the last JudgeBox judged (box b) in
     // flips_; the components inside it are thereby marked.
     void FlipBox(const Component &c, const Box &b, uint32_t piece);
@@ -190,7 +211,7 @@ private:
 };
 
 // A component is judged in full when that needs at most this much memory
-// (InvertedJudgeBytes, from the census of its white: about two million
+// (InvertedJudgeBytes, from the census of its white: about 2.5 million
 // runs of text on black); a larger one is left as it is.
 constexpr uint64_t kMostJudgedBytes = uint64_t{160} << 20;
 // The bound on what judging component c in full holds, given the white

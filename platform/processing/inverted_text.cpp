@@ -1,5 +1,5 @@
 // inverted_text.cpp - validation, the page's labelling, the judging of
-// each large component (inverted_judge.h) and the commit: the spans of the
+// each large component (inverted_judge.h) and the commit: the pixels of the
 // inverted areas flipped in the page itself, inside the region, once the
 // last progress call has said go on.
 #include "inverted_text.h"
