@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "hole_census.h"
@@ -90,6 +91,12 @@ void KeepAreaJudge(std::unique_ptr<AreaJudge> judge) { delete g_spareJudge.slot.
 void ReleaseInvertedBuffers() { delete g_spareJudge.slot.exchange(nullptr); }
 bool InvertedBuffersHeld() { return g_spareJudge.slot.load() != nullptr; }
 
+void ForgetInvertedPage() {
+    std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
+    judge->Forget();
+    KeepAreaJudge(std::move(judge));
+}
+
 void AreaJudge::Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule,
                       InvertedProgress &progress) {
     page_ = &page;
@@ -97,6 +104,7 @@ void AreaJudge::Start(const RunLabels &page, const BitView &bits, const Inverted
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
+    remembering_ = false;
 }
 
 bool AreaJudge::LetterSized(int w, int h) const {
@@ -128,6 +136,10 @@ int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
 }
 
 void AreaJudge::SetFlipped(int y, int x0, int x1) {
+    if (remembering_) {
+        remembered_.spans.push_back(Run{y, x0, x1});
+        return;
+    }
     flippedTop_ = std::min(flippedTop_, y);
     flippedBottom_ = std::max(flippedBottom_, y);
     uint8_t *row = flips_->Row(y);
@@ -140,19 +152,22 @@ void AreaJudge::SetFlipped(int y, int x0, int x1) {
     }
 }
 
+bool AreaJudge::AnyFlipped(int y, int x0, int x1) const {
+    const uint8_t *row = flips_->Row(y);
+    for (int b = x0 >> 3; b <= (x1 >> 3); ++b) {
+        unsigned bits = row[b];
+        if (b == (x0 >> 3)) bits &= 0xFFu >> (x0 & 7);
+        if (b == (x1 >> 3)) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+        if (bits != 0) return true;
+    }
+    return false;
+}
+
 bool AreaJudge::OwnRunsFlipped(const Component &c) const {
     if (c.bottom < flippedTop_ || c.top > flippedBottom_) return false;
     for (int y = std::max(0, flippedTop_ - c.top), end = std::min(own_.height, flippedBottom_ - c.top + 1); y < end; ++y) {
-        const uint8_t *row = flips_->Row(c.top + y);
-        for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r) {
-            const int x0 = own_.runs[r].x0 + c.left, x1 = own_.runs[r].x1 + c.left;
-            for (int b = x0 >> 3; b <= (x1 >> 3); ++b) {
-                unsigned bits = row[b];
-                if (b == (x0 >> 3)) bits &= 0xFFu >> (x0 & 7);
-                if (b == (x1 >> 3)) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
-                if (bits != 0) return true;
-            }
-        }
+        for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r)
+            if (AnyFlipped(c.top + y, own_.runs[r].x0 + c.left, own_.runs[r].x1 + c.left)) return true;
         progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
     }
     return false;
@@ -333,6 +348,17 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
     flips_ = &flips;
     flippedTop_ = INT32_MAX;
     flippedBottom_ = -1;
+    // Without figures asked for (the effect), every component judged in
+    // full is judged, inside an area or not, and the areas that hold text
+    // are remembered with their shares; the shares then pick the flips
+    // (Replay), and a later call on the same page with other shares needs
+    // nothing more.
+    remembering_ = areas == nullptr;
+    remembered_.valid = false;
+    remembered_.components.clear();
+    remembered_.areas.clear();
+    remembered_.spans.clear();
+    remembered_.own.clear();
     const int span = toPercent - fromPercent;
     const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
     CountHoles(areas != nullptr, fromPercent, countEnd);
@@ -365,8 +391,17 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
         // The runs are lent to the judging and given back, so that their
         // arrays serve the next call (a preview refresh) too.
         std::swap(own_, gathered_[slot_[k]]);
-        if (!OwnRunsFlipped(c)) Judge(k, areas);
+        const std::size_t areasBefore = remembered_.areas.size();
+        if (remembering_ || !OwnRunsFlipped(c)) Judge(k, areas);
+        if (remembered_.areas.size() > areasBefore) Remember(c, areasBefore);
         std::swap(own_, gathered_[slot_[k]]);
+    }
+    if (remembering_) {
+        remembering_ = false;
+        Replay(rule_.minPercent, rule_.maxPercent, flips, *progress_);
+        remembered_.width = bits_.width;
+        remembered_.height = bits_.height;
+        remembered_.rule = rule_;
     }
 }
 
@@ -671,7 +706,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
     if (pieces_.size() == 1 && pieces_[0].left == 0 && pieces_[0].top == 0 && pieces_[0].right == whole.right &&
         pieces_[0].bottom == whole.bottom) {
         // Its body is all of it: the area is the component.
-        if (all.Inverted()) FlipBox(c, whole, kWholeComponent);
+        if (Flips(all)) FlipBox(c, whole, kWholeComponent, all.blackPercent);
         if (areas != nullptr) areas->push_back(all);
         return;
     }
@@ -701,7 +736,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
         shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
         if (judgeable_[p] && (verdictKnown || a.blockShaped)) {
             a.text = a.text && (all.lettersOk || a.blockShaped);
-            if (a.Inverted()) FlipBox(c, b, p);
+            if (Flips(a)) FlipBox(c, b, p, a.blackPercent);
             decided_[p] = 1;
         }
         pieceAreas_.push_back(a);
@@ -713,12 +748,12 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
         if (!judgeable_[p]) continue;
         if (!decided_[p]) {
             a.text = a.text && (componentText || a.blockShaped);
-            if (a.Inverted()) {
+            if (Flips(a)) {
                 // The judging of the box is done again to rebuild its bays.
                 InvertedArea again;
                 JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p],
                          pieceHoles_.data() + pieceHoleStart_[p + 1], again);
-                FlipBox(c, b, p);
+                FlipBox(c, b, p, a.blackPercent);
             }
         }
         if (areas != nullptr) areas->push_back(a);
@@ -886,7 +921,10 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     lastHolesEnd_ = holesEnd;
 }
 
-void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece) {
+void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece, int blackPercent) {
+    if (remembering_)
+        remembered_.areas.push_back(RememberedArea{c.left + b.left, c.top + b.top, c.left + b.right, c.top + b.bottom,
+                                                   blackPercent, remembered_.spans.size(), 0});
     // The component's pixels in the box, the area's holes, the bays taken
     // (as the last JudgeBox of this box left them); what lies inside them
     // flips with the area, and a component found in them later is not
@@ -912,6 +950,120 @@ void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece) {
         progress_->Tick(rowSpans_.size() + static_cast<uint64_t>(gapSpan.second - gapSpan.first));
     }
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHole;
+    if (remembering_) remembered_.areas.back().spanEnd = remembered_.spans.size();
+}
+
+void AreaJudge::Remember(const Component &c, std::size_t firstArea) {
+    RememberedComponent rc{firstArea, remembered_.areas.size(), remembered_.own.size(), 0};
+    // Its runs are kept for the test of whether an area remembered before
+    // holds it, when one's box meets its own (none can otherwise).
+    bool met = false;
+    for (std::size_t a = 0; a < firstArea && !met; ++a) {
+        const RememberedArea &r = remembered_.areas[a];
+        met = r.left <= c.right && c.left <= r.right && r.top <= c.bottom && c.top <= r.bottom;
+    }
+    if (met)
+        for (int y = 0; y < own_.height; ++y) {
+            for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r)
+                remembered_.own.push_back(Run{c.top + y, own_.runs[r].x0 + c.left, own_.runs[r].x1 + c.left});
+            progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
+        }
+    rc.ownEnd = remembered_.own.size();
+    remembered_.components.push_back(rc);
+}
+
+AreaJudge::PageHash AreaJudge::HashOf(const BitView &bits) {
+    // A hash of every pixel in four lanes (a word of a row to each in
+    // turn, so that a processor works on the four at once), with a key
+    // drawn once per process so that no page can be made on purpose to look
+    // like another; the bits past a row's last pixel left out. The 256 bits
+    // of the lanes are folded into two words: pages that differ give the
+    // same pair with a chance of about 2^-128.
+    static const uint64_t key = [] {
+        uint64_t k = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        k ^= static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&k));
+        return k * 0x9E3779B97F4A7C15ull | 1u;
+    }();
+    constexpr uint64_t kP1 = 0x87C37B91114253D5ull, kP2 = 0x4CF5AD432745937Full, kP3 = 0xFF51AFD7ED558CCDull;
+    auto rotl = [](uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
+    auto step = [&](uint64_t h, uint64_t w) { return rotl(h ^ (w * kP1), 31) * kP2; };
+    uint64_t lane[4] = {key, ~key, key ^ kP3, key + kP1};
+    const std::size_t bytes = bits.RowBytes(), words = bytes / 8, rest = bytes % 8;
+    const unsigned tail = bits.width % 8 != 0 ? (0xFF00u >> (bits.width % 8)) & 0xFFu : 0xFFu;
+    for (int y = 0; y < bits.height; ++y) {
+        const uint8_t *row = bits.Row(y);
+        // The row's last bytes with its pad bits cleared, as a word of its own.
+        uint8_t end[16] = {};
+        const std::size_t whole = rest == 0 && words > 0 ? words - 1 : words;  // words read as they are
+        std::memcpy(end, row + 8 * whole, bytes - 8 * whole);
+        end[bytes - 8 * whole - 1] = static_cast<uint8_t>(end[bytes - 8 * whole - 1] & tail);
+        std::size_t i = 0;
+        for (; i + 4 <= whole; i += 4)
+            for (int l = 0; l < 4; ++l) {
+                uint64_t w;
+                std::memcpy(&w, row + 8 * (i + static_cast<std::size_t>(l)), 8);
+                lane[l] = step(lane[l], w);
+            }
+        for (; i < whole; ++i) {
+            uint64_t w;
+            std::memcpy(&w, row + 8 * i, 8);
+            lane[i & 3] = step(lane[i & 3], w);
+        }
+        uint64_t e0, e1;
+        std::memcpy(&e0, end, 8);
+        std::memcpy(&e1, end + 8, 8);
+        lane[0] = step(lane[0], e0 ^ static_cast<uint64_t>(y));
+        lane[1] = step(lane[1], e1);
+    }
+    auto fold = [&](uint64_t h) { return (h ^ (h >> 33)) * kP3; };
+    PageHash h;
+    h.a = fold(fold(lane[0]) ^ rotl(lane[1], 17) ^ rotl(lane[2], 29) * kP1 ^ lane[3]);
+    h.b = fold(fold(lane[3] * kP2) ^ rotl(lane[2], 41) ^ rotl(lane[0], 7) * kP2 ^ lane[1]);
+    return h;
+}
+
+bool AreaJudge::Remembers(const BitView &bits, const InvertedRule &rule) {
+    const Remembered &r = remembered_;
+    lastHash_ = HashOf(bits);
+    return r.valid && bits.width == r.width && bits.height == r.height && rule.minWidth == r.rule.minWidth &&
+           rule.minHeight == r.rule.minHeight && rule.minLetterHeight == r.rule.minLetterHeight &&
+           rule.maxLetterHeight == r.rule.maxLetterHeight && rule.blockCoreSide == r.rule.blockCoreSide &&
+           lastHash_.a == r.hash.a && lastHash_.b == r.hash.b;
+}
+
+void AreaJudge::Replay(int minPercent, int maxPercent, BitImage &flips, InvertedProgress &progress) {
+    progress_ = &progress;
+    flips_ = &flips;
+    flippedTop_ = INT32_MAX;
+    flippedBottom_ = -1;
+    // In component order, as they were judged: a component with a pixel in
+    // an area flipped before is inside it and flips with it.
+    for (const RememberedComponent &rc : remembered_.components) {
+        progress_->Tick();
+        bool inside = false;
+        for (std::size_t r = rc.ownBegin; r < rc.ownEnd && !inside; ++r) {
+            const Run &run = remembered_.own[r];
+            inside = run.y >= flippedTop_ && run.y <= flippedBottom_ && AnyFlipped(run.y, run.x0, run.x1);
+        }
+        progress_->Tick(rc.ownEnd - rc.ownBegin);
+        if (inside) continue;
+        for (std::size_t a = rc.areaBegin; a < rc.areaEnd; ++a) {
+            const RememberedArea &area = remembered_.areas[a];
+            if (area.blackPercent < minPercent || area.blackPercent > maxPercent) continue;
+            for (std::size_t s = area.spanBegin; s < area.spanEnd; ++s)
+                SetFlipped(remembered_.spans[s].y, remembered_.spans[s].x0, remembered_.spans[s].x1);
+            progress_->Tick(area.spanEnd - area.spanBegin);
+        }
+    }
+}
+
+void AreaJudge::RememberPage() {
+    remembered_.hash = lastHash_;
+    remembered_.valid = true;
+}
+
+void AreaJudge::Forget() {
+    remembered_ = Remembered{};
 }
 
 }  // namespace ks

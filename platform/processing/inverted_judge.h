@@ -70,6 +70,22 @@ public:
     // (none when top > bottom).
     int FlippedTop() const { return flippedTop_; }
     int FlippedBottom() const { return flippedBottom_; }
+    // Whether `bits` and the rule's sizes are those of the last judging of
+    // the effect that went to its end (the percentages may differ): the
+    // areas that hold text are remembered, with their shares, and Replay
+    // gives the flips of other percentages without judging again (a
+    // preview refresh moves a marker of the share).
+    bool Remembers(const BitView &bits, const InvertedRule &rule);
+    // Sets in `flips` (white) the remembered areas whose share lies within
+    // minPercent..maxPercent, in component order, those inside an area
+    // flipped before left out; the page and its labelling are not read.
+    // May throw InvertedStopRequested.
+    void Replay(int minPercent, int maxPercent, BitImage &flips, InvertedProgress &progress);
+    // Takes the page Remembers was last asked about, judged since by
+    // JudgeAll without figures, as the one remembered.
+    void RememberPage();
+    // Forgets the page judged last (tools that time the whole work).
+    void Forget();
     // A white image of width x height kept with the judge, for a caller
     // that wants no changed mask: cleared where the last judging set pixels
     // in it, not made afresh for every call. May throw std::bad_alloc.
@@ -157,7 +173,14 @@ private:
     void TakeBays(const Component &c, const Box &b, const SpanLabels &labels, const RunRows &rows, bool ofComponent);
     // Sets the pixels of the area the last JudgeBox judged (box b) in
     // flips_; the components inside it are thereby marked.
-    void FlipBox(const Component &c, const Box &b, uint32_t piece);
+    void FlipBox(const Component &c, const Box &b, uint32_t piece, int blackPercent);
+    // Whether area a's pixels are set: inverted, or (remembering) text.
+    bool Flips(const InvertedArea &a) const { return remembering_ ? a.text : a.Inverted(); }
+    // Remembers component c (its runs in own_) whose text areas are
+    // remembered_.areas from firstArea on.
+    void Remember(const Component &c, std::size_t firstArea);
+    // Whether a pixel of x0..x1 of row y is set in flips_.
+    bool AnyFlipped(int y, int x0, int x1) const;
     // The parts of spans [first, last) of row y inside box b's columns,
     // without the bodies of other pieces when piece's box meets theirs.
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
@@ -168,6 +191,31 @@ private:
     BitImage *flips_ = nullptr;
     int flippedTop_ = 0, flippedBottom_ = -1;  // rows of flips_ with a pixel set
     BitImage keptFlips_;
+    // The areas of text of the page judged last and what they flip.
+    bool remembering_ = false;  // SetFlipped records spans instead of setting pixels
+    struct RememberedArea {
+        int left, top, right, bottom;  // box, page coordinates
+        int blackPercent;
+        std::size_t spanBegin, spanEnd;  // into spans
+    };
+    struct RememberedComponent {
+        std::size_t areaBegin, areaEnd;  // into areas
+        std::size_t ownBegin, ownEnd;    // its runs, when an area before meets its box
+    };
+    struct PageHash {
+        uint64_t a, b;
+    };
+    static PageHash HashOf(const BitView &bits);
+    PageHash lastHash_{};  // of the page Remembers was last asked about
+    struct Remembered {
+        bool valid = false;
+        int width = 0, height = 0;
+        InvertedRule rule{};
+        PageHash hash{};  // the page itself is not kept: its pixels' hash
+        std::vector<RememberedComponent> components;
+        std::vector<RememberedArea> areas;
+        std::vector<Run> spans, own;
+    } remembered_;
     InvertedRule rule_{};
     InvertedProgress *progress_ = nullptr;
     int coreSide_ = 1;
@@ -226,5 +274,8 @@ void KeepAreaJudge(std::unique_ptr<AreaJudge> judge);
 // Frees the kept judge (working_buffers.h); whether one is kept now.
 void ReleaseInvertedBuffers();
 bool InvertedBuffersHeld();
+// Makes the kept judge forget the page it judged last (its arrays stay):
+// for benchmarks that time the whole work on the same page again.
+void ForgetInvertedPage();
 
 }  // namespace ks

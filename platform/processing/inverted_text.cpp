@@ -69,11 +69,7 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
     const InvertedRule rule = ResolveInvertedRule(params, page.xResolution);
     try {
         const BitView view = page.View();
-        RunLabels labels;
-        if (!labels.LabelWithin(view, Connectivity::kEight, kKeptRunBytes, ctx.progress, 0, kLabelEndPercent))
-            return kStopped;
         InvertedProgress progress(&ctx.progress);
-        progress.SetPercent(kLabelEndPercent);
         // The judge goes back to the spare slot however the call ends.
         struct Kept {
             std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
@@ -86,8 +82,21 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
         BitImage fresh;
         if (ctx.changed) fresh.Reset(page.width, page.height);
         BitImage &flips = ctx.changed ? fresh : judge.KeptFlips(page.width, page.height);
-        judge.Start(labels, view, rule, progress);
-        judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent);
+        if (judge.Remembers(view, rule)) {
+            // The page judged last, other shares: its areas are known.
+            progress.SetPercent(kJudgeEndPercent);
+            judge.Replay(rule.minPercent, rule.maxPercent, flips, progress);
+        } else {
+            {
+                RunLabels labels;
+                if (!labels.LabelWithin(view, Connectivity::kEight, kKeptRunBytes, ctx.progress, 0, kLabelEndPercent))
+                    return kStopped;
+                progress.SetPercent(kLabelEndPercent);
+                judge.Start(labels, view, rule, progress);
+                judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent);
+            }
+            judge.RememberPage();
+        }
         if (!ctx.progress.Report(100)) return kStopped;
         // The page is written only now, after the last chance to stop.
         const std::size_t rowBytes = view.RowBytes();
