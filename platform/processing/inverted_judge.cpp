@@ -142,6 +142,10 @@ void AreaJudge::SetFlipped(int y, int x0, int x1) {
     }
     flippedTop_ = std::min(flippedTop_, y);
     flippedBottom_ = std::max(flippedBottom_, y);
+    if (flips_ == &keptFlips_) {
+        keptTop_ = std::min(keptTop_, y);
+        keptBottom_ = std::max(keptBottom_, y);
+    }
     uint8_t *row = flips_->Row(y);
     const int b0 = x0 >> 3, b1 = x1 >> 3;
     for (int b = b0; b <= b1; ++b) {
@@ -335,25 +339,26 @@ BitImage &AreaJudge::KeptFlips(int width, int height) {
     if (keptFlips_.Width() != width || keptFlips_.Height() != height) {
         keptFlips_.Reset(width, height);
     } else {
-        // The last judging (however it ended) set pixels in these rows only.
-        for (int y = std::max(0, flippedTop_); y <= std::min(height - 1, flippedBottom_); ++y)
+        // The calls that used it (however they ended) set pixels in these
+        // rows only.
+        for (int y = std::max(0, keptTop_); y <= std::min(height - 1, keptBottom_); ++y)
             std::memset(keptFlips_.Row(y), 0, static_cast<std::size_t>(keptFlips_.Stride()));
     }
-    flippedTop_ = INT32_MAX;
-    flippedBottom_ = -1;
+    keptTop_ = INT32_MAX;
+    keptBottom_ = -1;
     return keptFlips_;
 }
 
-void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent) {
+void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent,
+                         bool remember) {
     flips_ = &flips;
     flippedTop_ = INT32_MAX;
     flippedBottom_ = -1;
-    // Without figures asked for (the effect), every component judged in
-    // full is judged, inside an area or not, and the areas that hold text
-    // are remembered with their shares; the shares then pick the flips
-    // (Replay), and a later call on the same page with other shares needs
-    // nothing more.
-    remembering_ = areas == nullptr;
+    // Remembering, every component judged in full is judged, inside an
+    // area or not, and the areas that hold text are remembered with their
+    // shares; the shares then pick the flips (Replay), and a later call on
+    // the same page with other shares needs nothing more.
+    remembering_ = remember && areas == nullptr;
     remembered_.valid = false;
     remembered_.components.clear();
     remembered_.areas.clear();

@@ -38,6 +38,7 @@
 // millions of holes) is left as it is.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,9 +64,11 @@ public:
     // component order, skipping those inside an area already inverted (they
     // flip with it). Sets in `flips` (the page's size, white when given)
     // the pixels of the areas inverted; appends what it found to `areas`
-    // when given. Reports percentages fromPercent..toPercent. May throw
-    // std::bad_alloc and InvertedStopRequested.
-    void JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent);
+    // when given. Reports percentages fromPercent..toPercent. With
+    // `remember` (and no figures), the areas of text are remembered for
+    // Replay. May throw std::bad_alloc and InvertedStopRequested.
+    void JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent,
+                  bool remember = false);
     // The rows of the last JudgeAll's flips that may hold a pixel set
     // (none when top > bottom).
     int FlippedTop() const { return flippedTop_; }
@@ -191,6 +194,7 @@ private:
     BitImage *flips_ = nullptr;
     int flippedTop_ = 0, flippedBottom_ = -1;  // rows of flips_ with a pixel set
     BitImage keptFlips_;
+    int keptTop_ = INT32_MAX, keptBottom_ = -1;  // rows of keptFlips_ with a pixel set
     // The areas of text of the page judged last and what they flip.
     bool remembering_ = false;  // SetFlipped records spans instead of setting pixels
     struct RememberedArea {

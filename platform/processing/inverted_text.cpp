@@ -82,8 +82,12 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
         BitImage fresh;
         if (ctx.changed) fresh.Reset(page.width, page.height);
         BitImage &flips = ctx.changed ? fresh : judge.KeptFlips(page.width, page.height);
-        if (judge.Remembers(view, rule)) {
-            // The page judged last, other shares: its areas are known.
+        // A caller that asks for the changed pixels (the preview, which
+        // calls again on the same page as a marker of the share moves) has
+        // the areas of text remembered: the same page with other shares is
+        // then answered from them.
+        const bool remember = ctx.changed != nullptr;
+        if (remember && judge.Remembers(view, rule)) {
             progress.SetPercent(kJudgeEndPercent);
             judge.Replay(rule.minPercent, rule.maxPercent, flips, progress);
         } else {
@@ -93,9 +97,9 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
                     return kStopped;
                 progress.SetPercent(kLabelEndPercent);
                 judge.Start(labels, view, rule, progress);
-                judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent);
+                judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent, remember);
             }
-            judge.RememberPage();
+            if (remember) judge.RememberPage();
         }
         if (!ctx.progress.Report(100)) return kStopped;
         // The page is written only now, after the last chance to stop.

@@ -369,6 +369,23 @@ TEST(InvertedText, ACallStartsFromNothingWhateverTheCallBeforeFlipped) {
         ASSERT_EQ(Apply(b, Params(40, 30)), kDone);
         EXPECT_EQ(b, expected) << (stopFirst ? "after a stopped call" : "after a finished call");
     }
+    // Nor a call with a changed mask between two without: the first flips
+    // a block on the left, the one with a mask a block lower down, the last
+    // a block on the right in the rows of the first.
+    const TextBlock left{5, 10, 2, 6}, low{5, 75, 1, 6}, right{90, 14, 2, 6};
+    BitImage leftPage(180, 110), lowPage(180, 110), rightPage(180, 110), rightRead(180, 110);
+    DrawInverted(leftPage, left);
+    DrawInverted(lowPage, low);
+    DrawInverted(rightPage, right);
+    DrawText(rightRead, right);
+    BitImage a = leftPage, withMask = lowPage, b = rightPage;
+    ASSERT_EQ(Apply(a, Params(40, 20)), kDone);
+    Mask changed;
+    EffectContext masked;
+    masked.changed = &changed;
+    ASSERT_EQ(Apply(withMask, Params(40, 20), masked), kDone);
+    ASSERT_EQ(Apply(b, Params(40, 20)), kDone);
+    EXPECT_EQ(b, rightRead) << "after a call with a mask";
 }
 
 TEST(InvertedText, TheSamePageWithOtherSharesComesOutAsIfJudgedAfresh) {
@@ -429,19 +446,24 @@ TEST(InvertedText, StopLeavesThePageUnchanged) {
         }
     };
     // Judged from nothing, and again on the same page with other shares
-    // (the areas remembered from a call before).
+    // (the areas remembered from a call before that asked for the changed
+    // pixels, as a preview does).
     for (const bool again : {false, true}) {
+        Mask changed;
         auto prepare = [&] {
             ForgetInvertedPage();
             if (again) {
                 BitImage first = page;
-                ASSERT_EQ(Apply(first, Params(40, 30, 0, 90)), kDone);
+                EffectContext masked;
+                masked.changed = &changed;
+                ASSERT_EQ(Apply(first, Params(40, 30, 0, 90), masked), kDone);
             }
         };
         Counter count;
         EffectContext ctx;
         ctx.progress.fn = &Counter::Fn;
         ctx.progress.user = &count;
+        ctx.changed = &changed;
         BitImage work = page;
         prepare();
         ASSERT_EQ(Apply(work, Params(40, 30), ctx), kDone);

@@ -228,10 +228,13 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
 // bytes per component for the judge's marks, two rows of white spans for
 // each component the census follows (at most 600 bytes per column), and
 // for the components judged in full their runs (8 bytes each and 4 per
-// row) and the arrays of the largest, as InvertedJudgeBytes bounds them
-// from the white regions of its box, counted here by the census itself.
+// row), what is remembered of their areas of text (12 bytes per span
+// flipped, at most two per run and row, and their runs once more) and the
+// arrays of the largest, as InvertedJudgeBytes bounds them from the white
+// regions of its box, counted here by the census itself.
 struct JudgedInFull {
     int64_t runsAndRows = 0;    // of all the components judged in full
+    int64_t remembered = 0;     // the most their areas of text can keep
     int64_t largestArrays = 0;  // InvertedJudgeBytes of the largest
 };
 
@@ -259,6 +262,7 @@ JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
         const uint64_t arrays = InvertedJudgeBytes(c, counts.regions, counts.letterRegions);
         if (counts.letterHoles < 2 || arrays > kMostJudgedBytes) continue;
         judged.runsAndRows += 8 * int64_t{c.runCount} + 4 * (c.Height() + 1);
+        judged.remembered += 36 * int64_t{c.runCount} + 24 * (c.Height() + 1);
         judged.largestArrays = std::max(judged.largestArrays, static_cast<int64_t>(arrays));
     }
     return judged;
@@ -273,7 +277,7 @@ TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
         const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
         const JudgedInFull judged = JudgedInFullOn(page, ResolveInvertedRule(InvertedTextParams{}, kFallbackDpi));
         const int64_t bound = PageBytes(page) + kept + labels + 5 * runs + 600 * (int64_t{kWidth} + 2) +
-                              judged.runsAndRows + judged.largestArrays;
+                              judged.runsAndRows + judged.remembered + judged.largestArrays;
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
