@@ -37,6 +37,7 @@ constexpr int64_t kMinBodyLinePercent = 25;
 // given to pieces by their boxes (beyond, a piece counts as overlapped, and
 // a hole not on any body belongs to none).
 constexpr std::size_t kPiecesComparedByBox = 16;
+constexpr std::size_t kAreasComparedByBox = 64;  // areas remembered before, compared with a component's box
 constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
 constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
 
@@ -961,8 +962,10 @@ void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece, int bl
 void AreaJudge::Remember(const Component &c, std::size_t firstArea) {
     RememberedComponent rc{firstArea, remembered_.areas.size(), remembered_.own.size(), 0};
     // Its runs are kept for the test of whether an area remembered before
-    // holds it, when one's box meets its own (none can otherwise).
-    bool met = false;
+    // holds it, when one's box meets its own (none can otherwise); past a
+    // few areas they are kept without looking, so that a page of many
+    // small blocks costs no search of every pair.
+    bool met = firstArea > kAreasComparedByBox;
     for (std::size_t a = 0; a < firstArea && !met; ++a) {
         const RememberedArea &r = remembered_.areas[a];
         met = r.left <= c.right && c.left <= r.right && r.top <= c.bottom && c.top <= r.bottom;

@@ -106,7 +106,8 @@ private:
     };
 
     // The walk that counts each large component's holes (hole_census.h);
-    // marks in full_ those with two letter-sized holes or more.
+    // marks in full_ those with two letter-sized holes or more whose
+    // judging stays within kMostJudgedBytes.
     void CountHoles(bool keepCounts, int fromPercent, int toPercent);
     // The walk that gathers the runs of the components marked in full_.
     void GatherRuns(int fromPercent, int toPercent);
