@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "inverted_judge.h"
 #include "inverted_text.h"
 #include "lept_bridge.h"
 #include "pages.h"
@@ -52,11 +53,32 @@ void BM_InvertedText(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         BitImage work = page;
+        ks::ForgetInvertedPage();  // the whole work, not a refresh
         state.ResumeTiming();
         // The page's resolution doubles with its pixels.
         benchmark::DoNotOptimize(ks::InvertedText(ks::PageRecordOf(work, 300 * scale), params, ks::EffectContext{}));
     }
 }
+
+// A preview refresh: the same page again with the share's lower bound
+// moved (40 and 41 % in turn), the changed mask asked for.
+void BM_InvertedTextRefresh(benchmark::State &state) {
+    const int which = static_cast<int>(state.range(0)), scale = static_cast<int>(state.range(1));
+    const BitImage &page = Page(which, scale);
+    ks::InvertedTextParams params = Settings();
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BitImage work = page;
+        ks::Mask changed;
+        ks::EffectContext ctx;
+        ctx.changed = &changed;
+        params.minBlackPercent = 40 + (turn++ & 1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ks::InvertedText(ks::PageRecordOf(work, 300 * scale), params, ctx));
+    }
+}
+BENCHMARK(BM_InvertedTextRefresh)->ArgNames({"page", "scale"})->Args({0, 1})->Args({0, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvertedText)->ArgNames({"page", "scale"})->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})
     ->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstring>
 
+#include "hole_census.h"
+#include "labelled_rows.h"
 #include "square_opening.h"
 
 namespace ks {
@@ -33,8 +37,18 @@ constexpr int64_t kMinBodyLinePercent = 25;
 // given to pieces by their boxes (beyond, a piece counts as overlapped, and
 // a hole not on any body belongs to none).
 constexpr std::size_t kPiecesComparedByBox = 16;
+constexpr std::size_t kAreasComparedByBox = 64;  // areas remembered before, compared with a component's box
 constexpr uint32_t kWholeComponent = UINT32_MAX;  // the area judged is all of the component
 constexpr uint32_t kNotInBody = UINT32_MAX - 1;  // a hole whose first pixel is on no piece's body
+
+// Set bits of each byte value.
+constexpr struct BitCounts {
+    uint8_t n[256];
+    constexpr BitCounts() : n() {
+        for (int v = 0; v < 256; ++v) n[v] = static_cast<uint8_t>((v & 1) + ((v >> 1) & 1) + ((v >> 2) & 1) + ((v >> 3) & 1) + ((v >> 4) & 1) + ((v >> 5) & 1) + ((v >> 6) & 1) + ((v >> 7) & 1));
+    }
+    uint8_t operator[](unsigned v) const { return n[v]; }
+} kBitsInByte;
 
 template <class Box>
 int SidesTouched(const Box &g, int width, int height) {
@@ -78,38 +92,20 @@ void KeepAreaJudge(std::unique_ptr<AreaJudge> judge) { delete g_spareJudge.slot.
 void ReleaseInvertedBuffers() { delete g_spareJudge.slot.exchange(nullptr); }
 bool InvertedBuffersHeld() { return g_spareJudge.slot.load() != nullptr; }
 
-void AreaJudge::Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress) {
+void ForgetInvertedPage() {
+    std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
+    judge->Forget();
+    KeepAreaJudge(std::move(judge));
+}
+
+void AreaJudge::Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule,
+                      InvertedProgress &progress) {
     page_ = &page;
+    bits_ = bits;
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
-    const uint32_t n = page.ComponentCount(), runs = page.RunCount();
-    FillTicking(inside_, n, uint8_t{0}, *progress_);
-    // The runs of the components large enough to be judged, grouped by
-    // component with one counting sort, so that a component's runs are
-    // found without looking at anyone else's.
-    FillTicking(compStart_, static_cast<std::size_t>(n) + 1, 0u, *progress_);
-    for (uint32_t k = 0; k < n; ++k) {
-        const Component &c = page.Get(k);
-        const bool judged = c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
-        compStart_[k + 1] = compStart_[k] + (judged ? c.runCount : 0);
-    }
-    FillTicking(order_, compStart_[n], 0u, *progress_);
-    next_.assign(compStart_.begin(), compStart_.end() - 1);
-    // In the same pass, each run's row count: the black pixels of its row
-    // left of it.
-    FillTicking(before_, runs, 0u, *progress_);
-    const RowRun *all = page.Runs();
-    for (int y = 0; y < page.Height(); ++y) {
-        uint32_t sum = 0;
-        for (uint32_t r = page.RowBegin(y), e = page.RowEnd(y); r < e; ++r) {
-            before_[r] = sum;
-            sum += static_cast<uint32_t>(all[r].Length());
-            const uint32_t k = page.LabelOf(r);
-            if (compStart_[k + 1] != compStart_[k]) order_[next_[k]++] = r;
-        }
-        progress_->Tick(page.RowEnd(y) - page.RowBegin(y) + 1);
-    }
+    remembering_ = false;
 }
 
 bool AreaJudge::LetterSized(int w, int h) const {
@@ -118,49 +114,301 @@ bool AreaJudge::LetterSized(int w, int h) const {
 }
 
 int64_t AreaJudge::BlackInSpan(int y, int x0, int x1) const {
-    const RowRun *runs = page_->Runs();
-    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
-    const RowRun *first = std::partition_point(b, e, [x0](const RowRun &r) { return r.x1 < x0; });
-    const RowRun *last = std::partition_point(first, e, [x1](const RowRun &r) { return r.x0 <= x1; });
-    if (first == last) return 0;
-    const uint32_t f = static_cast<uint32_t>(first - runs), l = static_cast<uint32_t>(last - 1 - runs);
-    int64_t sum = static_cast<int64_t>(before_[l]) + runs[l].Length() - before_[f];
-    sum -= std::max(0, x0 - first->x0);
-    sum -= std::max(0, runs[l].x1 - x1);
+    // The page is not written while it is judged: its bits are counted.
+    const uint8_t *row = bits_.Row(y);
+    const int b0 = x0 >> 3, b1 = x1 >> 3;
+    const unsigned head = 0xFFu >> (x0 & 7), tail = (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+    if (b0 == b1) return kBitsInByte[row[b0] & head & tail];
+    int64_t sum = kBitsInByte[row[b0] & head] + kBitsInByte[row[b1] & tail];
+    int b = b0 + 1;
+    for (; b + 8 <= b1; b += 8) {
+        // Eight bytes at a time, counted in the word (no popcount
+        // instruction is assumed of the 32-bit build's processor).
+        uint64_t v;
+        std::memcpy(&v, row + b, sizeof v);
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        sum += static_cast<int64_t>((v * 0x0101010101010101ull) >> 56);
+    }
+    for (; b < b1; ++b) sum += kBitsInByte[row[b]];
+    progress_->Tick(static_cast<uint64_t>(b1 - b0) / 8 + 1);
     return sum;
 }
 
-void AreaJudge::MarkInside(int y, int x0, int x1, uint32_t self) {
-    const RowRun *runs = page_->Runs();
-    const RowRun *b = runs + page_->RowBegin(y), *e = runs + page_->RowEnd(y);
-    for (const RowRun *r = std::partition_point(b, e, [x0](const RowRun &q) { return q.x1 < x0; });
-         r != e && r->x0 <= x1; ++r) {
-        const uint32_t label = page_->LabelOf(static_cast<uint32_t>(r - runs));
-        if (label != self) inside_[label] = 1;
+void AreaJudge::SetFlipped(int y, int x0, int x1) {
+    if (remembering_) {
+        remembered_.spans.push_back(Run{y, x0, x1});
+        return;
     }
-    progress_->Tick();
+    flippedTop_ = std::min(flippedTop_, y);
+    flippedBottom_ = std::max(flippedBottom_, y);
+    if (flips_ == &keptFlips_) {
+        keptTop_ = std::min(keptTop_, y);
+        keptBottom_ = std::max(keptBottom_, y);
+    }
+    uint8_t *row = flips_->Row(y);
+    const int b0 = x0 >> 3, b1 = x1 >> 3;
+    for (int b = b0; b <= b1; ++b) {
+        unsigned bits = 0xFFu;
+        if (b == b0) bits &= 0xFFu >> (x0 & 7);
+        if (b == b1) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+        row[b] = static_cast<uint8_t>(row[b] | bits);
+    }
 }
 
-void AreaJudge::CollectOwnRuns(uint32_t i, const Component &c) {
-    StartRows(own_, c.Width(), c.Height());
-    own_.runs.reserve(c.runCount);
-    own_.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
-    ownPage_.clear();
-    ownPage_.reserve(c.runCount);
-    const RowRun *runs = page_->Runs();
-    int y = c.top;
-    for (uint32_t k = compStart_[i], e = compStart_[i + 1]; k < e; ++k) {
-        const uint32_t r = order_[k];
-        while (r >= page_->RowEnd(y)) {
-            own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
-            ++y;
-        }
-        own_.runs.push_back(RowRun{runs[r].x0 - c.left, runs[r].x1 - c.left});
-        ownPage_.push_back(r);
-        progress_->Tick();
+bool AreaJudge::AnyFlipped(int y, int x0, int x1) const {
+    const uint8_t *row = flips_->Row(y);
+    for (int b = x0 >> 3; b <= (x1 >> 3); ++b) {
+        unsigned bits = row[b];
+        if (b == (x0 >> 3)) bits &= 0xFFu >> (x0 & 7);
+        if (b == (x1 >> 3)) bits &= (0xFFu << (7 - (x1 & 7))) & 0xFFu;
+        if (bits != 0) return true;
     }
-    while (static_cast<int>(own_.rowStart.size()) <= own_.height)
-        own_.rowStart.push_back(static_cast<uint32_t>(own_.runs.size()));
+    return false;
+}
+
+bool AreaJudge::OwnRunsFlipped(const Component &c) const {
+    if (c.bottom < flippedTop_ || c.top > flippedBottom_) return false;
+    for (int y = std::max(0, flippedTop_ - c.top), end = std::min(own_.height, flippedBottom_ - c.top + 1); y < end; ++y) {
+        for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r)
+            if (AnyFlipped(c.top + y, own_.runs[r].x0 + c.left, own_.runs[r].x1 + c.left)) return true;
+        progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
+    }
+    return false;
+}
+
+namespace {
+
+constexpr uint8_t kFull = 1;  // full_: the component is judged in full
+constexpr uint32_t kNoSlot = UINT32_MAX, kGathered = UINT32_MAX - 1;
+
+// What judging a component in full holds at most, from its census (the
+// bound of docs/reliability.md): per run of it and per row, its own runs,
+// the white spans between them, the filled shape and its opening, the bays'
+// spans (room for three times the spans while an array grows) and their
+// labels; per white region of its box, its piece record, figures and hole
+// lists; per letter-sized region, its letter records and grid entries.
+constexpr uint64_t kJudgeBytesPerSpan = 64, kJudgeBytesPerRegion = 96, kJudgeBytesPerLetter = 64;
+
+uint64_t JudgeBytes(const Component &c, const HoleCensus::Counts &counts) {
+    return kJudgeBytesPerSpan * (uint64_t{c.runCount} + static_cast<uint64_t>(c.Height()) + 1) +
+           kJudgeBytesPerRegion * counts.regions + kJudgeBytesPerLetter * counts.letterRegions;
+}
+
+// The same for any white the component may have: a row has at most one
+// white span more than runs, and each span may start a region.
+uint64_t JudgeBytesAtMost(const Component &c) {
+    HoleCensus::Counts most;
+    most.regions = most.letterRegions = uint64_t{c.runCount} + static_cast<uint64_t>(c.Height());
+    return JudgeBytes(c, most);
+}
+
+}  // namespace
+
+uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t letterRegions) {
+    HoleCensus::Counts counts;
+    counts.regions = regions;
+    counts.letterRegions = letterRegions;
+    return JudgeBytes(c, counts);
+}
+
+void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
+    const uint32_t n = page_->ComponentCount();
+    FillTicking(full_, n, uint8_t{0}, *progress_);
+    FillTicking(slot_, n, kNoSlot, *progress_);
+    if (keepCounts) FillTicking(counted_, n, Counted{}, *progress_);
+    // Only components that may hold a hole are followed: a box at least
+    // 3 x 3, and when no figures are asked for, one that may hold a
+    // letter-sized hole (what decides whether it is judged in full).
+    const int leastHeight = keepCounts ? 3 : rule_.minLetterHeight + 2;
+    std::vector<uint8_t> &followed = full_;  // 2: followed, turned into kFull or 0 as each closes
+    constexpr uint8_t kFollowed = 2;
+    walkRows_.clear();  // the rows of the components followed
+    for (uint32_t k = 0; k < n; ++k) {
+        const Component &c = page_->Get(k);
+        if (c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight && c.Width() >= 3 &&
+            c.Height() >= leastHeight) {
+            followed[k] = kFollowed;
+            AddWalkRows(c.top, c.bottom);
+        }
+        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
+    }
+    // With figures asked for, every component's first pixel is noted too.
+    if (keepCounts) walkRows_.assign(1, {0, page_->Height() - 1});
+    HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
+    std::vector<uint32_t> slotComp;  // the component followed in each census slot
+    auto run = [&](int y, const RowRun &r, uint32_t k) {
+        if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
+        if (followed[k] != kFollowed || slot_[k] == kGathered) return;
+        if (slot_[k] == kNoSlot) {
+            const Component &c = page_->Get(k);
+            slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
+            if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
+            slotComp[slot_[k]] = k;
+        }
+        census.AddRun(slot_[k], y, r.x0, r.x1);
+    };
+    WalkRows(fromPercent, toPercent, run, [&](int y) {
+        const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
+            const uint32_t k = slotComp[slot];
+            const Component &c = page_->Get(k);
+            // Two letter-sized holes at least, and arrays within bounds. A
+            // component whose bound holds for any white it may have is
+            // known as soon as its second letter-sized hole closes.
+            const bool anyWhiteFits = JudgeBytesAtMost(c) <= kMostJudgedBytes;
+            const bool full = counts.letterHoles >= 2 && (anyWhiteFits || JudgeBytes(c, counts) <= kMostJudgedBytes);
+            if (!last && !(full && anyWhiteFits && !keepCounts)) return false;
+            slot_[k] = full ? kGathered : kNoSlot;
+            full_[k] = full ? kFull : 0;
+            if (keepCounts) counted_[k].holes = counts.holes, counted_[k].holePixels = counts.holePixels;
+            return true;
+        });
+        progress_->Tick(work);
+    });
+}
+
+void AreaJudge::AddWalkRows(int top, int bottom) {
+    // Components come in order of their top rows: a span either joins the
+    // last one or starts after it.
+    if (!walkRows_.empty() && top <= walkRows_.back().second + 1) {
+        walkRows_.back().second = std::max(walkRows_.back().second, bottom);
+    } else {
+        walkRows_.emplace_back(top, bottom);
+    }
+}
+
+template <class OnRun, class RowEnd>
+void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd) {
+    LabelledRowWalk walk(*page_, bits_);
+    for (const auto &span : walkRows_) {
+        // Rows between spans are skipped where the walk may start again
+        // (the page's runs kept, or a white row above), else walked by.
+        if (walk.Row() < span.first - 1 && walk.MayStartAt(span.first)) walk.StartAt(span.first);
+        while (walk.Row() < span.second && walk.Next()) {
+            const int y = walk.Row();
+            if (y >= span.first) {
+                const RowRun *runs = walk.Runs();
+                const uint32_t *comps = walk.Components();
+                for (uint32_t j = 0, m = walk.Count(); j < m; ++j) run(y, runs[j], comps[j]);
+                rowEnd(y);
+            }
+            if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+            progress_->Tick(walk.Count() + 1);
+        }
+    }
+}
+
+void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
+    const uint32_t n = page_->ComponentCount();
+    uint32_t count = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (full_[k] == kFull) slot_[k] = count++;
+        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
+    }
+    gathered_.resize(count);
+    if (count == 0) return;
+    walkRows_.clear();
+    for (uint32_t k = 0; k < n; ++k) {
+        if (full_[k] != kFull) continue;
+        const Component &c = page_->Get(k);
+        AddWalkRows(c.top, c.bottom);
+        RunRows &rows = gathered_[slot_[k]];
+        rows.width = c.Width();
+        rows.height = c.Height();
+        rows.runs.clear();
+        rows.runs.reserve(c.runCount);
+        rows.rowStart.clear();
+        rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
+        rows.rowStart.push_back(0);
+    }
+    auto run = [&](int y, const RowRun &r, uint32_t k) {
+        if (full_[k] != kFull) return;
+        const Component &c = page_->Get(k);
+        RunRows &rows = gathered_[slot_[k]];
+        while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
+            rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+        rows.runs.push_back(RowRun{r.x0 - c.left, r.x1 - c.left});
+    };
+    WalkRows(fromPercent, toPercent, run, [](int) {});
+    for (RunRows &rows : gathered_)
+        while (static_cast<int>(rows.rowStart.size()) <= rows.height)
+            rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+}
+
+BitImage &AreaJudge::KeptFlips(int width, int height) {
+    if (keptFlips_.Width() != width || keptFlips_.Height() != height) {
+        keptFlips_.Reset(width, height);
+    } else {
+        // The calls that used it (however they ended) set pixels in these
+        // rows only.
+        for (int y = std::max(0, keptTop_); y <= std::min(height - 1, keptBottom_); ++y)
+            std::memset(keptFlips_.Row(y), 0, static_cast<std::size_t>(keptFlips_.Stride()));
+    }
+    keptTop_ = INT32_MAX;
+    keptBottom_ = -1;
+    return keptFlips_;
+}
+
+void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent,
+                         bool remember) {
+    flips_ = &flips;
+    flippedTop_ = INT32_MAX;
+    flippedBottom_ = -1;
+    // Remembering, every component judged in full is judged, inside an
+    // area or not, and the areas that hold text are remembered with their
+    // shares; the shares then pick the flips (Replay), and a later call on
+    // the same page with other shares needs nothing more.
+    remembering_ = remember && areas == nullptr;
+    remembered_.valid = false;
+    remembered_.components.clear();
+    remembered_.areas.clear();
+    remembered_.spans.clear();
+    remembered_.own.clear();
+    const int span = toPercent - fromPercent;
+    const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
+    CountHoles(areas != nullptr, fromPercent, countEnd);
+    GatherRuns(countEnd, gatherEnd);
+    const uint32_t n = page_->ComponentCount();
+    for (uint32_t k = 0; k < n; ++k) {
+        progress_->SetPercent(StagePercent(gatherEnd, toPercent, k, n));
+        progress_->Tick();
+        const Component &c = page_->Get(k);
+        if (c.Width() < rule_.minWidth || c.Height() < rule_.minHeight) continue;
+        if (full_[k] != kFull) {
+            // Fewer than two letter-sized holes: a letter in a line needs
+            // another enclosed letter beside it, so the component is not
+            // text; or more to judge than the judge's bound (a page-sized
+            // pattern of millions of holes), left as it is. Its figures
+            // come from the census.
+            if (areas == nullptr) continue;
+            const Counted &counts = counted_[k];
+            if (flips_->Get(counts.firstX, c.top)) continue;  // inside an area inverted before
+            InvertedArea a;
+            a.left = c.left, a.top = c.top, a.right = c.right, a.bottom = c.bottom;
+            a.pixels = c.pixels + counts.holePixels;
+            a.blackPixels = c.pixels;
+            a.holes = static_cast<int>(counts.holes);
+            a.blackPercent = static_cast<int>(a.blackPixels * 100 / a.pixels);
+            a.shareOk = a.blackPercent >= rule_.minPercent && a.blackPercent <= rule_.maxPercent;
+            areas->push_back(a);
+            continue;
+        }
+        // The runs are lent to the judging and given back, so that their
+        // arrays serve the next call (a preview refresh) too.
+        std::swap(own_, gathered_[slot_[k]]);
+        const std::size_t areasBefore = remembered_.areas.size();
+        if (remembering_ || !OwnRunsFlipped(c)) Judge(k, areas);
+        if (remembered_.areas.size() > areasBefore) Remember(c, areasBefore);
+        std::swap(own_, gathered_[slot_[k]]);
+    }
+    if (remembering_) {
+        remembering_ = false;
+        Replay(rule_.minPercent, rule_.maxPercent, flips, *progress_);
+        remembered_.width = bits_.width;
+        remembered_.height = bits_.height;
+        remembered_.rule = rule_;
+    }
 }
 
 void AreaJudge::CollectGaps() {
@@ -410,10 +658,9 @@ void AreaJudge::AssignHoles() {
     progress_->Tick(whites);
 }
 
-void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips) {
+void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
     const Component &c = page_->Get(i);
-    progress_->Tick(c.runCount);
-    CollectOwnRuns(i, c);
+    progress_->Tick(own_.runs.size());
     CollectGaps();
     progress_->Tick(gaps_.runs.size());
     whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
@@ -448,20 +695,12 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
         return;
     }
     for (int y = 0; y < gaps_.height; ++y) {
-        // The row's gaps and runs alternate; a gap before the first run
-        // shifts the count by one.
-        const uint32_t firstOwn = own_.RowBegin(y);
-        const uint32_t lead = firstOwn < own_.RowEnd(y) && own_.runs[firstOwn].x0 > 0 ? 1 : 0;
         for (uint32_t g = gaps_.RowBegin(y), e = gaps_.RowEnd(y); g < e; ++g) {
             const uint32_t k = whiteLabels_.LabelOf(g);
             progress_->Tick();
-            // A hole's span lies between two runs of the component: the page's
-            // black between them, from the running counts of the row.
-            if (isHole_[k]) {
-                const uint32_t left = firstOwn + (g - gaps_.RowBegin(y)) - lead;
-                const uint32_t a = ownPage_[left], b = ownPage_[left + 1];
-                holeBlack_[k] += static_cast<int64_t>(before_[b]) - before_[a] - page_->Runs()[a].Length();
-            }
+            // A hole's span lies between two runs of the component: the
+            // page's black in it.
+            if (isHole_[k]) holeBlack_[k] += BlackInSpan(c.top + y, gaps_.runs[g].x0 + c.left, gaps_.runs[g].x1 + c.left);
         }
     }
     progress_->Tick(gaps_.runs.size());
@@ -473,7 +712,7 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     if (pieces_.size() == 1 && pieces_[0].left == 0 && pieces_[0].top == 0 && pieces_[0].right == whole.right &&
         pieces_[0].bottom == whole.bottom) {
         // Its body is all of it: the area is the component.
-        if (all.Inverted()) FlipBox(i, c, whole, kWholeComponent, flips);
+        if (Flips(all)) FlipBox(c, whole, kWholeComponent, all.blackPercent);
         if (areas != nullptr) areas->push_back(all);
         return;
     }
@@ -485,27 +724,43 @@ void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<
     // piece cut from a picture is not trusted on its own.
     AssignHoles();
     pieceAreas_.clear();
+    judgeable_.assign(pieces_.size(), 0);
+    decided_.assign(pieces_.size(), 0);
     bool shapedPiece = false;
+    // The component's verdict needs a piece of a block's shape only when
+    // its letters are in lines and lack counters; otherwise it is known now,
+    // and so is each piece's as soon as it is judged (a piece of a block's
+    // shape never needs the component's): it is flipped at once, while its
+    // bays are at hand.
+    const bool verdictKnown = !all.lettersOk || all.countersOk;
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         const Box &b = pieces_[p];
         InvertedArea a;
-        if (Judgeable(p))
+        judgeable_[p] = Judgeable(p);
+        if (judgeable_[p])
             JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1], a);
-        pieceAreas_.push_back(a);
         shapedPiece = shapedPiece || (a.lettersOk && a.blockShaped);
+        if (judgeable_[p] && (verdictKnown || a.blockShaped)) {
+            a.text = a.text && (all.lettersOk || a.blockShaped);
+            if (Flips(a)) FlipBox(c, b, p, a.blackPercent);
+            decided_[p] = 1;
+        }
+        pieceAreas_.push_back(a);
     }
     const bool componentText = all.lettersOk && (all.countersOk || shapedPiece);
     for (uint32_t p = 0; p < pieces_.size(); ++p) {
         InvertedArea &a = pieceAreas_[p];
         const Box &b = pieces_[p];
-        if (!Judgeable(p)) continue;
-        a.text = a.text && (componentText || a.blockShaped);
-        if (a.Inverted()) {
-            // The judging of the box is done again to rebuild its bays.
-            InvertedArea again;
-            JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p], pieceHoles_.data() + pieceHoleStart_[p + 1],
-                     again);
-            FlipBox(i, c, b, p, flips);
+        if (!judgeable_[p]) continue;
+        if (!decided_[p]) {
+            a.text = a.text && (componentText || a.blockShaped);
+            if (Flips(a)) {
+                // The judging of the box is done again to rebuild its bays.
+                InvertedArea again;
+                JudgeBox(c, b, p, pieceHoles_.data() + pieceHoleStart_[p],
+                         pieceHoles_.data() + pieceHoleStart_[p + 1], again);
+                FlipBox(c, b, p, a.blackPercent);
+            }
         }
         if (areas != nullptr) areas->push_back(a);
     }
@@ -521,6 +776,33 @@ bool AreaJudge::Judgeable(uint32_t p) const {
         letters += LetterSized(h.Width(), h.Height());
     }
     return letters >= 2;
+}
+
+void AreaJudge::TakeBays(const Component &c, const Box &b, const SpanLabels &labels, const RunRows &rows,
+                         bool ofComponent) {
+    // Spans of `rows` are in box coordinates (the component's box: b is all of it).
+    const uint32_t count = labels.Count();
+    FillTicking(bayBlack_, count, int64_t{0}, *progress_);
+    FillTicking(bayTaken_, count, uint8_t{0}, *progress_);
+    const std::size_t before = letters_.size();
+    for (uint32_t k = 0; k < count; ++k) {
+        const SpanLabels::Piece &g = labels.Get(k);
+        progress_->Tick();
+        if ((ofComponent && isHole_[k]) || SidesTouched(g, b.Width(), b.Height()) != 1 ||
+            !LetterSized(g.Width(), g.Height()))
+            continue;
+        bayTaken_[k] = 1;  // a candidate; taken below when lined
+        letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
+        letterLabel_.push_back(k);
+    }
+    if (letters_.size() == before) return;
+    const int x = c.left + b.left, y0 = c.top + b.top;
+    for (int y = 0; y < rows.height; ++y)
+        for (uint32_t g = rows.RowBegin(y), e = rows.RowEnd(y); g < e; ++g) {
+            const uint32_t k = labels.LabelOf(g);
+            progress_->Tick();
+            if (bayTaken_[k]) bayBlack_[k] += BlackInSpan(y0 + y, rows.runs[g].x0 + x, rows.runs[g].x1 + x);
+        }
 }
 
 void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes,
@@ -568,42 +850,29 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     progress_->Tick(static_cast<uint64_t>(holesEnd - holes));
     // Bays: letter-sized white of the box open to exactly one of its sides.
     // (The white of other holes of the component in the box, outside this
-    // area, is not a bay.)
-    StartRows(bayRows_, b.Width(), b.Height());
-    for (int y = b.top; y <= b.bottom; ++y) {
-        const auto span = SpansIn(gaps_, y, b.left, b.right);
-        openRow_.clear();
-        for (const RowRun *g = span.first; g != span.second; ++g)
-            if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))]) openRow_.push_back(*g);
-        ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
-        for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
-        progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
-        bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
-    }
-    progress_->Tick(bayRows_.runs.size());
-    bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
+    // area, is not a bay.) In the component's own box they are its white
+    // regions that are not holes, labelled already; a piece's box has
+    // white of its own, cut by its edges and the other pieces' bodies.
     const std::size_t enclosedLetters = letters_.size();
-    const uint32_t bayCount = bayLabels_.Count();
-    bayBlack_.assign(bayCount, 0);
-    bayTaken_.assign(bayCount, 0);
-    for (uint32_t k = 0; k < bayCount; ++k) {
-        const SpanLabels::Piece &g = bayLabels_.Get(k);
-        progress_->Tick();
-        if (SidesTouched(g, b.Width(), b.Height()) != 1 || !LetterSized(g.Width(), g.Height())) continue;
-        bayTaken_[k] = 1;  // a candidate; taken below when lined
-        letters_.push_back(LetterBox{g.left + b.left, g.top + b.top, g.right + b.left, g.bottom + b.top, false});
-        letterLabel_.push_back(k);
-    }
-    if (letters_.size() > enclosedLetters) {
-        for (int y = 0; y < bayRows_.height; ++y)
-            for (uint32_t g = bayRows_.RowBegin(y), e = bayRows_.RowEnd(y); g < e; ++g) {
-                const uint32_t k = bayLabels_.LabelOf(g);
-                progress_->Tick();
-                if (bayTaken_[k])
-                    bayBlack_[k] += BlackInSpan(c.top + b.top + y, bayRows_.runs[g].x0 + b.left + c.left,
-                                                bayRows_.runs[g].x1 + b.left + c.left);
-            }
+    baysAreWhite_ = piece == kWholeComponent;
+    if (baysAreWhite_) {
+        TakeBays(c, b, whiteLabels_, gaps_, true);
+    } else {
+        StartRows(bayRows_, b.Width(), b.Height());
+        for (int y = b.top; y <= b.bottom; ++y) {
+            const auto span = SpansIn(gaps_, y, b.left, b.right);
+            openRow_.clear();
+            for (const RowRun *g = span.first; g != span.second; ++g)
+                if (!isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))])
+                    openRow_.push_back(*g);
+            ClipToPiece(openRow_.data(), openRow_.data() + openRow_.size(), y, b, piece, rowSpans_);
+            for (const RowRun &g : rowSpans_) bayRows_.runs.push_back(RowRun{g.x0 - b.left, g.x1 - b.left});
+            progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+            bayRows_.rowStart.push_back(static_cast<uint32_t>(bayRows_.runs.size()));
+        }
         progress_->Tick(bayRows_.runs.size());
+        bayLabels_.Label(bayRows_, Connectivity::kFour, *progress_);
+        TakeBays(c, b, bayLabels_, bayRows_, false);
     }
     lines_.Find(letters_, rule_.minLetterHeight, lined_, *progress_);
     // The letter counts.
@@ -616,7 +885,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         if (bay) bayTaken_[k] = lined_[p];
         if (!lined_[p]) continue;
         const LetterBox &h = letters_[p];
-        const int64_t pixels = bay ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
+        const int64_t pixels = bay && !baysAreWhite_ ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
         const int64_t ink = bay ? bayBlack_[k] : holeBlack_[k];
         if (bay) {
             ++a.holes;
@@ -658,33 +927,151 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
     lastHolesEnd_ = holesEnd;
 }
 
-void AreaJudge::FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips) {
+void AreaJudge::FlipBox(const Component &c, const Box &b, uint32_t piece, int blackPercent) {
+    if (remembering_)
+        remembered_.areas.push_back(RememberedArea{c.left + b.left, c.top + b.top, c.left + b.right, c.top + b.bottom,
+                                                   blackPercent, remembered_.spans.size(), 0});
     // The component's pixels in the box, the area's holes, the bays taken
     // (as the last JudgeBox of this box left them); what lies inside them
-    // flips with the area.
+    // flips with the area, and a component found in them later is not
+    // judged (OwnRunsFlipped).
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHoleOfArea;
     for (int y = b.top; y <= b.bottom; ++y) {
         const int py = c.top + y;
         progress_->Tick();
         const auto ownSpan = SpansIn(own_, y, b.left, b.right);
         ClipToPiece(ownSpan.first, ownSpan.second, y, b, piece, rowSpans_);
-        if (flips != nullptr)
-            for (const RowRun &r : rowSpans_) flips->push_back(Run{py, r.x0 + c.left, r.x1 + c.left});
+        for (const RowRun &r : rowSpans_) SetFlipped(py, r.x0 + c.left, r.x1 + c.left);
         const auto gapSpan = SpansIn(gaps_, y, b.left, b.right);
         for (const RowRun *g = gapSpan.first; g != gapSpan.second; ++g) {
-            if (isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))] != kHoleOfArea) continue;
-            const int x0 = g->x0 + c.left, x1 = g->x1 + c.left;
-            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
-            MarkInside(py, x0, x1, i);
+            const uint32_t k = whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()));
+            if (isHole_[k] != kHoleOfArea && !(baysAreWhite_ && !isHole_[k] && bayTaken_[k])) continue;
+            SetFlipped(py, g->x0 + c.left, g->x1 + c.left);
         }
-        for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
-            if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
-            const int x0 = bayRows_.runs[g].x0 + b.left + c.left, x1 = bayRows_.runs[g].x1 + b.left + c.left;
-            if (flips != nullptr) flips->push_back(Run{py, x0, x1});
-            MarkInside(py, x0, x1, i);
-        }
+        if (!baysAreWhite_)
+            for (uint32_t g = bayRows_.RowBegin(y - b.top), e = bayRows_.RowEnd(y - b.top); g < e; ++g) {
+                if (!bayTaken_[bayLabels_.LabelOf(g)]) continue;
+                SetFlipped(py, bayRows_.runs[g].x0 + b.left + c.left, bayRows_.runs[g].x1 + b.left + c.left);
+            }
+        progress_->Tick(rowSpans_.size() + static_cast<uint64_t>(gapSpan.second - gapSpan.first));
     }
     for (const uint32_t *m = lastHoles_; m != lastHolesEnd_; ++m) isHole_[*m] = kHole;
+    if (remembering_) remembered_.areas.back().spanEnd = remembered_.spans.size();
+}
+
+void AreaJudge::Remember(const Component &c, std::size_t firstArea) {
+    RememberedComponent rc{firstArea, remembered_.areas.size(), remembered_.own.size(), 0};
+    // Its runs are kept for the test of whether an area remembered before
+    // holds it, when one's box meets its own (none can otherwise); past a
+    // few areas they are kept without looking, so that a page of many
+    // small blocks costs no search of every pair.
+    bool met = firstArea > kAreasComparedByBox;
+    for (std::size_t a = 0; a < firstArea && !met; ++a) {
+        const RememberedArea &r = remembered_.areas[a];
+        met = r.left <= c.right && c.left <= r.right && r.top <= c.bottom && c.top <= r.bottom;
+    }
+    if (met)
+        for (int y = 0; y < own_.height; ++y) {
+            for (uint32_t r = own_.RowBegin(y), e = own_.RowEnd(y); r < e; ++r)
+                remembered_.own.push_back(Run{c.top + y, own_.runs[r].x0 + c.left, own_.runs[r].x1 + c.left});
+            progress_->Tick(own_.RowEnd(y) - own_.RowBegin(y) + 1);
+        }
+    rc.ownEnd = remembered_.own.size();
+    remembered_.components.push_back(rc);
+}
+
+AreaJudge::PageHash AreaJudge::HashOf(const BitView &bits) {
+    // A hash of every pixel in four lanes (a word of a row to each in
+    // turn, so that a processor works on the four at once), with a key
+    // drawn once per process so that no page can be made on purpose to look
+    // like another; the bits past a row's last pixel left out. The 256 bits
+    // of the lanes are folded into two words: pages that differ give the
+    // same pair with a chance of about 2^-128.
+    static const uint64_t key = [] {
+        uint64_t k = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        k ^= static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&k));
+        return k * 0x9E3779B97F4A7C15ull | 1u;
+    }();
+    constexpr uint64_t kP1 = 0x87C37B91114253D5ull, kP2 = 0x4CF5AD432745937Full, kP3 = 0xFF51AFD7ED558CCDull;
+    auto rotl = [](uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
+    auto step = [&](uint64_t h, uint64_t w) { return rotl(h ^ (w * kP1), 31) * kP2; };
+    uint64_t lane[4] = {key, ~key, key ^ kP3, key + kP1};
+    const std::size_t bytes = bits.RowBytes(), words = bytes / 8, rest = bytes % 8;
+    const unsigned tail = bits.width % 8 != 0 ? (0xFF00u >> (bits.width % 8)) & 0xFFu : 0xFFu;
+    for (int y = 0; y < bits.height; ++y) {
+        const uint8_t *row = bits.Row(y);
+        // The row's last bytes with its pad bits cleared, as a word of its own.
+        uint8_t end[16] = {};
+        const std::size_t whole = rest == 0 && words > 0 ? words - 1 : words;  // words read as they are
+        std::memcpy(end, row + 8 * whole, bytes - 8 * whole);
+        end[bytes - 8 * whole - 1] = static_cast<uint8_t>(end[bytes - 8 * whole - 1] & tail);
+        std::size_t i = 0;
+        for (; i + 4 <= whole; i += 4)
+            for (int l = 0; l < 4; ++l) {
+                uint64_t w;
+                std::memcpy(&w, row + 8 * (i + static_cast<std::size_t>(l)), 8);
+                lane[l] = step(lane[l], w);
+            }
+        for (; i < whole; ++i) {
+            uint64_t w;
+            std::memcpy(&w, row + 8 * i, 8);
+            lane[i & 3] = step(lane[i & 3], w);
+        }
+        uint64_t e0, e1;
+        std::memcpy(&e0, end, 8);
+        std::memcpy(&e1, end + 8, 8);
+        lane[0] = step(lane[0], e0 ^ static_cast<uint64_t>(y));
+        lane[1] = step(lane[1], e1);
+    }
+    auto fold = [&](uint64_t h) { return (h ^ (h >> 33)) * kP3; };
+    PageHash h;
+    h.a = fold(fold(lane[0]) ^ rotl(lane[1], 17) ^ rotl(lane[2], 29) * kP1 ^ lane[3]);
+    h.b = fold(fold(lane[3] * kP2) ^ rotl(lane[2], 41) ^ rotl(lane[0], 7) * kP2 ^ lane[1]);
+    return h;
+}
+
+bool AreaJudge::Remembers(const BitView &bits, const InvertedRule &rule) {
+    const Remembered &r = remembered_;
+    lastHash_ = HashOf(bits);
+    return r.valid && bits.width == r.width && bits.height == r.height && rule.minWidth == r.rule.minWidth &&
+           rule.minHeight == r.rule.minHeight && rule.minLetterHeight == r.rule.minLetterHeight &&
+           rule.maxLetterHeight == r.rule.maxLetterHeight && rule.blockCoreSide == r.rule.blockCoreSide &&
+           lastHash_.a == r.hash.a && lastHash_.b == r.hash.b;
+}
+
+void AreaJudge::Replay(int minPercent, int maxPercent, BitImage &flips, InvertedProgress &progress) {
+    progress_ = &progress;
+    flips_ = &flips;
+    flippedTop_ = INT32_MAX;
+    flippedBottom_ = -1;
+    // In component order, as they were judged: a component with a pixel in
+    // an area flipped before is inside it and flips with it.
+    for (const RememberedComponent &rc : remembered_.components) {
+        progress_->Tick();
+        bool inside = false;
+        for (std::size_t r = rc.ownBegin; r < rc.ownEnd && !inside; ++r) {
+            const Run &run = remembered_.own[r];
+            inside = run.y >= flippedTop_ && run.y <= flippedBottom_ && AnyFlipped(run.y, run.x0, run.x1);
+        }
+        progress_->Tick(rc.ownEnd - rc.ownBegin);
+        if (inside) continue;
+        for (std::size_t a = rc.areaBegin; a < rc.areaEnd; ++a) {
+            const RememberedArea &area = remembered_.areas[a];
+            if (area.blackPercent < minPercent || area.blackPercent > maxPercent) continue;
+            for (std::size_t s = area.spanBegin; s < area.spanEnd; ++s)
+                SetFlipped(remembered_.spans[s].y, remembered_.spans[s].x0, remembered_.spans[s].x1);
+            progress_->Tick(area.spanEnd - area.spanBegin);
+        }
+    }
+}
+
+void AreaJudge::RememberPage() {
+    remembered_.hash = lastHash_;
+    remembered_.valid = true;
+}
+
+void AreaJudge::Forget() {
+    remembered_ = Remembered{};
 }
 
 }  // namespace ks

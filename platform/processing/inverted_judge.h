@@ -2,26 +2,43 @@
 // page's one labelling and decides, component by component, which areas
 // are blocks of white-on-black text and which pixels they cover.
 //
-// Per component (its own runs found from the page's labelling, grouped
-// once for the page, so each run is looked at for its own component only):
-//   1. the white of its box, as the spans its runs leave in each row,
+// Over the whole page, in two walks down its rows (labelled_rows.h: the
+// runs the labelling kept, or the page read again), only through the rows
+// of the components they serve:
+//   1. the census (hole_census.h) counts the holes of each large component
+//      that may hold a letter-sized one, two rows of white at a time; a
+//      component with fewer than two letter-sized holes is not text and is
+//      decided there, without any array of its own (a checkerboard of
+//      millions of one-pixel holes costs two rows);
+//   2. the runs of the others, those judged in full, are gathered.
+// Then in component order, for each component judged in full:
+//   3. the white of its box, as the spans its runs leave in each row,
 //      labelled 4-connected: holes (enclosed) and the white open to the
 //      box's edges;
-//   2. its filled shape (its runs and its holes) opened by a square of
+//   4. its filled shape (its runs and its holes) opened by a square of
 //      kBlockCoreThousandths: the block's solid body, without the thin
 //      strokes of text that merely touch it (a descender of the line above
 //      reaching the block's top). Each piece of the opening whose box is
 //      large enough is an area of its own;
-//   3. per area: its holes (inside the area's box), its bays (letter-sized
-//      white open to one side of the box), the letter-in-lines test
+//   5. per area: its holes (inside the area's box), its bays (letter-sized
+//      white open to one side of the box; in the component's own box, its
+//      white regions that are not holes), the letter-in-lines test
 //      (letter_lines.h), the shape test and the black share.
-// An inverted area's pixels are the component's pixels inside its box,
-// its holes and the bays taken; components inside them are flipped with it
-// and not judged again. Black counted inside holes and bays comes from a
-// per-row running count of the page's black pixels, never from walking the
-// runs inside a hole, so nested content costs nothing per enclosing area.
+// An inverted area's pixels, the component's pixels inside its box, its
+// holes and the bays taken, are set in a bit image of the page (so a pixel
+// two areas claim flips once, and the image becomes the changed mask). A
+// component with a pixel in it lies in an area inverted before and is not
+// judged: it flips with that area. Black counted inside holes and bays is
+// read from the page's bits, which are not written while it is judged.
+//
+// Memory (docs/reliability.md): beyond the labelling, a byte and a word per
+// component, the census's two rows, and for the components judged in full
+// their runs and the arrays of one of them, which a component may take
+// only within kMostJudgedBytes: a larger one (a page-sized pattern of
+// millions of holes) is left as it is.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,20 +53,46 @@ namespace ks {
 
 class AreaJudge {
 public:
-    // Starts judging `page`, which must stay labelled (and `progress` alive)
-    // until the judging ends. The working arrays of an earlier page are
-    // kept and reused. May throw std::bad_alloc and InvertedStopRequested.
-    void Start(const RunLabels &page, const InvertedRule &rule, InvertedProgress &progress);
+    // Starts judging `bits`, labelled in `page` (with its runs or without:
+    // the judge walks the page's rows either way, LabelledRowWalk). Both
+    // must stay unchanged (and `progress` alive) until the judging ends.
+    // The working arrays of an earlier page are kept and reused. May throw
+    // std::bad_alloc and InvertedStopRequested.
+    void Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule, InvertedProgress &progress);
 
-    // True when component i lies in an area already inverted (it is
-    // flipped with it and not judged again).
-    bool Inside(uint32_t i) const { return inside_[i] != 0; }
-
-    // Judges component i (one at least as large as the rule's least size);
-    // appends what it found to `areas` when given, and
-    // the spans of the areas inverted (page coordinates) to `flips` when
-    // given. May throw std::bad_alloc and InvertedStopRequested.
-    void Judge(uint32_t i, std::vector<InvertedArea> *areas, std::vector<Run> *flips);
+    // Judges every component at least as large as the rule's least size, in
+    // component order, skipping those inside an area already inverted (they
+    // flip with it). Sets in `flips` (the page's size, white when given)
+    // the pixels of the areas inverted; appends what it found to `areas`
+    // when given. Reports percentages fromPercent..toPercent. With
+    // `remember` (and no figures), the areas of text are remembered for
+    // Replay. May throw std::bad_alloc and InvertedStopRequested.
+    void JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent,
+                  bool remember = false);
+    // The rows of the last JudgeAll's flips that may hold a pixel set
+    // (none when top > bottom).
+    int FlippedTop() const { return flippedTop_; }
+    int FlippedBottom() const { return flippedBottom_; }
+    // Whether `bits` and the rule's sizes are those of the last judging of
+    // the effect that went to its end (the percentages may differ): the
+    // areas that hold text are remembered, with their shares, and Replay
+    // gives the flips of other percentages without judging again (a
+    // preview refresh moves a marker of the share).
+    bool Remembers(const BitView &bits, const InvertedRule &rule);
+    // Sets in `flips` (white) the remembered areas whose share lies within
+    // minPercent..maxPercent, in component order, those inside an area
+    // flipped before left out; the page and its labelling are not read.
+    // May throw InvertedStopRequested.
+    void Replay(int minPercent, int maxPercent, BitImage &flips, InvertedProgress &progress);
+    // Takes the page Remembers was last asked about, judged since by
+    // JudgeAll without figures, as the one remembered.
+    void RememberPage();
+    // Forgets the page judged last (tools that time the whole work).
+    void Forget();
+    // A white image of width x height kept with the judge, for a caller
+    // that wants no changed mask: cleared where the last judging set pixels
+    // in it, not made afresh for every call. May throw std::bad_alloc.
+    BitImage &KeptFlips(int width, int height);
 
 private:
     struct Box {
@@ -62,12 +105,29 @@ private:
         }
     };
 
-    void CollectOwnRuns(uint32_t i, const Component &c);
+    // The walk that counts each large component's holes (hole_census.h);
+    // marks in full_ those with two letter-sized holes or more whose
+    // judging stays within kMostJudgedBytes.
+    void CountHoles(bool keepCounts, int fromPercent, int toPercent);
+    // The walk that gathers the runs of the components marked in full_.
+    void GatherRuns(int fromPercent, int toPercent);
+    // Rows top..bottom to the rows walked (walkRows_), given in order of top.
+    void AddWalkRows(int top, int bottom);
+    // For each row y of walkRows_, in order: run(y, run, component) for
+    // each of its runs, then rowEnd(y).
+    template <class OnRun, class RowEnd>
+    void WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd);
+    // Whether a pixel of own_ (component i's runs) is set in flips_: it lies
+    // in a hole or bay of an area inverted before.
+    bool OwnRunsFlipped(const Component &c) const;
+    // Judges component i, whose runs are in own_.
+    void Judge(uint32_t i, std::vector<InvertedArea> *areas);
     void CollectGaps();
     bool LetterSized(int w, int h) const;
     // Black pixels of the page in row y, columns x0..x1 (page coordinates).
     int64_t BlackInSpan(int y, int x0, int x1) const;
-    void MarkInside(int y, int x0, int x1, uint32_t self);
+    // Sets pixels x0..x1 of row y (page coordinates) in flips_.
+    void SetFlipped(int y, int x0, int x1);
     // The pieces of the opened filled shape, as boxes (component-box
     // coordinates), numbered as pieceLabels_ numbers them.
     void FindPieces();
@@ -111,27 +171,77 @@ private:
     // `piece` is the piece's number, or UINT32_MAX for the whole component.
     void JudgeBox(const Component &c, const Box &b, uint32_t piece, const uint32_t *holes, const uint32_t *holesEnd,
                   InvertedArea &a);
-    // Appends the spans of the area the last JudgeBox judged (box b) to
-    // `flips` and marks the components inside it.
-    void FlipBox(uint32_t i, const Component &c, const Box &b, uint32_t piece, std::vector<Run> *flips);
+    // The bays among the white pieces `labels` of `rows` (box b's white,
+    // in its coordinates; when ofComponent, the component's own white, of
+    // which the holes are not bays): candidates into letters_, their black.
+    void TakeBays(const Component &c, const Box &b, const SpanLabels &labels, const RunRows &rows, bool ofComponent);
+    // Sets the pixels of the area the last JudgeBox judged (box b) in
+    // flips_; the components inside it are thereby marked.
+    void FlipBox(const Component &c, const Box &b, uint32_t piece, int blackPercent);
+    // Whether area a's pixels are set: inverted, or (remembering) text.
+    bool Flips(const InvertedArea &a) const { return remembering_ ? a.text : a.Inverted(); }
+    // Remembers component c (its runs in own_) whose text areas are
+    // remembered_.areas from firstArea on.
+    void Remember(const Component &c, std::size_t firstArea);
+    // Whether a pixel of x0..x1 of row y is set in flips_.
+    bool AnyFlipped(int y, int x0, int x1) const;
     // The parts of spans [first, last) of row y inside box b's columns,
     // without the bodies of other pieces when piece's box meets theirs.
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
                      std::vector<RowRun> &out) const;
 
     const RunLabels *page_ = nullptr;
+    BitView bits_{};
+    BitImage *flips_ = nullptr;
+    int flippedTop_ = 0, flippedBottom_ = -1;  // rows of flips_ with a pixel set
+    BitImage keptFlips_;
+    int keptTop_ = INT32_MAX, keptBottom_ = -1;  // rows of keptFlips_ with a pixel set
+    // The areas of text of the page judged last and what they flip.
+    bool remembering_ = false;  // SetFlipped records spans instead of setting pixels
+    struct RememberedArea {
+        int left, top, right, bottom;  // box, page coordinates
+        int blackPercent;
+        std::size_t spanBegin, spanEnd;  // into spans
+    };
+    struct RememberedComponent {
+        std::size_t areaBegin, areaEnd;  // into areas
+        std::size_t ownBegin, ownEnd;    // its runs, when an area before meets its box
+    };
+    struct PageHash {
+        uint64_t a, b;
+    };
+    static PageHash HashOf(const BitView &bits);
+    PageHash lastHash_{};  // of the page Remembers was last asked about
+    struct Remembered {
+        bool valid = false;
+        int width = 0, height = 0;
+        InvertedRule rule{};
+        PageHash hash{};  // the page itself is not kept: its pixels' hash
+        std::vector<RememberedComponent> components;
+        std::vector<RememberedArea> areas;
+        std::vector<Run> spans, own;
+    } remembered_;
     InvertedRule rule_{};
     InvertedProgress *progress_ = nullptr;
     int coreSide_ = 1;
-    std::vector<uint32_t> order_;      // page run indices grouped by component
-    std::vector<uint32_t> compStart_;  // component k owns order_[compStart_[k] .. compStart_[k+1])
-    std::vector<uint32_t> next_;
-    std::vector<uint32_t> before_;     // black pixels of a run's row left of the run
-    std::vector<uint8_t> inside_;
+    // Per component of the page: whether it is judged in full (kFull), and
+    // its slot in the census or in gathered_.
+    std::vector<uint8_t> full_;
+    std::vector<uint32_t> slot_;
+    // With areas asked for: the census of each component counted, and the
+    // first pixel of its top row (an area inverted before holds it when
+    // that pixel flipped).
+    struct Counted {
+        uint32_t holes = 0;
+        int64_t holePixels = 0;
+        int firstX = -1;
+    };
+    std::vector<Counted> counted_;
+    std::vector<RunRows> gathered_;  // runs of the components judged in full
+    std::vector<std::pair<int, int>> walkRows_;  // spans of rows a walk goes through
 
     // Working arrays of one component, kept from one to the next.
     RunRows own_, gaps_, shape_, scratch_, bayRows_;
-    std::vector<uint32_t> ownPage_;  // page run index of each of own_'s runs
     SpanLabels whiteLabels_, pieceLabels_, bayLabels_;
     std::vector<uint8_t> isHole_;
     std::vector<int64_t> holeBlack_, bayBlack_;
@@ -139,7 +249,9 @@ private:
     std::vector<InvertedArea> pieceAreas_;
     std::vector<uint32_t> allHoles_;
     const uint32_t *lastHoles_ = nullptr, *lastHolesEnd_ = nullptr;
+    bool baysAreWhite_ = false;  // the last JudgeBox's bays are white labels (the component's box)
     mutable std::vector<int64_t> columnCounts_;
+    std::vector<uint8_t> judgeable_, decided_;  // per piece
     std::vector<uint8_t> overlapped_;  // a piece whose box meets another's
     std::vector<uint32_t> byLeft_;
     mutable std::vector<RowRun> clipScratch_;
@@ -151,6 +263,14 @@ private:
     LetterLines lines_;
 };
 
+// A component is judged in full when that needs at most this much memory
+// (InvertedJudgeBytes, from the census of its white: about 2.5 million
+// runs of text on black); a larger one is left as it is.
+constexpr uint64_t kMostJudgedBytes = uint64_t{160} << 20;
+// The bound on what judging component c in full holds, given the white
+// regions of its box and the letter-sized ones among them.
+uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t letterRegions);
+
 // The judge kept for the next call, or a new one; give it back with
 // KeepAreaJudge when the call ends (it then holds its arrays until the
 // next call or ReleaseInvertedBuffers).
@@ -159,5 +279,8 @@ void KeepAreaJudge(std::unique_ptr<AreaJudge> judge);
 // Frees the kept judge (working_buffers.h); whether one is kept now.
 void ReleaseInvertedBuffers();
 bool InvertedBuffersHeld();
+// Makes the kept judge forget the page it judged last (its arrays stay):
+// for benchmarks that time the whole work on the same page again.
+void ForgetInvertedPage();
 
 }  // namespace ks

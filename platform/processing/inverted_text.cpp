@@ -1,5 +1,5 @@
 // inverted_text.cpp - validation, the page's labelling, the judging of
-// each large component (inverted_judge.h) and the commit: the spans of the
+// each large component (inverted_judge.h) and the commit: the pixels of the
 // inverted areas flipped in the page itself, inside the region, once the
 // last progress call has said go on.
 #include "inverted_text.h"
@@ -22,24 +22,11 @@ bool ValidParams(const InvertedTextParams &p) {
            p.minBlackPercent <= p.maxBlackPercent;
 }
 
-// Flips pixels x0..x1 (inclusive) of one row where `allowed` (a region
-// row, or null for everywhere) is set, and sets the flipped pixels in
-// `changed` when given. The spans given must not overlap.
-void InvertSpan(uint8_t *row, const uint8_t *allowed, uint8_t *changed, int x0, int x1) {
-    const int b0 = x0 >> 3, b1 = x1 >> 3;
-    for (int b = b0; b <= b1; ++b) {
-        uint8_t bits = 0xFF;
-        if (b == b0) bits = static_cast<uint8_t>(bits & (0xFFu >> (x0 & 7)));
-        if (b == b1) bits = static_cast<uint8_t>(bits & (0xFFu << (7 - (x1 & 7))));
-        if (allowed != nullptr) bits = static_cast<uint8_t>(bits & allowed[b]);
-        row[b] = static_cast<uint8_t>(row[b] ^ bits);
-        if (changed != nullptr) changed[b] = static_cast<uint8_t>(changed[b] | bits);
-    }
-}
-
-bool LargeEnough(const Component &c, const InvertedRule &rule) {
-    return c.Width() >= rule.minWidth && c.Height() >= rule.minHeight;
-}
+// The page's runs are kept by its labelling while they take at most this
+// (12 bytes a run); on a page of more, the labelling keeps only its
+// components and the judge reads the runs from the page again as it walks
+// it (labelled_rows.h), so that memory does not grow with the page's runs.
+constexpr std::size_t kKeptRunBytes = std::size_t{32} << 20;
 
 constexpr int kLabelEndPercent = 40;
 constexpr int kJudgeEndPercent = 99;
@@ -65,14 +52,13 @@ InvertedRule ResolveInvertedRule(const InvertedTextParams &params, int dpi) {
 
 std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedRule &rule) {
     RunLabels labels;
-    labels.Label(page, Connectivity::kEight);
+    labels.LabelWithin(page, Connectivity::kEight, kKeptRunBytes);
     InvertedProgress never;
     AreaJudge judge;
-    judge.Start(labels, rule, never);
+    judge.Start(labels, page, rule, never);
     std::vector<InvertedArea> areas;
-    std::vector<Run> flips;  // only to mark what inverted areas hold
-    for (uint32_t i = 0, n = labels.ComponentCount(); i < n; ++i)
-        if (LargeEnough(labels.Get(i), rule) && !judge.Inside(i)) judge.Judge(i, &areas, &flips);
+    BitImage flips(page.width, page.height);  // only to mark what inverted areas hold
+    judge.JudgeAll(&areas, flips, 0, 0);
     return areas;
 }
 
@@ -83,45 +69,50 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
     const InvertedRule rule = ResolveInvertedRule(params, page.xResolution);
     try {
         const BitView view = page.View();
-        RunLabels labels;
-        if (!labels.Label(view, Connectivity::kEight, ctx.progress, 0, kLabelEndPercent)) return kStopped;
         InvertedProgress progress(&ctx.progress);
-        progress.SetPercent(kLabelEndPercent);
-        std::vector<Run> flips;
-        {
-            // The judge goes back to the spare slot however the judging ends.
-            struct Kept {
-                std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
-                ~Kept() { KeepAreaJudge(std::move(judge)); }
-            } kept;
-            AreaJudge &judge = *kept.judge;
-            judge.Start(labels, rule, progress);
-            const uint32_t n = labels.ComponentCount();
-            for (uint32_t i = 0; i < n; ++i) {
-                progress.SetPercent(StagePercent(kLabelEndPercent, kJudgeEndPercent, i, n));
-                progress.Tick();
-                if (LargeEnough(labels.Get(i), rule) && !judge.Inside(i)) judge.Judge(i, nullptr, &flips);
+        // The judge goes back to the spare slot however the call ends.
+        struct Kept {
+            std::unique_ptr<AreaJudge> judge = TakeAreaJudge();
+            ~Kept() { KeepAreaJudge(std::move(judge)); }
+        } kept;
+        AreaJudge &judge = *kept.judge;
+        // The pixels of the inverted areas; a pixel two areas claim (thin
+        // ink in the overlap of two pieces' boxes) flips once. Inside the
+        // region, it is the changed mask when the caller asks for one.
+        BitImage fresh;
+        if (ctx.changed) fresh.Reset(page.width, page.height);
+        BitImage &flips = ctx.changed ? fresh : judge.KeptFlips(page.width, page.height);
+        // A caller that asks for the changed pixels (the preview, which
+        // calls again on the same page as a marker of the share moves) has
+        // the areas of text remembered: the same page with other shares is
+        // then answered from them.
+        const bool remember = ctx.changed != nullptr;
+        if (remember && judge.Remembers(view, rule)) {
+            progress.SetPercent(kJudgeEndPercent);
+            judge.Replay(rule.minPercent, rule.maxPercent, flips, progress);
+        } else {
+            {
+                RunLabels labels;
+                if (!labels.LabelWithin(view, Connectivity::kEight, kKeptRunBytes, ctx.progress, 0, kLabelEndPercent))
+                    return kStopped;
+                progress.SetPercent(kLabelEndPercent);
+                judge.Start(labels, view, rule, progress);
+                judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent, remember);
             }
+            if (remember) judge.RememberPage();
         }
-        // A pixel two areas claim (thin ink in the overlap of two pieces'
-        // boxes) flips once: the spans are joined row by row first.
-        std::sort(flips.begin(), flips.end(),
-                  [](const Run &a, const Run &b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < flips.size(); ++k) {
-            if (kept > 0 && flips[kept - 1].y == flips[k].y && flips[kept - 1].x1 + 1 >= flips[k].x0) {
-                flips[kept - 1].x1 = std::max(flips[kept - 1].x1, flips[k].x1);
-            } else {
-                flips[kept++] = flips[k];
-            }
-        }
-        flips.resize(kept);
         if (!ctx.progress.Report(100)) return kStopped;
-        if (ctx.changed) ctx.changed->Reset(page.width, page.height);
         // The page is written only now, after the last chance to stop.
-        for (const Run &r : flips)
-            InvertSpan(view.Row(r.y), ctx.region ? ctx.region->Row(r.y) : nullptr,
-                       ctx.changed ? ctx.changed->Row(r.y) : nullptr, r.x0, r.x1);
+        const std::size_t rowBytes = view.RowBytes();
+        for (int y = std::max(0, judge.FlippedTop()); y <= std::min(page.height - 1, judge.FlippedBottom()); ++y) {
+            uint8_t *row = view.Row(y), *flip = flips.Row(y);
+            const uint8_t *allowed = ctx.region ? ctx.region->Row(y) : nullptr;
+            for (std::size_t b = 0; b < rowBytes; ++b) {
+                if (allowed != nullptr) flip[b] = static_cast<uint8_t>(flip[b] & allowed[b]);
+                row[b] = static_cast<uint8_t>(row[b] ^ flip[b]);
+            }
+        }
+        if (ctx.changed) *ctx.changed = std::move(fresh);
         return kDone;
     } catch (const std::bad_alloc &) {
         return kOutOfMemory;

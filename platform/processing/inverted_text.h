@@ -67,6 +67,11 @@
 // Areas are found on the whole page, so a block only partly inside the
 // region is judged whole; only the pixels inside the region change.
 //
+// Limit. A component whose judging would take more memory than a fixed
+// bound (inverted_judge.h: about 2.5 million runs of white text on black,
+// near what a whole 600-dpi A3 page of small white type holds) is left as
+// it is, so that no page makes the effect's memory grow without end.
+//
 // Flags (InvertedTextParams::flags, the bits of tagINVERTEDTEXT):
 //   kUnitThousandths (0x01)   minWidth and minHeight are thousandths of an
 //                             inch, converted with the page's horizontal

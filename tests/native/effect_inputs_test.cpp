@@ -10,6 +10,7 @@
 
 #include "core_fixtures.h"
 #include "effect_table.h"
+#include "working_buffers.h"
 
 namespace ks {
 namespace {
@@ -170,12 +171,16 @@ TEST(EveryEffect, AStopAtAnyProgressCallLeavesThePageAsItWas) {
     for (const EffectUnderTest &e : AllEffects()) {
         ProgressLog all;
         BitImage img = original;
+        ReleaseWorkingBuffers();
         ASSERT_EQ(e.run(test::PageOf(img), all.Context()), kDone) << e.name;
         ASSERT_FALSE(img == original) << e.name << " changes nothing on the test page";
         for (int stop = 0; stop < static_cast<int>(all.percents.size()); ++stop) {
             ProgressLog log;
             log.stopAt = stop;
             BitImage again = original;
+            // Every call from nothing, as the first: an effect may keep
+            // what it found on the page it saw last and report less then.
+            ReleaseWorkingBuffers();
             EXPECT_EQ(e.run(test::PageOf(again), log.Context()), kStopped) << e.name << " stop at call " << stop;
             EXPECT_EQ(static_cast<int>(log.percents.size()), stop + 1) << e.name << ": went on after a stop";
             EXPECT_EQ(again, original) << e.name << " stop at call " << stop;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core_fixtures.h"
+#include "inverted_judge.h"
 #include "inverted_text.h"
 #include "pages.h"
 
@@ -351,6 +352,87 @@ TEST(InvertedText, RegionLimitsTheChangeAndChangedPixelsAreReported) {
         }
 }
 
+TEST(InvertedText, ACallStartsFromNothingWhateverTheCallBeforeFlipped) {
+    // Without a changed mask the flips are kept from one call to the next
+    // (a preview refresh): neither a finished call nor one stopped after
+    // its judging may leave any of them for the next page.
+    const TextBlock top{10, 5, 2, 8}, bottom{10, 60, 2, 8};
+    BitImage first(130, 110), second(130, 110), expected(130, 110);
+    DrawInverted(first, top);
+    DrawInverted(second, bottom);
+    DrawText(expected, bottom);
+    for (const bool stopFirst : {false, true}) {
+        BitImage a = first, b = second;
+        EffectContext stopping;
+        stopping.progress.fn = [](int percent, void *) { return percent < 100 ? 1 : 0; };
+        ASSERT_EQ(Apply(a, Params(40, 30), stopFirst ? stopping : EffectContext{}), stopFirst ? kStopped : kDone);
+        ASSERT_EQ(Apply(b, Params(40, 30)), kDone);
+        EXPECT_EQ(b, expected) << (stopFirst ? "after a stopped call" : "after a finished call");
+    }
+    // Nor a call with a changed mask between two without: the first flips
+    // a block on the left, the one with a mask a block lower down, the last
+    // a block on the right in the rows of the first.
+    const TextBlock left{5, 10, 2, 6}, low{5, 75, 1, 6}, right{90, 14, 2, 6};
+    BitImage leftPage(180, 110), lowPage(180, 110), rightPage(180, 110), rightRead(180, 110);
+    DrawInverted(leftPage, left);
+    DrawInverted(lowPage, low);
+    DrawInverted(rightPage, right);
+    DrawText(rightRead, right);
+    BitImage a = leftPage, withMask = lowPage, b = rightPage;
+    ASSERT_EQ(Apply(a, Params(40, 20)), kDone);
+    Mask changed;
+    EffectContext masked;
+    masked.changed = &changed;
+    ASSERT_EQ(Apply(withMask, Params(40, 20), masked), kDone);
+    ASSERT_EQ(Apply(b, Params(40, 20)), kDone);
+    EXPECT_EQ(b, rightRead) << "after a call with a mask";
+}
+
+TEST(InvertedText, TheSamePageWithOtherSharesComesOutAsIfJudgedAfresh) {
+    // A preview moves the share's markers over one page: the areas judged
+    // are remembered and only the shares picked again. An outer block with
+    // a window that holds an inner block of another share: at every pair of
+    // percentages, the outer alone, the inner alone, both or neither flip
+    // exactly as when the page is judged from nothing; the inner block is
+    // judged on its own when the outer one is not inverted.
+    BitImage page(260, 200);
+    const TextBlock outer{10, 10, 2, 18}, inner{60, 95, 2, 6};
+    FillRect(page, outer.x, outer.y, outer.Width(), 180, true);
+    DrawInverted(page, outer);
+    FillRect(page, 40, 80, 170, 95, false);  // the window
+    DrawInverted(page, inner);
+    int differentResults = 0;
+    BitImage last;
+    for (int minPct = 0; minPct <= 100; minPct += 10)
+        for (int maxPct = minPct; maxPct <= 100; maxPct += 10) {
+            BitImage again = page, fresh = page;
+            Mask againChanged, freshChanged;
+            EffectContext againCtx, freshCtx;
+            againCtx.changed = &againChanged;
+            freshCtx.changed = &freshChanged;
+            ASSERT_EQ(Apply(again, Params(30, 20, minPct, maxPct), againCtx), kDone);
+            ForgetInvertedPage();
+            ASSERT_EQ(Apply(fresh, Params(30, 20, minPct, maxPct), freshCtx), kDone);
+            ASSERT_EQ(again, fresh) << minPct << ".." << maxPct;
+            ASSERT_EQ(againChanged, freshChanged) << minPct << ".." << maxPct;
+            differentResults += !(fresh == last);
+            last = fresh;
+        }
+    EXPECT_GE(differentResults, 4);  // the sweep saw more than one outcome
+    // A page that differs in a few pixels is judged again: one of the three
+    // letters of a small block filled, it is no longer text.
+    const TextBlock few{10, 10, 1, 3};
+    BitImage three(80, 40);
+    DrawInverted(three, few);
+    BitImage two = three, expected = three;
+    FillRect(two, few.x + kMargin, few.y + kMargin, kLetterW, kLetterH, true);
+    const BitImage twoBefore = two;
+    ASSERT_EQ(Apply(three, Params(20, 20)), kDone);
+    EXPECT_FALSE(three == expected);
+    ASSERT_EQ(Apply(two, Params(20, 20)), kDone);
+    EXPECT_EQ(two, twoBefore);
+}
+
 TEST(InvertedText, StopLeavesThePageUnchanged) {
     const TextBlock block{10, 10, 3, 10};
     BitImage page(150, 100);
@@ -363,20 +445,38 @@ TEST(InvertedText, StopLeavesThePageUnchanged) {
             return c->calls++ == c->stopAt ? 0 : 1;
         }
     };
-    Counter count;
-    EffectContext ctx;
-    ctx.progress.fn = &Counter::Fn;
-    ctx.progress.user = &count;
-    BitImage work = page;
-    ASSERT_EQ(Apply(work, Params(40, 30), ctx), kDone);
-    ASSERT_GT(count.calls, 2);
-    for (int stop = 0; stop < count.calls; ++stop) {
-        Counter c;
-        c.stopAt = stop;
-        ctx.progress.user = &c;
-        work = page;
-        EXPECT_EQ(Apply(work, Params(40, 30), ctx), kStopped) << stop;
-        EXPECT_EQ(work, before) << stop;
+    // Judged from nothing, and again on the same page with other shares
+    // (the areas remembered from a call before that asked for the changed
+    // pixels, as a preview does).
+    for (const bool again : {false, true}) {
+        Mask changed;
+        auto prepare = [&] {
+            ForgetInvertedPage();
+            if (again) {
+                BitImage first = page;
+                EffectContext masked;
+                masked.changed = &changed;
+                ASSERT_EQ(Apply(first, Params(40, 30, 0, 90), masked), kDone);
+            }
+        };
+        Counter count;
+        EffectContext ctx;
+        ctx.progress.fn = &Counter::Fn;
+        ctx.progress.user = &count;
+        ctx.changed = &changed;
+        BitImage work = page;
+        prepare();
+        ASSERT_EQ(Apply(work, Params(40, 30), ctx), kDone);
+        ASSERT_GE(count.calls, again ? 1 : 3);
+        for (int stop = 0; stop < count.calls; ++stop) {
+            Counter c;
+            c.stopAt = stop;
+            ctx.progress.user = &c;
+            work = page;
+            prepare();
+            EXPECT_EQ(Apply(work, Params(40, 30), ctx), kStopped) << stop << (again ? " again" : "");
+            EXPECT_EQ(work, before) << stop << (again ? " again" : "");
+        }
     }
 }
 

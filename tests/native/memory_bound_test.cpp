@@ -14,6 +14,8 @@
 #include "mark_roles.h"
 #include "tools/memory/counted_memory.h"
 #include "tools/memory/worst_pages.h"
+#include "hole_census.h"
+#include "inverted_judge.h"
 #include "working_buffers.h"
 
 namespace ks::test {
@@ -351,20 +353,62 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
     }
 }
 
-// Inverted text (docs/reliability.md, "Inverted text: memory bound"): the
-// mask, the labelling of the page (runs kept, 12 bytes each, and 36 per
-// provisional label), 8 bytes per run for the judge's grouping and row
-// counts, 9 per component, and the working arrays of the area judged: at
-// most 12 bytes per run of it and 80 per white gap between its runs (the
-// gaps of a row are at most its runs and one). The flips are at most the
-// gaps too (16 bytes each, counted in those 80).
+// Inverted text (docs/reliability.md, "Memory bounds"): the flips (which
+// become the mask), the labelling of the page (its runs kept, 12 bytes
+// each, only while they take at most 32 MB; 36 per provisional label), 5
+// bytes per component for the judge's marks, two rows of white spans for
+// each component the census follows (at most 600 bytes per column), and
+// for the components judged in full their runs (8 bytes each and 4 per
+// row), what is remembered of their areas of text (12 bytes per span
+// flipped, at most two per run and row, and their runs once more) and the
+// arrays of the largest, as InvertedJudgeBytes bounds them from the white
+// regions of its box, counted here by the census itself.
+struct JudgedInFull {
+    int64_t runsAndRows = 0;    // of all the components judged in full
+    int64_t remembered = 0;     // the most their areas of text can keep
+    int64_t largestArrays = 0;  // InvertedJudgeBytes of the largest
+};
+
+JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
+    const ComponentSet set = FindComponents(page.View(), Connectivity::kEight);
+    auto letterSized = [&](int w, int h) {
+        return h >= rule.minLetterHeight && h <= rule.maxLetterHeight && int64_t{w} <= int64_t{kMaxLetterAspect} * h;
+    };
+    HoleCensus census(letterSized);
+    JudgedInFull judged;
+    for (std::size_t i = 0; i < set.Size(); ++i) {
+        const Component &c = set.components[i];
+        if (c.Width() < 3 || c.Height() < rule.minLetterHeight + 2) continue;
+        const uint32_t slot = census.Open(c.left, c.top, c.right, c.bottom);
+        HoleCensus::Counts counts;
+        auto keep = [&](uint32_t, const HoleCensus::Counts &so, bool) {
+            counts = so;
+            return false;
+        };
+        const Run *runs = set.RunsOf(i);
+        for (uint32_t r = 0; r < c.runCount; ++r) {
+            census.AddRun(slot, runs[r].y, runs[r].x0, runs[r].x1);
+            if (r + 1 == c.runCount || runs[r + 1].y != runs[r].y) census.EndRow(runs[r].y, keep);
+        }
+        const uint64_t arrays = InvertedJudgeBytes(c, counts.regions, counts.letterRegions);
+        if (counts.letterHoles < 2 || arrays > kMostJudgedBytes) continue;
+        judged.runsAndRows += 8 * int64_t{c.runCount} + 4 * (c.Height() + 1);
+        judged.remembered += 36 * int64_t{c.runCount} + 24 * (c.Height() + 1);
+        judged.largestArrays = std::max(judged.largestArrays, static_cast<int64_t>(arrays));
+    }
+    return judged;
+}
+
 TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
-    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21;
+    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21, kKeptRunBytes = int64_t{32} << 20;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
-        const int64_t runs = RunsOf(page), gaps = runs + kHeight;
+        const int64_t runs = RunsOf(page);
+        const int64_t kept = 12 * runs <= kKeptRunBytes ? 12 * runs : 0;
         const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
-        const int64_t bound = PageBytes(page) + 12 * runs + labels + (8 + 9 + 12) * runs + 80 * gaps;
+        const JudgedInFull judged = JudgedInFullOn(page, ResolveInvertedRule(InvertedTextParams{}, kFallbackDpi));
+        const int64_t bound = PageBytes(page) + kept + labels + 5 * runs + 600 * (int64_t{kWidth} + 2) +
+                              judged.runsAndRows + judged.remembered + judged.largestArrays;
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
@@ -372,6 +416,24 @@ TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
         const int64_t peak = PeakOf([&] { result = InvertedText(PageRecordOf(page), InvertedTextParams{}, ctx); });
         EXPECT_EQ(result, kDone) << name;
         EXPECT_LE(peak, bound) << name << ": " << Measured(peak, bound);
+    }
+}
+
+// The goal itself on the worst pages of a 600-dpi A3 page: at most 256 MB
+// beyond the page, whatever the page holds.
+TEST(MemoryBounds, InvertedTextKeepsA3WorstPagesWithin256MB) {
+    constexpr int kA3Width = 7016, kA3Height = 9921, kDpi = 600;
+    constexpr int64_t kGoal = int64_t{256} << 20;
+    for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
+        BitImage page = worst::MakePage(name, kA3Width, kA3Height);
+        Mask changed;
+        EffectContext ctx;
+        ctx.changed = &changed;
+        int result = 0;
+        const int64_t peak =
+            PeakOf([&] { result = InvertedText(PageRecordOf(page, kDpi), InvertedTextParams{}, ctx); });
+        EXPECT_EQ(result, kDone) << name;
+        EXPECT_LE(peak, kGoal) << name << ": " << Measured(peak, kGoal);
     }
 }
 

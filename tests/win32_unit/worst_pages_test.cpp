@@ -108,7 +108,8 @@ std::vector<WorstCase> Cases() {
              t.nMinWidth = t.nMinHeight = 1;
              t.nMaxBlackPercent = 100;
              return KsInvertedText(b, &t, nullptr, nullptr);
-         }},
+         },
+         kSide, kSide, true},
         {"KsDotRemove, 4-connected", "checker", false,
          [](struct_VORX_Bitmap *b) {
              tagDOTREMOVE d = Structure<tagDOTREMOVE>();
@@ -156,6 +157,18 @@ TEST(WorstPages, HolesAndRedeyeProcessTheirCostliestA3Pages) {
         page.rec.hRgn = region ? CreateRectRgn(0, 0, kA3Width600, kA3Height600) : nullptr;
         EXPECT_EQ(KsRemoveRedeye(&page.rec, 0, 0, 100, nullptr, nullptr), 1) << (region ? "region" : "no region");
         if (page.rec.hRgn) DeleteObject(page.rec.hRgn);
+    }
+}
+
+// Inverted text keeps within its bound on every worst page of 600-dpi A3,
+// so the 32-bit DLL does the work instead of running out of memory.
+TEST(WorstPages, InvertedTextIsDoneOnEveryA3WorstPage) {
+    for (const std::string &name : ks::worst::PageNames()) {
+        HostPage page(name, false, kA3Width600, kA3Height600);
+        tagINVERTEDTEXT t = Structure<tagINVERTEDTEXT>();
+        t.nMinWidth = t.nMinHeight = 1;
+        t.nMaxBlackPercent = 100;
+        EXPECT_EQ(KsInvertedText(&page.rec, &t, nullptr, nullptr), 1) << name;
     }
 }
 
