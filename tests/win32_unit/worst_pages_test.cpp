@@ -2,9 +2,10 @@
 // build on the page that costs it most (tools/memory/worst_pages.h): the
 // result is done or out of memory, and out of memory leaves the page as it
 // was. The pages are small, so the suite stays quick; bench/worst_cases
-// measures the same cases on 600-dpi A3 pages natively. Dot removal, whose
-// memory is bounded well below what a 32-bit process has, runs on a
-// 600-dpi A3 checkerboard (35 million components) and must finish.
+// measures the same cases on 600-dpi A3 pages natively. Dot and line
+// removal, whose memory is bounded well below what a 32-bit process has,
+// run on a 600-dpi A3 checkerboard (35 million components) and must
+// finish; so must inverted text on its worst page.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,7 +95,8 @@ std::vector<WorstCase> Cases() {
              l.nMaxWallPercent = 50;
              l.uRemoveType = LINE_REMOVE_HORIZONTAL;
              return KsLineRemove(b, &l, nullptr, nullptr);
-         }},
+         },
+         kA3Width600, kA3Height600, true},
         {"KsBorderRemove", "checker", false,
          [](struct_VORX_Bitmap *b) {
              tagBORDERREMOVE r = Structure<tagBORDERREMOVE>();
