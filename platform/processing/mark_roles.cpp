@@ -160,7 +160,11 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
             const int x = std::max(1, line.xHeight), b = text.BaselineNear(lines[k], (m.left + m.right) / 2);
             const int size = std::max(m.Width(), m.Height());
             int gap = 0;
-            if (StemUnder(m, lines[k], x, line.stroke, b - x, gap)) {
+            // A dot is at least two thirds of a stroke thick, as a period
+            // is: the specks of a pixel or two that land over stems (on a
+            // title page of few i's they outnumber the dots) teach none.
+            const bool dotThick = 3 * std::min(m.Width(), m.Height()) >= 2 * line.stroke;
+            if (dotThick && StemUnder(m, lines[k], x, line.stroke, b - x, gap)) {
                 dotGap.push_back(PerCent(gap, x));
                 dotSize.push_back(PerCent(size, x));
                 break;

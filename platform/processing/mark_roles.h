@@ -31,8 +31,8 @@
 //                distance above it (within 1 + x/8: thresholding moves a
 //                dot's edge and the stem's top); size (both ways) and
 //                distance are learnt from all the page's small marks over
-//                such stems, as shares of the x-height rounded to the
-//                nearest;
+//                such stems at least two thirds of a stroke thick, as shares
+//                of the x-height rounded to the nearest;
 //   accent       not dot-shaped, drawn with a pen (at least 2 px and half a
 //                stroke thick, at least a stroke long; slanted or bent, so
 //                that a quarter of its box or more is white, or a bar a

@@ -374,6 +374,31 @@ TEST(DotRemove, TheDotsSizeIsLearntFromDotsOutsideTheRange) {
     }
 }
 
+TEST(DotRemove, SpecksThinnerThanAStrokeTeachNoDot) {
+    // Six i's with dots of 5 x 5 px and eight bare stems with a speck of
+    // one pixel where a dot would be: more specks than dots stand over
+    // stems, but a dot is at least two thirds of a stroke thick, so the
+    // page still learns its dots from the i's; the dots stay and the
+    // specks go.
+    TextLineFixture f;
+    f.page = BitImage(760, 100);
+    std::vector<int> stems;
+    for (int w = 0; w < 14; ++w) {
+        f.N();
+        stems.push_back(f.I());
+        f.N();
+        f.pen += 24 - 2;
+    }
+    for (std::size_t k = 0; k < 6; ++k) FillRect(f.page, stems[k] - 1, TextLineFixture::kTop - 9, 5, 5);
+    BitImage noisy = f.page;
+    for (std::size_t k = 6; k < stems.size(); ++k) noisy.Set(stems[k] + 1, TextLineFixture::kTop - 5, true);
+    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)}) {
+        BitImage img = noisy;
+        ASSERT_EQ(Apply(img, p), kDone);
+        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    }
+}
+
 TEST(DotRemove, HalftonesAndRowsOfDotsStayWhereNoTextIs) {
     // A patch of halftone (2 x 2 dots every 4 px), a dotted leader (2 x 2
     // dots every 6 px on one row) and a lone 2 x 2 speck: only the speck is

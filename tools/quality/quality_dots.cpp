@@ -334,6 +334,7 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             // The effect's own candidates: the roles of a field or a row of
             // dots depend on which marks are candidates with them.
             const bool bySize = (s.params.flags & kDotUseSize) != 0;
+            const int guard = ResolveDotRule(s.params, dpi).guard;
             const int candMost = bySize ? s.params.maxWidth
                                         : std::max(ResolveDotRule(s.params, dpi).maxWidth,
                                                    text.PageXHeight() * kSpeckXHeightPercent / 100);
@@ -355,6 +356,20 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
                         if (std::getenv("KS_DOTS_VERBOSE"))
                             std::printf("      kept speck %dx%d at (%d, %d): %s\n", k.Width(), k.Height(), k.left, k.top,
                                         MarkRoleName(roleOf(i)));
+                        // A speck no role keeps was kept by the defaults' guard:
+                        // name the ink that guarded it (neither a candidate nor
+                        // a letter of a line, its box within the guard).
+                        if (std::getenv("KS_DOTS_VERBOSE") && roleOf(i) == MarkRole::kSpeck)
+                            for (uint32_t n = 0; n < boxes.size(); ++n) {
+                                const Component &o = boxes[n];
+                                const bool candidate = o.Width() <= candMost && o.Height() <= candMost;
+                                if (candidate || text.LineOf(n) != TextLines::kNoLine) continue;
+                                const int gap = std::max({0, o.left - k.right, k.left - o.right, o.top - k.bottom,
+                                                          k.top - o.bottom});
+                                if (gap <= guard)
+                                    std::printf("        guarded by %dx%d at (%d, %d), box gap %d\n", o.Width(), o.Height(),
+                                                o.left, o.top, gap);
+                            }
                     }
             }
             std::printf("      kept added specks by role:");
