@@ -432,12 +432,21 @@ Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &
                 if (!ticker.Add(limit)) return bands;
             }
         // The band across was passed over, so the lines read again see less
-        // of it than they hold: the band of a line is the deeper of its two
-        // readings (where the band across stands, either edge takes it).
+        // of it than they hold: the band of such a line is the deeper of its
+        // two readings (where the band across stands, either edge takes it).
+        // Every other line was read the same both times, but its first
+        // judgement may have followed an edge that a pass picked up at a
+        // corner, far inside the page, and taken what the band touches for
+        // band behind a notch: the judgement of the edge as read again,
+        // whose passes start from the band's own depth, is its band.
         std::vector<int> again = JudgeEdge(lines, raw[e], limit, variance, params.whiteNoiseLength, ticker);
         if (ticker.Stopped()) return bands;
         std::vector<int> &band = bands.Of(edges[e]);
-        for (std::size_t i = 0; i < band.size(); ++i) band[i] = std::max(band[i], again[i]);
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const bool readAgain = i < nearStart || i >= n - nearEnd;
+            band[k] = readAgain ? std::max(band[k], again[k]) : again[k];
+        }
     }
     return bands;
 }

@@ -41,8 +41,10 @@
 //   Corners. Where the band of an edge across lies over an edge's lines,
 //   they read deeper than its band (to the limit where the band across is
 //   solid). Those lines are read once more passing over the bands first
-//   found across them, and the band of each line is the deeper of its two
-//   readings.
+//   found across them, and the edge is judged again; the band of each line
+//   read again is the deeper of its two readings, that of every other line
+//   its second judgement (whose passes start from depths no longer taken
+//   at a corner).
 //   Joined. Last, whatever the rules above made of an edge, nothing goes
 //   that is not joined to a band: reached from the page edge through
 //   black, with white gaps of at most whiteNoiseLength pixels, without

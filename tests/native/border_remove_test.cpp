@@ -465,5 +465,34 @@ TEST(BorderRemove, StepJoinedToAPinholedBandIsFollowed) {
     EXPECT_EQ(img, expected);
 }
 
+TEST(BorderRemove, TextTouchedByABandKeepsWhatLiesBeyondTheBandsOwnEdge) {
+    // A footer line whose letters the bottom band's ragged inner edge comes
+    // within the white-noise length of, on a page with bands along all four
+    // edges. Near a corner an edge's lines read into the band across, so a
+    // pass along the edge that starts there follows an edge far inside the
+    // page, and every line shallower than that edge looked like a notch with
+    // the band behind it: the letters the band touches went. Away from the
+    // corners only what lies within the variance of the band's own depth in
+    // a column may go.
+    constexpr int kWidth = 800, kHeight = 600, kVariance = 3;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        BitImage text(kWidth, kHeight);
+        DrawTextLine(text, 250, kHeight - 50 - 14, 25);
+        BitImage img = text;
+        DrawScannerBand(img, kEdgeLeft, 40, seed);
+        DrawScannerBand(img, kEdgeTop, 40, seed + 100);
+        DrawScannerBand(img, kEdgeRight, 40, seed + 200);
+        const std::vector<int> bottom = DrawScannerBand(img, kEdgeBottom, 40, seed + 300);
+        ASSERT_EQ(Apply(img, Border(0xF, 20, 5, kVariance)), kDone);
+        int lost = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (text.Get(x, y) && !img.Get(x, y) &&
+                    kHeight - 1 - y >= bottom[static_cast<std::size_t>(x)] + kVariance)
+                    ++lost;
+        EXPECT_EQ(lost, 0) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace ks

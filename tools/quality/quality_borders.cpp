@@ -445,7 +445,7 @@ void ScannerBands(const std::string &pictures) {
         {"left, 40 px", {kEdgeLeft, {40, 0, 0, 0}}, kEdgeLeft},
         {"right, 150 px", {kEdgeRight, {0, 150, 0, 0}}, kEdgeRight},
         {"top and bottom, 90 px", {kEdgeTop | kEdgeBottom, {0, 0, 90, 90}}, kEdgeTop | kEdgeBottom},
-        {"all four, 60 px", {0xF, {60, 60, 60, 60}}, 0xF},
+        {"all four, 60 px", {0xF, {60, 60, 60, 60}}, 0xF, true},
         {"all four, 150 px", {0xF, {150, 150, 150, 150}}, 0xF, true},
         {"all four, 40 / 150 / 100 / 70 px", {0xF, {40, 150, 100, 70}}, 0xF, true},
         {"left, 40 px, all four edges treated", {kEdgeLeft, {40, 0, 0, 0}}, 0xF},
