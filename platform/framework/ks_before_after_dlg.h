@@ -19,6 +19,8 @@
 // dialog has applied its option flags.
 #pragma once
 
+#include <vector>
+
 #include "controls/ks_image_viewer.h"
 #include "framework/ks_base_dialog.h"
 #include "framework/toolbar_glyphs.h"
@@ -103,6 +105,7 @@ protected:
     KsRefreshTimes m_lastTimes = {0, 0, 0, 0};
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
     CKsBitmap m_previewBitmap;   // what "After" shows
+    std::vector<int> m_changedRows;  // the rows it differs in from m_originalBitmap
     CKsImageList m_toolbarImages;
 
     DECLARE_MESSAGE_MAP()
