@@ -723,35 +723,42 @@ void CKsBitmap::DropLayers() {
 }
 
 // A pixel's colour is that of the last layer holding it, else black or
-// white from the 1-bit page; tested eight pixels (one mask byte) at a time.
+// white from the 1-bit page; tested a machine word of mask bits at a time
+// (bit operations do not care how the bits are ordered within it), and
+// the bytes of a row's end that make no whole word one by one.
 void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const {
     const COLORREF want = color & 0xFFFFFFu;
     const bool black = want == 0, white = want == 0xFFFFFFu;
     const std::size_t bytes = static_cast<std::size_t>((m_rec.nWidth + 7) / 8), layers = m_layerCount;
+    std::vector<const uint8_t *> layerRows(layers);
+    const auto keepAt = [&](auto zero, uint8_t *m, const uint8_t *base, std::size_t i) {
+        using Word = decltype(zero);
+        const auto load = [](const uint8_t *p) {
+            Word w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        const Word inside = load(m + i);
+        if (inside == 0) return;  // most of a mask
+        Word covered = 0, keep = 0;
+        for (std::size_t k = layers; k-- > 0;) {
+            const Word here = static_cast<Word>(load(layerRows[k] + i) & ~covered);
+            if ((m_layers[k].color & 0xFFFFFFu) == want) keep = static_cast<Word>(keep | here);
+            covered = static_cast<Word>(covered | here);
+        }
+        const Word rest = static_cast<Word>(~covered);
+        if (black) keep = static_cast<Word>(keep | (rest & load(base + i)));
+        if (white) keep = static_cast<Word>(keep | (rest & ~load(base + i)));
+        const Word kept = static_cast<Word>(inside & keep);
+        std::memcpy(m + i, &kept, sizeof kept);
+    };
     for (int y = 0; y < m_rec.nHeight; ++y) {
         uint8_t *m = mask.Row(y);
         const uint8_t *base = m_bits.data() + static_cast<std::ptrdiff_t>(y) * m_bitsStride;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            if ((i & 3) == 0 && i + 4 <= bytes) {  // four clear bytes at once: most of a mask
-                uint32_t four;
-                std::memcpy(&four, m + i, 4);
-                if (four == 0) {
-                    i += 3;
-                    continue;
-                }
-            }
-            if (m[i] == 0) continue;
-            uint8_t covered = 0, keep = 0;
-            for (std::size_t k = layers; k-- > 0;) {
-                const uint8_t here = static_cast<uint8_t>(m_layers[k].mask.Row(y)[i] & ~covered);
-                if ((m_layers[k].color & 0xFFFFFFu) == want) keep = static_cast<uint8_t>(keep | here);
-                covered = static_cast<uint8_t>(covered | here);
-            }
-            const uint8_t rest = static_cast<uint8_t>(~covered);
-            if (black) keep = static_cast<uint8_t>(keep | (rest & base[i]));
-            if (white) keep = static_cast<uint8_t>(keep | (rest & ~base[i]));
-            m[i] = static_cast<uint8_t>(m[i] & keep);
-        }
+        for (std::size_t k = 0; k < layers; ++k) layerRows[k] = m_layers[k].mask.Row(y);
+        std::size_t i = 0;
+        for (; i + sizeof(std::uintptr_t) <= bytes; i += sizeof(std::uintptr_t)) keepAt(std::uintptr_t{0}, m, base, i);
+        for (; i < bytes; ++i) keepAt(uint8_t{0}, m, base, i);
     }
     mask.ClearPadBits();
 }

@@ -137,13 +137,22 @@ void PaintChanges(CKsBitmap &b, COLORREF whiteArea, COLORREF blackArea) {
 }
 
 TEST(KsBitmapRegion, ModificationDisplaySequencePaintsExactlyTheChangedPixels) {
-    const std::vector<std::string> after = {"##..##", "#....#", "..##.."};
-    const std::vector<std::string> changed = {"#....#", ".#..#.", "..#..."};
+    // A small page, and a wider one whose rows take whole words and a rest.
+    std::vector<std::string> wideAfter(5, std::string(77, '.')), wideChanged = wideAfter;
+    std::mt19937 rng(3);
+    for (size_t y = 0; y < wideAfter.size(); ++y)
+        for (size_t x = 0; x < wideAfter[y].size(); ++x) {
+            if (rng() % 2) wideAfter[y][x] = '#';
+            if (rng() % 3 == 0) wideChanged[y][x] = '#';
+        }
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pages = {
+        {{"##..##", "#....#", "..##.."}, {"#....#", ".#..#.", "..#..."}}, {wideAfter, wideChanged}};
     const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
     struct Case {
         COLORREF whiteArea;
         const char *name;
     } cases[] = {{red, "two colours"}, {RGB(255, 255, 255), "white area white: all in black-area colour"}};
+    for (const auto &[after, changed] : pages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BitPage page(after);
@@ -151,8 +160,8 @@ TEST(KsBitmapRegion, ModificationDisplaySequencePaintsExactlyTheChangedPixels) {
         ASSERT_EQ(b.CopyFrom(&page.rec), 1);
         b.SetRegion(MaskFrom(changed));
         PaintChanges(b, c.whiteArea, blue);
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < static_cast<int>(after.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(after[0].size()); ++x) {
                 const bool black = after[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
                 const bool chg = changed[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
                 COLORREF want = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
