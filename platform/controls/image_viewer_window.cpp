@@ -377,7 +377,10 @@ bool IsViewer(HWND hwnd) {
 // with nothing changed, when the base does not show the same part at the
 // same zoom.
 bool DrawOverBase(ViewerState &st, HWND base, const KsImageRows &rows) {
-    if (!HasImage(st) || !IsWindowVisible(st.self) || !IsViewer(base)) return false;
+    // A view the dialog hides draws nothing now; one in a dialog not yet
+    // shown (its first preview comes before the dialog appears) does.
+    const bool shown = (GetWindowLongW(st.self, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (!HasImage(st) || !shown || !IsViewer(base)) return false;
     KsDrawnBlock b{};
     if (SendMessageW(base, KSM_VIEW_GETDRAWN, 0, reinterpret_cast<LPARAM>(&b)) == 0 || b.bits == nullptr) return false;
     const BlockGeometry g = GeometryOf(st);
