@@ -112,11 +112,11 @@ echo
 if [ -n "$before" ]; then
   echo "before: $before ($(git -C "$before" rev-parse --short HEAD 2>/dev/null || echo 'not a git tree')), after: $root ($(git rev-parse --short HEAD))"
   echo
-  echo "| dialog | dpi | refresh x86, before / after | after / before | refresh x64, before / after | after / before | open x86, before / after | open x64, before / after |"
-  echo "|---|---|---|---|---|---|---|---|"
+  echo "| dialog | dpi | refresh x86, before / after | after / before | refresh x64, before / after | after / before | of which the effect, after, x86 / x64 | open x86, before / after | open x64, before / after |"
+  echo "|---|---|---|---|---|---|---|---|---|"
   awk -F'\t' "$median_awk"'
     { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++k] = key }
-      r[key, $4] = r[key, $4] " " $5; o[key, $4] = o[key, $4] " " $6
+      r[key, $4] = r[key, $4] " " $5; o[key, $4] = o[key, $4] " " $6; e[key, $4] = e[key, $4] " " $7
       v[key, $1, $4] = $5 }
     END {
       for (i = 1; i <= k; ++i) {
@@ -129,10 +129,11 @@ if [ -n "$before" ]; then
           }
           ratio[a] = median(q)
         }
-        printf "| %s | %s | %.1f / **%.1f** ms | %.2f | %.1f / **%.1f** ms | %.2f | %.0f / **%.0f** ms | %.0f / **%.0f** ms |\n", kd[1],
+        printf "| %s | %s | %.1f / **%.1f** ms | %.2f | %.1f / **%.1f** ms | %.2f | %.1f / %.1f ms | %.0f / **%.0f** ms | %.0f / **%.0f** ms |\n", kd[1],
           kd[1] == "redeye" ? "12 MP" : kd[2],
           median(r[key, "win32-before"]), median(r[key, "win32-after"]), ratio[1],
           median(r[key, "win64-before"]), median(r[key, "win64-after"]), ratio[2],
+          median(e[key, "win32-after"]), median(e[key, "win64-after"]),
           median(o[key, "win32-before"]), median(o[key, "win32-after"]),
           median(o[key, "win64-before"]), median(o[key, "win64-after"])
       }

@@ -6,6 +6,10 @@
 // display pixels of the zoomed image ("content"). Only the visible part is
 // rendered, into a 32-bit DIB section that is kept until the picture
 // changes (bitmap, Refresh, zoom, scroll or size), so a repaint is a blit.
+// A picture that is the partner's picture changed in a few image rows (the
+// preview after an effect) is made from the partner's drawing with only
+// the view rows those rows fall in drawn again, and only the view rows
+// that came out different are painted (KSM_VIEW_REFRESHROWS).
 // A partner viewer takes over every zoom and scroll change, so both always
 // show the same part at the same zoom. The record is checked before every
 // render (viewer_render.h): an unusable bitmap shows nothing.

@@ -161,6 +161,7 @@ bool CKsBitmap::RestoreChangedRows(const CKsBitmap &src) {
     } catch (const std::bad_alloc &) {
         return false;
     }
+    DropLayers();  // and forgets a handed-out region, as a whole copy does
     const std::ptrdiff_t stride = m_rec.nBytesPerLine;
     for (int y = 0; y < m_rec.nHeight; ++y) {
         if (!m_rowChanged[static_cast<std::size_t>(y)]) continue;
