@@ -16,7 +16,8 @@
 #   KS_BEFORE=<tree>: also the programs of another tree's build/win32 and
 #   build/win64 (an earlier commit, built the same way), run in turn with
 #   ours in every round; the table then gives before and after side by side
-#   for each DLL, and the median of the rounds' after / before ratios.
+#   for each DLL, and the median of the rounds' after / before ratios (for
+#   the openings the fastest round: see docs/performance.md).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -112,9 +113,14 @@ echo
 if [ -n "$before" ]; then
   echo "before: $before ($(git -C "$before" rev-parse --short HEAD 2>/dev/null || echo 'not a git tree')), after: $root ($(git rev-parse --short HEAD))"
   echo
-  echo "| dialog | dpi | refresh x86, before / after | after / before | refresh x64, before / after | after / before | of which the effect, after, x86 / x64 | open x86, before / after | open x64, before / after |"
+  echo "| dialog | dpi | refresh x86, before / after | after / before | refresh x64, before / after | after / before | of which the effect, after, x86 / x64 | open x86, before / after, fastest round | open x64, before / after, fastest round |"
   echo "|---|---|---|---|---|---|---|---|---|"
   awk -F'\t' "$median_awk"'
+    function lowest(list,   n, a, i, lo) {
+      n = split(list, a, " "); lo = a[1]
+      for (i = 2; i <= n; ++i) if (a[i] + 0 < lo + 0) lo = a[i]
+      return lo
+    }
     { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++k] = key }
       r[key, $4] = r[key, $4] " " $5; o[key, $4] = o[key, $4] " " $6; e[key, $4] = e[key, $4] " " $7
       v[key, $1, $4] = $5 }
@@ -134,8 +140,8 @@ if [ -n "$before" ]; then
           median(r[key, "win32-before"]), median(r[key, "win32-after"]), ratio[1],
           median(r[key, "win64-before"]), median(r[key, "win64-after"]), ratio[2],
           median(e[key, "win32-after"]), median(e[key, "win64-after"]),
-          median(o[key, "win32-before"]), median(o[key, "win32-after"]),
-          median(o[key, "win64-before"]), median(o[key, "win64-after"])
+          lowest(o[key, "win32-before"]), lowest(o[key, "win32-after"]),
+          lowest(o[key, "win64-before"]), lowest(o[key, "win64-after"])
       }
     }' "$results"
   echo
