@@ -13,6 +13,11 @@
 #   ./run build (build/win32 and build/win64). Pages from $KS_DATA_DIR or
 #   tests/data, made into PBMs (and the red-eye photo into a 12-megapixel
 #   BMP) with ImageMagick at their own size.
+#   KS_BEFORE=<tree>: also the programs of another tree's build/win32 and
+#   build/win64 (an earlier commit, built the same way), run in turn with
+#   ours in every round; the table then gives before and after side by side
+#   for each DLL, and the median of the rounds' after / before ratios (for
+#   the openings the fastest round: see docs/performance.md).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -20,8 +25,13 @@ root=$(pwd)
 rounds=${1:-3}
 refreshes=${2:-21}
 openings=${3:-11}
-for b in build/win32 build/win64; do
-  [ -f "$b/bench_preview_refresh.exe" ] || { echo "preview.sh: build first (./run build)" >&2; exit 2; }
+before=${KS_BEFORE:+$(cd "$KS_BEFORE" && pwd)}
+trees=("$root")
+[ -n "$before" ] && trees=("$before" "$root")
+for t in "${trees[@]}"; do
+  for b in "$t/build/win32" "$t/build/win64"; do
+    [ -f "$b/bench_preview_refresh.exe" ] || { echo "preview.sh: build $t first (./run build)" >&2; exit 2; }
+  done
 done
 data=${KS_DATA_DIR:-$root/tests/data}
 work=$(mktemp -d /tmp/ks-preview-XXXXXX)
@@ -55,12 +65,13 @@ stop_both() {
 }
 trap stop_both EXIT
 
-# run <win32|win64> <program> <args...>: the program's output
+# run <tree> <win32|win64> <program> <args...>: the output of the tree's
+# program (under this tree's prefix of that architecture)
 run() {
-  local arch=$1 flag=""; shift
+  local tree=$1 arch=$2 flag=""; shift 2
   ks_wine_env "build/$arch" "$arch"
   [ "$arch" = win64 ] && flag=--win64
-  (cd "build/$arch" && "$root/tools/wine-run.sh" $flag "$@" </dev/null 2>&1)
+  (cd "$tree/build/$arch" && "$root/tools/wine-run.sh" $flag "$@" </dev/null 2>&1)
 }
 median_of() { awk '/median/ { for (i = 1; i <= NF; ++i) if ($i == "median") { print $(i + 1); exit } }'; }
 # the effect's share of a refresh: "of which (medians): copy A ms, effect B ms, ..."
@@ -72,30 +83,74 @@ for round in $(seq 1 "$rounds"); do
     win=$(winepath -w "${image[$d]}" 2>/dev/null)
     for dpi in $dpis; do
       for arch in win32 win64; do
-        out=$(run "$arch" bench_preview_refresh.exe "$win" "$refreshes" 1 "$d" "$dpi")
-        r=$(grep '^refresh' <<<"$out" | median_of)
-        e=$(effect_of <<<"$out")
-        o=$(run "$arch" bench_dialog_open.exe "$win" "$openings" "$dpi" "$d" | grep 'openings' | median_of)
-        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$round" "$d" "$dpi" "$arch" "${r:-nan}" "${o:-nan}" "${e:-nan}" >>"$results"
+        for tree in "${trees[@]}"; do
+          which=$arch
+          [ -n "$before" ] && { [ "$tree" = "$before" ] && which=$arch-before || which=$arch-after; }
+          out=$(run "$tree" "$arch" bench_preview_refresh.exe "$win" "$refreshes" 1 "$d" "$dpi")
+          r=$(grep '^refresh' <<<"$out" | median_of)
+          e=$(effect_of <<<"$out")
+          o=$(run "$tree" "$arch" bench_dialog_open.exe "$win" "$openings" "$dpi" "$d" | grep 'openings' | median_of)
+          printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$round" "$d" "$dpi" "$which" "${r:-nan}" "${o:-nan}" "${e:-nan}" >>"$results"
+        done
       done
     done
   done
   echo "preview.sh: round $round of $rounds done" >&2
 done
 
+# The median of a list of numbers in a string, for the tables below.
+median_awk='
+  function median(list,   n, a, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n ? a[int((n + 1) / 2)] : "nan"
+  }'
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 family=$(grep -m1 'cpu family' /proc/cpuinfo | cut -d: -f2 | tr -d ' ')
 model=$(grep -m1 '^model' /proc/cpuinfo | grep -v name | cut -d: -f2 | tr -d ' ')
 echo "$cpu (family $family, model $model), $(date -u +%Y-%m-%d), $rounds rounds, $refreshes refreshes and $openings openings a run, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+if [ -n "$before" ]; then
+  echo "before: $before ($(git -C "$before" rev-parse --short HEAD 2>/dev/null || echo 'not a git tree')), after: $root ($(git rev-parse --short HEAD))"
+  echo
+  echo "| dialog | dpi | refresh x86, before / after | after / before | refresh x64, before / after | after / before | of which the effect, after, x86 / x64 | open x86, before / after, fastest round | open x64, before / after, fastest round |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  awk -F'\t' "$median_awk"'
+    function lowest(list,   n, a, i, lo) {
+      n = split(list, a, " "); lo = a[1]
+      for (i = 2; i <= n; ++i) if (a[i] + 0 < lo + 0) lo = a[i]
+      return lo
+    }
+    { key = $2 "\t" $3; if (!(key in seen)) { seen[key] = 1; order[++k] = key }
+      r[key, $4] = r[key, $4] " " $5; o[key, $4] = o[key, $4] " " $6; e[key, $4] = e[key, $4] " " $7
+      v[key, $1, $4] = $5 }
+    END {
+      for (i = 1; i <= k; ++i) {
+        key = order[i]; split(key, kd, "\t")
+        for (a = 1; a <= 2; ++a) {
+          arch = a == 1 ? "win32" : "win64"; q = ""
+          for (round = 1; round <= 1000; ++round) {
+            if (!((key, round, arch "-before") in v)) continue
+            if (v[key, round, arch "-before"] > 0) q = q " " v[key, round, arch "-after"] / v[key, round, arch "-before"]
+          }
+          ratio[a] = median(q)
+        }
+        printf "| %s | %s | %.1f / **%.1f** ms | %.2f | %.1f / **%.1f** ms | %.2f | %.1f / %.1f ms | %.0f / **%.0f** ms | %.0f / **%.0f** ms |\n", kd[1],
+          kd[1] == "redeye" ? "12 MP" : kd[2],
+          median(r[key, "win32-before"]), median(r[key, "win32-after"]), ratio[1],
+          median(r[key, "win64-before"]), median(r[key, "win64-after"]), ratio[2],
+          median(e[key, "win32-after"]), median(e[key, "win64-after"]),
+          lowest(o[key, "win32-before"]), lowest(o[key, "win32-after"]),
+          lowest(o[key, "win64-before"]), lowest(o[key, "win64-after"])
+      }
+    }' "$results"
+  echo
+  echo "(raw figures: $results)"
+  exit 0
+fi
 echo "| dialog | dpi | refresh x86 | refresh x64 | x64 / x86 | of which the effect, x86 / x64 | open x86 | open x64 | x64 / x86 |"
 echo "|---|---|---|---|---|---|---|---|---|"
-awk -F'\t' '
-  function median(list,   n, a, i, j, t) {
-    n = split(list, a, " ")
-    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
-    return n ? a[int((n + 1) / 2)] : "nan"
-  }
+awk -F'\t' "$median_awk"'
   # the lowest and highest of the rounds, "a to b"
   function span(list,   n, a, i, lo, hi) {
     n = split(list, a, " "); lo = hi = a[1]

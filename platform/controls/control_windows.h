@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "controls/ks_messages.h"
@@ -137,6 +139,34 @@ struct KsViewState {
 // The QueryPerformanceCounter count (lParam LONGLONG*) at the end of the
 // first paint that showed an image, 0 before one (for the benchmarks).
 #define KSM_VIEW_GETFIRSTPAINT (WM_USER + 0x24F)
+
+// Image rows, [first, last) pairs in ascending order.
+struct KsImageRows {
+    const int *spans;  // 2 * count ints
+    int count;
+};
+// The pixels changed, but the picture is that of the viewer wParam (an
+// HWND) outside the image rows of lParam (const KsImageRows*): the visible
+// part is drawn now from that viewer's drawing, with only the view rows
+// those image rows fall in drawn again, and only the view rows that came
+// out different are painted again. When the two viewers do not show the
+// same part at the same zoom, as KSM_VIEW_REFRESH. Returns what
+// KSM_VIEW_REFRESH returns.
+#define KSM_VIEW_REFRESHROWS (WM_USER + 0x250)
+
+// What a viewer has drawn of its picture (drawn first when it had not),
+// for a viewer that shows the same picture changed in a few rows: the
+// block's pixels and where they come from, in the image and in the view.
+struct KsDrawnBlock {
+    const uint8_t *bits;    // BGRX rows of the block
+    std::ptrdiff_t stride;  // bytes between them
+    int imageWidth, imageHeight;
+    int sx0, sx1, sy0, sy1;  // the image part drawn: [sx0, sx1) x [sy0, sy1)
+    RECT block;              // where it is drawn, client coordinates
+};
+// lParam: KsDrawnBlock* receives the drawing. Returns 1, or 0 when the
+// viewer shows no image.
+#define KSM_VIEW_GETDRAWN (WM_USER + 0x251)
 
 // The instance the classes were registered with (null before).
 HINSTANCE KsControlsInstance();

@@ -6,6 +6,10 @@
 // display pixels of the zoomed image ("content"). Only the visible part is
 // rendered, into a 32-bit DIB section that is kept until the picture
 // changes (bitmap, Refresh, zoom, scroll or size), so a repaint is a blit.
+// A picture that is the partner's picture changed in a few image rows (the
+// preview after an effect) is made from the partner's drawing with only
+// the view rows those rows fall in drawn again, and only the view rows
+// that came out different are painted (KSM_VIEW_REFRESHROWS).
 // A partner viewer takes over every zoom and scroll change, so both always
 // show the same part at the same zoom. The record is checked before every
 // render (viewer_render.h): an unusable bitmap shows nothing.
@@ -14,6 +18,7 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -35,6 +40,33 @@ constexpr double kMaxFactor = 32.0;
 constexpr int kLineStep96 = 20;  // pixels per scroll line at 96 DPI
 
 int LineStep() { return KsScaleForDpi(kLineStep96); }
+
+// Above this share of the view rows, a partly changed picture is drawn
+// whole rather than row by row (each row's own call sets up its spans).
+constexpr int kRowByRowMostRows = 4;  // at most one row in four
+
+// One axis: the visible content span [c0, c1) of a view `view` wide with the
+// content `content` wide scrolled to `scroll` gives the source span
+// [s0, s1), its block [d0, d1) in content coordinates and the offset of the
+// content in the client area.
+struct AxisSpan {
+    int s0 = 0, s1 = 0;
+    LONG d0 = 0, d1 = 0;
+    LONG offset = 0;
+};
+
+// Where the visible part of the image is drawn: its image span on each
+// axis, the size of the block and the block in client coordinates.
+struct BlockGeometry {
+    AxisSpan x, y;
+    int dw = 0, dh = 0;
+    RECT block = {0, 0, 0, 0};
+    bool Empty() const { return x.s1 <= x.s0 || y.s1 <= y.s0 || dw <= 0 || dh <= 0; }
+    bool SameAs(const BlockGeometry &o) const {
+        return x.s0 == o.x.s0 && x.s1 == o.x.s1 && y.s0 == o.y.s0 && y.s1 == o.y.s1 && dw == o.dw && dh == o.dh &&
+               EqualRect(&block, &o.block);
+    }
+};
 
 struct ViewerState {
     HWND self = nullptr;
@@ -64,7 +96,10 @@ struct ViewerState {
     int dibWidth = 0, dibHeight = 0;
     bool renderValid = false;
     RECT block = {0, 0, 0, 0};  // where the rendered pixels go, client coordinates
+    BlockGeometry drawn;        // what the DIB holds, while renderValid
     std::vector<uint8_t> scratch;
+    std::vector<uint8_t> fresh;      // rows drawn anew before they are compared
+    std::vector<uint8_t> redrawRow;  // per view row: shows changed image rows
     double lastRenderMs = 0.0;
     LONGLONG firstImagePaint = 0;
 
@@ -272,15 +307,6 @@ bool EnsureDib(ViewerState &st, int w, int h) {
     return true;
 }
 
-// One axis: the visible content span [c0, c1) of a view `view` wide with the
-// content `content` wide scrolled to `scroll` gives the source span
-// [s0, s1), its block [d0, d1) in content coordinates and the offset of the
-// content in the client area.
-struct AxisSpan {
-    int s0 = 0, s1 = 0;
-    LONG d0 = 0, d1 = 0;
-    LONG offset = 0;
-};
 AxisSpan SpanOf(int imagePixels, double factor, LONG content, LONG view, LONG scroll) {
     AxisSpan a;
     a.offset = content <= view ? (view - content) / 2 : -scroll;
@@ -294,26 +320,144 @@ AxisSpan SpanOf(int imagePixels, double factor, LONG content, LONG view, LONG sc
     return a;
 }
 
+BlockGeometry GeometryOf(const ViewerState &st) {
+    BlockGeometry g;
+    const SIZE view = ViewArea(st.self);
+    g.x = SpanOf(st.record.nWidth, st.factor, st.content.cx, view.cx, st.scroll.x);
+    g.y = SpanOf(st.record.nHeight, st.factor, st.content.cy, view.cy, st.scroll.y);
+    g.dw = static_cast<int>(g.x.d1 - g.x.d0);
+    g.dh = static_cast<int>(g.y.d1 - g.y.d0);
+    g.block = RECT{g.x.offset + g.x.d0, g.y.offset + g.y.d0, g.x.offset + g.x.d1, g.y.offset + g.y.d1};
+    return g;
+}
+
+// Draws the image part (sx, sy, sw, sh) into a dw x dh block of BGRX pixels.
+void DrawImagePart(ViewerState &st, int sx, int sy, int sw, int sh, uint8_t *dst, std::ptrdiff_t stride, int dw,
+                   int dh) {
+    if (st.drawLayered) ks::RenderLayersToBgrx(*st.layered, sx, sy, sw, sh, dst, stride, dw, dh);
+    else KsRenderBitmapBlock(st.record, sx, sy, sw, sh, dst, stride, dw, dh, st.scratch);
+}
+
+// The image rows [first, last) (of `s`, from the first of the part) that
+// view row `r` of a block `d` rows high shows, taken as the renderers take
+// them (scale_view.h): drawing that row alone from those image rows gives
+// the row of the whole block, bit for bit.
+void ImageRowsOfViewRow(int s, int d, int r, int &first, int &last) {
+    if (d <= s) {  // shrinking: consecutive spans
+        first = static_cast<int>(static_cast<int64_t>(r) * s / d);
+        last = static_cast<int>(static_cast<int64_t>(r + 1) * s / d);
+    } else {  // enlarging: the row under the centre
+        first = static_cast<int>((2 * static_cast<int64_t>(r) + 1) * s / (2 * static_cast<int64_t>(d)));
+        last = first + 1;
+    }
+}
+
 void Render(ViewerState &st) {
     st.renderValid = true;
     st.block = RECT{0, 0, 0, 0};
     Recheck(st);
     if (!HasImage(st)) return;
     const LONGLONG start = ks::PerfCount();
-    const SIZE view = ViewArea(st.self);
-    const AxisSpan ax = SpanOf(st.record.nWidth, st.factor, st.content.cx, view.cx, st.scroll.x);
-    const AxisSpan ay = SpanOf(st.record.nHeight, st.factor, st.content.cy, view.cy, st.scroll.y);
-    const int dw = static_cast<int>(ax.d1 - ax.d0), dh = static_cast<int>(ay.d1 - ay.d0);
-    if (ax.s1 <= ax.s0 || ay.s1 <= ay.s0 || dw <= 0 || dh <= 0 || !EnsureDib(st, dw, dh)) return;
+    const BlockGeometry g = GeometryOf(st);
+    if (g.Empty() || !EnsureDib(st, g.dw, g.dh)) return;
     GdiFlush();
     const std::ptrdiff_t dibStride = static_cast<std::ptrdiff_t>(st.dibWidth) * 4;
-    if (st.drawLayered)
-        ks::RenderLayersToBgrx(*st.layered, ax.s0, ay.s0, ax.s1 - ax.s0, ay.s1 - ay.s0, st.dibBits, dibStride, dw, dh);
-    else
-        KsRenderBitmapBlock(st.record, ax.s0, ay.s0, ax.s1 - ax.s0, ay.s1 - ay.s0, st.dibBits, dibStride, dw, dh,
-                            st.scratch);
-    st.block = RECT{ax.offset + ax.d0, ay.offset + ay.d0, ax.offset + ax.d1, ay.offset + ay.d1};
+    DrawImagePart(st, g.x.s0, g.y.s0, g.x.s1 - g.x.s0, g.y.s1 - g.y.s0, st.dibBits, dibStride, g.dw, g.dh);
+    st.block = g.block;
+    st.drawn = g;
     st.lastRenderMs = ks::PerfMsSince(start);
+}
+
+bool IsViewer(HWND hwnd) {
+    wchar_t cls[32] = {};
+    return hwnd != nullptr && GetClassNameW(hwnd, cls, 32) > 0 && lstrcmpW(cls, KS_IMAGEVIEWER_CLASS) == 0;
+}
+
+// KSM_VIEW_REFRESHROWS: the picture is that of the viewer `base` except in
+// the image rows `rows`. The block is made from the base's drawing, with
+// the view rows that show changed image rows drawn again, each on its own
+// (or, when they are many, the whole block at once); then only the view
+// rows that differ from what this viewer showed are painted again. False,
+// with nothing changed, when the base does not show the same part at the
+// same zoom.
+bool DrawOverBase(ViewerState &st, HWND base, const KsImageRows &rows) {
+    // A view the dialog hides draws nothing now; one in a dialog not yet
+    // shown (its first preview comes before the dialog appears) does.
+    const bool shown = (GetWindowLongW(st.self, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (!HasImage(st) || !shown || !IsViewer(base)) return false;
+    KsDrawnBlock b{};
+    if (SendMessageW(base, KSM_VIEW_GETDRAWN, 0, reinterpret_cast<LPARAM>(&b)) == 0 || b.bits == nullptr) return false;
+    const BlockGeometry g = GeometryOf(st);
+    if (g.Empty() || b.imageWidth != st.record.nWidth || b.imageHeight != st.record.nHeight || b.sx0 != g.x.s0 ||
+        b.sx1 != g.x.s1 || b.sy0 != g.y.s0 || b.sy1 != g.y.s1 || !EqualRect(&b.block, &g.block))
+        return false;
+    const LONGLONG start = ks::PerfCount();
+    const HBITMAP dibBefore = st.dib;
+    bool compare = st.renderValid && st.dib != nullptr && st.drawn.SameAs(g);
+    if (!EnsureDib(st, g.dw, g.dh)) return false;
+    if (st.dib != dibBefore) compare = false;  // a new DIB holds nothing yet
+    const int sw = g.x.s1 - g.x.s0, sh = g.y.s1 - g.y.s0;
+    const std::size_t rowBytes = static_cast<std::size_t>(g.dw) * 4;
+    const std::ptrdiff_t dibStride = static_cast<std::ptrdiff_t>(st.dibWidth) * 4;
+    try {
+        st.redrawRow.assign(static_cast<std::size_t>(g.dh), 0);
+        int redraws = 0;
+        int k = 0;  // the first span that may still meet a view row
+        for (int r = 0; r < g.dh; ++r) {
+            int first = 0, last = 0;
+            ImageRowsOfViewRow(sh, g.dh, r, first, last);
+            first += g.y.s0;
+            last += g.y.s0;
+            while (k < rows.count && rows.spans[2 * k + 1] <= first) ++k;  // first never decreases
+            if (k < rows.count && rows.spans[2 * k] < last) {
+                st.redrawRow[static_cast<std::size_t>(r)] = 1;
+                ++redraws;
+            }
+        }
+        const bool whole = redraws > g.dh / kRowByRowMostRows;
+        st.fresh.resize(whole ? rowBytes * static_cast<std::size_t>(g.dh) : rowBytes);
+        GdiFlush();
+        if (whole)
+            DrawImagePart(st, g.x.s0, g.y.s0, sw, sh, st.fresh.data(), static_cast<std::ptrdiff_t>(rowBytes), g.dw,
+                          g.dh);
+        // The view rows that came out different, first to last: painted
+        // again as one band (each rectangle invalidated on its own is a
+        // call to the window server, and text lines give hundreds).
+        int firstDifferent = g.dh, lastDifferent = -1;
+        for (int r = 0; r < g.dh; ++r) {
+            {
+                const uint8_t *row = b.bits + static_cast<std::ptrdiff_t>(r) * b.stride;
+                if (st.redrawRow[static_cast<std::size_t>(r)]) {
+                    if (whole) {
+                        row = st.fresh.data() + static_cast<std::size_t>(r) * rowBytes;
+                    } else {
+                        int first = 0, last = 0;
+                        ImageRowsOfViewRow(sh, g.dh, r, first, last);
+                        DrawImagePart(st, g.x.s0, g.y.s0 + first, sw, last - first, st.fresh.data(),
+                                      static_cast<std::ptrdiff_t>(rowBytes), g.dw, 1);
+                        row = st.fresh.data();
+                    }
+                }
+                uint8_t *out = st.dibBits + static_cast<std::ptrdiff_t>(r) * dibStride;
+                if (compare && std::memcmp(out, row, rowBytes) == 0) continue;
+                std::memcpy(out, row, rowBytes);
+                firstDifferent = std::min(firstDifferent, r);
+                lastDifferent = r;
+            }
+        }
+        if (compare && lastDifferent >= firstDifferent) {
+            RECT band = {g.block.left, g.block.top + firstDifferent, g.block.right, g.block.top + lastDifferent + 1};
+            InvalidateRect(st.self, &band, FALSE);
+        }
+    } catch (const std::bad_alloc &) {
+        return false;  // drawn whole at the next paint
+    }
+    if (!compare) InvalidateRect(st.self, nullptr, FALSE);
+    st.renderValid = true;
+    st.block = g.block;
+    st.drawn = g;
+    st.lastRenderMs = ks::PerfMsSince(start);
+    return true;
 }
 
 void DrawMessage(const ViewerState &st, HDC dc, const RECT &client) {
@@ -506,14 +650,39 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         st.renderValid = false;
         InvalidateRect(hwnd, nullptr, FALSE);
         return st.drawable ? 1 : 0;
-    case KSM_VIEW_SETMESSAGE:
-        st.message = lp ? reinterpret_cast<const wchar_t *>(lp) : L"";
-        {
-            const size_t nl = st.message.find_first_of(L"\r\n");
-            if (nl != std::wstring::npos) st.message.resize(nl);
+    case KSM_VIEW_REFRESHROWS: {
+        Recheck(st);
+        const auto *rows = reinterpret_cast<const KsImageRows *>(lp);
+        const bool usable = rows != nullptr && rows->count >= 0 && (rows->count == 0 || rows->spans != nullptr);
+        HWND base = reinterpret_cast<HWND>(wp);
+        if (!usable || base == hwnd || !DrawOverBase(st, base, *rows)) {
+            st.renderValid = false;
+            InvalidateRect(hwnd, nullptr, FALSE);
         }
-        InvalidateRect(hwnd, nullptr, FALSE);
+        return st.drawable ? 1 : 0;
+    }
+    case KSM_VIEW_GETDRAWN: {
+        auto *out = reinterpret_cast<KsDrawnBlock *>(lp);
+        if (out == nullptr) return 0;
+        if (!st.renderValid) Render(st);
+        if (!HasImage(st) || st.dib == nullptr || IsRectEmpty(&st.block)) return 0;
+        GdiFlush();
+        *out = KsDrawnBlock{st.dibBits, static_cast<std::ptrdiff_t>(st.dibWidth) * 4, st.record.nWidth,
+                            st.record.nHeight, st.drawn.x.s0, st.drawn.x.s1, st.drawn.y.s0, st.drawn.y.s1, st.block};
+        return 1;
+    }
+    case KSM_VIEW_SETMESSAGE: {
+        std::wstring text = lp ? reinterpret_cast<const wchar_t *>(lp) : L"";
+        const size_t nl = text.find_first_of(L"\r\n");
+        if (nl != std::wstring::npos) text.resize(nl);
+        // Every refresh sets its message (mostly none): the same one again
+        // paints nothing.
+        if (text != st.message) {
+            st.message.swap(text);
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
         return 0;
+    }
     case KSM_VIEW_SETPARTNER:
         SetPartner(st, reinterpret_cast<HWND>(wp), lp == 0);
         return 0;

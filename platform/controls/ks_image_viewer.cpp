@@ -49,6 +49,12 @@ void CKsImageViewer::Refresh() {
     if (m_hWnd) SendMessage(KSM_VIEW_REFRESH, 0, 0);
 }
 
+void CKsImageViewer::RefreshChangedRows(const CKsImageViewer &same, const std::vector<int> &spans) {
+    if (!m_hWnd) return;
+    const KsImageRows rows{spans.data(), static_cast<int>(spans.size() / 2)};
+    SendMessage(KSM_VIEW_REFRESHROWS, reinterpret_cast<WPARAM>(same.m_hWnd), reinterpret_cast<LPARAM>(&rows));
+}
+
 void CKsImageViewer::SetMessage(const wchar_t *text) {
     m_message = text;
     if (m_hWnd) SendMessage(KSM_VIEW_SETMESSAGE, 0, reinterpret_cast<LPARAM>(text));

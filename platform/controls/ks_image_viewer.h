@@ -9,6 +9,8 @@
 // images are enlarged), actual size is 1.0, custom keeps its factor.
 #pragma once
 
+#include <vector>
+
 #include "controls/view_region_settings.h"
 #include "frame/dialog_records.h"
 #include "mfc/wnd.h"
@@ -37,6 +39,17 @@ public:
     void SetBitmap(const struct_VORX_Bitmap *bmp, const ks::LayeredPage *layered = nullptr);
     // The pixels (or the record) changed: draw again.
     void Refresh();
+    // The pixels changed, but the picture is the one `same` shows except in
+    // the image rows `spans` ([first, last) pairs in ascending order): only
+    // the view rows those fall in are drawn again, the others are taken
+    // from `same`'s drawing, and only rows that came out different are
+    // painted. As Refresh when the two do not show the same part at the
+    // same zoom.
+    void RefreshChangedRows(const CKsImageViewer &same, const std::vector<int> &spans);
+    // Whether SetBitmap was last given these two.
+    bool Shows(const struct_VORX_Bitmap *bmp, const ks::LayeredPage *layered) const {
+        return m_pBitmap == bmp && m_pLayered == (bmp != nullptr ? layered : nullptr);
+    }
     // A one-line message drawn over the image (the text is copied; only its
     // first line is used); null or empty clears it.
     void SetMessage(const wchar_t *text);

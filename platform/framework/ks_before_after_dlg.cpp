@@ -181,11 +181,25 @@ void CKsBeforeAfterDlg::UpdateUserDocBitmap() {
 
 void CKsBeforeAfterDlg::DoUpdateViews() {
     if (m_wndAfter.m_hWnd == nullptr) return;
+    if (m_previewBitmap.IsEmpty()) {
+        m_wndAfter.SetBitmap(nullptr);
+        m_wndAfter.Refresh();
+        return;
+    }
     // A preview coloured by the modification display is drawn from its
-    // 1-bit page and colour layers, never expanded to 24 bits.
-    if (m_previewBitmap.IsEmpty()) m_wndAfter.SetBitmap(nullptr);
-    else m_wndAfter.SetBitmap(m_previewBitmap.ViewRecord(), m_previewBitmap.Layered());
-    m_wndAfter.Refresh();
+    // 1-bit page and colour layers, never expanded to 24 bits. The same
+    // objects hold every refresh's preview, so the view is given them once.
+    const struct_VORX_Bitmap *record = m_previewBitmap.ViewRecord();
+    const ks::LayeredPage *layered = m_previewBitmap.Layered();
+    if (!m_wndAfter.Shows(record, layered)) m_wndAfter.SetBitmap(record, layered);
+    // Outside the rows the effect and the colouring changed, the preview is
+    // the caller's bitmap as "Before" shows it: only those rows are drawn
+    // again (a photo's eyes, a hole punch, a block of inverted text).
+    if (m_wndBefore.m_hWnd != nullptr && m_bBeforeShown &&
+        m_previewBitmap.ChangedRowsSince(m_originalBitmap, m_changedRows))
+        m_wndAfter.RefreshChangedRows(m_wndBefore, m_changedRows);
+    else
+        m_wndAfter.Refresh();
 }
 
 void CKsBeforeAfterDlg::DoUpdateValues() {

@@ -12,12 +12,17 @@
 // The preview: at the start the caller's bitmap is copied once (checked
 // with AfxIsValidAddress) and shown in "Before". DoUpdateValues copies
 // that copy, at full resolution, into the preview bitmap (row by row with
-// memcpy, reusing its memory), runs ApplyEffect and shows the result in
-// "After"; the viewers render only their visible part. When ApplyEffect
+// memcpy, reusing its memory; when the last preview was not recoloured, as
+// a photo's is not, only the rows its effect changed), runs ApplyEffect and shows the result in "After"; the
+// viewers render only their visible part, and "After" draws again only the
+// rows the effect changed, taking the others from the drawing of "Before"
+// (CKsImageViewer::RefreshChangedRows). When ApplyEffect
 // returns 0, "After" shows the unchanged image with a one-line message.
-// The first preview is built just after the dialog appears, once the
-// dialog has applied its option flags.
+// The first preview is built once the dialog has applied its option flags
+// (posted from OnInitDialog, it runs before the dialog first shows).
 #pragma once
+
+#include <vector>
 
 #include "controls/ks_image_viewer.h"
 #include "framework/ks_base_dialog.h"
@@ -103,6 +108,7 @@ protected:
     KsRefreshTimes m_lastTimes = {0, 0, 0, 0};
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
     CKsBitmap m_previewBitmap;   // what "After" shows
+    std::vector<int> m_changedRows;  // the rows it differs in from m_originalBitmap
     CKsImageList m_toolbarImages;
 
     DECLARE_MESSAGE_MAP()

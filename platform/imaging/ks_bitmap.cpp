@@ -1,6 +1,7 @@
 // ks_bitmap.cpp - CKsBitmap.
 #include "ks_bitmap.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -77,6 +78,101 @@ void CKsBitmap::Clear() {
     m_pixels.clear();
     m_palette.clear();
     ClearRgn();
+    m_rowsKnown = false;
+    m_copiedFrom = nullptr;
+    Changed();
+}
+
+// ---- Changed rows -------------------------------------------------------------
+
+void CKsBitmap::Changed() const {
+    // Unique across all bitmaps, so that a bitmap made later at the address
+    // of a destroyed source is never taken for it.
+    static std::atomic<uint64_t> s_lastGeneration{0};
+    m_generation = ++s_lastGeneration;
+}
+
+void CKsBitmap::StartChangedRows(const CKsBitmap *source) {
+    Changed();
+    m_copiedFrom = source;
+    m_copiedGeneration = source != nullptr ? source->m_generation : 0;
+    try {
+        m_rowChanged.assign(static_cast<std::size_t>(m_rec.nHeight), 0);
+        m_rowsKnown = true;
+    } catch (const std::bad_alloc &) {
+        m_rowsKnown = false;
+    }
+}
+
+void CKsBitmap::MarkChangedRows(const ks::Mask *mask) {
+    Changed();
+    if (!m_rowsKnown) return;
+    if (mask == nullptr || mask->Height() != m_rec.nHeight) {
+        std::fill(m_rowChanged.begin(), m_rowChanged.end(), 1);
+        return;
+    }
+    // Mask rows are whole 8-byte words, zero past the last pixel.
+    const std::size_t words = static_cast<std::size_t>(mask->Stride()) / 8;
+    for (int y = 0; y < mask->Height(); ++y) {
+        uint8_t &flag = m_rowChanged[static_cast<std::size_t>(y)];
+        if (flag) continue;
+        const uint8_t *row = mask->Row(y);
+        uint64_t any = 0;
+        for (std::size_t i = 0; i < words; ++i) {
+            uint64_t v;
+            std::memcpy(&v, row + 8 * i, 8);
+            any |= v;
+        }
+        flag = any != 0;
+    }
+}
+
+bool CKsBitmap::ChangedRowsSince(const CKsBitmap &source, std::vector<int> &spans) const {
+    spans.clear();
+    if (!m_rowsKnown || m_copiedFrom != &source || m_copiedGeneration != source.m_generation) return false;
+    try {
+        const int h = static_cast<int>(m_rowChanged.size());
+        for (int y = 0; y < h;) {
+            if (!m_rowChanged[static_cast<std::size_t>(y)]) {
+                ++y;
+                continue;
+            }
+            const int first = y;
+            while (y < h && m_rowChanged[static_cast<std::size_t>(y)]) ++y;
+            spans.push_back(first);
+            spans.push_back(y);
+        }
+    } catch (const std::bad_alloc &) {
+        spans.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CKsBitmap::RestoreChangedRows(const CKsBitmap &src) {
+    if (!m_rowsKnown || m_copiedFrom != &src || m_copiedGeneration != src.m_generation || m_deferred ||
+        src.m_deferred || m_colorPending || src.m_colorPending || m_rec.nWidth != src.m_rec.nWidth ||
+        m_rec.nHeight != src.m_rec.nHeight || m_rec.nBitsPerPixel != src.m_rec.nBitsPerPixel ||
+        m_rec.nBytesPerLine != src.m_rec.nBytesPerLine || m_pixels.size() != src.m_pixels.size() ||
+        m_palette.size() != src.m_palette.size() || m_rowChanged.size() != static_cast<std::size_t>(m_rec.nHeight))
+        return false;
+    try {
+        m_region = src.m_region;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    DropLayers();  // and forgets a handed-out region, as a whole copy does
+    const std::ptrdiff_t stride = m_rec.nBytesPerLine;
+    for (int y = 0; y < m_rec.nHeight; ++y) {
+        if (!m_rowChanged[static_cast<std::size_t>(y)]) continue;
+        std::memcpy(m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride,
+                    src.m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(stride));
+    }
+    m_palette = src.m_palette;  // same size: no allocation
+    m_rec = src.m_rec;
+    m_hasRgn = src.m_hasRgn;
+    Adopt(src.m_rec.nWidth, src.m_rec.nHeight, src.m_rec.nBitsPerPixel, src.m_rec.nBytesPerLine);
+    return true;
 }
 
 void CKsBitmap::Adopt(int width, int height, int bpp, std::ptrdiff_t stride) {
@@ -144,6 +240,7 @@ int CKsBitmap::CopyFrom(const struct_VORX_Bitmap *src) {
     m_rec = s;
     Adopt(s.nWidth, s.nHeight, bpp, stride);
     ClearRgn();
+    StartChangedRows(nullptr);
     return 1;
 }
 
@@ -151,6 +248,13 @@ int CKsBitmap::CopyFrom(const CKsBitmap &src) {
     if (&src == this) return 1;
     src.MaterializePixels();
     src.MaterializeRegion();
+    // Every preview refresh copies the same source again: when only some
+    // rows changed since the last copy (a photo's eyes), only they are
+    // copied back.
+    if (RestoreChangedRows(src)) {
+        StartChangedRows(&src);
+        return 1;
+    }
     DropLayers();
     if (src.IsEmpty()) {
         Clear();
@@ -168,6 +272,7 @@ int CKsBitmap::CopyFrom(const CKsBitmap &src) {
     m_rec = src.m_rec;
     m_hasRgn = src.m_hasRgn;
     Adopt(src.m_rec.nWidth, src.m_rec.nHeight, src.m_rec.nBitsPerPixel, src.m_rec.nBytesPerLine);
+    StartChangedRows(&src);
     return 1;
 }
 
@@ -188,6 +293,7 @@ void CKsBitmap::ClearRgn() {
 int CKsBitmap::ColorRes(int bitsPerPixel, unsigned long, CPalette *, unsigned) {
     if (bitsPerPixel != 24 || IsEmpty()) return 0;
     MaterializeRegion();  // the pixels change
+    Changed();  // the same picture, held otherwise
     const int w = m_rec.nWidth, h = m_rec.nHeight, bpp = m_rec.nBitsPerPixel;
     if (bpp == 24 && m_rec.uColorOrder == VORX_COLOR_ORDER_BGR) return 1;
     const std::ptrdiff_t srcStride = m_rec.nBytesPerLine;
@@ -498,6 +604,7 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
 int CKsBitmap::Fill(COLORREF color) {
     if (IsEmpty()) return 0;
     MaterializeRegion();
+    MarkChangedRows(m_hasRgn ? &m_region : nullptr);
     if (m_deferred && m_hasRgn) {
         try {
             if (m_layerCount == m_layers.size()) m_layers.push_back(Layer{ks::Mask(), color});
@@ -600,6 +707,7 @@ void CKsBitmap::MaterializePixels() const {
         return;  // stays deferred; the record keeps null pixels
     }
     ExpandBitsTo24(m_bits.data(), m_bitsStride, m_pixels.data(), stride, w, h);
+    Changed();
     for (std::size_t k = 0; k < m_layerCount; ++k) PaintMask24(m_pixels.data(), stride, m_layers[k].mask, m_layers[k].color);
     m_rec.pBits = m_pixels.data();
     m_deferred = false;
@@ -616,35 +724,42 @@ void CKsBitmap::DropLayers() {
 }
 
 // A pixel's colour is that of the last layer holding it, else black or
-// white from the 1-bit page; tested eight pixels (one mask byte) at a time.
+// white from the 1-bit page; tested a machine word of mask bits at a time
+// (bit operations do not care how the bits are ordered within it), and
+// the bytes of a row's end that make no whole word one by one.
 void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const {
     const COLORREF want = color & 0xFFFFFFu;
     const bool black = want == 0, white = want == 0xFFFFFFu;
     const std::size_t bytes = static_cast<std::size_t>((m_rec.nWidth + 7) / 8), layers = m_layerCount;
+    std::vector<const uint8_t *> layerRows(layers);
+    const auto keepAt = [&](auto zero, uint8_t *m, const uint8_t *base, std::size_t i) {
+        using Word = decltype(zero);
+        const auto load = [](const uint8_t *p) {
+            Word w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        const Word inside = load(m + i);
+        if (inside == 0) return;  // most of a mask
+        Word covered = 0, keep = 0;
+        for (std::size_t k = layers; k-- > 0;) {
+            const Word here = static_cast<Word>(load(layerRows[k] + i) & ~covered);
+            if ((m_layers[k].color & 0xFFFFFFu) == want) keep = static_cast<Word>(keep | here);
+            covered = static_cast<Word>(covered | here);
+        }
+        const Word rest = static_cast<Word>(~covered);
+        if (black) keep = static_cast<Word>(keep | (rest & load(base + i)));
+        if (white) keep = static_cast<Word>(keep | (rest & ~load(base + i)));
+        const Word kept = static_cast<Word>(inside & keep);
+        std::memcpy(m + i, &kept, sizeof kept);
+    };
     for (int y = 0; y < m_rec.nHeight; ++y) {
         uint8_t *m = mask.Row(y);
         const uint8_t *base = m_bits.data() + static_cast<std::ptrdiff_t>(y) * m_bitsStride;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            if ((i & 3) == 0 && i + 4 <= bytes) {  // four clear bytes at once: most of a mask
-                uint32_t four;
-                std::memcpy(&four, m + i, 4);
-                if (four == 0) {
-                    i += 3;
-                    continue;
-                }
-            }
-            if (m[i] == 0) continue;
-            uint8_t covered = 0, keep = 0;
-            for (std::size_t k = layers; k-- > 0;) {
-                const uint8_t here = static_cast<uint8_t>(m_layers[k].mask.Row(y)[i] & ~covered);
-                if ((m_layers[k].color & 0xFFFFFFu) == want) keep = static_cast<uint8_t>(keep | here);
-                covered = static_cast<uint8_t>(covered | here);
-            }
-            const uint8_t rest = static_cast<uint8_t>(~covered);
-            if (black) keep = static_cast<uint8_t>(keep | (rest & base[i]));
-            if (white) keep = static_cast<uint8_t>(keep | (rest & ~base[i]));
-            m[i] = static_cast<uint8_t>(m[i] & keep);
-        }
+        for (std::size_t k = 0; k < layers; ++k) layerRows[k] = m_layers[k].mask.Row(y);
+        std::size_t i = 0;
+        for (; i + sizeof(std::uintptr_t) <= bytes; i += sizeof(std::uintptr_t)) keepAt(std::uintptr_t{0}, m, base, i);
+        for (; i < bytes; ++i) keepAt(uint8_t{0}, m, base, i);
     }
     mask.ClearPadBits();
 }
@@ -675,7 +790,8 @@ int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
         const LONGLONG start = ks::PerfCount();
         m_lastResult = runner(KsPageOf(m_rec), params, run);
         m_lastEffectMs = ks::PerfMsSince(start);
-        if (m_lastResult != 1) return 0;
+        if (m_lastResult != 1) return 0;  // the pixels are as they were
+        MarkChangedRows(mark ? &changed : nullptr);
         if (mark) SetRegion(std::move(changed));
         return 1;
     } catch (const std::bad_alloc &) {
@@ -706,6 +822,15 @@ int CKsBitmap::RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lig
     MaterializeRegion();  // the pixels change
     KsEffectRun run;
     run.region = m_hasRgn ? &m_region : nullptr;
+    // Its rows are all that the next refresh draws and copies again. Emptied
+    // first (its memory kept): a run that does not fill it counts as having
+    // changed every row.
+    m_redeyeChanged.Reset(0, 0);
+    run.changed = &m_redeyeChanged;
+    const LONGLONG start = ks::PerfCount();
     m_lastResult = KsRunRemoveRedeye(KsColorPageOf(m_rec), newColor, threshold, lightness, run);
-    return m_lastResult == 1 ? 1 : 0;
+    m_lastEffectMs = ks::PerfMsSince(start);
+    if (m_lastResult != 1) return 0;  // the pixels are as they were
+    MarkChangedRows(&m_redeyeChanged);
+    return 1;
 }

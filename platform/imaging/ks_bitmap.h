@@ -64,10 +64,13 @@ public:
         return &m_rec;
     }
     // The writable record: its pixels may change, so a deferred colour
-    // selection is made a mask first.
+    // selection is made a mask first, and the changed rows are no longer
+    // known.
     struct_VORX_Bitmap *Record() {
         MaterializePixels();
         MaterializeRegion();
+        m_rowsKnown = false;
+        Changed();
         return &m_rec;
     }
     // What a viewer draws, without painting deferred layers: the record's
@@ -127,6 +130,15 @@ public:
     // effect finds, processing/redeye.h), at any depth the copy took.
     int RemoveRedeyeBitmap(COLORREF newColor, unsigned threshold, int lightness);
 
+    // The rows in which this bitmap's picture may differ from `source`, as
+    // [first, last) pairs in ascending order, when this bitmap is a copy of
+    // `source` (CopyFrom) made since `source` last changed: the rows of the
+    // pixels the effects changed and of the fills since the copy (every row
+    // after an effect that was not asked for its changed pixels). False
+    // when that is not known: no such copy, or the pixels handed out for
+    // writing (Record()).
+    bool ChangedRowsSince(const CKsBitmap &source, std::vector<int> &spans) const;
+
     // The result code (ks_effects.h) of the last effect method, 1 for none.
     int GetLastResult() const { return m_lastResult; }
     // Milliseconds the last effect method took (for the benchmarks).
@@ -152,6 +164,17 @@ private:
     // Forgets deferred layers without painting them (the pixels are replaced).
     void DropLayers();
     void UpdateLayered() const;
+    // The picture (or the way its pixels are held) changed: a new
+    // generation, unique in the process.
+    void Changed() const;
+    // Changed-row bookkeeping (ChangedRowsSince): a fresh copy of `source`
+    // (null: of a caller's record), and the rows of `mask` (null: every row)
+    // changed.
+    void StartChangedRows(const CKsBitmap *source);
+    void MarkChangedRows(const ks::Mask *mask);
+    // CopyFrom(src) when this bitmap is still src's copy in the same layout
+    // with its changed rows known: only those rows are copied back.
+    bool RestoreChangedRows(const CKsBitmap &src);
 
     // The modification display turns a 1-bit preview into 24 bits and fills
     // the changed pixels with colours. That is held as it was done: while
@@ -198,4 +221,14 @@ private:
     COLORREF m_pendingColor = 0;
     int m_lastResult = 1;
     double m_lastEffectMs = 0;
+    // One flag per row: changed since the copy was made (m_rowsKnown).
+    std::vector<uint8_t> m_rowChanged;
+    bool m_rowsKnown = false;
+    // What this bitmap was last copied from and that bitmap's generation
+    // then; this bitmap's own generation (Changed()).
+    const CKsBitmap *m_copiedFrom = nullptr;
+    uint64_t m_copiedGeneration = 0;
+    mutable uint64_t m_generation = 0;
+    // The changed pixels of the last red-eye run, kept for its memory.
+    ks::Mask m_redeyeChanged;
 };

@@ -181,15 +181,23 @@ int CountPrintedPixels(HWND window, COLORREF color) {
     return count;
 }
 
-void Pause(DWORD ms) {
+bool Pause(DWORD ms) {
     for (const DWORD end = GetTickCount() + ms; GetTickCount() < end;) {
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                // Taken here it would never reach the modal loop this pause
+                // runs inside: posted again, as a modal loop does, and the
+                // pause ends so that the loop sees it.
+                PostQuitMessage(static_cast<int>(m.wParam));
+                return false;
+            }
             TranslateMessage(&m);
             DispatchMessageW(&m);
         }
         Sleep(20);
     }
+    return true;
 }
 
 }  // namespace test

@@ -58,6 +58,8 @@ std::wstring ComboItemText(HWND dialog, int id, int index);
 int CountPrintedPixels(HWND window, COLORREF color);
 
 // Lets the dialog handle its messages and paint for `ms` milliseconds.
-void Pause(DWORD ms);
+// A WM_QUIT ends the pause early and is posted again (false), so that the
+// modal loop around the caller still ends on it; true after the full time.
+bool Pause(DWORD ms);
 
 }  // namespace test

@@ -245,6 +245,7 @@ TEST(BitmapChecks, RowDistanceTheProcessingRefusesIsRefusedBeforeTheDialog) {
 // pixels as they were (red-eye writes no record), and the quit with its exit
 // code is posted again for the host's own loop.
 TEST(QuitMessage, EndsEveryDialogAsCancelAndIsPostedAgain) {
+    static constexpr DWORD kQuitPauseMs = 200;
     struct Way {
         const char *what;
         void (*post)(HWND dialog, int exitCode);
@@ -252,6 +253,11 @@ TEST(QuitMessage, EndsEveryDialogAsCancelAndIsPostedAgain) {
     const Way ways[] = {
         {"posted to the dialog", [](HWND d, int code) { PostMessageW(d, WM_QUIT, static_cast<WPARAM>(code), 0); }},
         {"posted to the thread", [](HWND, int code) { PostQuitMessage(code); }},
+        // A test that pauses after posting must not take the quit itself.
+        {"posted to the thread, then a pause", [](HWND, int code) {
+             PostQuitMessage(code);
+             EXPECT_FALSE(test::Pause(kQuitPauseMs)) << "the pause ends on the quit";
+         }},
     };
     const int exitCode = 77;
     for (const Export &e : kExports) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "controls/control_windows.h"
@@ -234,6 +235,69 @@ TEST_F(ViewerFixture, UnreadableBitmapsShowNothing) {
     }
     before.SetBitmap(nullptr);
     EXPECT_EQ(PrintedPixel(before.m_hWnd, c.cx / 4, c.cy / 2), background);
+}
+
+// A picture that is another viewer's picture changed in a few rows is drawn
+// from that viewer's drawing with only those rows drawn again: the result
+// is the full drawing of the picture, pixel for pixel, at every zoom, for
+// 1-bit, colour and layered pictures; rows left out of the hint come from
+// the other viewer's drawing.
+TEST_F(ViewerFixture, ChangedRowsDrawnOverThePartnersDrawingMatchAFullDrawing) {
+    constexpr int kW = 600, kH = 300;
+    struct Zoom {
+        const char *name;
+        CKsImageViewer::ZoomMode mode;
+        double factor;
+    };
+    const Zoom zooms[] = {{"fit", CKsImageViewer::ZoomMode::kFit, 0},
+                          {"actual size, scrolled", CKsImageViewer::ZoomMode::kActual, 0},
+                          {"enlarged", CKsImageViewer::ZoomMode::kCustom, 2.5}};
+    const std::vector<int> changed = {40, 46, 200, 202, kH - 1, kH};
+    std::mt19937 rng(11);
+    for (int bpp : {1, 24}) {
+        TestBitmap original(kW, kH, bpp), picture(kW, kH, bpp);
+        for (uint8_t &byte : original.pixels) byte = static_cast<uint8_t>(rng());
+        picture.pixels = original.pixels;
+        for (size_t i = 0; i < changed.size(); i += 2)
+            for (int y = changed[i]; y < changed[i + 1]; ++y)
+                for (int x = 0; x < picture.rec.nBytesPerLine; ++x) picture.Row(y)[x] = static_cast<uint8_t>(~picture.Row(y)[x]);
+        // The 1-bit picture also as the modification display leaves it: a
+        // colour layer over changed pixels.
+        ks::Mask layer(kW, kH);
+        for (int x = 0; x < kW; x += 3) layer.Set(x, 41, true);
+        const ks::ColorLayer red{layer.View(), 0, 0, 230};
+        const ks::LayeredPage layered{ks::BitView{picture.pixels.data(), picture.rec.nBytesPerLine, kW, kH}, &red, 1};
+        for (bool withLayer : {false, true}) {
+            if (withLayer && bpp != 1) continue;
+            for (const Zoom &z : zooms) {
+                SCOPED_TRACE(testing::Message() << bpp << " bits" << (withLayer ? ", layered, " : ", ") << z.name);
+                before.SetPartner(&after);
+                before.SetBitmap(&original.rec);
+                after.SetBitmap(&picture.rec, withLayer ? &layered : nullptr);
+                if (z.mode == CKsImageViewer::ZoomMode::kCustom) before.SetZoomFactor(z.factor);
+                else before.SetZoomMode(z.mode);
+                const POINT middle = {kW / 3, kH / 3};
+                SendMessageW(before.m_hWnd, KSM_VIEW_SETSCROLL, 0, reinterpret_cast<LPARAM>(&middle));
+                ASSERT_EQ(State(after).scroll.x, State(before).scroll.x);
+                after.RefreshChangedRows(before, changed);
+                const std::vector<COLORREF> composed = PrintedClient(after.m_hWnd);
+                after.Refresh();
+                const std::vector<COLORREF> full = PrintedClient(after.m_hWnd);
+                ASSERT_FALSE(full.empty());
+                EXPECT_TRUE(composed == full);
+                // The same again over the view's own drawing: nothing changes.
+                after.RefreshChangedRows(before, changed);
+                EXPECT_TRUE(PrintedClient(after.m_hWnd) == full);
+            }
+        }
+        // Rows the hint leaves out show the other viewer's drawing.
+        before.SetZoomMode(CKsImageViewer::ZoomMode::kActual);
+        after.SetBitmap(&picture.rec);
+        after.RefreshChangedRows(before, {});
+        EXPECT_TRUE(PrintedClient(after.m_hWnd) == PrintedClient(before.m_hWnd)) << bpp << " bits";
+        after.SetBitmap(nullptr);
+        before.SetBitmap(nullptr);
+    }
 }
 
 // A full 300-dpi page shrunk to fit: both halves come out right. Also

@@ -163,6 +163,15 @@ bool SetClipboardText(HWND owner, const std::wstring &text) {
 COLORREF PrintedPixel(HWND hwnd, int x, int y) {
     RECT rc;
     GetClientRect(hwnd, &rc);
+    const std::vector<COLORREF> pixels = PrintedClient(hwnd);
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(rc.right) + static_cast<size_t>(x);
+    return at < pixels.size() ? pixels[at] : CLR_INVALID;
+}
+
+std::vector<COLORREF> PrintedClient(HWND hwnd) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return {};
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi = {};
@@ -176,13 +185,15 @@ COLORREF PrintedPixel(HWND hwnd, int x, int y) {
     HGDIOBJ old = SelectObject(mem, dib);
     SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
     GdiFlush();
-    const auto *p = static_cast<const BYTE *>(bits) + (static_cast<size_t>(y) * rc.right + x) * 4;
-    const COLORREF c = RGB(p[2], p[1], p[0]);
+    const size_t count = static_cast<size_t>(rc.right) * static_cast<size_t>(rc.bottom);
+    std::vector<COLORREF> pixels(count);
+    const auto *p = static_cast<const BYTE *>(bits);
+    for (size_t i = 0; i < count; ++i, p += 4) pixels[i] = RGB(p[2], p[1], p[0]);
     SelectObject(mem, old);
     DeleteObject(dib);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
-    return c;
+    return pixels;
 }
 
 std::wstring TextOf(HWND hwnd) {

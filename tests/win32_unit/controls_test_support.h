@@ -71,6 +71,8 @@ bool SetClipboardText(HWND owner, const std::wstring &text);
 
 // The colour of client pixel (x, y) of `hwnd` as WM_PRINTCLIENT draws it.
 COLORREF PrintedPixel(HWND hwnd, int x, int y);
+// Every client pixel of `hwnd` as WM_PRINTCLIENT draws it, row by row.
+std::vector<COLORREF> PrintedClient(HWND hwnd);
 
 std::wstring TextOf(HWND hwnd);
 

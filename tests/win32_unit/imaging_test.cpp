@@ -137,13 +137,22 @@ void PaintChanges(CKsBitmap &b, COLORREF whiteArea, COLORREF blackArea) {
 }
 
 TEST(KsBitmapRegion, ModificationDisplaySequencePaintsExactlyTheChangedPixels) {
-    const std::vector<std::string> after = {"##..##", "#....#", "..##.."};
-    const std::vector<std::string> changed = {"#....#", ".#..#.", "..#..."};
+    // A small page, and a wider one whose rows take whole words and a rest.
+    std::vector<std::string> wideAfter(5, std::string(77, '.')), wideChanged = wideAfter;
+    std::mt19937 rng(3);
+    for (size_t y = 0; y < wideAfter.size(); ++y)
+        for (size_t x = 0; x < wideAfter[y].size(); ++x) {
+            if (rng() % 2) wideAfter[y][x] = '#';
+            if (rng() % 3 == 0) wideChanged[y][x] = '#';
+        }
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pages = {
+        {{"##..##", "#....#", "..##.."}, {"#....#", ".#..#.", "..#..."}}, {wideAfter, wideChanged}};
     const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
     struct Case {
         COLORREF whiteArea;
         const char *name;
     } cases[] = {{red, "two colours"}, {RGB(255, 255, 255), "white area white: all in black-area colour"}};
+    for (const auto &[after, changed] : pages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BitPage page(after);
@@ -151,8 +160,8 @@ TEST(KsBitmapRegion, ModificationDisplaySequencePaintsExactlyTheChangedPixels) {
         ASSERT_EQ(b.CopyFrom(&page.rec), 1);
         b.SetRegion(MaskFrom(changed));
         PaintChanges(b, c.whiteArea, blue);
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < static_cast<int>(after.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(after[0].size()); ++x) {
                 const bool black = after[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
                 const bool chg = changed[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
                 COLORREF want = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
@@ -262,6 +271,79 @@ TEST(KsBitmapRegion, AHandedOutRegionChangedByTheCallerIsReadAgain) {
     EXPECT_TRUE(*b.Region() == MaskFrom({"#.##.", ".#...", "....#"}));
     DeleteObject(extra);
     DeleteObject(h);
+}
+
+// A copy tells the rows its picture may differ in from its source: those
+// of the fills and of the pixels an effect changed; not once the pixels
+// were handed out for writing, or the source changed. Copying the source
+// again, which then copies only those rows, gives the source's pixels.
+TEST(KsBitmapChangedRows, CopiesTellTheRowsTheyChanged) {
+    constexpr int kW = 20, kH = 12;
+    std::vector<uint8_t> pixels(static_cast<size_t>(kW) * 3 * kH);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    const struct_VORX_Bitmap photo = ks::HostBitmap(pixels.data(), kW * 3, kW, kH, 24, 96);
+    CKsBitmap source, copy;
+    ASSERT_EQ(source.CopyFrom(&photo), 1);
+    std::vector<int> rows;
+    EXPECT_FALSE(copy.ChangedRowsSince(source, rows)) << "not a copy yet";
+    ASSERT_EQ(copy.CopyFrom(source), 1);
+    ASSERT_TRUE(copy.ChangedRowsSince(source, rows));
+    EXPECT_TRUE(rows.empty());
+    ks::Mask some(kW, kH);
+    some.Set(3, 2, true);
+    some.Set(19, 3, true);
+    some.Set(0, 7, true);
+    const auto fillRows = [&](const ks::Mask &where) {
+        copy.SetRegion(where);
+        ASSERT_EQ(copy.Fill(RGB(1, 2, 3)), 1);
+        copy.ClearRgn();
+    };
+    fillRows(some);
+    ASSERT_TRUE(copy.ChangedRowsSince(source, rows));
+    EXPECT_EQ(rows, (std::vector<int>{2, 4, 7, 8}));
+    EXPECT_FALSE(copy.ChangedRowsSince(copy, rows)) << "only its source";
+    // Copied again: only those rows come back, and the copy is the source.
+    ASSERT_EQ(copy.CopyFrom(source), 1);
+    ASSERT_TRUE(copy.ChangedRowsSince(source, rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(std::memcmp(copy.Record()->pBits, source.Record()->pBits, pixels.size()), 0);
+    // Pixels handed out for writing: not known any more, and the next copy
+    // is a whole one.
+    ASSERT_EQ(copy.CopyFrom(source), 1);
+    static_cast<uint8_t *>(copy.Record()->pBits)[5 * kW * 3] ^= 0xFF;
+    EXPECT_FALSE(copy.ChangedRowsSince(source, rows));
+    ASSERT_EQ(copy.CopyFrom(source), 1);
+    EXPECT_EQ(std::memcmp(copy.Record()->pBits, source.Record()->pBits, pixels.size()), 0);
+    // The source changed after the copy: the copy is no longer its copy,
+    // and copying again takes the changed source whole.
+    fillRows(some);
+    ASSERT_EQ(source.Fill(RGB(9, 9, 9)), 1);
+    EXPECT_FALSE(copy.ChangedRowsSince(source, rows));
+    ASSERT_EQ(copy.CopyFrom(source), 1);
+    EXPECT_EQ(Pixel24(copy, 10, 10), RGB(9, 9, 9));
+    // An effect with its changed pixels asked for tells their rows.
+    BitPage page({"......", "......", "##....", "......"});
+    CKsBitmap pageCopy, pageSource;
+    ASSERT_EQ(pageSource.CopyFrom(&page.rec), 1);
+    ASSERT_EQ(pageCopy.CopyFrom(pageSource), 1);
+    tagDOTREMOVE dots{};
+    struct_VORX_Bitmap aux{};
+    aux.uStructSize = VORX_BITMAP_SIZE;
+    dots.uStructSize = sizeof dots;
+    dots.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+    dots.nMinWidth = dots.nMinHeight = 1;
+    dots.nMaxWidth = dots.nMaxHeight = 3;
+    dots.pAuxBitmap = &aux;
+    dots.uAuxBitmapStructSize = VORX_BITMAP_SIZE;
+    ASSERT_EQ(pageCopy.DotRemoveBitmap(&dots, nullptr), 1);
+    ASSERT_TRUE(pageCopy.ChangedRowsSince(pageSource, rows));
+    EXPECT_EQ(rows, (std::vector<int>{2, 3}));
+    // Without them, every row may have changed: not known.
+    dots.uFlags = 0;
+    ASSERT_EQ(pageCopy.CopyFrom(pageSource), 1);
+    ASSERT_EQ(pageCopy.DotRemoveBitmap(&dots, nullptr), 1);
+    ASSERT_TRUE(pageCopy.ChangedRowsSince(pageSource, rows));
+    EXPECT_EQ(rows, (std::vector<int>{0, 4}));
 }
 
 TEST(Display, RegionQueryAndCopy) {
