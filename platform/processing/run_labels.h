@@ -19,11 +19,10 @@
 // Buffers. All arrays (runs, provisional labels, row starts, the label
 // forest and statistics) live in one set of buffers that grows to the
 // largest page seen and is then reused: the first call pays for fresh
-// memory, later ones do not. The process keeps one spare set; a RunLabels
-// takes it when it is made and gives it back when it dies, so calls on
-// other threads at the same time simply get a set of their own (no
-// thread_local: the DLL may be unloaded while threads that called it live
-// on). ReleaseLabelBuffers frees the spare set.
+// memory, later ones do not. The process keeps one spare set
+// (kept_buffers.h); a RunLabels takes it when it is made and gives it back
+// when it dies, so calls on other threads at the same time simply get a
+// set of their own. ReleaseLabelBuffers frees the spare set.
 //
 // Edge bands. Effects that look only near the page edges (hole punches)
 // label only the pixels inside bands along the edges, as if the page were
@@ -37,6 +36,7 @@
 #include "bit_image.h"
 #include "components.h"
 #include "effect_common.h"
+#include "kept_buffers.h"
 #include "runs.h"
 
 namespace ks {
@@ -124,7 +124,7 @@ private:
     // labels) says stop.
     bool Finish(const Progress &progress = Progress{}, int percent = 0);
 
-    Buffers *buf_;
+    KeptBuffers<Buffers> buf_;
     int width_ = 0, height_ = 0;
     Connectivity connectivity_ = Connectivity::kEight;
     const RowRun *runs_ = nullptr;
