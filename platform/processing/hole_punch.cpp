@@ -22,8 +22,8 @@
 #include "run_labels.h"
 #include "runs.h"
 #include "sort_ticking.h"
-#include "work_ticker.h"
 #include "word_bits.h"
+#include "work_ticker.h"
 
 namespace ks {
 

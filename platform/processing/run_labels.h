@@ -38,6 +38,7 @@
 #include "effect_common.h"
 #include "kept_buffers.h"
 #include "runs.h"
+#include "work_ticker.h"
 
 namespace ks {
 
@@ -137,20 +138,6 @@ private:
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
-
-// Rows between two progress calls of a pass over a page `width` wide: 512,
-// fewer on wide pages (at most about a million runs each); and the
-// percentage to report before row y of `height` in a pass that goes from
-// `fromPercent` to `toPercent`.
-int RowsPerReport(int width);
-int BandPercent(int fromPercent, int toPercent, int y, int height);
-// For loops over every component or mark of a page (tens of millions on a
-// page of noise): true when the work may go on, asking `progress` at every
-// kItemsPerReport-th item i.
-constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
-inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
-    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
-}
 
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.

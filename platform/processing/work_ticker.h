@@ -1,8 +1,9 @@
-// work_ticker.h - progress of long work counted in the work done (pixels
-// read, lines judged, items sorted) rather than in the effect's own steps:
-// one step (an edge of a page of noise, one candidate hole) may read every
-// pixel of the page, so a report per step could leave the caller waiting
-// for long, and a stop unseen.
+// work_ticker.h - how often long work reports its progress: counted in the
+// work done (pixels read, lines judged, items sorted) rather than in the
+// effect's own steps, since one step (an edge of a page of noise, one
+// candidate hole) may read every pixel of the page, and a report per step
+// could leave the caller waiting for long, and a stop unseen. Also the
+// pace of the simpler passes: by bands of rows, by so many items.
 #pragma once
 
 #include <cstdint>
@@ -73,5 +74,19 @@ private:
     int64_t total_ = 0, done_ = 0, pending_ = 0;
     bool stopped_ = false;
 };
+
+// Rows between two progress calls of a pass over a page `width` wide: 512,
+// fewer on wide pages (at most about a million runs each); and the
+// percentage to report before row y of `height` in a pass that goes from
+// `fromPercent` to `toPercent`.
+int RowsPerReport(int width);
+int BandPercent(int fromPercent, int toPercent, int y, int height);
+// For loops over every component or mark of a page (tens of millions on a
+// page of noise): true when the work may go on, asking `progress` at every
+// kItemsPerReport-th item i.
+constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
+inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
+    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
+}
 
 }  // namespace ks
