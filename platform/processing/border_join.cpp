@@ -18,8 +18,8 @@
 namespace ks::border {
 namespace {
 
-// Work units (Ticker) of one pixel looked at beyond a line's reach: it may
-// look at its 8 neighbours and along its row and column in four edges.
+// Work units (WorkTicker) of one pixel looked at beyond a line's reach: it
+// may look at its 8 neighbours and along its row and column in four edges.
 constexpr int64_t kUnitsPerJoinedPixel = 16;
 
 // Whether black pixel (x, y) is among the pixels known to go and to be
@@ -52,7 +52,7 @@ bool TouchesJoined(const BitView &page, const Bands &joined, int x, int y, int n
 // Sweeps go along the pending lines both ways by turns until nothing
 // changes, at most kBorderJoinSweeps times; what is not joined by then
 // stays.
-void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands, Ticker &ticker) {
+void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands, WorkTicker &ticker) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     Bands joined = bands;
     // The lines whose band reaches beyond their reach, by edge, in order.

@@ -3,7 +3,7 @@
 
 #include "bit_image.h"
 #include "border_lines.h"
-#include "border_progress.h"
+#include "work_ticker.h"
 
 namespace ks::border {
 
@@ -13,6 +13,6 @@ namespace ks::border {
 // the pixels that go. `reach` holds each line's reach (the black stretch
 // from its edge, bridging such gaps), which is joined by itself. Bands only
 // shrink. Stops early, leaving `bands` of no use, when the ticker says so.
-void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands, Ticker &ticker);
+void JoinToBands(const BitView &page, int noise, const Bands &reach, Bands &bands, WorkTicker &ticker);
 
 }  // namespace ks::border

@@ -13,7 +13,7 @@
 
 #include "border_join.h"
 #include "border_lines.h"
-#include "border_progress.h"
+#include "work_ticker.h"
 #include "runs.h"
 #include "word_bits.h"
 
@@ -23,13 +23,12 @@ namespace {
 using border::Bands;
 using border::EdgeLines;
 using border::JoinToBands;
-using border::Ticker;
 
 // Progress: each edge read and judged takes a fifth (four edges: up to
 // 80), the corners read again and the joining the next tenth.
 constexpr int kProgressPerEdge = 20;
 constexpr int kCornersPercent = 80, kJoinPercent = 86, kRunsPercent = 89, kCommitPercent = 90;
-// Work units (Ticker) of judging one line along a piece once.
+// Work units (WorkTicker) of judging one line along a piece once.
 constexpr int64_t kUnitsPerJudgedLine = 8;
 
 bool ValidParams(const BorderRemoveParams &p) {
@@ -164,7 +163,7 @@ int RawDepthBeside(const EdgeLines &lines, int i, int limit, int noise, const Ba
 // since its last black one, and a column is done when it reaches
 // noise + 1. Only columns still in their band are looked at, so the rows
 // read are those of the deepest band of each word's columns.
-std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise, Ticker &ticker) {
+std::vector<int> ColumnDepths(const BitView &page, bool top, int limit, int noise, WorkTicker &ticker) {
     using Bits = WordBits<uint64_t>;
     const int w = page.width;
     const std::size_t rowBytes = page.RowBytes();
@@ -281,7 +280,7 @@ int VarianceOf(const BorderRemoveParams &params) {
 }
 
 // RawDepth of every line of an edge; stops early when the ticker says so.
-std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise, Ticker &ticker) {
+std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise, WorkTicker &ticker) {
     const int n = lines.Count();
     if (!lines.Rows()) return ColumnDepths(lines.page, lines.edge == kEdgeTop, limit, noise, ticker);
     std::vector<int> raw(static_cast<std::size_t>(n), 0);
@@ -298,7 +297,7 @@ std::vector<int> RawDepths(const EdgeLines &lines, int limit, int noise, Ticker 
 // of each line: the depth of the band that goes in each line.
 // Stops early (what it returns is then of no use) when the ticker says so.
 std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, int limit, int variance, int noise,
-                           Ticker &ticker) {
+                           WorkTicker &ticker) {
     const int n = static_cast<int>(raw.size());
     std::vector<int> depth(raw.size(), 0), back(raw.size(), 0);
     std::vector<uint8_t> contentFwd(raw.size(), 0), contentBack(raw.size(), 0);
@@ -388,7 +387,7 @@ std::vector<int> JudgeEdge(const EdgeLines &lines, const std::vector<int> &raw, 
 // read again passing over the bands first found across them, and the edge
 // judged again. `reach` gets each line's reach as first read (what
 // JoinToBands starts from). Stops early when the ticker says so.
-Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &ticker, Bands &reach) {
+Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, WorkTicker &ticker, Bands &reach) {
     const unsigned edges[] = {kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom};
     const int variance = VarianceOf(params);
     Bands first;
@@ -453,7 +452,7 @@ Bands JudgeBands(const BitView &page, const BorderRemoveParams &params, Ticker &
 
 // The bands that go: as judged, and joined to the edge. What it returns is
 // of no use when the ticker says to stop.
-Bands FindBands(const BitView &page, const BorderRemoveParams &params, Ticker &ticker) {
+Bands FindBands(const BitView &page, const BorderRemoveParams &params, WorkTicker &ticker) {
     Bands reach;
     Bands bands = JudgeBands(page, params, ticker, reach);
     ticker.Stage(kJoinPercent, kRunsPercent, 0);
@@ -462,7 +461,7 @@ Bands FindBands(const BitView &page, const BorderRemoveParams &params, Ticker &t
 }
 
 // The band of one edge as runs to erase.
-void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out, Ticker &ticker) {
+void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::vector<Run> &out, WorkTicker &ticker) {
     if (edge == kEdgeLeft || edge == kEdgeRight) {
         for (int y = 0; y < h; ++y) {
             const int d = depth[static_cast<std::size_t>(y)];
@@ -499,7 +498,8 @@ void BandRuns(int w, int h, unsigned edge, const std::vector<int> &depth, std::v
 }  // namespace
 
 std::vector<int> BorderDepths(const BitView &page, const BorderRemoveParams &params, unsigned edge) {
-    Ticker quiet(nullptr);
+    const Progress none;  // never stops
+    WorkTicker quiet(none);
     BorderRemoveParams all = params;
     all.edges |= edge;
     return FindBands(page, all, quiet).Of(edge);
@@ -511,7 +511,7 @@ int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const
     if (!ValidParams(params)) return kBadParams;
     try {
         const BitView view = page.View();
-        Ticker ticker(&ctx.progress);
+        WorkTicker ticker(ctx.progress);
         const Bands bands = FindBands(view, params, ticker);
         if (ticker.Stopped()) return kStopped;
         ticker.Stage(kRunsPercent, kCommitPercent, 0);

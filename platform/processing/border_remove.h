@@ -76,7 +76,7 @@ namespace ks {
 // flags say; a region not of the page's size), kStopped or kOutOfMemory (page
 // unchanged in both). Bands are found on the whole page and all edges are
 // judged on the page as it came in; only pixels inside the region change.
-// Progress comes every few million pixels read (border_progress.h) and at
+// Progress comes every few million pixels read (work_ticker.h) and at
 // the end of each edge.
 int BorderRemove(const PageRecord &page, const BorderRemoveParams &params, const EffectContext &ctx);
 

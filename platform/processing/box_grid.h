@@ -36,8 +36,6 @@ public:
     template <class Visit>
     int Query(int x0, int y0, int x1, int y1, int limit, Visit &&visit) const;
 
-    int CellSize() const { return cell_; }
-
 private:
     int cell_ = 1, cols_ = 0, rows_ = 0;
     const std::vector<Component> *boxes_ = nullptr;

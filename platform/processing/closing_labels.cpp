@@ -9,6 +9,7 @@
 
 #include "run_labels.h"
 #include "word_bits.h"
+#include "work_ticker.h"
 
 namespace ks {
 namespace {

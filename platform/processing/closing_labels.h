@@ -118,8 +118,6 @@ public:
     int Height() const { return height_; }
     Connectivity GetConnectivity() const { return connectivity_; }
     uint32_t LabelCount() const { return opened_; }
-    // Bytes of the tag table (0 when tags were not kept).
-    std::size_t TagBytes() const { return tags_.Bytes(); }
 
 private:
     friend class LabelledRowWalk;

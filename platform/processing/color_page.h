@@ -52,8 +52,6 @@ struct ColorPage {
     unsigned flags = 0;                     // kBitmapAllocated, kBitmapCompressed
 
     uint8_t *Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
-    bool Indexed() const { return bitsPerPixel == 4 || bitsPerPixel == 8; }
-    bool DirectColor() const { return bitsPerPixel == 24 || bitsPerPixel == 32; }
     // 12 bits always hold gray; 16 bits when the kind says so.
     bool Gray16() const {
         return bitsPerPixel == 12 || (bitsPerPixel == 16 && pixelKind == kPixelKindGray);

@@ -17,6 +17,7 @@
 #include "runs.h"
 #include "text_lines.h"
 #include "word_bits.h"
+#include "work_ticker.h"
 
 namespace ks {
 namespace {

@@ -23,6 +23,7 @@
 #include "runs.h"
 #include "sort_ticking.h"
 #include "word_bits.h"
+#include "work_ticker.h"
 
 namespace ks {
 
@@ -344,34 +345,10 @@ bool FitCircle(const std::vector<std::pair<double, double>> &pts, double &cx, do
     return true;
 }
 
-// The progress of the search: a stage of the caller's percentages, with a
-// report now and then (between steps, and after every kWorkPerReport
-// pixels of circle tests), so that a stop is seen within a fraction of a
-// second on any page.
-class SearchProgress {
-public:
-    SearchProgress(const Progress &progress, int fromPercent, int toPercent, int64_t steps)
-        : progress_(progress), from_(fromPercent), to_(toPercent), steps_(steps) {}
-    // One step done; false when the caller says stop.
-    bool Step() { return progress_.Report(StagePercent(from_, to_, ++done_, steps_)); }
-    // `pixels` of work done within a step; false when the caller says stop.
-    bool Work(int64_t pixels) {
-        work_ += pixels;
-        if (work_ < kWorkPerReport) return true;
-        work_ = 0;
-        return progress_.Report(StagePercent(from_, to_, done_, steps_));
-    }
-    // For work that reports on its own (a labelling): the caller's progress
-    // and the percentage the search has reached.
-    const Progress &Raw() const { return progress_; }
-    int Percent() const { return StagePercent(from_, to_, done_, steps_); }
-
-private:
-    static constexpr int64_t kWorkPerReport = int64_t{1} << 22;
-    const Progress &progress_;
-    int from_, to_;
-    int64_t steps_, done_ = 0, work_ = 0;
-};
+// The search's progress (WorkTicker) is a stage of the caller's
+// percentages counted in steps, with a report between steps and after
+// every WorkTicker::kUnitsPerReport pixels of circle tests, so that a stop
+// is seen within a fraction of a second on any page.
 constexpr int kSearchStepsPerEdge = 3;
 
 // The crop of a cluster: 1 = the cluster's pixels, 0 = white, with a white
@@ -392,7 +369,7 @@ constexpr int kSearchStepsPerEdge = 3;
 // fill of its millions of white spans to be given up). Returns false when
 // the progress callback said stop.
 bool FillEnclosedSpans(std::vector<uint8_t> &crop, const Box &b, const BitView &page, std::size_t limit,
-                       SearchProgress &progress, bool &tooLong) {
+                       WorkTicker &progress, bool &tooLong) {
     constexpr uint8_t kOutside = 2, kShape = 1;
     const int cw = b.right - b.left + 3, ch = b.bottom - b.top + 3;
     uint8_t *px = crop.data();
@@ -450,7 +427,7 @@ bool FillEnclosedSpans(std::vector<uint8_t> &crop, const Box &b, const BitView &
 // `limit` (returns true then, with pts holding limit + 1 points); returns
 // false when the progress callback said stop.
 bool OutlineOf(std::vector<uint8_t> &crop, const Box &b, const BitView &page, std::size_t limit,
-               SearchProgress &progress, std::vector<std::pair<double, double>> &pts) {
+               WorkTicker &progress, std::vector<std::pair<double, double>> &pts) {
     const int w = b.right - b.left + 1, h = b.bottom - b.top + 1, cw = w + 2, ch = h + 2;
     const std::size_t stride = static_cast<std::size_t>(cw);
     uint8_t *px = crop.data();
@@ -685,7 +662,7 @@ private:
 // between calls for its buffers). False when the progress callback said
 // stop.
 bool FillCrop(const BitView &page, const Pieces &comps, const LabelledPage &labelled, const HoleRule &rule,
-              const EdgeFrame &frame, const Candidate &cand, ClosingLabels &local, SearchProgress &progress,
+              const EdgeFrame &frame, const Candidate &cand, ClosingLabels &local, WorkTicker &progress,
               std::vector<uint8_t> &crop) {
     const Box &b = cand.box;
     const int w = b.right - b.left + 1, h = b.bottom - b.top + 1, cw = w + 2, ch = h + 2;
@@ -759,7 +736,7 @@ bool FillCrop(const BitView &page, const Pieces &comps, const LabelledPage &labe
 // Fits a circle to the outline of the cluster and applies the circle test.
 // Fills the circle of `cand` and returns kHole when the cluster is a hole.
 Verdict CircleTest(const BitView &page, const Pieces &comps, const LabelledPage &labelled, ClosingLabels &local,
-                   const HoleRule &rule, const EdgeFrame &frame, SearchProgress &progress, Candidate &cand) {
+                   const HoleRule &rule, const EdgeFrame &frame, WorkTicker &progress, Candidate &cand) {
     const Box &b = cand.box;
     const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
     std::vector<uint8_t> crop;
@@ -886,7 +863,7 @@ void PlaceOnEdge(const std::vector<Candidate> &passed, const Pieces &comps, cons
 
 // Returns false when the progress callback said stop.
 bool CandidatesOf(const BitView &page, const Pieces &comps, const LabelledPage &labelled, ClosingLabels &local,
-                  const HoleRule &rule, const EdgeFrame &frame, SearchProgress &progress, SearchMemo &memo,
+                  const HoleRule &rule, const EdgeFrame &frame, WorkTicker &progress, SearchMemo &memo,
                   std::vector<Candidate> &out) {
     const int minDim = std::min(rule.minW, rule.minH);
     const int pieceMax = rule.pieceMax;
@@ -971,7 +948,7 @@ bool CandidatesOf(const BitView &page, const Pieces &comps, const LabelledPage &
 // false when the progress callback said stop. Once a group is larger than
 // the count range allows the edge is left alone whatever else is found, so
 // the search ends there.
-bool AlignedGroup(const std::vector<Candidate> &cands, const HoleRule &rule, SearchProgress &progress,
+bool AlignedGroup(const std::vector<Candidate> &cands, const HoleRule &rule, WorkTicker &progress,
                   std::vector<std::size_t> &best) {
     best.clear();
     double bestError = 0;
@@ -1020,7 +997,7 @@ bool InsideHole(const Component &p, const HoleFound &h) {
 // piece taken), the rest and the holes' final boxes are found by
 // ClearWithHoles. Returns false when the progress callback said stop.
 bool Detect(const BitView &page, const Pieces &comps, const LabelledPage &labelled, const HoleRule &rule,
-            ClosingLabels &local, SearchProgress &progress, std::vector<HoleFound> &holes,
+            ClosingLabels &local, WorkTicker &progress, std::vector<HoleFound> &holes,
             std::vector<std::pair<uint32_t, uint32_t>> &pieceOf) {
     std::vector<uint8_t> clear(comps.size(), 0);
     std::vector<Candidate> cands;
@@ -1174,7 +1151,8 @@ int FindHolePunches(const PageRecord &page, const HolePunchParams &params, std::
         Pieces pieces;
         const Progress none;
         FindPieces(labelled, rule, none, 0, 0, buffers.labels, pieces);
-        SearchProgress search(none, 0, 0, 1);
+        WorkTicker search(none);
+        search.Stage(0, 0, 1);
         std::vector<std::pair<uint32_t, uint32_t>> pieceOf;
         Detect(page.View(), pieces, labelled, rule, buffers.local, search, out, pieceOf);
         if (!out.empty()) {
@@ -1202,7 +1180,8 @@ int HolePunchRemove(const PageRecord &page, const HolePunchParams &params, const
         if (!FindPieces(labelled, rule, ctx.progress, 0, 50, buffers.labels, pieces)) return kStopped;
         std::vector<HoleFound> holes;
         std::vector<std::pair<uint32_t, uint32_t>> pieceOf;
-        SearchProgress search(ctx.progress, 50, 90, SearchSteps(rule));
+        WorkTicker search(ctx.progress);
+        search.Stage(50, 90, SearchSteps(rule));
         if (!Detect(view, pieces, labelled, rule, buffers.local, search, holes, pieceOf)) return kStopped;
         std::vector<Run> erase;
         if (!holes.empty()) {

@@ -35,7 +35,6 @@ public:
     uint32_t operator[](uint32_t i) const { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
     // Frees every block.
     void Release() { std::vector<std::unique_ptr<uint32_t[]>>().swap(blocks_); }
-    std::size_t Bytes() const { return blocks_.size() * std::size_t{kBlockSize} * sizeof(uint32_t); }
 
 private:
     std::vector<std::unique_ptr<uint32_t[]>> blocks_;

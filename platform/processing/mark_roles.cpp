@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "work_ticker.h"
+
 namespace ks {
 namespace {
 

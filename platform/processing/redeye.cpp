@@ -17,6 +17,7 @@
 #include "sort_ticking.h"
 #include "undo_bytes.h"
 #include "word_bits.h"
+#include "work_ticker.h"
 
 namespace ks {
 namespace {

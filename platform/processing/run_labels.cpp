@@ -3,7 +3,6 @@
 #include "run_labels.h"
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 #include "word_bits.h"
@@ -29,13 +28,6 @@ struct RunLabels::Buffers {
 };
 
 namespace {
-
-// The one spare buffer set of the process (see run_labels.h).
-struct SpareBuffers {
-    std::atomic<RunLabels::Buffers *> slot{nullptr};
-    ~SpareBuffers() { delete slot.exchange(nullptr); }
-};
-SpareBuffers g_spare;
 
 // Makes `v` hold at least `n` elements, keeping its contents; grows by half
 // again so that a page a little larger than the last does not reallocate
@@ -250,24 +242,13 @@ bool SizeLabelsOnce(RunLabels::Buffers &b, const BitView &page, Connectivity con
 
 }  // namespace
 
-RunLabels::RunLabels() : buf_(g_spare.slot.exchange(nullptr)) {
-    if (buf_ == nullptr) buf_ = new Buffers;
-}
+// Defined here, where Buffers is complete: taking and giving back the
+// spare set makes and frees one.
+RunLabels::RunLabels() = default;
+RunLabels::~RunLabels() = default;
 
-RunLabels::~RunLabels() { delete g_spare.slot.exchange(buf_); }
-
-int RowsPerReport(int width) {
-    constexpr uint64_t kRunsPerReport = uint64_t{1} << 20;
-    const uint64_t rowMax = static_cast<uint64_t>(width > 0 ? width : 0) / 2 + 2;
-    return static_cast<int>(std::clamp<uint64_t>(kRunsPerReport / rowMax, 1, 512));
-}
-
-int BandPercent(int fromPercent, int toPercent, int y, int height) {
-    return fromPercent + static_cast<int>(static_cast<int64_t>(toPercent - fromPercent) * y / std::max(1, height));
-}
-
-void ReleaseLabelBuffers() { delete g_spare.slot.exchange(nullptr); }
-bool LabelBuffersHeld() { return g_spare.slot.load() != nullptr; }
+void ReleaseLabelBuffers() { KeptBuffers<RunLabels::Buffers>::Release(); }
+bool LabelBuffersHeld() { return KeptBuffers<RunLabels::Buffers>::Held(); }
 
 void RunLabels::Start(int width, int height, Connectivity connectivity) {
     width_ = width > 0 ? width : 0;

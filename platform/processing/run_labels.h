@@ -19,11 +19,10 @@
 // Buffers. All arrays (runs, provisional labels, row starts, the label
 // forest and statistics) live in one set of buffers that grows to the
 // largest page seen and is then reused: the first call pays for fresh
-// memory, later ones do not. The process keeps one spare set; a RunLabels
-// takes it when it is made and gives it back when it dies, so calls on
-// other threads at the same time simply get a set of their own (no
-// thread_local: the DLL may be unloaded while threads that called it live
-// on). ReleaseLabelBuffers frees the spare set.
+// memory, later ones do not. The process keeps one spare set
+// (kept_buffers.h); a RunLabels takes it when it is made and gives it back
+// when it dies, so calls on other threads at the same time simply get a
+// set of their own. ReleaseLabelBuffers frees the spare set.
 //
 // Edge bands. Effects that look only near the page edges (hole punches)
 // label only the pixels inside bands along the edges, as if the page were
@@ -37,7 +36,9 @@
 #include "bit_image.h"
 #include "components.h"
 #include "effect_common.h"
+#include "kept_buffers.h"
 #include "runs.h"
+#include "work_ticker.h"
 
 namespace ks {
 
@@ -124,7 +125,7 @@ private:
     // labels) says stop.
     bool Finish(const Progress &progress = Progress{}, int percent = 0);
 
-    Buffers *buf_;
+    KeptBuffers<Buffers> buf_;
     int width_ = 0, height_ = 0;
     Connectivity connectivity_ = Connectivity::kEight;
     const RowRun *runs_ = nullptr;
@@ -137,20 +138,6 @@ private:
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
-
-// Rows between two progress calls of a pass over a page `width` wide: 512,
-// fewer on wide pages (at most about a million runs each); and the
-// percentage to report before row y of `height` in a pass that goes from
-// `fromPercent` to `toPercent`.
-int RowsPerReport(int width);
-int BandPercent(int fromPercent, int toPercent, int y, int height);
-// For loops over every component or mark of a page (tens of millions on a
-// page of noise): true when the work may go on, asking `progress` at every
-// kItemsPerReport-th item i.
-constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
-inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
-    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
-}
 
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.

@@ -2,7 +2,7 @@
 // each line.
 #include "text_lines.h"
 
-#include "run_labels.h"
+#include "work_ticker.h"
 
 #include <algorithm>
 #include <cstdlib>
