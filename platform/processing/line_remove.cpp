@@ -373,6 +373,7 @@ struct TrackerTables {
     std::vector<PackedSections> sections;  // per slot
     std::vector<uint32_t> freeSlots;  // slots no open chain holds
     std::vector<Section> line;        // the cross-sections of the line whose pixels are chosen
+    std::vector<uint32_t> rowIndex;   // the row followed, its runs by position (Tracker::IndexRow)
 };
 
 // The white that accepted lines leave: a copy of the page, made when the
@@ -413,7 +414,7 @@ public:
         int width, height;
     };
     Tracker(Extent extent, const LineRule &rule, TrackerTables &tables, LineEraser &erase, const Progress &progress)
-        : rule_(Clamped(rule, extent)), t_(tables), erase_(erase), progress_(progress) {
+        : rule_(Clamped(rule, extent)), rowLength_(extent.width), t_(tables), erase_(erase), progress_(progress) {
         t_.blocks.clear();
         t_.active.clear();
         t_.freeSlots.clear();
@@ -461,6 +462,7 @@ private:
 
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
         t_.taken.assign(static_cast<std::size_t>(e - b), 0);
+        indexed_ = false;
         // The open chains lie side by side, oldest first as they started,
         // so that the walk over them reads memory in order; what a chain
         // reads less often stays in its slot.
@@ -505,44 +507,43 @@ private:
 
     enum class Step { kTaken, kGap, kEnd };
 
-    // The first run of b..e that reaches row `wlo` (x1 >= wlo; e if none),
-    // searched from `hint`. Neighbouring rows hold their runs in nearly the
-    // same order, so the answer is mostly a step or two away; where it is
-    // not (a row of one long run between rows of thousands: every chain's
-    // hint falls to the row's start), the steps double, so a far answer
-    // costs its logarithm instead of a walk across the row.
-    static const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
+    // The first run of the row being followed (b..e) that reaches row `wlo`
+    // (x1 >= wlo; e if none), tried at `hint` first. Neighbouring rows hold
+    // their runs in nearly the same order, so the answer is mostly the hint
+    // or the run after it; otherwise the row's index of runs by position
+    // (RowIndex) gives it within a few runs, however far it moved (on noise
+    // a chain's run lies tens of runs from where it was a row before).
+    const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
         auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
-        // Most often the hint, or the run after it, is the answer.
         if (hint != e && !below(*hint)) {
             if (hint == b || below(hint[-1])) return hint;
         } else if (hint != e && (hint + 1 == e || !below(hint[1]))) {
             return hint + 1;
         }
-        const RowRun *lo = hint, *hi = hint;  // the answer lies in lo..hi
-        if (hint != e && below(*hint)) {
-            // Forward: every run before lo is below; find one that is not
-            // (or e).
-            std::ptrdiff_t step = 1;
-            lo = hint + 1;
-            for (;;) {
-                hi = e - lo <= step ? e : lo + step;
-                if (hi == e || !below(*hi)) break;
-                lo = hi + 1;
-                step *= 2;
-            }
-        } else {
-            // Backward: hint is not below (or is e), find a run that is.
-            std::ptrdiff_t step = 1;
-            hi = hint;
-            for (;;) {
-                lo = hi - b <= step ? b : hi - step;
-                if (lo == b || below(*lo)) break;
-                hi = lo;
-                step *= 2;
-            }
+        if (wlo <= 0) return b;
+        if (!indexed_) IndexRow(b, e);
+        const std::size_t bucket = static_cast<std::size_t>(wlo) >> kIndexShift;
+        if (bucket >= t_.rowIndex.size()) return e;
+        const RowRun *r = b + t_.rowIndex[bucket];
+        while (r != e && below(*r)) ++r;
+        return r;
+    }
+
+    // Entry k of the row index: the first run of the row that reaches row
+    // k << kIndexShift. Runs are a pixel apart at least, so the answer for
+    // any row lies within 2^(kIndexShift - 1) runs of its entry. Built when
+    // a row first needs it.
+    static constexpr int kIndexShift = 3;
+    void IndexRow(const RowRun *b, const RowRun *e) {
+        std::vector<uint32_t> &index = t_.rowIndex;
+        index.resize((static_cast<std::size_t>(rowLength_) >> kIndexShift) + 1);
+        std::size_t k = 0;
+        for (const RowRun *r = b; r != e; ++r) {
+            const std::size_t upTo = std::min(index.size(), (static_cast<std::size_t>(r->x1) >> kIndexShift) + 1);
+            for (; k < upTo; ++k) index[k] = static_cast<uint32_t>(r - b);
         }
-        return std::partition_point(lo, hi, below);
+        for (; k < index.size(); ++k) index[k] = static_cast<uint32_t>(e - b);
+        indexed_ = true;
     }
 
     // What run r is to chain t, and the shift of the band (within the
@@ -1139,6 +1140,8 @@ private:
     }
 
     const LineRule rule_;
+    const int rowLength_;  // runs lie within 0..rowLength_ - 1
+    bool indexed_ = false;  // the row index is the row followed's
     TrackerTables &t_;
     LineEraser &erase_;
     const Progress &progress_;
