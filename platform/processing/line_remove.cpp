@@ -229,6 +229,18 @@ inline bool SteadyBlock(const int *lo, const int *hi, int n, int &outLo, int &ou
     return outHi >= outLo;
 }
 
+// Element n / 2 of v[0..n-1] in order, for a block's few values (n at most
+// kBandBlock): an insertion sort, which is cheaper there than a selection.
+inline int BlockMedian(int *v, int n) {
+    for (int i = 1; i < n; ++i) {
+        const int x = v[i];
+        int j = i;
+        for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+    return v[n / 2];
+}
+
 // A chain of cross-sections still open; what every row reads comes first.
 struct Track {
     uint32_t hint;      // index within its row of the run last looked at
@@ -367,7 +379,7 @@ enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
 // The tracker's tables, kept from call to call (see LineBuffers); their
 // contents are the tracker's own.
 struct TrackerTables {
-    std::vector<uint32_t> taken;      // per run of the row followed: a chain holds it as a line, thick or bump cross-section
+    std::vector<uint8_t> taken;       // per run of the row followed: a chain holds it as a line, thick or bump cross-section
     std::vector<Track> active;        // the open chains, oldest first
     std::vector<BandBlock> blocks;    // per slot (Track::slot)
     std::vector<PackedSections> sections;  // per slot
@@ -586,11 +598,14 @@ private:
         Kind bestKind = Kind::kLine;
         int bestShift = 0, bestOverlap = INT32_MIN;
         auto consider = [&](const RowRun *c, int overlap) {
+            // A run another chain holds stays with that chain; walls are
+            // shared (one stroke may cross several lines). A run that does
+            // not reach the wall height beyond the band is no wall.
+            const bool held = t_.taken[static_cast<std::size_t>(c - b)] != 0;
+            if (held && std::max(t.lo - c->x0, c->x1 - t.hi) < rule_.wallHeight) return;
             int shift = 0;
             const Kind k = Classify(*c, t, shift);
-            // A run another chain holds stays with that chain; walls are
-            // shared (one stroke may cross several lines).
-            if (k != Kind::kWall && t_.taken[static_cast<std::size_t>(c - b)]) return;
+            if (k != Kind::kWall && held) return;
             if (overlap > bestOverlap) {
                 best = c;
                 bestKind = k;
@@ -768,10 +783,8 @@ private:
                     his[0] = line_[body[k]].run.x1;
                     m = 1;
                 }
-                std::nth_element(los, los + m / 2, los + m);
-                std::nth_element(his, his + m / 2, his + m);
-                blk.lo = los[m / 2];
-                blk.hi = his[m / 2];
+                blk.lo = BlockMedian(los, m);
+                blk.hi = BlockMedian(his, m);
             }
             blocks.push_back(blk);
         }
