@@ -534,7 +534,7 @@ private:
         }
         if (wlo <= 0) return b;
         if (!indexed_) IndexRow(b, e);
-        const std::size_t bucket = static_cast<std::size_t>(wlo) >> kIndexShift;
+        const std::size_t bucket = static_cast<std::size_t>(wlo) >> indexShift_;
         if (bucket >= t_.rowIndex.size()) return e;
         const RowRun *r = b + t_.rowIndex[bucket];
         while (r != e && below(*r)) ++r;
@@ -542,16 +542,21 @@ private:
     }
 
     // Entry k of the row index: the first run of the row that reaches row
-    // k << kIndexShift. Runs are a pixel apart at least, so the answer for
-    // any row lies within 2^(kIndexShift - 1) runs of its entry. Built when
-    // a row first needs it.
-    static constexpr int kIndexShift = 3;
+    // k << indexShift_. Runs are a pixel apart at least, so the answer for
+    // any row lies within 2^(indexShift_ - 1) runs of its entry. Built when
+    // a row first needs it: an entry for every row of the working row
+    // where the open chains outnumber a quarter of those rows (a page of
+    // noise), so that each search is one read, and one for every
+    // 2^kCoarseShift rows elsewhere, where the index costs more than the
+    // searches.
+    static constexpr int kCoarseShift = 3, kChainsPerEntry = 4;
     void IndexRow(const RowRun *b, const RowRun *e) {
+        indexShift_ = t_.active.size() * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
         std::vector<uint32_t> &index = t_.rowIndex;
-        index.resize((static_cast<std::size_t>(rowLength_) >> kIndexShift) + 1);
+        index.resize((static_cast<std::size_t>(rowLength_) >> indexShift_) + 1);
         std::size_t k = 0;
         for (const RowRun *r = b; r != e; ++r) {
-            const std::size_t upTo = std::min(index.size(), (static_cast<std::size_t>(r->x1) >> kIndexShift) + 1);
+            const std::size_t upTo = std::min(index.size(), (static_cast<std::size_t>(r->x1) >> indexShift_) + 1);
             for (; k < upTo; ++k) index[k] = static_cast<uint32_t>(r - b);
         }
         for (; k < index.size(); ++k) index[k] = static_cast<uint32_t>(e - b);
@@ -613,13 +618,12 @@ private:
                 bestOverlap = overlap;
             }
         };
-        for (const RowRun *c = r; c != e && c->x0 <= whi; ++c)
-            consider(c, std::min(c->x1, whi) - std::max(c->x0, wlo));
+        const RowRun *above = r;  // the first run beyond the window
+        for (; above != e && above->x0 <= whi; ++above)
+            consider(above, std::min(above->x1, whi) - std::max(above->x0, wlo));
         if (best == nullptr && v > 0) {
             // Nearest runs below and above the window, closer wins.
             const RowRun *below = r != b ? r - 1 : nullptr;
-            const RowRun *above = r;
-            while (above != e && above->x0 <= whi) ++above;
             const int64_t dBelow = below ? static_cast<int64_t>(wlo) - below->x1 : INT64_MAX;
             const int64_t dAbove = above != e ? static_cast<int64_t>(above->x0) - whi : INT64_MAX;
             if (dBelow <= v && dBelow <= dAbove) consider(below, static_cast<int>(-dBelow));
@@ -1155,6 +1159,7 @@ private:
     const LineRule rule_;
     const int rowLength_;  // runs lie within 0..rowLength_ - 1
     bool indexed_ = false;  // the row index is the row followed's
+    int indexShift_ = 0;    // rows of the working row per entry of the index: 2^indexShift_
     TrackerTables &t_;
     LineEraser &erase_;
     const Progress &progress_;
