@@ -10,8 +10,9 @@
 // sixteenth of the page's bytes in runs), so no table of the page's runs is
 // kept. One pass over the rows keeps the chains that are still open,
 // oldest first; each searches for its cross-section from the run it looked
-// at last (a step or two, and a logarithm of the distance when that is
-// far), so the cost grows with the number of runs, not of pixels. Each
+// at last (mostly that run or the next, else a few runs on from an index
+// of the row by position), so the cost grows with the number of runs, not
+// of pixels. Each
 // open chain keeps the cross-sections it took, packed in a word or less
 // each (PackedSections); when it ends it is judged, and a line's pixels
 // are chosen at once from its own cross-sections and measured band and
@@ -523,7 +524,7 @@ private:
     // (x1 >= wlo; e if none), tried at `hint` first. Neighbouring rows hold
     // their runs in nearly the same order, so the answer is mostly the hint
     // or the run after it; otherwise the row's index of runs by position
-    // (RowIndex) gives it within a few runs, however far it moved (on noise
+    // (IndexRow) gives it within a few runs, however far it moved (on noise
     // a chain's run lies tens of runs from where it was a row before).
     const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
         auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
@@ -544,11 +545,11 @@ private:
     // Entry k of the row index: the first run of the row that reaches row
     // k << indexShift_. Runs are a pixel apart at least, so the answer for
     // any row lies within 2^(indexShift_ - 1) runs of its entry. Built when
-    // a row first needs it: an entry for every row of the working row
-    // where the open chains outnumber a quarter of those rows (a page of
-    // noise), so that each search is one read, and one for every
-    // 2^kCoarseShift rows elsewhere, where the index costs more than the
-    // searches.
+    // a row first needs it: where the open chains are at least a quarter
+    // as many as the working row's rows (a page of noise) an entry for
+    // every row, so that each search is one read; elsewhere one for every
+    // 2^kCoarseShift rows, where a finer index would cost more than the
+    // searches it saves.
     static constexpr int kCoarseShift = 3, kChainsPerEntry = 4;
     void IndexRow(const RowRun *b, const RowRun *e) {
         indexShift_ = t_.active.size() * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
