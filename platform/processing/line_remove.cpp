@@ -848,7 +848,8 @@ private:
         std::vector<uint8_t> nearStroke;
         MeasureBeyond(n, lo, hi);
         NearStrokes(b, n, nearStroke);
-        const int roughLow = Roughness(b, n, lo, hi, nearStroke, 0), roughHigh = Roughness(b, n, lo, hi, nearStroke, 1);
+        int roughLow = 0, roughHigh = 0;
+        Roughness(b, n, lo, hi, nearStroke, roughLow, roughHigh);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
@@ -926,8 +927,8 @@ private:
         }
     }
 
-    // The rule's own roughness on side s (0: below lo, 1: above hi): a
-    // pixel where more than one in kRoughShareDivisor of its line
+    // The rule's own roughness below lo (roughLow) and above hi
+    // (roughHigh): on each side a pixel where more than one in kRoughShareDivisor of its line
     // cross-sections stick out of the band there, both over the whole rule
     // and away from strokes (see NearStrokes); none where the rule is clean
     // by either count or where too few cross-sections lie away from strokes
@@ -937,30 +938,36 @@ private:
     // whatever lies along the rule, so it is only granted where the rule
     // shows it all along: the bottom rows of letters standing on a rule,
     // or the steps of a skewed one, neither make a clean rule rough nor go
-    // with it as its roughness.
-    int Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                  const std::vector<uint8_t> &nearStroke, int s) const {
+    // with it as its roughness. Both sides are counted in one pass, without
+    // a branch per cross-section (a line of noise makes them unpredictable).
+    void Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                   const std::vector<uint8_t> &nearStroke, int &roughLow, int &roughHigh) const {
         // Counted over all line cross-sections and over those away from
-        // strokes.
-        std::size_t lines[2] = {0, 0}, out[2] = {0, 0};
+        // strokes; out[side][away].
+        std::size_t lines[2] = {0, 0}, out[2][2] = {{0, 0}, {0, 0}};
         for (std::size_t i = 0; i < n; ++i) {
-            if (b[i].kind != Kind::kLine) continue;
+            const std::size_t line = b[i].kind == Kind::kLine, away = line & static_cast<std::size_t>(nearStroke[i] == 0);
             const RowRun &r = line_[i].run;
             // A cross-section that sticks out on one side and falls short
             // on the other is the rule stepping, not rough.
-            const bool sticksOut = s == 0 ? r.x0 < lo[i] && r.x1 >= hi[i] : r.x1 > hi[i] && r.x0 <= lo[i];
-            for (int away = 0; away < 2; ++away) {
-                if (away && nearStroke[i]) continue;
-                ++lines[away];
-                out[away] += sticksOut;
-            }
+            const std::size_t low = (r.x0 < lo[i]) & (r.x1 >= hi[i]), high = (r.x1 > hi[i]) & (r.x0 <= lo[i]);
+            lines[0] += line;
+            lines[1] += away;
+            out[0][0] += low & line;
+            out[0][1] += low & away;
+            out[1][0] += high & line;
+            out[1][1] += high & away;
         }
-        // Too few cross-sections away from strokes tell nothing: the rule
-        // counts as clean, which keeps the letters' pixels.
-        if (lines[1] < kLeastRoughSample) return 0;
-        const bool roughAway = out[1] * kRoughShareDivisor > lines[1];
-        const bool roughAll = out[0] * kRoughShareDivisor > lines[0];
-        return roughAway && roughAll ? kRoughness : 0;
+        auto side = [&](int s) {
+            // Too few cross-sections away from strokes tell nothing: the
+            // rule counts as clean, which keeps the letters' pixels.
+            if (lines[1] < kLeastRoughSample) return 0;
+            const bool roughAway = out[s][1] * kRoughShareDivisor > lines[1];
+            const bool roughAll = out[s][0] * kRoughShareDivisor > lines[0];
+            return roughAway && roughAll ? kRoughness : 0;
+        };
+        roughLow = side(0);
+        roughHigh = side(1);
     }
 
     // How far the ink of cross-section i reaches beyond the band and its
