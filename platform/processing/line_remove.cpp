@@ -10,8 +10,9 @@
 // sixteenth of the page's bytes in runs), so no table of the page's runs is
 // kept. One pass over the rows keeps the chains that are still open,
 // oldest first; each searches for its cross-section from the run it looked
-// at last (a step or two, and a logarithm of the distance when that is
-// far), so the cost grows with the number of runs, not of pixels. Each
+// at last (mostly that run or the next, else a few runs on from an index
+// of the row by position), so the cost grows with the number of runs, not
+// of pixels. Each
 // open chain keeps the cross-sections it took, packed in a word or less
 // each (PackedSections); when it ends it is judged, and a line's pixels
 // are chosen at once from its own cross-sections and measured band and
@@ -229,6 +230,18 @@ inline bool SteadyBlock(const int *lo, const int *hi, int n, int &outLo, int &ou
     return outHi >= outLo;
 }
 
+// Element n / 2 of v[0..n-1] in order, for a block's few values (n at most
+// kBandBlock): an insertion sort, which is cheaper there than a selection.
+inline int BlockMedian(int *v, int n) {
+    for (int i = 1; i < n; ++i) {
+        const int x = v[i];
+        int j = i;
+        for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+    return v[n / 2];
+}
+
 // A chain of cross-sections still open; what every row reads comes first.
 struct Track {
     uint32_t hint;      // index within its row of the run last looked at
@@ -367,12 +380,13 @@ enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
 // The tracker's tables, kept from call to call (see LineBuffers); their
 // contents are the tracker's own.
 struct TrackerTables {
-    std::vector<uint32_t> taken;      // per run of the row followed: a chain holds it as a line, thick or bump cross-section
+    std::vector<uint8_t> taken;       // per run of the row followed: a chain holds it as a line, thick or bump cross-section
     std::vector<Track> active;        // the open chains, oldest first
     std::vector<BandBlock> blocks;    // per slot (Track::slot)
     std::vector<PackedSections> sections;  // per slot
     std::vector<uint32_t> freeSlots;  // slots no open chain holds
     std::vector<Section> line;        // the cross-sections of the line whose pixels are chosen
+    std::vector<uint32_t> rowIndex;   // the row followed, its runs by position (Tracker::IndexRow)
 };
 
 // The white that accepted lines leave: a copy of the page, made when the
@@ -413,7 +427,7 @@ public:
         int width, height;
     };
     Tracker(Extent extent, const LineRule &rule, TrackerTables &tables, LineEraser &erase, const Progress &progress)
-        : rule_(Clamped(rule, extent)), t_(tables), erase_(erase), progress_(progress) {
+        : rule_(Clamped(rule, extent)), rowLength_(extent.width), t_(tables), erase_(erase), progress_(progress) {
         t_.blocks.clear();
         t_.active.clear();
         t_.freeSlots.clear();
@@ -461,6 +475,7 @@ private:
 
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
         t_.taken.assign(static_cast<std::size_t>(e - b), 0);
+        indexed_ = false;
         // The open chains lie side by side, oldest first as they started,
         // so that the walk over them reads memory in order; what a chain
         // reads less often stays in its slot.
@@ -505,44 +520,48 @@ private:
 
     enum class Step { kTaken, kGap, kEnd };
 
-    // The first run of b..e that reaches row `wlo` (x1 >= wlo; e if none),
-    // searched from `hint`. Neighbouring rows hold their runs in nearly the
-    // same order, so the answer is mostly a step or two away; where it is
-    // not (a row of one long run between rows of thousands: every chain's
-    // hint falls to the row's start), the steps double, so a far answer
-    // costs its logarithm instead of a walk across the row.
-    static const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
+    // The first run of the row being followed (b..e) that reaches row `wlo`
+    // (x1 >= wlo; e if none), tried at `hint` first. Neighbouring rows hold
+    // their runs in nearly the same order, so the answer is mostly the hint
+    // or the run after it; otherwise the row's index of runs by position
+    // (IndexRow) gives it within a few runs, however far it moved (on noise
+    // a chain's run lies tens of runs from where it was a row before).
+    const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
         auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
-        // Most often the hint, or the run after it, is the answer.
         if (hint != e && !below(*hint)) {
             if (hint == b || below(hint[-1])) return hint;
         } else if (hint != e && (hint + 1 == e || !below(hint[1]))) {
             return hint + 1;
         }
-        const RowRun *lo = hint, *hi = hint;  // the answer lies in lo..hi
-        if (hint != e && below(*hint)) {
-            // Forward: every run before lo is below; find one that is not
-            // (or e).
-            std::ptrdiff_t step = 1;
-            lo = hint + 1;
-            for (;;) {
-                hi = e - lo <= step ? e : lo + step;
-                if (hi == e || !below(*hi)) break;
-                lo = hi + 1;
-                step *= 2;
-            }
-        } else {
-            // Backward: hint is not below (or is e), find a run that is.
-            std::ptrdiff_t step = 1;
-            hi = hint;
-            for (;;) {
-                lo = hi - b <= step ? b : hi - step;
-                if (lo == b || below(*lo)) break;
-                hi = lo;
-                step *= 2;
-            }
+        if (wlo <= 0) return b;
+        if (!indexed_) IndexRow(b, e);
+        const std::size_t bucket = static_cast<std::size_t>(wlo) >> indexShift_;
+        if (bucket >= t_.rowIndex.size()) return e;
+        const RowRun *r = b + t_.rowIndex[bucket];
+        while (r != e && below(*r)) ++r;
+        return r;
+    }
+
+    // Entry k of the row index: the first run of the row that reaches row
+    // k << indexShift_. Runs are a pixel apart at least, so the answer for
+    // any row lies within 2^(indexShift_ - 1) runs of its entry. Built when
+    // a row first needs it: where the open chains are at least a quarter
+    // as many as the working row's rows (a page of noise) an entry for
+    // every row, so that each search is one read; elsewhere one for every
+    // 2^kCoarseShift rows, where a finer index would cost more than the
+    // searches it saves.
+    static constexpr int kCoarseShift = 3, kChainsPerEntry = 4;
+    void IndexRow(const RowRun *b, const RowRun *e) {
+        indexShift_ = t_.active.size() * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
+        std::vector<uint32_t> &index = t_.rowIndex;
+        index.resize((static_cast<std::size_t>(rowLength_) >> indexShift_) + 1);
+        std::size_t k = 0;
+        for (const RowRun *r = b; r != e; ++r) {
+            const std::size_t upTo = std::min(index.size(), (static_cast<std::size_t>(r->x1) >> indexShift_) + 1);
+            for (; k < upTo; ++k) index[k] = static_cast<uint32_t>(r - b);
         }
-        return std::partition_point(lo, hi, below);
+        for (; k < index.size(); ++k) index[k] = static_cast<uint32_t>(e - b);
+        indexed_ = true;
     }
 
     // What run r is to chain t, and the shift of the band (within the
@@ -585,11 +604,14 @@ private:
         Kind bestKind = Kind::kLine;
         int bestShift = 0, bestOverlap = INT32_MIN;
         auto consider = [&](const RowRun *c, int overlap) {
+            // A run another chain holds stays with that chain; walls are
+            // shared (one stroke may cross several lines). A run that does
+            // not reach the wall height beyond the band is no wall.
+            const bool held = t_.taken[static_cast<std::size_t>(c - b)] != 0;
+            if (held && std::max(t.lo - c->x0, c->x1 - t.hi) < rule_.wallHeight) return;
             int shift = 0;
             const Kind k = Classify(*c, t, shift);
-            // A run another chain holds stays with that chain; walls are
-            // shared (one stroke may cross several lines).
-            if (k != Kind::kWall && t_.taken[static_cast<std::size_t>(c - b)]) return;
+            if (k != Kind::kWall && held) return;
             if (overlap > bestOverlap) {
                 best = c;
                 bestKind = k;
@@ -597,13 +619,12 @@ private:
                 bestOverlap = overlap;
             }
         };
-        for (const RowRun *c = r; c != e && c->x0 <= whi; ++c)
-            consider(c, std::min(c->x1, whi) - std::max(c->x0, wlo));
+        const RowRun *above = r;  // the first run beyond the window
+        for (; above != e && above->x0 <= whi; ++above)
+            consider(above, std::min(above->x1, whi) - std::max(above->x0, wlo));
         if (best == nullptr && v > 0) {
             // Nearest runs below and above the window, closer wins.
             const RowRun *below = r != b ? r - 1 : nullptr;
-            const RowRun *above = r;
-            while (above != e && above->x0 <= whi) ++above;
             const int64_t dBelow = below ? static_cast<int64_t>(wlo) - below->x1 : INT64_MAX;
             const int64_t dAbove = above != e ? static_cast<int64_t>(above->x0) - whi : INT64_MAX;
             if (dBelow <= v && dBelow <= dAbove) consider(below, static_cast<int>(-dBelow));
@@ -767,10 +788,8 @@ private:
                     his[0] = line_[body[k]].run.x1;
                     m = 1;
                 }
-                std::nth_element(los, los + m / 2, los + m);
-                std::nth_element(his, his + m / 2, his + m);
-                blk.lo = los[m / 2];
-                blk.hi = his[m / 2];
+                blk.lo = BlockMedian(los, m);
+                blk.hi = BlockMedian(his, m);
             }
             blocks.push_back(blk);
         }
@@ -829,7 +848,8 @@ private:
         std::vector<uint8_t> nearStroke;
         MeasureBeyond(n, lo, hi);
         NearStrokes(b, n, nearStroke);
-        const int roughLow = Roughness(b, n, lo, hi, nearStroke, 0), roughHigh = Roughness(b, n, lo, hi, nearStroke, 1);
+        int roughLow = 0, roughHigh = 0;
+        Roughness(b, n, lo, hi, nearStroke, roughLow, roughHigh);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
@@ -907,8 +927,8 @@ private:
         }
     }
 
-    // The rule's own roughness on side s (0: below lo, 1: above hi): a
-    // pixel where more than one in kRoughShareDivisor of its line
+    // The rule's own roughness below lo (roughLow) and above hi
+    // (roughHigh): on each side a pixel where more than one in kRoughShareDivisor of its line
     // cross-sections stick out of the band there, both over the whole rule
     // and away from strokes (see NearStrokes); none where the rule is clean
     // by either count or where too few cross-sections lie away from strokes
@@ -918,30 +938,36 @@ private:
     // whatever lies along the rule, so it is only granted where the rule
     // shows it all along: the bottom rows of letters standing on a rule,
     // or the steps of a skewed one, neither make a clean rule rough nor go
-    // with it as its roughness.
-    int Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                  const std::vector<uint8_t> &nearStroke, int s) const {
+    // with it as its roughness. Both sides are counted in one pass, without
+    // a branch per cross-section (a line of noise makes them unpredictable).
+    void Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                   const std::vector<uint8_t> &nearStroke, int &roughLow, int &roughHigh) const {
         // Counted over all line cross-sections and over those away from
-        // strokes.
-        std::size_t lines[2] = {0, 0}, out[2] = {0, 0};
+        // strokes; out[side][away].
+        std::size_t lines[2] = {0, 0}, out[2][2] = {{0, 0}, {0, 0}};
         for (std::size_t i = 0; i < n; ++i) {
-            if (b[i].kind != Kind::kLine) continue;
+            const std::size_t line = b[i].kind == Kind::kLine, away = line & static_cast<std::size_t>(nearStroke[i] == 0);
             const RowRun &r = line_[i].run;
             // A cross-section that sticks out on one side and falls short
             // on the other is the rule stepping, not rough.
-            const bool sticksOut = s == 0 ? r.x0 < lo[i] && r.x1 >= hi[i] : r.x1 > hi[i] && r.x0 <= lo[i];
-            for (int away = 0; away < 2; ++away) {
-                if (away && nearStroke[i]) continue;
-                ++lines[away];
-                out[away] += sticksOut;
-            }
+            const std::size_t low = (r.x0 < lo[i]) & (r.x1 >= hi[i]), high = (r.x1 > hi[i]) & (r.x0 <= lo[i]);
+            lines[0] += line;
+            lines[1] += away;
+            out[0][0] += low & line;
+            out[0][1] += low & away;
+            out[1][0] += high & line;
+            out[1][1] += high & away;
         }
-        // Too few cross-sections away from strokes tell nothing: the rule
-        // counts as clean, which keeps the letters' pixels.
-        if (lines[1] < kLeastRoughSample) return 0;
-        const bool roughAway = out[1] * kRoughShareDivisor > lines[1];
-        const bool roughAll = out[0] * kRoughShareDivisor > lines[0];
-        return roughAway && roughAll ? kRoughness : 0;
+        auto side = [&](int s) {
+            // Too few cross-sections away from strokes tell nothing: the
+            // rule counts as clean, which keeps the letters' pixels.
+            if (lines[1] < kLeastRoughSample) return 0;
+            const bool roughAway = out[s][1] * kRoughShareDivisor > lines[1];
+            const bool roughAll = out[s][0] * kRoughShareDivisor > lines[0];
+            return roughAway && roughAll ? kRoughness : 0;
+        };
+        roughLow = side(0);
+        roughHigh = side(1);
     }
 
     // How far the ink of cross-section i reaches beyond the band and its
@@ -1139,6 +1165,9 @@ private:
     }
 
     const LineRule rule_;
+    const int rowLength_;  // runs lie within 0..rowLength_ - 1
+    bool indexed_ = false;  // the row index is the row followed's
+    int indexShift_ = 0;    // rows of the working row per entry of the index: 2^indexShift_
     TrackerTables &t_;
     LineEraser &erase_;
     const Progress &progress_;
