@@ -98,14 +98,65 @@ void ForgetInvertedPage() {
     KeepAreaJudge(std::move(judge));
 }
 
-void AreaJudge::Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule,
-                      InvertedProgress &progress) {
-    page_ = &page;
+namespace {
+
+// Whether component c is large enough to be an area at all and, when no
+// figures are asked for, to hold two letter-sized holes (a letter-sized hole
+// needs a row above and below it and a column beside it): the components
+// the census follows. No other is judged, counted or walked.
+bool Followed(const Component &c, const InvertedRule &rule, bool figures) {
+    const int leastHeight = figures ? 3 : rule.minLetterHeight + 2;
+    return c.Width() >= rule.minWidth && c.Height() >= rule.minHeight && c.Width() >= 3 && c.Height() >= leastHeight;
+}
+
+// Keeps the components that are followed, or with figures asked for,
+// every one whose box is at least the rule's least size.
+class LargeComponents : public ClosedComponentSink {
+public:
+    LargeComponents(const InvertedRule &rule, bool figures, std::vector<ClosedComponent> &kept)
+        : rule_(rule), figures_(figures), kept_(kept) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        for (uint32_t i = 0; i < count; ++i) {
+            const Component &c = closed[i].box;
+            if (figures_ ? c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight : Followed(c, rule_, false))
+                kept_.push_back(closed[i]);
+        }
+    }
+
+private:
+    const InvertedRule &rule_;
+    const bool figures_;
+    std::vector<ClosedComponent> &kept_;
+};
+
+}  // namespace
+
+bool AreaJudge::Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
+                      std::size_t keptRunBytes, const Progress &labelling, int fromPercent, int toPercent) {
     bits_ = bits;
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
     remembering_ = false;
+    // The runs are kept when they fit the budget, in room made for just
+    // them (a page of few runs holds no more).
+    constexpr uint64_t kBytesPerKeptRun = sizeof(RowRun) + sizeof(uint32_t);
+    uint64_t runs = 0;
+    if (!CountRunsReporting(bits, labelling, fromPercent, runs)) return false;
+    const std::size_t runBytes =
+        runs * kBytesPerKeptRun <= keptRunBytes ? static_cast<std::size_t>(runs * kBytesPerKeptRun) : 0;
+    closedLarge_.clear();
+    LargeComponents sink(rule, figures, closedLarge_);
+    if (!labels_.Label(bits, Connectivity::kEight, sink, true, labelling, fromPercent, toPercent, runBytes))
+        return false;
+    std::sort(closedLarge_.begin(), closedLarge_.end(),
+              [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+    large_.resize(closedLarge_.size());
+    for (std::size_t i = 0; i < closedLarge_.size(); ++i) {
+        large_[i] = closedLarge_[i].box;
+        labels_.SetTag(closedLarge_[i].order, static_cast<uint32_t>(i));
+    }
+    return labels_.ResolveTags(labelling, toPercent);
 }
 
 bool AreaJudge::LetterSized(int w, int h) const {
@@ -214,35 +265,33 @@ uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t lette
 }
 
 void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
-    const uint32_t n = page_->ComponentCount();
+    const uint32_t n = static_cast<uint32_t>(large_.size());
     FillTicking(full_, n, uint8_t{0}, *progress_);
     FillTicking(slot_, n, kNoSlot, *progress_);
     if (keepCounts) FillTicking(counted_, n, Counted{}, *progress_);
     // Only components that may hold a hole are followed: a box at least
     // 3 x 3, and when no figures are asked for, one that may hold a
     // letter-sized hole (what decides whether it is judged in full).
-    const int leastHeight = keepCounts ? 3 : rule_.minLetterHeight + 2;
     std::vector<uint8_t> &followed = full_;  // 2: followed, turned into kFull or 0 as each closes
     constexpr uint8_t kFollowed = 2;
     walkRows_.clear();  // the rows of the components followed
     for (uint32_t k = 0; k < n; ++k) {
-        const Component &c = page_->Get(k);
-        if (c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight && c.Width() >= 3 &&
-            c.Height() >= leastHeight) {
+        const Component &c = large_[k];
+        if (Followed(c, rule_, keepCounts)) {
             followed[k] = kFollowed;
             AddWalkRows(c.top, c.bottom);
         }
         if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
     }
     // With figures asked for, every component's first pixel is noted too.
-    if (keepCounts) walkRows_.assign(1, {0, page_->Height() - 1});
+    if (keepCounts) walkRows_.assign(1, {0, bits_.height - 1});
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
         if (followed[k] != kFollowed || slot_[k] == kGathered) return;
         if (slot_[k] == kNoSlot) {
-            const Component &c = page_->Get(k);
+            const Component &c = large_[k];
             slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
             if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
             slotComp[slot_[k]] = k;
@@ -252,7 +301,7 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     WalkRows(fromPercent, toPercent, run, [&](int y) {
         const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
             const uint32_t k = slotComp[slot];
-            const Component &c = page_->Get(k);
+            const Component &c = large_[k];
             // Two letter-sized holes at least, and arrays within bounds. A
             // component whose bound holds for any white it may have is
             // known as soon as its second letter-sized hole closes.
@@ -280,7 +329,7 @@ void AreaJudge::AddWalkRows(int top, int bottom) {
 
 template <class OnRun, class RowEnd>
 void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd) {
-    LabelledRowWalk walk(*page_, bits_);
+    LabelledRowWalk walk(labels_, bits_);
     for (const auto &span : walkRows_) {
         // Rows between spans are skipped where the walk may start again
         // (the page's runs kept, or a white row above), else walked by.
@@ -290,17 +339,18 @@ void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&r
             if (y >= span.first) {
                 const RowRun *runs = walk.Runs();
                 const uint32_t *comps = walk.Components();
-                for (uint32_t j = 0, m = walk.Count(); j < m; ++j) run(y, runs[j], comps[j]);
+                for (uint32_t j = 0, m = walk.Count(); j < m; ++j)
+                    if (comps[j] != ClosingLabels::kNoTag) run(y, runs[j], comps[j]);
                 rowEnd(y);
             }
-            if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+            if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, bits_.height));
             progress_->Tick(walk.Count() + 1);
         }
     }
 }
 
 void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
-    const uint32_t n = page_->ComponentCount();
+    const uint32_t n = static_cast<uint32_t>(large_.size());
     uint32_t count = 0;
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] == kFull) slot_[k] = count++;
@@ -311,7 +361,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     walkRows_.clear();
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] != kFull) continue;
-        const Component &c = page_->Get(k);
+        const Component &c = large_[k];
         AddWalkRows(c.top, c.bottom);
         RunRows &rows = gathered_[slot_[k]];
         rows.width = c.Width();
@@ -324,7 +374,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     }
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (full_[k] != kFull) return;
-        const Component &c = page_->Get(k);
+        const Component &c = large_[k];
         RunRows &rows = gathered_[slot_[k]];
         while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
@@ -369,11 +419,11 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
     const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
     CountHoles(areas != nullptr, fromPercent, countEnd);
     GatherRuns(countEnd, gatherEnd);
-    const uint32_t n = page_->ComponentCount();
+    const uint32_t n = static_cast<uint32_t>(large_.size());
     for (uint32_t k = 0; k < n; ++k) {
         progress_->SetPercent(StagePercent(gatherEnd, toPercent, k, n));
         progress_->Tick();
-        const Component &c = page_->Get(k);
+        const Component &c = large_[k];
         if (c.Width() < rule_.minWidth || c.Height() < rule_.minHeight) continue;
         if (full_[k] != kFull) {
             // Fewer than two letter-sized holes: a letter in a line needs
@@ -659,7 +709,7 @@ void AreaJudge::AssignHoles() {
 }
 
 void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
-    const Component &c = page_->Get(i);
+    const Component &c = large_[i];
     progress_->Tick(own_.runs.size());
     CollectGaps();
     progress_->Tick(gaps_.runs.size());

@@ -8,7 +8,6 @@
 #include <new>
 
 #include "inverted_judge.h"
-#include "run_labels.h"
 #include "runs.h"
 
 namespace ks {
@@ -23,7 +22,7 @@ bool ValidParams(const InvertedTextParams &p) {
 }
 
 // The page's runs are kept by its labelling while they take at most this
-// (12 bytes a run); on a page of more, the labelling keeps only its
+// (12 bytes a run); on a page of more, the labelling keeps only its large
 // components and the judge reads the runs from the page again as it walks
 // it (labelled_rows.h), so that memory does not grow with the page's runs.
 constexpr std::size_t kKeptRunBytes = std::size_t{32} << 20;
@@ -51,11 +50,9 @@ InvertedRule ResolveInvertedRule(const InvertedTextParams &params, int dpi) {
 }
 
 std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedRule &rule) {
-    RunLabels labels;
-    labels.LabelWithin(page, Connectivity::kEight, kKeptRunBytes);
     InvertedProgress never;
     AreaJudge judge;
-    judge.Start(labels, page, rule, never);
+    judge.Start(page, rule, true, never, kKeptRunBytes);
     std::vector<InvertedArea> areas;
     BitImage flips(page.width, page.height);  // only to mark what inverted areas hold
     judge.JudgeAll(&areas, flips, 0, 0);
@@ -91,14 +88,10 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
             progress.SetPercent(kJudgeEndPercent);
             judge.Replay(rule.minPercent, rule.maxPercent, flips, progress);
         } else {
-            {
-                RunLabels labels;
-                if (!labels.LabelWithin(view, Connectivity::kEight, kKeptRunBytes, ctx.progress, 0, kLabelEndPercent))
-                    return kStopped;
-                progress.SetPercent(kLabelEndPercent);
-                judge.Start(labels, view, rule, progress);
-                judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent, remember);
-            }
+            if (!judge.Start(view, rule, false, progress, kKeptRunBytes, ctx.progress, 0, kLabelEndPercent))
+                return kStopped;
+            progress.SetPercent(kLabelEndPercent);
+            judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent, remember);
             if (remember) judge.RememberPage();
         }
         if (!ctx.progress.Report(100)) return kStopped;

@@ -144,6 +144,9 @@ private:
 // `fromPercent` to `toPercent`.
 int RowsPerReport(int width);
 int BandPercent(int fromPercent, int toPercent, int y, int height);
+// Counts the runs of `page` into `runs`, reporting `percent` between bands
+// of rows; false when `progress` says stop.
+bool CountRunsReporting(const BitView &page, const Progress &progress, int percent, uint64_t &runs);
 // For loops over every component or mark of a page (tens of millions on a
 // page of noise): true when the work may go on, asking `progress` at every
 // kItemsPerReport-th item i.
