@@ -132,23 +132,29 @@ private:
 }  // namespace
 
 bool AreaJudge::Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
-                      std::size_t keptRunBytes, const Progress &labelling, int fromPercent, int toPercent) {
+                      std::size_t keptRunBytes, RunLabels &few, const Progress &labelling, int fromPercent,
+                      int toPercent) {
     bits_ = bits;
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
     remembering_ = false;
-    // The runs are kept when they fit the budget, in room made for just
-    // them (a page of few runs holds no more).
     constexpr uint64_t kBytesPerKeptRun = sizeof(RowRun) + sizeof(uint32_t);
     uint64_t runs = 0;
     if (!CountRunsReporting(bits, labelling, fromPercent, runs)) return false;
-    const std::size_t runBytes =
-        runs * kBytesPerKeptRun <= keptRunBytes ? static_cast<std::size_t>(runs * kBytesPerKeptRun) : 0;
+    if (runs * kBytesPerKeptRun <= keptRunBytes) {
+        // Few runs: labelled with them kept, which the walks read (quicker
+        // than reading the page again, and the labels are at most the runs).
+        fewRuns_ = &few;
+        if (!few.LabelCounted(bits, Connectivity::kEight, runs, labelling, fromPercent, toPercent)) return false;
+        components_ = &few.Components();
+        return true;
+    }
+    fewRuns_ = nullptr;
+    components_ = &large_;
     closedLarge_.clear();
     LargeComponents sink(rule, figures, closedLarge_);
-    if (!labels_.Label(bits, Connectivity::kEight, sink, true, labelling, fromPercent, toPercent, runBytes))
-        return false;
+    if (!labels_.Label(bits, Connectivity::kEight, sink, true, labelling, fromPercent, toPercent)) return false;
     std::sort(closedLarge_.begin(), closedLarge_.end(),
               [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
     large_.resize(closedLarge_.size());
@@ -265,7 +271,7 @@ uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t lette
 }
 
 void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
-    const uint32_t n = static_cast<uint32_t>(large_.size());
+    const uint32_t n = static_cast<uint32_t>(components_->size());
     FillTicking(full_, n, uint8_t{0}, *progress_);
     FillTicking(slot_, n, kNoSlot, *progress_);
     if (keepCounts) FillTicking(counted_, n, Counted{}, *progress_);
@@ -276,7 +282,7 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     constexpr uint8_t kFollowed = 2;
     walkRows_.clear();  // the rows of the components followed
     for (uint32_t k = 0; k < n; ++k) {
-        const Component &c = large_[k];
+        const Component &c = (*components_)[k];
         if (Followed(c, rule_, keepCounts)) {
             followed[k] = kFollowed;
             AddWalkRows(c.top, c.bottom);
@@ -291,7 +297,7 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
         if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
         if (followed[k] != kFollowed || slot_[k] == kGathered) return;
         if (slot_[k] == kNoSlot) {
-            const Component &c = large_[k];
+            const Component &c = (*components_)[k];
             slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
             if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
             slotComp[slot_[k]] = k;
@@ -301,7 +307,7 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     WalkRows(fromPercent, toPercent, run, [&](int y) {
         const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
             const uint32_t k = slotComp[slot];
-            const Component &c = large_[k];
+            const Component &c = (*components_)[k];
             // Two letter-sized holes at least, and arrays within bounds. A
             // component whose bound holds for any white it may have is
             // known as soon as its second letter-sized hole closes.
@@ -329,7 +335,7 @@ void AreaJudge::AddWalkRows(int top, int bottom) {
 
 template <class OnRun, class RowEnd>
 void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd) {
-    LabelledRowWalk walk(labels_, bits_);
+    LabelledRowWalk walk = fewRuns_ != nullptr ? LabelledRowWalk(*fewRuns_, bits_) : LabelledRowWalk(labels_, bits_);
     for (const auto &span : walkRows_) {
         // Rows between spans are skipped where the walk may start again
         // (the page's runs kept, or a white row above), else walked by.
@@ -350,7 +356,7 @@ void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&r
 }
 
 void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
-    const uint32_t n = static_cast<uint32_t>(large_.size());
+    const uint32_t n = static_cast<uint32_t>(components_->size());
     uint32_t count = 0;
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] == kFull) slot_[k] = count++;
@@ -361,7 +367,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     walkRows_.clear();
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] != kFull) continue;
-        const Component &c = large_[k];
+        const Component &c = (*components_)[k];
         AddWalkRows(c.top, c.bottom);
         RunRows &rows = gathered_[slot_[k]];
         rows.width = c.Width();
@@ -374,7 +380,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     }
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (full_[k] != kFull) return;
-        const Component &c = large_[k];
+        const Component &c = (*components_)[k];
         RunRows &rows = gathered_[slot_[k]];
         while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
@@ -419,11 +425,11 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
     const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
     CountHoles(areas != nullptr, fromPercent, countEnd);
     GatherRuns(countEnd, gatherEnd);
-    const uint32_t n = static_cast<uint32_t>(large_.size());
+    const uint32_t n = static_cast<uint32_t>(components_->size());
     for (uint32_t k = 0; k < n; ++k) {
         progress_->SetPercent(StagePercent(gatherEnd, toPercent, k, n));
         progress_->Tick();
-        const Component &c = large_[k];
+        const Component &c = (*components_)[k];
         if (c.Width() < rule_.minWidth || c.Height() < rule_.minHeight) continue;
         if (full_[k] != kFull) {
             // Fewer than two letter-sized holes: a letter in a line needs
@@ -709,7 +715,7 @@ void AreaJudge::AssignHoles() {
 }
 
 void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
-    const Component &c = large_[i];
+    const Component &c = (*components_)[i];
     progress_->Tick(own_.runs.size());
     CollectGaps();
     progress_->Tick(gaps_.runs.size());

@@ -55,19 +55,20 @@ namespace ks {
 
 class AreaJudge {
 public:
-    // Starts judging `bits`: labels it (closing_labels.h), keeping only
-    // the components at least as large as the rule's least size (without
-    // `figures`, for JudgeAll without areas, only those that may also hold
-    // two letter-sized holes), and the page's runs while they take at most
-    // `keptRunBytes` (else the
-    // walks read the page again, LabelledRowWalk). Reports `labelling`
-    // from fromPercent to toPercent; false when it says stop. `bits` must
-    // stay unchanged (and `progress` alive) until the judging ends. The
-    // labelling's buffers and the working arrays of an earlier page are
-    // kept and reused. May throw std::bad_alloc and InvertedStopRequested.
+    // Starts judging `bits`: labels it. A page whose runs take at most
+    // `keptRunBytes` (12 bytes a run) is labelled by `few` with its runs
+    // kept, which the walks then read; a page of more runs is labelled as
+    // its components close (closing_labels.h), keeping only those at least
+    // as large as the rule's least size (without `figures`, for JudgeAll
+    // without areas, only those that may also hold two letter-sized
+    // holes), and the walks read the page again (LabelledRowWalk). Reports
+    // `labelling` from fromPercent to toPercent; false when it says stop.
+    // `bits` and `few` must stay unchanged (and `progress` alive) until the
+    // judging ends. The working arrays of an earlier page are kept and
+    // reused. May throw std::bad_alloc and InvertedStopRequested.
     bool Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
-               std::size_t keptRunBytes,
-               const Progress &labelling = Progress{}, int fromPercent = 0, int toPercent = 0);
+               std::size_t keptRunBytes, RunLabels &few, const Progress &labelling = Progress{}, int fromPercent = 0,
+               int toPercent = 0);
 
     // Judges every component at least as large as the rule's least size, in
     // component order, skipping those inside an area already inverted (they
@@ -199,11 +200,14 @@ private:
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
                      std::vector<RowRun> &out) const;
 
-    // The page's labelling, with a tag for each run of the large
-    // components (their numbers in large_), kNoTag for the others.
+    // The page's labelling: `few` with its runs (fewRuns_), or the closing
+    // one with a tag for each run of the large components (their numbers
+    // in large_), kNoTag for the others. components_ are either's.
+    const RunLabels *fewRuns_ = nullptr;
     ClosingLabels labels_;
     std::vector<Component> large_;  // in the order of components.h
     std::vector<ClosedComponent> closedLarge_;
+    const std::vector<Component> *components_ = &large_;
     BitView bits_{};
     BitImage *flips_ = nullptr;
     int flippedTop_ = 0, flippedBottom_ = -1;  // rows of flips_ with a pixel set

@@ -79,6 +79,11 @@ public:
     // either.
     bool LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
                      const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0);
+    // Label, for a caller that counted the page's runs already (`runs`).
+    bool LabelCounted(const BitView &page, Connectivity connectivity, uint64_t runs,
+                      const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0) {
+        return LabelPage(page, connectivity, progress, fromPercent, toPercent, nullptr, runs);
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
