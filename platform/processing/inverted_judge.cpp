@@ -7,9 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <deque>
 
 #include "hole_census.h"
 #include "labelled_rows.h"
+#include "sort_ticking.h"
 #include "square_opening.h"
 
 namespace ks {
@@ -113,7 +115,7 @@ bool Followed(const Component &c, const InvertedRule &rule, bool figures) {
 // every one whose box is at least the rule's least size.
 class LargeComponents : public ClosedComponentSink {
 public:
-    LargeComponents(const InvertedRule &rule, bool figures, std::vector<ClosedComponent> &kept)
+    LargeComponents(const InvertedRule &rule, bool figures, std::deque<ClosedComponent> &kept)
         : rule_(rule), figures_(figures), kept_(kept) {}
     void Closed(const ClosedComponent *closed, uint32_t count, int) override {
         for (uint32_t i = 0; i < count; ++i) {
@@ -126,7 +128,7 @@ public:
 private:
     const InvertedRule &rule_;
     const bool figures_;
-    std::vector<ClosedComponent> &kept_;
+    std::deque<ClosedComponent> &kept_;
 };
 
 }  // namespace
@@ -155,12 +157,22 @@ bool AreaJudge::Start(const BitView &bits, const InvertedRule &rule, bool figure
     closedLarge_.clear();
     LargeComponents sink(rule, figures, closedLarge_);
     if (!labels_.Label(bits, Connectivity::kEight, sink, true, labelling, fromPercent, toPercent)) return false;
-    std::sort(closedLarge_.begin(), closedLarge_.end(),
-              [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
-    large_.resize(closedLarge_.size());
-    for (std::size_t i = 0; i < closedLarge_.size(); ++i) {
-        large_[i] = closedLarge_[i].box;
-        labels_.SetTag(closedLarge_[i].order, static_cast<uint32_t>(i));
+    // A page of millions of small blocks keeps millions: their numbers are
+    // sorted by order (4 bytes each, not the records), in slices with
+    // progress between them.
+    const std::size_t kept = closedLarge_.size();
+    byOrder_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) byOrder_[i] = static_cast<uint32_t>(i);
+    if (!SortTicking(
+            byOrder_, [this](uint32_t a, uint32_t b) { return closedLarge_[a].order < closedLarge_[b].order; },
+            [&](std::size_t) { return labelling.Report(toPercent); }))
+        return false;
+    large_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (!ReportEvery(i, labelling, toPercent)) return false;
+        const ClosedComponent &c = closedLarge_[byOrder_[i]];
+        large_[i] = c.box;
+        labels_.SetTag(c.order, static_cast<uint32_t>(i));
     }
     return labels_.ResolveTags(labelling, toPercent);
 }

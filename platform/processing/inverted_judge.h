@@ -41,6 +41,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -206,7 +207,8 @@ private:
     const RunLabels *fewRuns_ = nullptr;
     ClosingLabels labels_;
     std::vector<Component> large_;  // in the order of components.h
-    std::vector<ClosedComponent> closedLarge_;
+    std::deque<ClosedComponent> closedLarge_;  // in blocks: never copied as it grows
+    std::vector<uint32_t> byOrder_;  // closedLarge_'s numbers in order
     const std::vector<Component> *components_ = &large_;
     BitView bits_{};
     BitImage *flips_ = nullptr;

@@ -406,9 +406,10 @@ JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
 TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
     constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21, kKeptRunBytes = int64_t{32} << 20;
     constexpr int64_t kTagBlock = int64_t{256} << 10;
-    // A component kept as it closes: its record while the list grows (room
-    // for twice as many) and once sorted, and the judge's marks.
-    constexpr int64_t kBytesPerKept = 2 * int64_t{sizeof(ClosedComponent)} + int64_t{sizeof(Component)} + 5;
+    // A component kept as it closes: its record (in blocks, and a little
+    // for the blocks' index), its number in the sort and the sort's merge
+    // buffer, the record once sorted, and the judge's marks.
+    constexpr int64_t kBytesPerKept = int64_t{sizeof(ClosedComponent)} + 8 + 8 + int64_t{sizeof(Component)} + 5;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
         const int64_t runs = RunsOf(page);
