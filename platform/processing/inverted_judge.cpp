@@ -111,8 +111,10 @@ bool Followed(const Component &c, const InvertedRule &rule, bool figures) {
     return c.Width() >= rule.minWidth && c.Height() >= rule.minHeight && c.Width() >= 3 && c.Height() >= leastHeight;
 }
 
-// Keeps the components that are followed, or with figures asked for,
-// every one whose box is at least the rule's least size.
+// Keeps the components that are followed and have two runs in as many rows
+// as a letter is high at least (a row that crosses a hole has black on both
+// sides of it), or with figures asked for, every one whose box is at least
+// the rule's least size.
 class LargeComponents : public ClosedComponentSink {
 public:
     LargeComponents(const InvertedRule &rule, bool figures, std::deque<ClosedComponent> &kept)
@@ -120,7 +122,9 @@ public:
     void Closed(const ClosedComponent *closed, uint32_t count, int) override {
         for (uint32_t i = 0; i < count; ++i) {
             const Component &c = closed[i].box;
-            if (figures_ ? c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight : Followed(c, rule_, false))
+            const bool mayHoldLetter = Followed(c, rule_, false) &&
+                                       int64_t{c.runCount} >= int64_t{c.Height()} + rule_.minLetterHeight;
+            if (figures_ ? c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight : mayHoldLetter)
                 kept_.push_back(closed[i]);
         }
     }
