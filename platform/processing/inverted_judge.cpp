@@ -7,9 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <deque>
 
 #include "hole_census.h"
 #include "labelled_rows.h"
+#include "sort_ticking.h"
 #include "square_opening.h"
 
 namespace ks {
@@ -98,14 +100,85 @@ void ForgetInvertedPage() {
     KeepAreaJudge(std::move(judge));
 }
 
-void AreaJudge::Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule,
-                      InvertedProgress &progress) {
-    page_ = &page;
+namespace {
+
+// Whether component c is large enough to be an area at all and, when no
+// figures are asked for, to hold two letter-sized holes (a letter-sized hole
+// needs a row above and below it and a column beside it): the components
+// the census follows. No other is judged, counted or walked.
+bool Followed(const Component &c, const InvertedRule &rule, bool figures) {
+    const int leastHeight = figures ? 3 : rule.minLetterHeight + 2;
+    return c.Width() >= rule.minWidth && c.Height() >= rule.minHeight && c.Width() >= 3 && c.Height() >= leastHeight;
+}
+
+// Keeps the components that are followed and have two runs in as many rows
+// as a letter is high at least (a row that crosses a hole has black on both
+// sides of it), or with figures asked for, every one whose box is at least
+// the rule's least size.
+class LargeComponents : public ClosedComponentSink {
+public:
+    LargeComponents(const InvertedRule &rule, bool figures, std::deque<ClosedComponent> &kept)
+        : rule_(rule), figures_(figures), kept_(kept) {}
+    void Closed(const ClosedComponent *closed, uint32_t count, int) override {
+        for (uint32_t i = 0; i < count; ++i) {
+            const Component &c = closed[i].box;
+            const bool mayHoldLetter = Followed(c, rule_, false) &&
+                                       int64_t{c.runCount} >= int64_t{c.Height()} + rule_.minLetterHeight;
+            if (figures_ ? c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight : mayHoldLetter)
+                kept_.push_back(closed[i]);
+        }
+    }
+
+private:
+    const InvertedRule &rule_;
+    const bool figures_;
+    std::deque<ClosedComponent> &kept_;
+};
+
+}  // namespace
+
+bool AreaJudge::Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
+                      std::size_t keptRunBytes, RunLabels &few, const Progress &labelling, int fromPercent,
+                      int toPercent) {
     bits_ = bits;
     rule_ = rule;
     progress_ = &progress;
     coreSide_ = rule.blockCoreSide;
     remembering_ = false;
+    constexpr uint64_t kBytesPerKeptRun = sizeof(RowRun) + sizeof(uint32_t);
+    uint64_t runs = 0;
+    if (!CountRunsReporting(bits, labelling, fromPercent, runs)) return false;
+    if (runs * kBytesPerKeptRun <= keptRunBytes) {
+        // Few runs: labelled with them kept, which the walks read (quicker
+        // than reading the page again, and the labels are at most the runs).
+        fewRuns_ = &few;
+        if (!few.LabelCounted(bits, Connectivity::kEight, runs, labelling, fromPercent, toPercent)) return false;
+        components_ = &few.Components();
+        return true;
+    }
+    fewRuns_ = nullptr;
+    components_ = &large_;
+    closedLarge_.clear();
+    LargeComponents sink(rule, figures, closedLarge_);
+    if (!labels_.Label(bits, Connectivity::kEight, sink, true, labelling, fromPercent, toPercent)) return false;
+    // A page of millions of small blocks keeps millions: their numbers are
+    // sorted by order (4 bytes each, not the records), in slices with
+    // progress between them.
+    const std::size_t kept = closedLarge_.size();
+    byOrder_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) byOrder_[i] = static_cast<uint32_t>(i);
+    if (!SortTicking(
+            byOrder_, [this](uint32_t a, uint32_t b) { return closedLarge_[a].order < closedLarge_[b].order; },
+            [&](std::size_t) { return labelling.Report(toPercent); }))
+        return false;
+    large_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (!ReportEvery(i, labelling, toPercent)) return false;
+        const ClosedComponent &c = closedLarge_[byOrder_[i]];
+        large_[i] = c.box;
+        labels_.SetTag(c.order, static_cast<uint32_t>(i));
+    }
+    return labels_.ResolveTags(labelling, toPercent);
 }
 
 bool AreaJudge::LetterSized(int w, int h) const {
@@ -214,35 +287,33 @@ uint64_t InvertedJudgeBytes(const Component &c, uint64_t regions, uint64_t lette
 }
 
 void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
-    const uint32_t n = page_->ComponentCount();
+    const uint32_t n = static_cast<uint32_t>(components_->size());
     FillTicking(full_, n, uint8_t{0}, *progress_);
     FillTicking(slot_, n, kNoSlot, *progress_);
     if (keepCounts) FillTicking(counted_, n, Counted{}, *progress_);
     // Only components that may hold a hole are followed: a box at least
     // 3 x 3, and when no figures are asked for, one that may hold a
     // letter-sized hole (what decides whether it is judged in full).
-    const int leastHeight = keepCounts ? 3 : rule_.minLetterHeight + 2;
     std::vector<uint8_t> &followed = full_;  // 2: followed, turned into kFull or 0 as each closes
     constexpr uint8_t kFollowed = 2;
     walkRows_.clear();  // the rows of the components followed
     for (uint32_t k = 0; k < n; ++k) {
-        const Component &c = page_->Get(k);
-        if (c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight && c.Width() >= 3 &&
-            c.Height() >= leastHeight) {
+        const Component &c = (*components_)[k];
+        if (Followed(c, rule_, keepCounts)) {
             followed[k] = kFollowed;
             AddWalkRows(c.top, c.bottom);
         }
         if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
     }
     // With figures asked for, every component's first pixel is noted too.
-    if (keepCounts) walkRows_.assign(1, {0, page_->Height() - 1});
+    if (keepCounts) walkRows_.assign(1, {0, bits_.height - 1});
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
         if (followed[k] != kFollowed || slot_[k] == kGathered) return;
         if (slot_[k] == kNoSlot) {
-            const Component &c = page_->Get(k);
+            const Component &c = (*components_)[k];
             slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
             if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
             slotComp[slot_[k]] = k;
@@ -252,7 +323,7 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     WalkRows(fromPercent, toPercent, run, [&](int y) {
         const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
             const uint32_t k = slotComp[slot];
-            const Component &c = page_->Get(k);
+            const Component &c = (*components_)[k];
             // Two letter-sized holes at least, and arrays within bounds. A
             // component whose bound holds for any white it may have is
             // known as soon as its second letter-sized hole closes.
@@ -280,7 +351,7 @@ void AreaJudge::AddWalkRows(int top, int bottom) {
 
 template <class OnRun, class RowEnd>
 void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&rowEnd) {
-    LabelledRowWalk walk(*page_, bits_);
+    LabelledRowWalk walk = fewRuns_ != nullptr ? LabelledRowWalk(*fewRuns_, bits_) : LabelledRowWalk(labels_, bits_);
     for (const auto &span : walkRows_) {
         // Rows between spans are skipped where the walk may start again
         // (the page's runs kept, or a white row above), else walked by.
@@ -290,17 +361,18 @@ void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&r
             if (y >= span.first) {
                 const RowRun *runs = walk.Runs();
                 const uint32_t *comps = walk.Components();
-                for (uint32_t j = 0, m = walk.Count(); j < m; ++j) run(y, runs[j], comps[j]);
+                for (uint32_t j = 0, m = walk.Count(); j < m; ++j)
+                    if (comps[j] != ClosingLabels::kNoTag) run(y, runs[j], comps[j]);
                 rowEnd(y);
             }
-            if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, page_->Height()));
+            if ((y & 63) == 0) progress_->SetPercent(StagePercent(fromPercent, toPercent, y, bits_.height));
             progress_->Tick(walk.Count() + 1);
         }
     }
 }
 
 void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
-    const uint32_t n = page_->ComponentCount();
+    const uint32_t n = static_cast<uint32_t>(components_->size());
     uint32_t count = 0;
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] == kFull) slot_[k] = count++;
@@ -311,7 +383,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     walkRows_.clear();
     for (uint32_t k = 0; k < n; ++k) {
         if (full_[k] != kFull) continue;
-        const Component &c = page_->Get(k);
+        const Component &c = (*components_)[k];
         AddWalkRows(c.top, c.bottom);
         RunRows &rows = gathered_[slot_[k]];
         rows.width = c.Width();
@@ -324,7 +396,7 @@ void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
     }
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (full_[k] != kFull) return;
-        const Component &c = page_->Get(k);
+        const Component &c = (*components_)[k];
         RunRows &rows = gathered_[slot_[k]];
         while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
@@ -369,11 +441,11 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
     const int countEnd = fromPercent + span / 4, gatherEnd = fromPercent + span / 3;
     CountHoles(areas != nullptr, fromPercent, countEnd);
     GatherRuns(countEnd, gatherEnd);
-    const uint32_t n = page_->ComponentCount();
+    const uint32_t n = static_cast<uint32_t>(components_->size());
     for (uint32_t k = 0; k < n; ++k) {
         progress_->SetPercent(StagePercent(gatherEnd, toPercent, k, n));
         progress_->Tick();
-        const Component &c = page_->Get(k);
+        const Component &c = (*components_)[k];
         if (c.Width() < rule_.minWidth || c.Height() < rule_.minHeight) continue;
         if (full_[k] != kFull) {
             // Fewer than two letter-sized holes: a letter in a line needs
@@ -659,7 +731,7 @@ void AreaJudge::AssignHoles() {
 }
 
 void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
-    const Component &c = page_->Get(i);
+    const Component &c = (*components_)[i];
     progress_->Tick(own_.runs.size());
     CollectGaps();
     progress_->Tick(gaps_.runs.size());

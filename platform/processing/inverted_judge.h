@@ -31,8 +31,9 @@
 // judged: it flips with that area. Black counted inside holes and bays is
 // read from the page's bits, which are not written while it is judged.
 //
-// Memory (docs/reliability.md): beyond the labelling, a byte and a word per
-// component, the census's two rows, and for the components judged in full
+// Memory (docs/reliability.md): beyond the labelling (two rows, 4 bytes per
+// provisional label, the runs while few), the large components and a byte
+// and a word for each, the census's two rows, and for the components judged in full
 // their runs and the arrays of one of them, which a component may take
 // only within kMostJudgedBytes: a larger one (a page-sized pattern of
 // millions of holes) is left as it is.
@@ -40,12 +41,14 @@
 
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "inverted_progress.h"
 #include "inverted_text.h"
 #include "letter_lines.h"
+#include "closing_labels.h"
 #include "run_labels.h"
 #include "span_labels.h"
 
@@ -53,12 +56,20 @@ namespace ks {
 
 class AreaJudge {
 public:
-    // Starts judging `bits`, labelled in `page` (with its runs or without:
-    // the judge walks the page's rows either way, LabelledRowWalk). Both
-    // must stay unchanged (and `progress` alive) until the judging ends.
-    // The working arrays of an earlier page are kept and reused. May throw
-    // std::bad_alloc and InvertedStopRequested.
-    void Start(const RunLabels &page, const BitView &bits, const InvertedRule &rule, InvertedProgress &progress);
+    // Starts judging `bits`: labels it. A page whose runs take at most
+    // `keptRunBytes` (12 bytes a run) is labelled by `few` with its runs
+    // kept, which the walks then read; a page of more runs is labelled as
+    // its components close (closing_labels.h), keeping only those at least
+    // as large as the rule's least size (without `figures`, for JudgeAll
+    // without areas, only those that may also hold two letter-sized
+    // holes), and the walks read the page again (LabelledRowWalk). Reports
+    // `labelling` from fromPercent to toPercent; false when it says stop.
+    // `bits` and `few` must stay unchanged (and `progress` alive) until the
+    // judging ends. The working arrays of an earlier page are kept and
+    // reused. May throw std::bad_alloc and InvertedStopRequested.
+    bool Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
+               std::size_t keptRunBytes, RunLabels &few, const Progress &labelling = Progress{}, int fromPercent = 0,
+               int toPercent = 0);
 
     // Judges every component at least as large as the rule's least size, in
     // component order, skipping those inside an area already inverted (they
@@ -190,7 +201,15 @@ private:
     void ClipToPiece(const RowRun *first, const RowRun *last, int y, const Box &b, uint32_t piece,
                      std::vector<RowRun> &out) const;
 
-    const RunLabels *page_ = nullptr;
+    // The page's labelling: `few` with its runs (fewRuns_), or the closing
+    // one with a tag for each run of the large components (their numbers
+    // in large_), kNoTag for the others. components_ are either's.
+    const RunLabels *fewRuns_ = nullptr;
+    ClosingLabels labels_;
+    std::vector<Component> large_;  // in the order of components.h
+    std::deque<ClosedComponent> closedLarge_;  // in blocks: never copied as it grows
+    std::vector<uint32_t> byOrder_;  // closedLarge_'s numbers in order
+    const std::vector<Component> *components_ = &large_;
     BitView bits_{};
     BitImage *flips_ = nullptr;
     int flippedTop_ = 0, flippedBottom_ = -1;  // rows of flips_ with a pixel set

@@ -23,9 +23,10 @@ bool ValidParams(const InvertedTextParams &p) {
 }
 
 // The page's runs are kept by its labelling while they take at most this
-// (12 bytes a run); on a page of more, the labelling keeps only its
-// components and the judge reads the runs from the page again as it walks
-// it (labelled_rows.h), so that memory does not grow with the page's runs.
+// (12 bytes a run); on a page of more, the page is labelled as its
+// components close, only those that can be areas are kept, and the judge
+// reads the runs from the page again as it walks it (labelled_rows.h), so
+// that memory does not grow with the page's content.
 constexpr std::size_t kKeptRunBytes = std::size_t{32} << 20;
 
 constexpr int kLabelEndPercent = 40;
@@ -51,11 +52,10 @@ InvertedRule ResolveInvertedRule(const InvertedTextParams &params, int dpi) {
 }
 
 std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedRule &rule) {
-    RunLabels labels;
-    labels.LabelWithin(page, Connectivity::kEight, kKeptRunBytes);
     InvertedProgress never;
     AreaJudge judge;
-    judge.Start(labels, page, rule, never);
+    RunLabels few;
+    judge.Start(page, rule, true, never, kKeptRunBytes, few);
     std::vector<InvertedArea> areas;
     BitImage flips(page.width, page.height);  // only to mark what inverted areas hold
     judge.JudgeAll(&areas, flips, 0, 0);
@@ -92,11 +92,10 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
             judge.Replay(rule.minPercent, rule.maxPercent, flips, progress);
         } else {
             {
-                RunLabels labels;
-                if (!labels.LabelWithin(view, Connectivity::kEight, kKeptRunBytes, ctx.progress, 0, kLabelEndPercent))
+                RunLabels few;
+                if (!judge.Start(view, rule, false, progress, kKeptRunBytes, few, ctx.progress, 0, kLabelEndPercent))
                     return kStopped;
                 progress.SetPercent(kLabelEndPercent);
-                judge.Start(labels, view, rule, progress);
                 judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent, remember);
             }
             if (remember) judge.RememberPage();

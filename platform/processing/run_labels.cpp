@@ -168,6 +168,8 @@ uint32_t LabelledRowRuns(bool word, const BitView &page, const LabelledColumns &
     return n;
 }
 
+}  // namespace
+
 // The runs of `page` (word path, a quick pass with no branch per run),
 // reporting `percent` between bands of rows, so that the count of a page of
 // tens of millions of runs never keeps the caller waiting. Returns false
@@ -181,6 +183,8 @@ bool CountRunsReporting(const BitView &page, const Progress &progress, int perce
     }
     return true;
 }
+
+namespace {
 
 // The runs inside `cols` and the provisional labels the labelling of
 // `page` will make (its runs that touch no run of the row above, as

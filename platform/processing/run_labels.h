@@ -80,6 +80,11 @@ public:
     // either.
     bool LabelWithin(const BitView &page, Connectivity connectivity, std::size_t runBytes,
                      const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0);
+    // Label, for a caller that counted the page's runs already (`runs`).
+    bool LabelCounted(const BitView &page, Connectivity connectivity, uint64_t runs,
+                      const Progress &progress = Progress{}, int fromPercent = 0, int toPercent = 0) {
+        return LabelPage(page, connectivity, progress, fromPercent, toPercent, nullptr, runs);
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -138,6 +143,10 @@ private:
     bool cut_ = false;
     int cutLeft_ = 0, cutRight_ = 0, cutTop_ = 0, cutBottom_ = 0;
 };
+
+// Counts the runs of `page` into `runs`, reporting `percent` between bands
+// of rows; false when `progress` says stop.
+bool CountRunsReporting(const BitView &page, const Progress &progress, int percent, uint64_t &runs);
 
 // Frees the spare buffers kept for reuse (as much memory as the largest
 // page labelled needed). The next call pays for fresh memory again.

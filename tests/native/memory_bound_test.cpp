@@ -354,9 +354,11 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
 }
 
 // Inverted text (docs/reliability.md, "Memory bounds"): the flips (which
-// become the mask), the labelling of the page (its runs kept, 12 bytes
-// each, only while they take at most 32 MB; 36 per provisional label), 5
-// bytes per component for the judge's marks, two rows of white spans for
+// become the mask), the labelling of the page (a page of runs that take at
+// most 32 MB: its runs, 12 bytes each, 36 per provisional label and 5 per
+// component for the judge's marks; a page of more: the closing labelling's
+// two rows and 4 bytes per label, and the components that may hold two
+// letter-sized holes, kept as they close), two rows of white spans for
 // each component the census follows (at most 600 bytes per column), and
 // for the components judged in full their runs (8 bytes each and 4 per
 // row), what is remembered of their areas of text (12 bytes per span
@@ -364,6 +366,7 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
 // arrays of the largest, as InvertedJudgeBytes bounds them from the white
 // regions of its box, counted here by the census itself.
 struct JudgedInFull {
+    int64_t followed = 0;       // components that may hold two letter-sized holes
     int64_t runsAndRows = 0;    // of all the components judged in full
     int64_t remembered = 0;     // the most their areas of text can keep
     int64_t largestArrays = 0;  // InvertedJudgeBytes of the largest
@@ -379,6 +382,7 @@ JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
     for (std::size_t i = 0; i < set.Size(); ++i) {
         const Component &c = set.components[i];
         if (c.Width() < 3 || c.Height() < rule.minLetterHeight + 2) continue;
+        ++judged.followed;
         const uint32_t slot = census.Open(c.left, c.top, c.right, c.bottom);
         HoleCensus::Counts counts;
         auto keep = [&](uint32_t, const HoleCensus::Counts &so, bool) {
@@ -401,14 +405,21 @@ JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
 
 TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
     constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21, kKeptRunBytes = int64_t{32} << 20;
+    constexpr int64_t kTagBlock = int64_t{256} << 10;
+    // A component kept as it closes: its record (in blocks, and a little
+    // for the blocks' index), its number in the sort and the sort's merge
+    // buffer, the record once sorted, and the judge's marks.
+    constexpr int64_t kBytesPerKept = int64_t{sizeof(ClosedComponent)} + 8 + 8 + int64_t{sizeof(Component)} + 5;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kWidth, kHeight);
         const int64_t runs = RunsOf(page);
-        const int64_t kept = 12 * runs <= kKeptRunBytes ? 12 * runs : 0;
-        const int64_t labels = runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2;
         const JudgedInFull judged = JudgedInFullOn(page, ResolveInvertedRule(InvertedTextParams{}, kFallbackDpi));
-        const int64_t bound = PageBytes(page) + kept + labels + 5 * runs + 600 * (int64_t{kWidth} + 2) +
-                              judged.runsAndRows + judged.remembered + judged.largestArrays;
+        const int64_t labels =
+            12 * runs <= kKeptRunBytes
+                ? 12 * runs + (runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2) + 5 * runs
+                : 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * runs + kTagBlock + kBytesPerKept * judged.followed;
+        const int64_t bound = PageBytes(page) + labels + 600 * (int64_t{kWidth} + 2) + judged.runsAndRows +
+                              judged.remembered + judged.largestArrays;
         Mask changed;
         EffectContext ctx;
         ctx.changed = &changed;
@@ -419,11 +430,11 @@ TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
     }
 }
 
-// The goal itself on the worst pages of a 600-dpi A3 page: at most 256 MB
-// beyond the page, whatever the page holds.
-TEST(MemoryBounds, InvertedTextKeepsA3WorstPagesWithin256MB) {
+// The worst pages of a 600-dpi A3 page: at most 48 MB beyond the page
+// (the goal is 256 MB), whatever the page holds.
+TEST(MemoryBounds, InvertedTextKeepsA3WorstPagesWithin48MB) {
     constexpr int kA3Width = 7016, kA3Height = 9921, kDpi = 600;
-    constexpr int64_t kGoal = int64_t{256} << 20;
+    constexpr int64_t kGoal = int64_t{48} << 20;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kA3Width, kA3Height);
         Mask changed;
