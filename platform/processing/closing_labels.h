@@ -124,10 +124,18 @@ public:
 private:
     friend class LabelledRowWalk;
     static constexpr uint32_t kTagged = 0x80000000u;  // a component's tag, not a link to another label
+    // Labels row y's nc runs, noting each run's label in keptLabels when
+    // not null, the slots united into others and those of the runs above
+    // that no run touched.
     template <int Reach>
-    void LabelRow(int y, uint32_t nc);
-    void KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns);
+    void LabelRow(int y, uint32_t nc, uint32_t *keptLabels);
+    // Keeps row y's runs within the budget: where their labels go, or null
+    // once past it.
+    uint32_t *KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns);
     void CloseRow(int y, ClosedComponentSink &sink);
+    // The marks of row y in seen_: its runs' slots continued, then each
+    // slot of the row above handled (the next value); unused by other rows.
+    static uint32_t ContinuedStamp(int y) { return 2 * static_cast<uint32_t>(y) + 2; }
 
     int width_ = 0, height_ = 0;
     Connectivity connectivity_ = Connectivity::kEight;
@@ -138,8 +146,10 @@ private:
     std::vector<uint32_t> ids_[2];  // each run's live component
     int cur_ = 0;
     std::vector<uint32_t> parent_;
-    std::vector<uint32_t> seen_;  // per slot: the row (+ 1) that last met it
+    std::vector<uint32_t> seen_;  // per slot: the stamp of the row that last met it (ContinuedStamp)
     std::vector<uint32_t> free_;
+    std::vector<uint32_t> ended_, united_;  // of the row labelled last (see LabelRow)
+    uint32_t endedCount_ = 0, unitedCount_ = 0;
     std::vector<ClosedComponent> live_, closed_;
     std::vector<uint32_t> openedBefore_;
     std::vector<uint8_t> whiteRow_;
