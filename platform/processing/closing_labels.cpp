@@ -48,11 +48,13 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
     uint32_t *parent = parent_.data();
     ClosedComponent *live = live_.data();
     uint32_t *freeIds = free_.data();
-    uint32_t *seen = seen_.data();
     uint32_t *ended = ended_.data();
     uint32_t *united = united_.data();
-    const uint32_t continued = ContinuedStamp(y);
-    endedCount_ = unitedCount_ = 0;
+    // The counts are kept in locals: the stores through the arrays above
+    // could otherwise be the members' for all the compiler knows, and each
+    // would make it read them again.
+    uint32_t endedCount = 0, unitedCount = 0, freeCount = freeCount_, opened = opened_;
+    const bool keepTags = keepTags_;
     uint32_t i = 0;
     uint32_t reached = 0;  // the runs above before it touch a run of this row
     for (uint32_t j = 0; j < nc; ++j) {
@@ -60,7 +62,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
         // Runs above that end left of this run's reach touch no later run;
         // those no run touched may end their components.
         for (; i < np && above[i].x1 + Reach < x0; ++i)
-            if (i >= reached) ended[endedCount_++] = aboveIds[i];
+            if (i >= reached) ended[endedCount++] = aboveIds[i];
         uint32_t id;
         if (i < np && above[i].x0 <= x1 + Reach) {
             id = Find(parent, aboveIds[i]);
@@ -72,7 +74,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
                 // keeps its order and takes the other's statistics.
                 if (live[other].order < live[id].order) std::swap(id, other);
                 parent[other] = id;
-                united[unitedCount_++] = other;
+                united[unitedCount++] = other;
                 Component &c = live[id].box;
                 const Component &o = live[other].box;
                 c.left = std::min(c.left, o.left);
@@ -81,7 +83,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
                 c.bottom = std::max(c.bottom, o.bottom);
                 c.pixels += o.pixels;
                 c.runCount += o.runCount;
-                if (keepTags_) tags_[live[other].order] = live[id].order;
+                if (keepTags) tags_[live[other].order] = live[id].order;
             }
             reached = k;
             i = k - 1;  // the last run above it may reach the next run too
@@ -92,7 +94,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
             c.pixels += x1 - x0 + 1;
             ++c.runCount;
         } else {
-            id = freeIds[--freeCount_];
+            id = freeIds[--freeCount];
             parent[id] = id;
             ClosedComponent &n = live[id];
             n.box.left = x0;
@@ -101,13 +103,16 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
             n.box.pixels = x1 - x0 + 1;
             n.box.firstRun = 0;
             n.box.runCount = 1;
-            n.order = opened_++;
+            n.order = opened++;
         }
         rowIds[j] = id;
-        seen[id] = continued;
         if (keptLabels != nullptr) keptLabels[j] = live[id].order;
     }
-    for (i = std::max(i, reached); i < np; ++i) ended[endedCount_++] = aboveIds[i];
+    for (i = std::max(i, reached); i < np; ++i) ended[endedCount++] = aboveIds[i];
+    endedCount_ = endedCount;
+    unitedCount_ = unitedCount;
+    freeCount_ = freeCount;
+    opened_ = opened;
 }
 
 uint32_t *ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
@@ -130,40 +135,34 @@ uint32_t *ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
 }
 
 void ClosingLabels::CloseRow(int y, ClosedComponentSink &sink) {
-    // Each run of this row was given its component's slot, marked as
-    // continued, as it was labelled; the slots of the row above that are
-    // no roots now were united into others on this row, and the others
-    // that may have closed are those of the runs above that no run touched.
-    // Where components united, the runs take their roots (marked instead)
-    // and the united slots are freed; then each slot that ended runs and
-    // no run continues is closed and freed, once.
+    // The slots of the row above that are no roots now were united into
+    // others on this row; a root that a run of this row continues has its
+    // bottom on it; the others closed, and each has a run above that no run
+    // touched. Where components united, the runs take their roots and the
+    // united slots are freed; then each root of an untouched run that
+    // ends above this row is closed and freed (its bottom set to this row,
+    // so that its other such runs pass it by).
     uint32_t *parent = parent_.data();
-    uint32_t *seen = seen_.data();
     uint32_t *freeIds = free_.data();
-    const uint32_t continued = ContinuedStamp(y), handled = continued + 1;
+    ClosedComponent *live = live_.data();
+    uint32_t freeCount = freeCount_;
     if (unitedCount_ > 0) {
         uint32_t *rowIds = ids_[cur_].data();
         const uint32_t nc = static_cast<uint32_t>(ids_[cur_].size());
-        for (uint32_t j = 0; j < nc; ++j) {
-            const uint32_t root = Find(parent, rowIds[j]);
-            rowIds[j] = root;
-            seen[root] = continued;
-        }
-        for (uint32_t u = 0; u < unitedCount_; ++u) {
-            const uint32_t id = united_[u];
-            seen[id] = handled;
-            freeIds[freeCount_++] = id;
-        }
+        for (uint32_t j = 0; j < nc; ++j) rowIds[j] = Find(parent, rowIds[j]);
+        for (uint32_t u = 0; u < unitedCount_; ++u) freeIds[freeCount++] = united_[u];
     }
     uint32_t closed = 0;
     for (uint32_t e = 0; e < endedCount_; ++e) {
         const uint32_t id = ended_[e];
-        if (seen[id] == continued || seen[id] == handled) continue;
-        seen[id] = handled;
-        closed_[closed++] = live_[id];
-        if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
-        freeIds[freeCount_++] = id;
+        if (parent[id] != id || live[id].box.bottom == y) continue;
+        closed_[closed] = live[id];
+        if (keepTags_) tags_[live[id].order] = kTagged | kNoTag;
+        live[id].box.bottom = y;
+        ++closed;
+        freeIds[freeCount++] = id;
     }
+    freeCount_ = freeCount;
     if (closed > 0) sink.Closed(closed_.data(), closed, y);
 }
 
@@ -191,7 +190,6 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
     AtLeast(closed_, rowMax);
     AtLeast(ended_, rowMax);
     AtLeast(united_, rowMax);
-    seen_.assign(slots, 0);
     AtLeast(free_, slots);
     for (std::size_t k = 0; k < slots; ++k) free_[k] = static_cast<uint32_t>(slots - 1 - k);
     freeCount_ = static_cast<uint32_t>(slots);
@@ -239,13 +237,12 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
     whiteRow_[static_cast<std::size_t>(h)] = 1;
     uint32_t closed = 0;
     if (h > 0) {
-        // A stamp no row has used.
-        const uint32_t stamp = ContinuedStamp(h);
+        // Each root once: its bottom is set past the page as it closes.
         for (const uint32_t id : ids_[cur_]) {
-            if (seen_[id] == stamp) continue;
-            seen_[id] = stamp;
+            if (live_[id].box.bottom == h) continue;
             closed_[closed++] = live_[id];
             if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
+            live_[id].box.bottom = h;
         }
         ids_[cur_].clear();
     }

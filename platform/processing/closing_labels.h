@@ -133,9 +133,6 @@ private:
     // once past it.
     uint32_t *KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns);
     void CloseRow(int y, ClosedComponentSink &sink);
-    // The marks of row y in seen_: its runs' slots continued, then each
-    // slot of the row above handled (the next value); unused by other rows.
-    static uint32_t ContinuedStamp(int y) { return 2 * static_cast<uint32_t>(y) + 2; }
 
     int width_ = 0, height_ = 0;
     Connectivity connectivity_ = Connectivity::kEight;
@@ -146,7 +143,6 @@ private:
     std::vector<uint32_t> ids_[2];  // each run's live component
     int cur_ = 0;
     std::vector<uint32_t> parent_;
-    std::vector<uint32_t> seen_;  // per slot: the stamp of the row that last met it (ContinuedStamp)
     std::vector<uint32_t> free_;
     std::vector<uint32_t> ended_, united_;  // of the row labelled last (see LabelRow)
     uint32_t endedCount_ = 0, unitedCount_ = 0;
