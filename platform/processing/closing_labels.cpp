@@ -65,10 +65,12 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
             if (i >= reached) ended[endedCount++] = aboveIds[i];
         uint32_t id;
         if (i < np && above[i].x0 <= x1 + Reach) {
-            id = Find(parent, aboveIds[i]);
+            // The slots of the row above are roots until components unite
+            // on this row.
+            id = unitedCount == 0 ? aboveIds[i] : Find(parent, aboveIds[i]);
             uint32_t k = i + 1;
             for (; k < np && above[k].x0 <= x1 + Reach; ++k) {
-                uint32_t other = Find(parent, aboveIds[k]);
+                uint32_t other = unitedCount == 0 ? aboveIds[k] : Find(parent, aboveIds[k]);
                 if (other == id) continue;
                 // Two components meet at this run: the one opened first
                 // keeps its order and takes the other's statistics.
