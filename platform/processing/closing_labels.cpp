@@ -61,8 +61,11 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
         const int x0 = row[j].x0, x1 = row[j].x1;
         // Runs above that end left of this run's reach touch no later run;
         // those no run touched may end their components.
-        for (; i < np && above[i].x1 + Reach < x0; ++i)
-            if (i >= reached) ended[endedCount++] = aboveIds[i];
+        // (Written always, counted only when untouched: without a branch.)
+        for (; i < np && above[i].x1 + Reach < x0; ++i) {
+            ended[endedCount] = aboveIds[i];
+            endedCount += i >= reached;
+        }
         uint32_t id;
         if (i < np && above[i].x0 <= x1 + Reach) {
             // The slots of the row above are roots until components unite
@@ -90,8 +93,8 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
             reached = k;
             i = k - 1;  // the last run above it may reach the next run too
             Component &c = live[id].box;
-            if (x0 < c.left) c.left = x0;
-            if (x1 > c.right) c.right = x1;
+            c.left = std::min(c.left, x0);  // without branches: which way is a toss-up
+            c.right = std::max(c.right, x1);
             c.bottom = y;
             c.pixels += x1 - x0 + 1;
             ++c.runCount;
