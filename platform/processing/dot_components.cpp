@@ -129,12 +129,14 @@ void DotComponents::Finish() {
     for (std::size_t i = 0; i < n; ++i) keys[i] = uint64_t{kept_[i].order} << 32 | i;
     std::vector<uint32_t> start(std::size_t{1} << kOrderDigitBits);
     for (uint32_t shift = 0; shift < 32 && (labels_.LabelCount() - 1) >> shift != 0; shift += kOrderDigitBits) {
-        const uint64_t digitMask = start.size() - 1;
+        const auto digit = [shift, &start](uint64_t k) {
+            return static_cast<std::size_t>(k >> (32 + shift)) & (start.size() - 1);
+        };
         std::fill(start.begin(), start.end(), 0u);
-        for (const uint64_t k : keys) ++start[(k >> (32 + shift)) & digitMask];
+        for (const uint64_t k : keys) ++start[digit(k)];
         uint32_t at = 0;
         for (uint32_t &s : start) at += std::exchange(s, at);
-        for (const uint64_t k : keys) scratch[start[(k >> (32 + shift)) & digitMask]++] = k;
+        for (const uint64_t k : keys) scratch[start[digit(k)]++] = k;
         keys.swap(scratch);
     }
     std::vector<uint64_t>().swap(scratch);
