@@ -39,7 +39,7 @@ void AtLeast(std::vector<T> &v, std::size_t n) {
 }  // namespace
 
 template <int Reach>
-void ClosingLabels::LabelRow(int y, uint32_t nc) {
+void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
     const int prev = 1 - cur_;
     const RowRun *above = runs_[prev].data();
     const uint32_t *aboveIds = ids_[prev].data();
@@ -49,22 +49,38 @@ void ClosingLabels::LabelRow(int y, uint32_t nc) {
     uint32_t *parent = parent_.data();
     ClosedComponent *live = live_.data();
     uint32_t *freeIds = free_.data();
+    uint32_t *ended = ended_.data();
+    uint32_t *united = united_.data();
+    // The counts are kept in locals: the stores through the arrays above
+    // could otherwise be the members' for all the compiler knows, and each
+    // would make it read them again.
+    uint32_t endedCount = 0, unitedCount = 0, freeCount = freeCount_, opened = opened_;
+    const bool keepTags = keepTags_;
     uint32_t i = 0;
+    uint32_t reached = 0;  // the runs above before it touch a run of this row
     for (uint32_t j = 0; j < nc; ++j) {
         const int x0 = row[j].x0, x1 = row[j].x1;
-        // Runs above that end left of this run's reach touch no later run.
-        while (i < np && above[i].x1 + Reach < x0) ++i;
+        // Runs above that end left of this run's reach touch no later run;
+        // those no run touched may end their components.
+        // (Written always, counted only when untouched: without a branch.)
+        for (; i < np && above[i].x1 + Reach < x0; ++i) {
+            ended[endedCount] = aboveIds[i];
+            endedCount += i >= reached;
+        }
         uint32_t id;
         if (i < np && above[i].x0 <= x1 + Reach) {
-            id = Find(parent, aboveIds[i]);
+            // The slots of the row above are roots until components unite
+            // on this row.
+            id = unitedCount == 0 ? aboveIds[i] : Find(parent, aboveIds[i]);
             uint32_t k = i + 1;
             for (; k < np && above[k].x0 <= x1 + Reach; ++k) {
-                uint32_t other = Find(parent, aboveIds[k]);
+                uint32_t other = unitedCount == 0 ? aboveIds[k] : Find(parent, aboveIds[k]);
                 if (other == id) continue;
                 // Two components meet at this run: the one opened first
                 // keeps its order and takes the other's statistics.
                 if (live[other].order < live[id].order) std::swap(id, other);
                 parent[other] = id;
+                united[unitedCount++] = other;
                 Component &c = live[id].box;
                 const Component &o = live[other].box;
                 c.left = std::min(c.left, o.left);
@@ -73,17 +89,18 @@ void ClosingLabels::LabelRow(int y, uint32_t nc) {
                 c.bottom = std::max(c.bottom, o.bottom);
                 c.pixels += o.pixels;
                 c.runCount += o.runCount;
-                if (keepTags_) tags_[live[other].order] = live[id].order;
+                if (keepTags) tags_[live[other].order] = live[id].order;
             }
+            reached = k;
             i = k - 1;  // the last run above it may reach the next run too
             Component &c = live[id].box;
-            if (x0 < c.left) c.left = x0;
-            if (x1 > c.right) c.right = x1;
+            c.left = std::min(c.left, x0);  // without branches: which way is a toss-up
+            c.right = std::max(c.right, x1);
             c.bottom = y;
             c.pixels += x1 - x0 + 1;
             ++c.runCount;
         } else {
-            id = freeIds[--freeCount_];
+            id = freeIds[--freeCount];
             parent[id] = id;
             ClosedComponent &n = live[id];
             n.box.left = x0;
@@ -92,61 +109,66 @@ void ClosingLabels::LabelRow(int y, uint32_t nc) {
             n.box.pixels = x1 - x0 + 1;
             n.box.firstRun = 0;
             n.box.runCount = 1;
-            n.order = opened_++;
+            n.order = opened++;
         }
         rowIds[j] = id;
+        if (keptLabels != nullptr) keptLabels[j] = live[id].order;
     }
+    for (i = std::max(i, reached); i < np; ++i) ended[endedCount++] = aboveIds[i];
+    endedCount_ = endedCount;
+    unitedCount_ = unitedCount;
+    freeCount_ = freeCount;
+    opened_ = opened;
 }
 
-void ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
+uint32_t *ClosingLabels::KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns) {
     if (keptRuns_.size() + nc > mostKeptRuns) {
         // Past the budget: the walk reads the page again instead.
         runsKept_ = false;
         std::vector<RowRun>().swap(keptRuns_);
         std::vector<uint32_t>().swap(keptLabels_);
-        return;
+        return nullptr;
     }
-    // Each run notes the label it took (its component's at the time); the
-    // tags resolve every label to its component's tag.
+    // Each run notes the label it takes (its component's at the time,
+    // written as the row is labelled); the tags resolve every label to its
+    // component's tag.
     const RowRun *row = runs_[cur_].data();
-    const uint32_t *rowIds = ids_[cur_].data();
     const std::size_t at = keptRuns_.size();
     keptRuns_.insert(keptRuns_.end(), row, row + nc);
     keptLabels_.resize(at + nc);  // within the room reserved: no allocation
-    uint32_t *labels = keptLabels_.data() + at;
-    for (uint32_t j = 0; j < nc; ++j) labels[j] = live_[rowIds[j]].order;
     rowStart_[static_cast<std::size_t>(y) + 1] = static_cast<uint32_t>(keptRuns_.size());
+    return keptLabels_.data() + at;
 }
 
 void ClosingLabels::CloseRow(int y, ClosedComponentSink &sink) {
-    // Each run of this row takes its component's root, which is marked as
-    // continued; a root of the row above that no run continues is closed,
-    // and one that was united with another on this row is no root now.
-    // Both free their slots.
+    // The slots of the row above that are no roots now were united into
+    // others on this row; a root that a run of this row continues has its
+    // bottom on it; the others closed, and each has a run above that no run
+    // touched. Where components united, the runs take their roots and the
+    // united slots are freed; then each root of an untouched run that
+    // ends above this row is closed and freed (its bottom set to this row,
+    // so that its other such runs pass it by).
     uint32_t *parent = parent_.data();
-    uint32_t *seen = seen_.data();
     uint32_t *freeIds = free_.data();
-    const uint32_t stamp = static_cast<uint32_t>(y) + 1;
-    uint32_t *rowIds = ids_[cur_].data();
-    const uint32_t nc = static_cast<uint32_t>(ids_[cur_].size());
-    for (uint32_t j = 0; j < nc; ++j) {
-        const uint32_t root = Find(parent, rowIds[j]);
-        rowIds[j] = root;
-        seen[root] = stamp;
+    ClosedComponent *live = live_.data();
+    uint32_t freeCount = freeCount_;
+    if (unitedCount_ > 0) {
+        uint32_t *rowIds = ids_[cur_].data();
+        const uint32_t nc = static_cast<uint32_t>(ids_[cur_].size());
+        for (uint32_t j = 0; j < nc; ++j) rowIds[j] = Find(parent, rowIds[j]);
+        for (uint32_t u = 0; u < unitedCount_; ++u) freeIds[freeCount++] = united_[u];
     }
-    const uint32_t *aboveIds = ids_[1 - cur_].data();
-    const uint32_t np = y > 0 ? static_cast<uint32_t>(ids_[1 - cur_].size()) : 0;
     uint32_t closed = 0;
-    for (uint32_t i = 0; i < np; ++i) {
-        const uint32_t id = aboveIds[i];
-        if (seen[id] == stamp) continue;  // continued, or met already
-        seen[id] = stamp;
-        if (parent[id] == id) {
-            closed_[closed++] = live_[id];
-            if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
-        }
-        freeIds[freeCount_++] = id;
+    for (uint32_t e = 0; e < endedCount_; ++e) {
+        const uint32_t id = ended_[e];
+        if (parent[id] != id || live[id].box.bottom == y) continue;
+        closed_[closed] = live[id];
+        if (keepTags_) tags_[live[id].order] = kTagged | kNoTag;
+        live[id].box.bottom = y;
+        ++closed;
+        freeIds[freeCount++] = id;
     }
+    freeCount_ = freeCount;
     if (closed > 0) sink.Closed(closed_.data(), closed, y);
 }
 
@@ -172,7 +194,8 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
     AtLeast(parent_, slots);
     AtLeast(live_, slots);
     AtLeast(closed_, rowMax);
-    seen_.assign(slots, 0);
+    AtLeast(ended_, rowMax);
+    AtLeast(united_, rowMax);
     AtLeast(free_, slots);
     for (std::size_t k = 0; k < slots; ++k) free_[k] = static_cast<uint32_t>(slots - 1 - k);
     freeCount_ = static_cast<uint32_t>(slots);
@@ -207,11 +230,11 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
             ids_[cur_].resize(nc);
             openedBefore_[static_cast<std::size_t>(y)] = opened_;
             whiteRow_[static_cast<std::size_t>(y)] = nc == 0;
+            uint32_t *keptLabels = runsKept_ ? KeepRow(y, nc, mostKeptRuns) : nullptr;
             if (connectivity == Connectivity::kEight)
-                LabelRow<1>(y, nc);
+                LabelRow<1>(y, nc, keptLabels);
             else
-                LabelRow<0>(y, nc);
-            if (runsKept_) KeepRow(y, nc, mostKeptRuns);
+                LabelRow<0>(y, nc, keptLabels);
             CloseRow(y, sink);
         }
     }
@@ -220,12 +243,12 @@ bool ClosingLabels::Label(const BitView &page, Connectivity connectivity, Closed
     whiteRow_[static_cast<std::size_t>(h)] = 1;
     uint32_t closed = 0;
     if (h > 0) {
-        const uint32_t stamp = static_cast<uint32_t>(h) + 1;
+        // Each root once: its bottom is set past the page as it closes.
         for (const uint32_t id : ids_[cur_]) {
-            if (seen_[id] == stamp) continue;
-            seen_[id] = stamp;
+            if (live_[id].box.bottom == h) continue;
             closed_[closed++] = live_[id];
             if (keepTags_) tags_[live_[id].order] = kTagged | kNoTag;
+            live_[id].box.bottom = h;
         }
         ids_[cur_].clear();
     }

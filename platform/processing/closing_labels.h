@@ -122,9 +122,14 @@ public:
 private:
     friend class LabelledRowWalk;
     static constexpr uint32_t kTagged = 0x80000000u;  // a component's tag, not a link to another label
+    // Labels row y's nc runs, noting each run's label in keptLabels when
+    // not null, the slots united into others and those of the runs above
+    // that no run touched.
     template <int Reach>
-    void LabelRow(int y, uint32_t nc);
-    void KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns);
+    void LabelRow(int y, uint32_t nc, uint32_t *keptLabels);
+    // Keeps row y's runs within the budget: where their labels go, or null
+    // once past it.
+    uint32_t *KeepRow(int y, uint32_t nc, std::size_t mostKeptRuns);
     void CloseRow(int y, ClosedComponentSink &sink);
 
     int width_ = 0, height_ = 0;
@@ -136,8 +141,9 @@ private:
     std::vector<uint32_t> ids_[2];  // each run's live component
     int cur_ = 0;
     std::vector<uint32_t> parent_;
-    std::vector<uint32_t> seen_;  // per slot: the row (+ 1) that last met it
     std::vector<uint32_t> free_;
+    std::vector<uint32_t> ended_, united_;  // of the row labelled last (see LabelRow)
+    uint32_t endedCount_ = 0, unitedCount_ = 0;
     std::vector<ClosedComponent> live_, closed_;
     std::vector<uint32_t> openedBefore_;
     std::vector<uint8_t> whiteRow_;

@@ -3,12 +3,15 @@
 #include "dot_components.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "mark_roles.h"
 #include "text_lines.h"
 
 namespace ks {
 namespace {
+
+constexpr uint32_t kOrderDigitBits = 11;  // 2048 counts: 8 KB, a pass per 11 bits of the label count
 
 bool Within(const Component &c, int minW, int minH, int maxW, int maxH) {
     return c.Width() >= minW && c.Width() <= maxW && c.Height() >= minH && c.Height() <= maxH;
@@ -117,16 +120,35 @@ void DotComponents::Decide(int row, bool all) {
 
 void DotComponents::Finish() {
     Decide(height_, true);
-    std::sort(kept_.begin(), kept_.end(),
-              [](const ClosedComponent &a, const ClosedComponent &b) { return a.order < b.order; });
+    // The kept components in the order of their first runs: their orders
+    // are distinct labels below the labelling's count, so a few stable
+    // passes over digits of the order (each a count and a scatter of 8-byte
+    // keys) sort them without comparing or moving the components.
+    const std::size_t n = kept_.size();
+    std::vector<uint64_t> keys(n), scratch(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = uint64_t{kept_[i].order} << 32 | i;
+    std::vector<uint32_t> start(std::size_t{1} << kOrderDigitBits);
+    for (uint32_t shift = 0; shift < 32 && (labels_.LabelCount() - 1) >> shift != 0; shift += kOrderDigitBits) {
+        const auto digit = [shift, &start](uint64_t k) {
+            return static_cast<std::size_t>(k >> (32 + shift)) & (start.size() - 1);
+        };
+        std::fill(start.begin(), start.end(), 0u);
+        for (const uint64_t k : keys) ++start[digit(k)];
+        uint32_t at = 0;
+        for (uint32_t &s : start) at += std::exchange(s, at);
+        for (const uint64_t k : keys) scratch[start[digit(k)]++] = k;
+        keys.swap(scratch);
+    }
+    std::vector<uint64_t>().swap(scratch);
     Component none;
     none.right = none.bottom = -1;  // an empty box: no glyph, no candidate
     components_.clear();
-    components_.reserve(kFirstKept + kept_.size());
+    components_.reserve(kFirstKept + n);
     components_.assign(kFirstKept, none);
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
-        components_.push_back(kept_[i].box);
-        labels_.SetTag(kept_[i].order, kFirstKept + static_cast<uint32_t>(i));
+    for (std::size_t i = 0; i < n; ++i) {
+        const ClosedComponent &c = kept_[static_cast<uint32_t>(keys[i])];
+        components_.push_back(c.box);
+        labels_.SetTag(c.order, kFirstKept + static_cast<uint32_t>(i));
     }
     std::vector<ClosedComponent>().swap(kept_);
     std::vector<ClosedComponent>().swap(waiting_);

@@ -34,8 +34,9 @@
 // its number or its stand-in's, so that the second walk gives every run
 // one of these numbers (labelled_rows.h).
 //
-// Memory: 40 bytes per component kept, 1 byte per crowd cell twice, and
-// the queue (40 bytes per candidate closed in the rows it waits for).
+// Memory: 40 bytes per component kept (and its sort key while they are
+// numbered: 16 bytes, then 8 beside its box), 1 byte per crowd cell twice,
+// and the queue (40 bytes per candidate closed in the rows it waits for).
 #pragma once
 
 #include <cstddef>
