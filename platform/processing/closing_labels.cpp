@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "label_roots.h"
 #include "run_labels.h"
 #include "word_bits.h"
 #include "work_ticker.h"
@@ -19,14 +20,6 @@ namespace {
 // checkerboard of over four gigapixels, far beyond any accepted page).
 constexpr uint64_t kMaxLabels = 0x7fffffffu;
 constexpr uint32_t kLabelsPerReport = uint32_t{1} << 20;
-
-inline uint32_t Find(uint32_t *parent, uint32_t a) {
-    while (parent[a] != a) {
-        parent[a] = parent[parent[a]];
-        a = parent[a];
-    }
-    return a;
-}
 
 template <class T>
 void AtLeast(std::vector<T> &v, std::size_t n) {
@@ -71,10 +64,10 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
         if (i < np && above[i].x0 <= x1 + Reach) {
             // The slots of the row above are roots until components unite
             // on this row.
-            id = unitedCount == 0 ? aboveIds[i] : Find(parent, aboveIds[i]);
+            id = unitedCount == 0 ? aboveIds[i] : FindRoot(parent, aboveIds[i]);
             uint32_t k = i + 1;
             for (; k < np && above[k].x0 <= x1 + Reach; ++k) {
-                uint32_t other = unitedCount == 0 ? aboveIds[k] : Find(parent, aboveIds[k]);
+                uint32_t other = unitedCount == 0 ? aboveIds[k] : FindRoot(parent, aboveIds[k]);
                 if (other == id) continue;
                 // Two components meet at this run: the one opened first
                 // keeps its order and takes the other's statistics.
@@ -155,7 +148,7 @@ void ClosingLabels::CloseRow(int y, ClosedComponentSink &sink) {
     if (unitedCount_ > 0) {
         uint32_t *rowIds = ids_[cur_].data();
         const uint32_t nc = static_cast<uint32_t>(ids_[cur_].size());
-        for (uint32_t j = 0; j < nc; ++j) rowIds[j] = Find(parent, rowIds[j]);
+        for (uint32_t j = 0; j < nc; ++j) rowIds[j] = FindRoot(parent, rowIds[j]);
         for (uint32_t u = 0; u < unitedCount_; ++u) freeIds[freeCount++] = united_[u];
     }
     uint32_t closed = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "label_roots.h"
 #include "word_bits.h"
 
 namespace ks {
@@ -73,14 +74,6 @@ void Exactly(std::vector<T> &v, std::size_t n) {
     v.resize(n);
 }
 
-inline uint32_t Find(uint32_t *parent, uint32_t a) {
-    while (parent[a] != a) {
-        parent[a] = parent[parent[a]];
-        a = parent[a];
-    }
-    return a;
-}
-
 // Labels the `nc` runs of row y (`cur`, labels into `curLab`) against the
 // `np` runs of the row above. Reach 1 joins runs that meet at a corner
 // (8-connectivity), reach 0 only overlapping ones.
@@ -96,10 +89,10 @@ void LabelRow(RunLabels::Buffers &b, int y, const RowRun *prev, const uint32_t *
         while (i < np && prev[i].x1 + Reach < x0) ++i;
         uint32_t label;
         if (i < np && prev[i].x0 <= x1 + Reach) {
-            label = Find(parent, prevLab[i]);
+            label = FindRoot(parent, prevLab[i]);
             uint32_t k = i + 1;
             for (; k < np && prev[k].x0 <= x1 + Reach; ++k) {
-                const uint32_t other = Find(parent, prevLab[k]);
+                const uint32_t other = FindRoot(parent, prevLab[k]);
                 if (other == label) continue;
                 // Two sets meet at this run: the smaller label stays root.
                 if (other < label) {

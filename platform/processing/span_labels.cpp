@@ -4,16 +4,10 @@
 
 #include <algorithm>
 
+#include "label_roots.h"
+
 namespace ks {
 namespace {
-
-uint32_t Root(std::vector<uint32_t> &parent, uint32_t a) {
-    while (parent[a] != a) {
-        parent[a] = parent[parent[a]];
-        a = parent[a];
-    }
-    return a;
-}
 
 // The spans of `rows` that touch no span of the row above within `reach`.
 std::size_t CountOpenings(const RunRows &rows, int reach, InvertedProgress &progress) {
@@ -53,10 +47,10 @@ void SpanLabels::Label(const RunRows &rows, Connectivity connectivity, InvertedP
             while (i < begin && spans[i].x1 + reach < x0) ++i;
             uint32_t label;
             if (i < begin && spans[i].x0 <= x1 + reach) {
-                label = Root(parent_, label_[i]);
+                label = FindRoot(parent_, label_[i]);
                 uint32_t k = i + 1;
                 for (; k < begin && spans[k].x0 <= x1 + reach; ++k) {
-                    const uint32_t other = Root(parent_, label_[k]);
+                    const uint32_t other = FindRoot(parent_, label_[k]);
                     if (other == label) continue;
                     const uint32_t lo = std::min(other, label), hi = std::max(other, label);
                     parent_[hi] = lo;

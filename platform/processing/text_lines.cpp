@@ -2,6 +2,7 @@
 // each line.
 #include "text_lines.h"
 
+#include "label_roots.h"
 #include "work_ticker.h"
 
 #include <algorithm>
@@ -27,14 +28,6 @@ int Percentile(std::vector<int> &v, int p) {
     const std::size_t k = (v.size() - 1) * static_cast<std::size_t>(p) / 100;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
     return v[k];
-}
-
-uint32_t FindRoot(std::vector<uint32_t> &parent, uint32_t a) {
-    while (parent[a] != a) {
-        parent[a] = parent[parent[a]];
-        a = parent[a];
-    }
-    return a;
 }
 
 }  // namespace
