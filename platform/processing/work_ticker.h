@@ -23,7 +23,9 @@ class WorkTicker {
 public:
     static constexpr int64_t kUnitsPerReport = int64_t{1} << 22;
 
-    explicit WorkTicker(const Progress &progress) : progress_(progress) {}
+    // `unitsPerReport`: a finer pace for work whose unit is a larger step.
+    explicit WorkTicker(const Progress &progress, int64_t unitsPerReport = kUnitsPerReport)
+        : progress_(progress), unitsPerReport_(unitsPerReport) {}
 
     // The work from here on is a stage from fromPercent to toPercent, of
     // about `total` units or steps.
@@ -42,7 +44,7 @@ public:
     // the work is to stop.
     bool Work(int64_t units) {
         pending_ += units;
-        if (pending_ < kUnitsPerReport) return !stopped_;
+        if (pending_ < unitsPerReport_) return !stopped_;
         return Report();
     }
     // One step of the stage done, reported at once; the units counted
@@ -70,6 +72,7 @@ private:
     }
 
     const Progress &progress_;
+    int64_t unitsPerReport_;
     int from_ = 0, to_ = 0;
     int64_t total_ = 0, done_ = 0, pending_ = 0;
     bool stopped_ = false;
