@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "label_roots.h"
-#include "run_labels.h"
 #include "word_bits.h"
 #include "work_ticker.h"
 
