@@ -86,10 +86,13 @@ int RowsPerReport(int width);
 int BandPercent(int fromPercent, int toPercent, int y, int height);
 // For loops over every component or mark of a page (tens of millions on a
 // page of noise): true when the work may go on, asking `progress` at every
-// kItemsPerReport-th item i.
+// kItemsPerReport-th item i (or every `itemsPerReport`-th, a power of two).
+// The loops that only resolve the labels of a labelling, a few reads each,
+// ask at every kLabelsPerReport-th label.
 constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
-inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
-    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
+constexpr uint64_t kLabelsPerReport = uint64_t{1} << 20;
+inline bool ReportEvery(uint64_t i, const Progress &progress, int percent, uint64_t itemsPerReport = kItemsPerReport) {
+    return (i & (itemsPerReport - 1)) != itemsPerReport - 1 || progress.Report(percent);
 }
 
 }  // namespace ks
