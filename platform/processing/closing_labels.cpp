@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "label_roots.h"
-#include "run_labels.h"
 #include "word_bits.h"
 #include "work_ticker.h"
 
@@ -19,7 +18,6 @@ namespace {
 // out of memory, never a wrapped number (2^31 labels are 2^31 runs: a
 // checkerboard of over four gigapixels, far beyond any accepted page).
 constexpr uint64_t kMaxLabels = 0x7fffffffu;
-constexpr uint32_t kLabelsPerReport = uint32_t{1} << 20;
 
 template <class T>
 void AtLeast(std::vector<T> &v, std::size_t n) {
@@ -259,7 +257,7 @@ bool ClosingLabels::ResolveTags(const Progress &progress, int percent) {
     // A label's link is always to a label opened before it, so in label
     // order every link leads to a label already resolved.
     for (uint32_t l = 0; l < opened_; ++l) {
-        if ((l & (kLabelsPerReport - 1)) == kLabelsPerReport - 1 && !progress.Report(percent)) return false;
+        if (!ReportEvery(l, progress, percent, kLabelsPerReport)) return false;
         const uint32_t v = tags_[l];
         tags_[l] = (v & kTagged) ? v & ~kTagged : tags_[v];
     }

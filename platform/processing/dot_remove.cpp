@@ -13,7 +13,6 @@
 #include "erased_runs.h"
 #include "labelled_rows.h"
 #include "mark_roles.h"
-#include "run_labels.h"
 #include "runs.h"
 #include "text_lines.h"
 #include "word_bits.h"

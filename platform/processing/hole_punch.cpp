@@ -19,7 +19,6 @@
 #include "components.h"
 #include "kept_buffers.h"
 #include "labelled_rows.h"
-#include "run_labels.h"
 #include "runs.h"
 #include "sort_ticking.h"
 #include "word_bits.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effect_common.h"
+#include "work_ticker.h"
 
 namespace ks {
 
@@ -20,28 +21,27 @@ struct InvertedStopRequested {};
 class InvertedProgress {
 public:
     // Without a callback (the tools' FindInvertedAreas) nothing is ever asked.
-    explicit InvertedProgress(const Progress *progress = nullptr) : progress_(progress) {}
+    explicit InvertedProgress(const Progress *progress = nullptr)
+        : ticker_(progress != nullptr ? *progress : noCallback_, kUnitsPerReport) {}
+    InvertedProgress(const InvertedProgress &) = delete;
+    InvertedProgress &operator=(const InvertedProgress &) = delete;
 
     // The percentage reported while the current stage runs.
-    void SetPercent(int percent) { percent_ = percent; }
+    void SetPercent(int percent) { ticker_.Stage(percent, percent, 0); }
 
     // Counts `units` steps of work (a run, a span, a letter, a grid cell);
     // every kUnitsPerReport of them the callback is asked. Throws
     // InvertedStopRequested when it says stop.
     void Tick(uint64_t units = 1) {
-        done_ += units;
-        if (done_ < next_) return;
-        next_ = done_ + kUnitsPerReport;
-        if (progress_ != nullptr && !progress_->Report(percent_)) throw InvertedStopRequested{};
+        if (!ticker_.Work(static_cast<int64_t>(units))) throw InvertedStopRequested{};
     }
 
 private:
     // About a millisecond of work on a current processor: far below the
     // 100 ms a user waits for Stop, and few enough calls not to cost time.
-    static constexpr uint64_t kUnitsPerReport = uint64_t{1} << 16;
-    const Progress *progress_;
-    int percent_ = 0;
-    uint64_t done_ = 0, next_ = kUnitsPerReport;
+    static constexpr int64_t kUnitsPerReport = int64_t{1} << 16;
+    const Progress noCallback_;  // before ticker_, which may refer to it
+    WorkTicker ticker_;
 };
 
 // Makes `v` n copies of `value`, a slice at a time with a tick between

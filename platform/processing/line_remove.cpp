@@ -21,12 +21,12 @@
 #include "line_remove.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "kept_buffers.h"
 #include "runs.h"
 #include "word_bits.h"
 
@@ -1180,10 +1180,8 @@ private:
 
 // The runs read and the tracker's tables of one call, kept for the next:
 // the preview calls the effect on every change, and fresh memory costs
-// more than reading the page. What is kept is bounded (see Trim). The
-// process keeps one spare set, taken and given back atomically, so calls on
-// several threads each get their own and nothing is freed by a thread's
-// exit.
+// more than reading the page. What is kept is bounded (see Trim); how the
+// set is kept is kept_buffers.h's.
 struct LineBuffers {
     RunRows strip;                // the column runs of one strip (horizontal lines)
     ColumnScratch columns;
@@ -1201,30 +1199,10 @@ struct LineBuffers {
     static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
     static constexpr std::size_t kKeptChains = std::size_t{1} << 16;
 };
-struct SpareLineBuffers {
-    std::atomic<LineBuffers *> slot{nullptr};
-    ~SpareLineBuffers() { delete slot.exchange(nullptr); }
-};
-SpareLineBuffers g_spareLineBuffers;
-
-class LineBuffersLease {
-public:
-    LineBuffersLease() : buffers_(g_spareLineBuffers.slot.exchange(nullptr)) {
-        if (buffers_ == nullptr) buffers_ = new LineBuffers;
-    }
-    ~LineBuffersLease() { delete g_spareLineBuffers.slot.exchange(buffers_); }
-    LineBuffersLease(const LineBuffersLease &) = delete;
-    LineBuffersLease &operator=(const LineBuffersLease &) = delete;
-    LineBuffers &Get() { return *buffers_; }
-
-private:
-    LineBuffers *buffers_;
-};
-
 }  // namespace
 
-void ReleaseLineBuffers() { delete g_spareLineBuffers.slot.exchange(nullptr); }
-bool LineBuffersHeld() { return g_spareLineBuffers.slot.load() != nullptr; }
+void ReleaseLineBuffers() { KeptBuffers<LineBuffers>::Release(); }
+bool LineBuffersHeld() { return KeptBuffers<LineBuffers>::Held(); }
 
 LineRule ResolveLineRule(const LineRemoveParams &params, int dpi) {
     const bool th = (params.flags & kUnitThousandths) != 0;
@@ -1248,8 +1226,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
     const LineRule rule = ResolveLineRule(params, page.xResolution);
     try {
         const BitView view = page.View();
-        LineBuffersLease lease;
-        LineBuffers &kept = lease.Get();
+        const KeptBuffers<LineBuffers> lease;
+        LineBuffers &kept = *lease;
         LineEraser erase(view, rule.vertical);
         // The working image: page rows for vertical lines, page columns for
         // horizontal ones (their runs' ends are page rows).

@@ -13,7 +13,6 @@
 #include "components.h"
 #include "kept_buffers.h"
 #include "labelled_rows.h"
-#include "run_labels.h"
 #include "sort_ticking.h"
 #include "undo_bytes.h"
 #include "word_bits.h"

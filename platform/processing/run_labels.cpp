@@ -271,10 +271,9 @@ bool RunLabels::Finish(const Progress &progress, int percent) {
     const uint32_t n = b.labelCount;
     uint32_t *finalOf = Room(b.parent, std::max<uint32_t>(n, 1));
     Component *stats = Room(b.stats, std::max<uint32_t>(n, 1));
-    constexpr uint32_t kLabelsPerReport = 1u << 20;
     uint32_t roots = 0;
     for (uint32_t l = 0; l < n; ++l) {
-        if ((l & (kLabelsPerReport - 1)) == kLabelsPerReport - 1 && !progress.Report(percent)) return false;
+        if (!ReportEvery(l, progress, percent, kLabelsPerReport)) return false;
         const uint32_t p = finalOf[l];
         if (p == l) {
             finalOf[l] = roots;

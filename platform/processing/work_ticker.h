@@ -23,7 +23,9 @@ class WorkTicker {
 public:
     static constexpr int64_t kUnitsPerReport = int64_t{1} << 22;
 
-    explicit WorkTicker(const Progress &progress) : progress_(progress) {}
+    // `unitsPerReport`: a finer pace for work whose unit is a larger step.
+    explicit WorkTicker(const Progress &progress, int64_t unitsPerReport = kUnitsPerReport)
+        : progress_(progress), unitsPerReport_(unitsPerReport) {}
 
     // The work from here on is a stage from fromPercent to toPercent, of
     // about `total` units or steps.
@@ -42,7 +44,7 @@ public:
     // the work is to stop.
     bool Work(int64_t units) {
         pending_ += units;
-        if (pending_ < kUnitsPerReport) return !stopped_;
+        if (pending_ < unitsPerReport_) return !stopped_;
         return Report();
     }
     // One step of the stage done, reported at once; the units counted
@@ -70,6 +72,7 @@ private:
     }
 
     const Progress &progress_;
+    int64_t unitsPerReport_;
     int from_ = 0, to_ = 0;
     int64_t total_ = 0, done_ = 0, pending_ = 0;
     bool stopped_ = false;
@@ -83,10 +86,13 @@ int RowsPerReport(int width);
 int BandPercent(int fromPercent, int toPercent, int y, int height);
 // For loops over every component or mark of a page (tens of millions on a
 // page of noise): true when the work may go on, asking `progress` at every
-// kItemsPerReport-th item i.
+// kItemsPerReport-th item i (or every `itemsPerReport`-th, a power of two).
+// The loops that only resolve the labels of a labelling, a few reads each,
+// ask at every kLabelsPerReport-th label.
 constexpr uint64_t kItemsPerReport = uint64_t{1} << 18;
-inline bool ReportEvery(uint64_t i, const Progress &progress, int percent) {
-    return (i & (kItemsPerReport - 1)) != kItemsPerReport - 1 || progress.Report(percent);
+constexpr uint64_t kLabelsPerReport = uint64_t{1} << 20;
+inline bool ReportEvery(uint64_t i, const Progress &progress, int percent, uint64_t itemsPerReport = kItemsPerReport) {
+    return (i & (itemsPerReport - 1)) != itemsPerReport - 1 || progress.Report(percent);
 }
 
 }  // namespace ks
