@@ -19,6 +19,7 @@ namespace {
 struct Spans {
     std::vector<int> begin, end;
     bool shrinking = false;  // spans partition the source (d <= s)
+    std::vector<std::size_t> spanOf;  // when shrinking: the span of each source column
 };
 
 Spans MakeSpans(int s, int d) {
@@ -35,6 +36,11 @@ Spans MakeSpans(int s, int d) {
             sp.begin[k] = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * s / (2 * static_cast<int64_t>(d)));
             sp.end[k] = sp.begin[k] + 1;
         }
+    }
+    if (sp.shrinking) {
+        sp.spanOf.resize(static_cast<std::size_t>(s));
+        for (std::size_t j = 0; j < sp.end.size(); ++j)
+            for (int x = sp.begin[j]; x < sp.end[j]; ++x) sp.spanOf[static_cast<std::size_t>(x)] = j;
     }
     return sp;
 }
@@ -68,9 +74,12 @@ bool Drawable(int sw, int sh, int dw, int dh, const void *dst) {
 // Shrinking spans are consecutive, so one left-to-right walk over the bytes
 // gives all of them: prefix(x) is the number of black pixels left of x
 // (counted from the first byte of the rectangle), and a span's count is the
-// difference of two prefixes.
+// difference of two prefixes. A run of white bytes adds nothing to the spans
+// that end inside it, so the walk jumps over it to the span past its end.
 void CountRowSpans(const uint8_t *row, int sx, const Spans &xs, uint64_t *count) {
     std::size_t byteIdx = static_cast<std::size_t>(sx >> 3);
+    const int sw = xs.end.back();
+    const std::size_t lastByte = static_cast<std::size_t>((sx + sw - 1) >> 3);
     uint32_t cum = 0;
     auto prefix = [&](int x) -> uint32_t {
         const std::size_t bi = static_cast<std::size_t>(x >> 3);
@@ -81,6 +90,22 @@ void CountRowSpans(const uint8_t *row, int sx, const Spans &xs, uint64_t *count)
     uint32_t prev = prefix(sx);
     const std::size_t d = xs.end.size();
     for (std::size_t j = 0; j < d; ++j) {
+        if (row[byteIdx] == 0) {
+            std::size_t z = byteIdx + 1;
+            for (uint64_t word = 0; z + sizeof word <= lastByte + 1; z += sizeof word) {
+                std::memcpy(&word, row + z, sizeof word);
+                if (word != 0) break;
+            }
+            while (z <= lastByte && row[z] == 0) ++z;
+            const int64_t past = 8 * static_cast<int64_t>(z) - sx;  // first column after the run
+            if (past >= sw) break;                                 // the rest of the row is white
+            const std::size_t next = xs.spanOf[static_cast<std::size_t>(past)];
+            if (next > j) {  // spans j .. next-1 end inside the run
+                j = next;
+                byteIdx = z;
+                prev = cum;
+            }
+        }
         const uint32_t p = prefix(sx + xs.end[j]);
         count[j] += p - prev;
         prev = p;
@@ -318,9 +343,6 @@ private:
     // in one destination span each: a byte inside one span is one part, and
     // only bytes at span edges (or at the rectangle's) have more.
     void SplitBytesBySpan() {
-        std::vector<std::size_t> spanOf(static_cast<std::size_t>(sw_));
-        for (std::size_t j = 0; j < xs_.end.size(); ++j)
-            for (int x = xs_.begin[j]; x < xs_.end[j]; ++x) spanOf[static_cast<std::size_t>(x)] = j;
         firstByte_ = sx_ >> 3;
         const int lastByte = (sx_ + sw_ - 1) >> 3;
         partsOf_.reserve(static_cast<std::size_t>(lastByte - firstByte_ + 2));
@@ -329,7 +351,7 @@ private:
             for (int b = 0; b < 8; ++b) {
                 const int x = 8 * i + b;
                 if (x < sx_ || x >= sx_ + sw_) continue;
-                const std::size_t j = spanOf[static_cast<std::size_t>(x - sx_)];
+                const std::size_t j = xs_.spanOf[static_cast<std::size_t>(x - sx_)];
                 const uint8_t bit = static_cast<uint8_t>(0x80u >> b);
                 if (parts_.size() > partsOf_.back() && parts_.back().span == j) {
                     parts_.back().bits = static_cast<uint8_t>(parts_.back().bits | bit);

@@ -125,13 +125,17 @@ TEST(ScaleViewAgreement, FastPathsMatchTheReferences) {
         {1000, 20, 5, 0, 990, 20, 3, 20},     {40, 40, 9, 9, 11, 13, 64, 64},
     };
     for (const Case &c : cases) {
-        BitImage page(c.pw, c.ph);
-        for (int y = 0; y < c.ph; ++y)
-            for (int x = 0; x < c.pw; ++x) page.Set(x, y, rng() % 3 == 0);
-        Bgrx fast(c.dw, c.dh), ref(c.dw, c.dh);
-        RenderBitsToBgrx(page.View(), c.sx, c.sy, c.sw, c.sh, fast.Data(), fast.Stride(), c.dw, c.dh);
-        RenderBitsToBgrxReference(page.View(), c.sx, c.sy, c.sw, c.sh, ref.Data(), ref.Stride(), c.dw, c.dh);
-        EXPECT_EQ(fast.px, ref.px) << "1-bit " << c.pw << "x" << c.ph << " -> " << c.dw << "x" << c.dh;
+        for (const bool whiteRuns : {false, true}) {  // noise, or ink between long white runs
+            BitImage page(c.pw, c.ph);
+            for (int y = 0; y < c.ph; ++y)
+                for (int x = 0; x < c.pw; ++x)
+                    page.Set(x, y, (!whiteRuns || (x / 29 + y / 7) % 3 == 0) && rng() % 3 == 0);
+            Bgrx fast(c.dw, c.dh), ref(c.dw, c.dh);
+            RenderBitsToBgrx(page.View(), c.sx, c.sy, c.sw, c.sh, fast.Data(), fast.Stride(), c.dw, c.dh);
+            RenderBitsToBgrxReference(page.View(), c.sx, c.sy, c.sw, c.sh, ref.Data(), ref.Stride(), c.dw, c.dh);
+            EXPECT_EQ(fast.px, ref.px) << "1-bit " << c.pw << "x" << c.ph << " -> " << c.dw << "x" << c.dh
+                                       << (whiteRuns ? " with white runs" : "");
+        }
 
         for (int bpp : {3, 4}) {
             const std::ptrdiff_t stride = c.pw * bpp + 2;
