@@ -31,6 +31,7 @@
 #include "border_remove.h"
 #include "line_remove.h"
 #include "pages.h"
+#include "scale_view.h"
 
 namespace {
 
@@ -81,6 +82,29 @@ void BM_LineRemove(benchmark::State &state) {
 }
 BENCHMARK(BM_LineRemove)->ArgNames({"scale", "type"})->Args({1, 1})->Args({1, 2})->Args({2, 1})->Args({2, 2})
     ->Unit(benchmark::kMillisecond);
+
+// Drawing the "After" view of horizontal line removal with the
+// modification display on, at zoom to fit into about 300 x 390: the page
+// without its lines and the removed pixels as one colour layer, long runs
+// that fill whole bytes of the mask.
+void BM_RenderLinesLayerFit(benchmark::State &state) {
+    const int scale = static_cast<int>(state.range(0));
+    BitImage page = Page(kLinesPage, scale);
+    ks::Mask changed;
+    ks::EffectContext ctx;
+    ctx.changed = &changed;
+    ks::LineRemove(ks::PageRecordOf(page), LineSettings(ks::kLineHorizontal, scale), ctx);
+    const ks::ColorLayer layer{changed.View(), 0, 0, 230};
+    const ks::LayeredPage layered{page.View(), &layer, 1};
+    const double fit = std::min(300.0 / page.Width(), 390.0 / page.Height());
+    const int w = static_cast<int>(page.Width() * fit), h = static_cast<int>(page.Height() * fit);
+    std::vector<uint8_t> view(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (auto _ : state) {
+        ks::RenderLayersToBgrx(layered, 0, 0, page.Width(), page.Height(), view.data(), w * 4, w, h);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+BENCHMARK(BM_RenderLinesLayerFit)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LeptOpenSubtract(benchmark::State &state) {
     const int scale = static_cast<int>(state.range(0));

@@ -19,6 +19,7 @@ namespace {
 struct Spans {
     std::vector<int> begin, end;
     bool shrinking = false;  // spans partition the source (d <= s)
+    std::vector<std::size_t> spanOf;  // when shrinking: the span of each source column
 };
 
 Spans MakeSpans(int s, int d) {
@@ -35,6 +36,11 @@ Spans MakeSpans(int s, int d) {
             sp.begin[k] = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * s / (2 * static_cast<int64_t>(d)));
             sp.end[k] = sp.begin[k] + 1;
         }
+    }
+    if (sp.shrinking) {
+        sp.spanOf.resize(static_cast<std::size_t>(s));
+        for (std::size_t j = 0; j < sp.end.size(); ++j)
+            for (int x = sp.begin[j]; x < sp.end[j]; ++x) sp.spanOf[static_cast<std::size_t>(x)] = j;
     }
     return sp;
 }
@@ -68,9 +74,12 @@ bool Drawable(int sw, int sh, int dw, int dh, const void *dst) {
 // Shrinking spans are consecutive, so one left-to-right walk over the bytes
 // gives all of them: prefix(x) is the number of black pixels left of x
 // (counted from the first byte of the rectangle), and a span's count is the
-// difference of two prefixes.
+// difference of two prefixes. A run of white bytes adds nothing to the spans
+// that end inside it, so the walk jumps over it to the span past its end.
 void CountRowSpans(const uint8_t *row, int sx, const Spans &xs, uint64_t *count) {
     std::size_t byteIdx = static_cast<std::size_t>(sx >> 3);
+    const int sw = xs.end.back();
+    const std::size_t lastByte = static_cast<std::size_t>((sx + sw - 1) >> 3);
     uint32_t cum = 0;
     auto prefix = [&](int x) -> uint32_t {
         const std::size_t bi = static_cast<std::size_t>(x >> 3);
@@ -81,6 +90,22 @@ void CountRowSpans(const uint8_t *row, int sx, const Spans &xs, uint64_t *count)
     uint32_t prev = prefix(sx);
     const std::size_t d = xs.end.size();
     for (std::size_t j = 0; j < d; ++j) {
+        if (row[byteIdx] == 0) {
+            std::size_t z = byteIdx + 1;
+            for (uint64_t word = 0; z + sizeof word <= lastByte + 1; z += sizeof word) {
+                std::memcpy(&word, row + z, sizeof word);
+                if (word != 0) break;
+            }
+            while (z <= lastByte && row[z] == 0) ++z;
+            const int64_t past = 8 * static_cast<int64_t>(z) - sx;  // first column after the run
+            if (past >= sw) break;                                 // the rest of the row is white
+            const std::size_t next = xs.spanOf[static_cast<std::size_t>(past)];
+            if (next > j) {  // spans j .. next-1 end inside the run
+                j = next;
+                byteIdx = z;
+                prev = cum;
+            }
+        }
         const uint32_t p = prefix(sx + xs.end[j]);
         count[j] += p - prev;
         prev = p;
@@ -231,10 +256,12 @@ void RenderColorFast(const uint8_t *src, std::ptrdiff_t srcStride, int bpp, bool
 
 // The layered renderer. Per destination pixel it counts, over its block,
 // the page's black pixels (as RenderBitsFast does) and then corrects the
-// counts at the layers' pixels only, which are few: each pixel a layer
-// shows (one of its mask that no later layer covers) counts for that layer
-// and no longer for the page. The colours follow from the counts exactly
-// as ColorSums adds them up pixel by pixel.
+// counts at the bytes where a layer shows: each pixel a layer shows (one of
+// its mask that no later layer covers) counts for that layer and no longer
+// for the page. A byte is counted whole where it lies in one destination
+// span, which at zoom to fit is most bytes, so large layers (removed lines)
+// cost little more than small ones. The colours follow from the counts
+// exactly as ColorSums adds them up pixel by pixel.
 class LayerCounter {
 public:
     LayerCounter(const LayeredPage &page, int sx, int sw, const Spans &xs)
@@ -242,11 +269,7 @@ public:
         const std::size_t d = xs.end.size();
         black_.assign(d, 0);
         shown_.assign(d * k_, 0);
-        if (xs.shrinking) {  // the span of each source column
-            spanOf_.resize(static_cast<std::size_t>(sw));
-            for (std::size_t j = 0; j < d; ++j)
-                for (int x = xs.begin[j]; x < xs.end[j]; ++x) spanOf_[static_cast<std::size_t>(x)] = static_cast<int>(j);
-        }
+        if (xs.shrinking && k_ > 0) SplitBytesBySpan();
     }
     void Clear() {
         std::fill(black_.begin(), black_.end(), 0);
@@ -316,32 +339,62 @@ private:
             if ((page_.layers[k].mask.Row(y)[x >> 3] >> (7 - (x & 7))) & 1u) return static_cast<int>(k);
         return -1;
     }
+    // Splits every byte of the rectangle's columns into the parts that fall
+    // in one destination span each: a byte inside one span is one part, and
+    // only bytes at span edges (or at the rectangle's) have more.
+    void SplitBytesBySpan() {
+        firstByte_ = sx_ >> 3;
+        const int lastByte = (sx_ + sw_ - 1) >> 3;
+        partsOf_.reserve(static_cast<std::size_t>(lastByte - firstByte_ + 2));
+        for (int i = firstByte_; i <= lastByte; ++i) {
+            partsOf_.push_back(parts_.size());
+            for (int b = 0; b < 8; ++b) {
+                const int x = 8 * i + b;
+                if (x < sx_ || x >= sx_ + sw_) continue;
+                const std::size_t j = xs_.spanOf[static_cast<std::size_t>(x - sx_)];
+                const uint8_t bit = static_cast<uint8_t>(0x80u >> b);
+                if (parts_.size() > partsOf_.back() && parts_.back().span == j) {
+                    parts_.back().bits = static_cast<uint8_t>(parts_.back().bits | bit);
+                } else {
+                    parts_.push_back(BytePart{j, bit});
+                }
+            }
+        }
+        partsOf_.push_back(parts_.size());
+    }
     // Moves the pixels of byte i of row y that a layer shows from the
-    // page's counts to that layer's.
+    // page's counts to that layer's, a whole part of the byte at a time.
     void CorrectByte(const uint8_t *base, int y, int i) {
+        const std::size_t at = static_cast<std::size_t>(i - firstByte_);
+        const BytePart *first = parts_.data() + partsOf_[at], *last = parts_.data() + partsOf_[at + 1];
         uint8_t covered = 0;
         for (std::size_t k = k_; k-- > 0;) {
             const uint8_t m = page_.layers[k].mask.Row(y)[i];
-            uint8_t shows = static_cast<uint8_t>(m & ~covered);
+            const uint8_t shows = static_cast<uint8_t>(m & ~covered);
             covered = static_cast<uint8_t>(covered | m);
-            while (shows) {
-                const int b = __builtin_clz(static_cast<unsigned>(shows)) - 24;
-                shows = static_cast<uint8_t>(shows & ~(0x80u >> b));
-                const int x = 8 * i + b;
-                if (x < sx_ || x >= sx_ + sw_) continue;
-                const std::size_t j = static_cast<std::size_t>(spanOf_[static_cast<std::size_t>(x - sx_)]);
-                ++shown_[j * k_ + k];
-                if ((base[i] >> (7 - b)) & 1u) --black_[j];
+            if (shows == 0) continue;
+            const uint8_t black = static_cast<uint8_t>(shows & base[i]);
+            for (const BytePart *p = first; p != last; ++p) {
+                shown_[p->span * k_ + k] += kPop.n[shows & p->bits];
+                black_[p->span] -= kPop.n[black & p->bits];
             }
         }
     }
+
+    // The columns of one byte that lie in destination span `span`.
+    struct BytePart {
+        std::size_t span;
+        uint8_t bits;
+    };
 
     const LayeredPage &page_;
     std::size_t k_;
     int sx_, sw_;
     const Spans &xs_;
     std::vector<uint64_t> black_, shown_;
-    std::vector<int> spanOf_;
+    int firstByte_ = 0;
+    std::vector<BytePart> parts_;          // the parts of every byte, byte after byte
+    std::vector<std::size_t> partsOf_;    // byte i's parts start at partsOf_[i - firstByte_]
 };
 
 void RenderLayersFast(const LayeredPage &page, int sx, int sy, int sw, int sh, uint8_t *dst,

@@ -125,13 +125,17 @@ TEST(ScaleViewAgreement, FastPathsMatchTheReferences) {
         {1000, 20, 5, 0, 990, 20, 3, 20},     {40, 40, 9, 9, 11, 13, 64, 64},
     };
     for (const Case &c : cases) {
-        BitImage page(c.pw, c.ph);
-        for (int y = 0; y < c.ph; ++y)
-            for (int x = 0; x < c.pw; ++x) page.Set(x, y, rng() % 3 == 0);
-        Bgrx fast(c.dw, c.dh), ref(c.dw, c.dh);
-        RenderBitsToBgrx(page.View(), c.sx, c.sy, c.sw, c.sh, fast.Data(), fast.Stride(), c.dw, c.dh);
-        RenderBitsToBgrxReference(page.View(), c.sx, c.sy, c.sw, c.sh, ref.Data(), ref.Stride(), c.dw, c.dh);
-        EXPECT_EQ(fast.px, ref.px) << "1-bit " << c.pw << "x" << c.ph << " -> " << c.dw << "x" << c.dh;
+        for (const bool whiteRuns : {false, true}) {  // noise, or ink between long white runs
+            BitImage page(c.pw, c.ph);
+            for (int y = 0; y < c.ph; ++y)
+                for (int x = 0; x < c.pw; ++x)
+                    page.Set(x, y, (!whiteRuns || (x / 29 + y / 7) % 3 == 0) && rng() % 3 == 0);
+            Bgrx fast(c.dw, c.dh), ref(c.dw, c.dh);
+            RenderBitsToBgrx(page.View(), c.sx, c.sy, c.sw, c.sh, fast.Data(), fast.Stride(), c.dw, c.dh);
+            RenderBitsToBgrxReference(page.View(), c.sx, c.sy, c.sw, c.sh, ref.Data(), ref.Stride(), c.dw, c.dh);
+            EXPECT_EQ(fast.px, ref.px) << "1-bit " << c.pw << "x" << c.ph << " -> " << c.dw << "x" << c.dh
+                                       << (whiteRuns ? " with white runs" : "");
+        }
 
         for (int bpp : {3, 4}) {
             const std::ptrdiff_t stride = c.pw * bpp + 2;
@@ -217,13 +221,19 @@ TEST(RenderLayersToBgrx, MatchesTheColourRendererOfTheExpandedPicture) {
         BitImage base(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) base.Set(x, y, rng() % 3 == 0);
-        for (const auto &palette : palettes) {
+        for (const auto &palette : palettes)
+        for (const bool runs : {false, true}) {
+            // Scattered pixels, or long runs that fill whole bytes (as removed
+            // lines do) and overlap from one layer to the next.
             std::vector<BitImage> masks;
             std::vector<ColorLayer> layers;
             for (std::size_t k = 0; k < palette.size(); ++k) {
                 BitImage m(w, h);
+                const int shift = 5 * static_cast<int>(k);
                 for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) m.Set(x, y, (y % 5 != 2) && rng() % 9 == 0);
+                    for (int x = 0; x < w; ++x)
+                        m.Set(x, y, runs ? (y + shift) % 7 < 3 && (x + shift) % 23 < 17 && rng() % 13 != 0
+                                         : (y % 5 != 2) && rng() % 9 == 0);
                 masks.push_back(std::move(m));
             }
             for (std::size_t k = 0; k < palette.size(); ++k)
@@ -240,11 +250,13 @@ TEST(RenderLayersToBgrx, MatchesTheColourRendererOfTheExpandedPicture) {
             for (auto [sx, sy, sw, sh, dw, dh] : {std::array<int, 6>{0, 0, w, h, w / 7 + 1, h / 5 + 1},
                                                    {0, 0, w, h, w, h},
                                                    {3, 2, w - 5, h - 4, 2 * w, h / 3 + 1},
-                                                   {1, 1, 9, 7, 30, 20}}) {
+                                                   {1, 1, 9, 7, 30, 20},
+                                                   {5, 1, w - 9, h - 1, w / 19 + 1, h / 3 + 1},
+                                                   {3, 0, w - 3, h, w / 2 + 1, h / 2 + 1}}) {
                 Bgrx fast(dw, dh), ref(dw, dh);
                 RenderLayersToBgrx(page, sx, sy, sw, sh, fast.Data(), fast.Stride(), dw, dh);
                 RenderColorToBgrx(bgr.data(), w * 3, 3, false, sx, sy, sw, sh, ref.Data(), ref.Stride(), dw, dh);
-                EXPECT_EQ(fast.px, ref.px) << w << "x" << h << " layers " << layers.size() << " to " << dw << "x" << dh;
+                EXPECT_EQ(fast.px, ref.px) << w << "x" << h << " layers " << layers.size() << (runs ? " of runs" : "") << " to " << dw << "x" << dh;
             }
         }
     }
