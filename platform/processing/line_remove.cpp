@@ -950,7 +950,9 @@ private:
             const RowRun &r = line_[i].run;
             // A cross-section that sticks out on one side and falls short
             // on the other is the rule stepping, not rough.
-            const std::size_t low = (r.x0 < lo[i]) & (r.x1 >= hi[i]), high = (r.x1 > hi[i]) & (r.x0 <= lo[i]);
+            // Both tests are made (no short cut), so the loop has no branch.
+            const std::size_t low = static_cast<std::size_t>(r.x0 < lo[i]) & static_cast<std::size_t>(r.x1 >= hi[i]);
+            const std::size_t high = static_cast<std::size_t>(r.x1 > hi[i]) & static_cast<std::size_t>(r.x0 <= lo[i]);
             lines[0] += line;
             lines[1] += away;
             out[0][0] += low & line;
