@@ -72,14 +72,7 @@ void ClosingLabels::LabelRow(int y, uint32_t nc, uint32_t *keptLabels) {
                 if (live[other].order < live[id].order) std::swap(id, other);
                 parent[other] = id;
                 united[unitedCount++] = other;
-                Component &c = live[id].box;
-                const Component &o = live[other].box;
-                c.left = std::min(c.left, o.left);
-                c.right = std::max(c.right, o.right);
-                c.top = std::min(c.top, o.top);
-                c.bottom = std::max(c.bottom, o.bottom);
-                c.pixels += o.pixels;
-                c.runCount += o.runCount;
+                live[id].box.Absorb(live[other].box);
                 if (keepTags) tags_[live[other].order] = live[id].order;
             }
             reached = k;

@@ -21,6 +21,7 @@
 // All functions may throw std::bad_alloc; the effects turn it into -1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,16 @@ struct Component {
 
     int Width() const { return right - left + 1; }
     int Height() const { return bottom - top + 1; }
+    // Takes in the box, pixels and runs of `other`, a part of the same
+    // component found apart (labels united while a page is labelled).
+    void Absorb(const Component &other) {
+        left = std::min(left, other.left);
+        right = std::max(right, other.right);
+        top = std::min(top, other.top);
+        bottom = std::max(bottom, other.bottom);
+        pixels += other.pixels;
+        runCount += other.runCount;
+    }
 };
 
 // The components of one page. `runs` holds the runs grouped by component:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "label_roots.h"
+
 namespace ks {
 namespace {
 
@@ -73,10 +75,6 @@ void HoleCensus::Step(Follow &f, int y) {
         f.cur[j] = Region{g.x0, y, g.x1, y, g.x1 - g.x0 + 1, edgeRow || g.x0 == f.left || g.x1 == f.right};
         f.parent[j] = static_cast<uint32_t>(j);
     }
-    auto root = [&f](uint32_t a) {
-        while (f.parent[a] != a) a = f.parent[a] = f.parent[f.parent[a]];
-        return a;
-    };
     auto merge = [](Region &into, const Region &other) {
         into.left = std::min(into.left, other.left);
         into.top = std::min(into.top, other.top);
@@ -95,13 +93,13 @@ void HoleCensus::Step(Follow &f, int y) {
         while (i < f.prevGaps.size() && f.prevGaps[i].x1 < g.x0) ++i;
         for (std::size_t k = i; k < f.prevGaps.size() && f.prevGaps[k].x0 <= g.x1; ++k) {
             const uint32_t p = f.prevIds[k];
-            const uint32_t here = root(static_cast<uint32_t>(j));
+            const uint32_t here = FindRoot(f.parent, static_cast<uint32_t>(j));
             if (f.prevTo[p] == kNone) {
                 f.prevTo[p] = here;
                 merge(f.cur[here], f.prev[p]);
                 continue;
             }
-            const uint32_t there = root(f.prevTo[p]);
+            const uint32_t there = FindRoot(f.parent, f.prevTo[p]);
             if (there == here) continue;
             const uint32_t lo = std::min(here, there), hi = std::max(here, there);
             f.parent[hi] = lo;
@@ -125,7 +123,7 @@ void HoleCensus::Step(Follow &f, int y) {
     f.newId.resize(n);
     f.prevIds.resize(n);
     for (std::size_t j = 0; j < n; ++j) {
-        const uint32_t r = root(static_cast<uint32_t>(j));
+        const uint32_t r = FindRoot(f.parent, static_cast<uint32_t>(j));
         if (r == j) {
             f.newId[j] = static_cast<uint32_t>(f.next.size());
             f.next.push_back(f.cur[j]);

@@ -282,14 +282,7 @@ bool RunLabels::Finish(const Progress &progress, int percent) {
         }
         const uint32_t f = finalOf[p];
         finalOf[l] = f;
-        Component &c = stats[f];
-        const Component &s = stats[l];
-        c.left = std::min(c.left, s.left);
-        c.right = std::max(c.right, s.right);
-        c.top = std::min(c.top, s.top);
-        c.bottom = std::max(c.bottom, s.bottom);
-        c.pixels += s.pixels;
-        c.runCount += s.runCount;
+        stats[f].Absorb(stats[l]);
     }
     // The statistics become the components: the array is cut to their
     // number (no new memory) and lent to components_ until the next call.
