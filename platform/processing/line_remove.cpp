@@ -197,6 +197,10 @@ constexpr int kStrokeNeighbourhood = 8;
 // The least number of line cross-sections away from strokes on which the
 // roughness is measured.
 constexpr std::size_t kLeastRoughSample = 32;
+// A mark lying on a rough rule sticks out on both sides in at least this
+// many consecutive cross-sections (the rule's wobble, a quarter of the
+// columns on each side, does so in one of about 4000 places).
+constexpr std::size_t kMarkOnRuleLength = 3;
 // The band is measured over blocks of this many line cross-sections: the
 // mean of their rows while the chain is followed (so a stroke's curve
 // sitting on the rule does not drag it along), their median rows when the
@@ -859,9 +863,12 @@ private:
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
         std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
+        std::vector<uint8_t> letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's
         if (!rule_.entire) {
+            KeepMarksOnRoughRules(b, n, roughLow, roughHigh, side);
             KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
             StrokeRows(b, n, lo, hi, roughLow, roughHigh, keepRows);
+            LetterEdges(b, n, roughLow, roughHigh, letterEdge);
         }
         const int first = b->y;
         for (std::size_t i = 0; i < n; ++i) {
@@ -873,14 +880,15 @@ private:
             const int bandLength = hi[i] - lo[i] + 1;
             const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
             const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
-            if (b[i].kind == Kind::kLine && (stepped || rough)) {
+            const uint8_t edge = letterEdge.empty() ? 0 : letterEdge[i];
+            if (b[i].kind == Kind::kLine && (stepped || rough) && edge == 0) {
                 // The rule itself, with its roughness, or a pixel off the
                 // block's band where it steps.
                 erase(b[i].y, r.x0, r.x1);
                 continue;
             }
-            int x0 = (side[i] & 1) ? lo[i] : r.x0;
-            int x1 = (side[i] & 2) ? hi[i] : r.x1;
+            int x0 = (side[i] & 1) || (edge & 1) ? lo[i] : r.x0;
+            int x1 = (side[i] & 2) || (edge & 2) ? hi[i] : r.x1;
             if (!keepRows.empty()) {
                 // A letter's stroke entering the band from one side keeps
                 // the band's rows next to that side that are its own.
@@ -896,6 +904,59 @@ private:
             }
             if (x0 < keepLo[i]) erase(y, x0, std::min(x1, keepLo[i] - 1));
             if (x1 > keepHi[i]) erase(y, std::max(x0, keepHi[i] + 1), x1);
+        }
+    }
+
+    // Calls fn(i, j) for each stretch i..j of cross-sections in consecutive
+    // rows of which in(k) holds.
+    template <class In, class Fn>
+    static void ForEachStretch(const Section *b, std::size_t n, In in, Fn fn) {
+        for (std::size_t i = 0; i < n;) {
+            if (!in(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && in(j + 1)) ++j;
+            fn(i, j);
+            i = j + 1;
+        }
+    }
+
+    // On a rough rule, a mark lying on it (a period, a speck of the
+    // letters' size) sticks out by the roughness on both sides at once for
+    // several cross-sections in a row, which the rule's own wobble, rough
+    // on each side apart, hardly ever does: such a stretch is kept as a
+    // stroke crossing the rule is (side 3), so the mark stays whole.
+    void KeepMarksOnRoughRules(const Section *b, std::size_t n, int roughLow, int roughHigh,
+                               std::vector<uint8_t> &side) const {
+        if (roughLow == 0 || roughHigh == 0) return;  // a clean side already keeps what sticks out
+        auto both = [&](std::size_t i) { return beyondLow_[i] > 0 && beyondHigh_[i] > 0; };
+        ForEachStretch(b, n, both, [&](std::size_t i, std::size_t j) {
+            if (j - i + 1 >= kMarkOnRuleLength)
+                for (std::size_t k = i; k <= j; ++k) side[k] = 3;
+        });
+    }
+
+    // The sides of each cross-section whose ink within the rule's roughness
+    // belongs to a letter (bit 1: below the band, 2: above): a stretch of
+    // consecutive cross-sections with ink beyond the band on that side,
+    // somewhere reaching beyond the roughness. That is a stroke's edge
+    // coming down to the rule (a serif's last row, the curve of a bowl
+    // meeting it), joined to the stroke outside; the rule's own roughness
+    // lies in stretches of its own. Only a rough side has such pixels.
+    void LetterEdges(const Section *b, std::size_t n, int roughLow, int roughHigh, std::vector<uint8_t> &out) const {
+        out.assign(n, 0);
+        for (int s = 0; s < 2; ++s) {
+            if ((s == 0 ? roughLow : roughHigh) == 0) continue;
+            const uint8_t bit = static_cast<uint8_t>(1 << s);
+            const std::vector<int> &beyond = s == 0 ? beyondLow_ : beyondHigh_;
+            ForEachStretch(b, n, [&](std::size_t i) { return beyond[i] > 0; }, [&](std::size_t i, std::size_t j) {
+                bool stroke = false;
+                for (std::size_t k = i; k <= j && !stroke; ++k) stroke = Reach(k, s, roughLow, roughHigh) > 0;
+                if (stroke)
+                    for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
+            });
         }
     }
 
@@ -1055,16 +1116,7 @@ private:
                    Reach(i, 1, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
-        for (std::size_t i = 0; i < n;) {
-            if (!isWall(i)) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && isWall(j + 1)) ++j;
-            widths.push_back(static_cast<int>(j - i + 1));
-            i = j + 1;
-        }
+        ForEachStretch(b, n, isWall, [&](std::size_t i, std::size_t j) { widths.push_back(static_cast<int>(j - i + 1)); });
         if (widths.empty()) return;
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
@@ -1113,16 +1165,8 @@ private:
         std::vector<Stretch> stretches[2];
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
-            for (std::size_t i = 0; i < n;) {
-                if (!(side[i] & bit)) {
-                    ++i;
-                    continue;
-                }
-                std::size_t j = i;
-                while (j + 1 < n && (side[j + 1] & bit) && b[j + 1].y == b[j].y + 1) ++j;
-                stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y});
-                i = j + 1;
-            }
+            ForEachStretch(b, n, [&](std::size_t i) { return (side[i] & bit) != 0; },
+                           [&](std::size_t i, std::size_t j) { stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y}); });
         }
         std::size_t firstHigh = 0;
         for (const Stretch &low : stretches[0]) {
