@@ -276,6 +276,15 @@ struct Section {
     RowRun run;
 };
 
+// Entries first..last of a line's cross-sections (none when first > last).
+struct Span {
+    std::size_t first, last;
+};
+// Working rows first..last.
+struct RowSpan {
+    int first, last;
+};
+
 // The cross-sections an open chain took, packed in words. A cross-section
 // in the row after the previous one is a word: the kind in the top two
 // bits, the run's start less the previous one's in the next 15 (signed)
@@ -406,6 +415,12 @@ public:
     }
     bool Started() const { return started_; }
     BitImage &Result() { return result_; }
+    // Whether the page is black at working row y, column x (false off the
+    // page).
+    bool Black(int y, int x) const {
+        const int px = vertical_ ? x : y, py = vertical_ ? y : x;
+        return px >= 0 && py >= 0 && px < page_.width && py < page_.height && page_.Get(px, py);
+    }
     void operator()(int y, int x0, int x1) {
         if (vertical_) {
             FillSpan(result_.Row(y), x0, x1, false);
@@ -749,10 +764,13 @@ private:
     // block of kBandBlock line cross-sections around it (see SteadyBlock),
     // or of the nearest steady block before it, or after it; with no
     // steady block, the median rows of its block's line cross-sections.
-    void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi) const {
+    // `rule` receives the entries from the first steady block's first
+    // cross-section to the last one's last (first > last: no steady block).
+    void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi, Span &rule) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         lo.assign(n, 0);
         hi.assign(n, 0);
+        rule = Span{1, 0};
         std::vector<std::size_t> body;
         for (std::size_t i = 0; i < n; ++i)
             if (b[i].kind != Kind::kWall) body.push_back(i);
@@ -767,6 +785,7 @@ private:
             std::size_t upTo;  // entries before this index take this band
             int lo, hi;
             bool steady;
+            std::size_t first, last;  // its first and last cross-sections
         };
         std::vector<Block> blocks;
         int los[kBandBlock], his[kBandBlock];
@@ -777,7 +796,7 @@ private:
                 his[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x1;
             }
             Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
-                      0, 0, false};
+                      0, 0, false, body[k], body[k + static_cast<std::size_t>(count) - 1]};
             blk.steady = SteadyBlock(los, his, count, blk.lo, blk.hi) && blk.hi - blk.lo + 1 <= rule_.maxWidth;
             if (!blk.steady) {
                 int m = 0;  // median of the block's line cross-sections, if any
@@ -810,6 +829,11 @@ private:
             const int usual = thickness[thickness.size() / 2];
             for (Block &blk : blocks)
                 if (blk.steady && blk.hi - blk.lo != usual) blk.steady = false;
+        }
+        for (const Block &blk : blocks) {
+            if (!blk.steady) continue;
+            if (rule.first > rule.last) rule.first = blk.first;
+            rule.last = blk.last;
         }
         std::vector<int> steadyBefore(blocks.size(), -1), steadyAfter(blocks.size(), -1);
         for (std::size_t k = 0, last = SIZE_MAX; k < blocks.size(); ++k) {
@@ -848,7 +872,9 @@ private:
         std::vector<uint8_t> taken;
         if (status == kPartial) JudgeStretches(endRow, b, e, taken);
         std::vector<int> lo, hi;
-        Bands(b, e, lo, hi);
+        Span rule;
+        Bands(b, e, lo, hi, rule);
+        const RowSpan ruleRows = RuleRows(b, n, lo, hi, rule);
         std::vector<uint8_t> nearStroke;
         MeasureBeyond(n, lo, hi);
         NearStrokes(b, n, nearStroke);
@@ -872,6 +898,7 @@ private:
         }
         const int first = b->y;
         for (std::size_t i = 0; i < n; ++i) {
+            if (b[i].y < ruleRows.first || b[i].y > ruleRows.last) continue;
             if (!taken.empty() && !taken[static_cast<std::size_t>(b[i].y - first)]) continue;
             // A stroke crossing the rule in this very cross-section keeps
             // all of it.
@@ -905,6 +932,49 @@ private:
             if (x0 < keepLo[i]) erase(y, x0, std::min(x1, keepLo[i] - 1));
             if (x1 > keepHi[i]) erase(y, std::max(x0, keepHi[i] + 1), x1);
         }
+    }
+
+    // The rows where the rule itself lies: a chain that runs on past a
+    // rule's end follows the letters standing on its rows (the feet of a
+    // word the rule ends under, a hyphen or a crossbar on them), which are
+    // no rule. From the last steady block of the rule's thickness on (and
+    // back from the first one), the rule goes on only while the page is
+    // black all over its band in every row (or over the band a pixel
+    // off, where a skewed rule steps): a rule is solid, while the white
+    // between letters, or a serif that covers part of the band, shows
+    // where it ends. Nothing beyond is removed. A chain with no steady
+    // block has no end to tell and is taken whole.
+    RowSpan RuleRows(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                     const Span &rule) const {
+        if (rule.first > rule.last) return RowSpan{b[0].y, b[n - 1].y};
+        auto solid = [&](int y, int from, int to) {
+            for (int x = from; x <= to; ++x)
+                if (!erase_.Black(y, x)) return false;
+            return true;
+        };
+        auto filled = [&](int y, std::size_t i) {
+            return solid(y, lo[i], hi[i]) || solid(y, lo[i] - kRoughness, hi[i] - kRoughness) ||
+                   solid(y, lo[i] + kRoughness, hi[i] + kRoughness);
+        };
+        // A steady block may take in a cross-section or two of the letters
+        // beyond (its median rows are the rule's): the rule is known to lie
+        // where a cross-section is its band exactly.
+        auto exact = [&](std::size_t i) { return line_[i].run.x0 == lo[i] && line_[i].run.x1 == hi[i]; };
+        std::size_t last = rule.last, firstExact = rule.first;
+        while (last > rule.first && !exact(last)) --last;
+        while (firstExact < last && !exact(firstExact)) ++firstExact;
+        RowSpan rows{b[firstExact].y, b[last].y};
+        for (std::size_t i = last; rows.last < b[n - 1].y;) {
+            while (i + 1 < n && b[i + 1].y <= rows.last + 1) ++i;  // the band of the cross-section at or before the row
+            if (!filled(rows.last + 1, i)) break;
+            ++rows.last;
+        }
+        for (std::size_t i = firstExact; rows.first > b[0].y;) {
+            while (i > 0 && b[i - 1].y >= rows.first - 1) --i;
+            if (!filled(rows.first - 1, i)) break;
+            --rows.first;
+        }
+        return rows;
     }
 
     // Calls fn(i, j) for each stretch i..j of cross-sections in consecutive

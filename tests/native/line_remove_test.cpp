@@ -364,6 +364,25 @@ TEST(LineRemove, LettersAndMarksOnARoughRuleKeepWhatIsTheirs) {
     }
 }
 
+TEST(LineRemove, ChainRunningOnPastTheRulesEndLeavesTheLettersThere) {
+    // A 3-px rule (rows 30..32) ends where a word starts: three letters
+    // whose 2-row feet lie on the rule's rows (31..32), stems rising from
+    // them, 3 px of white between the letters. The gap length bridges that
+    // white, so the chain runs on along the feet; but past the rule's end
+    // its band is no longer solid on the page (the feet cover two of its
+    // three rows, white lies between them): the letters keep their feet,
+    // and the whole rule goes.
+    BitImage letters(200, 45);
+    for (int x = 121; x < 160; x += 13) {
+        FillRect(letters, x, 31, 10, 2);      // a foot
+        FillRect(letters, x + 3, 8, 3, 23);  // its stem
+    }
+    BitImage work = letters;
+    FillRect(work, 10, 30, 111, 3);
+    ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, 10, 40, kLineUseGap, 4)), kDone);
+    EXPECT_EQ(work, letters);
+}
+
 TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {
     // A letter's 1-px edge lying along a clean rule, one pixel beyond it:
     // the rule has no roughness of its own, so that row is the letter's.
