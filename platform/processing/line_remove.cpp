@@ -1016,6 +1016,7 @@ private:
     // meeting it), joined to the stroke outside; the rule's own roughness
     // lies in stretches of its own. Only a rough side has such pixels.
     void LetterEdges(const Section *b, std::size_t n, int roughLow, int roughHigh, std::vector<uint8_t> &out) const {
+        if (roughLow == 0 && roughHigh == 0) return;  // out stays empty: no side is rough
         out.assign(n, 0);
         for (int s = 0; s < 2; ++s) {
             if ((s == 0 ? roughLow : roughHigh) == 0) continue;
