@@ -197,6 +197,10 @@ constexpr int kStrokeNeighbourhood = 8;
 // The least number of line cross-sections away from strokes on which the
 // roughness is measured.
 constexpr std::size_t kLeastRoughSample = 32;
+// A mark lying on a rough rule sticks out on both sides in at least this
+// many consecutive cross-sections (the rule's wobble, a quarter of the
+// columns on each side, does so in one of about 4000 places).
+constexpr std::size_t kMarkOnRuleLength = 3;
 // The band is measured over blocks of this many line cross-sections: the
 // mean of their rows while the chain is followed (so a stroke's curve
 // sitting on the rule does not drag it along), their median rows when the
@@ -270,6 +274,15 @@ struct Section {
     int y;
     Kind kind;
     RowRun run;
+};
+
+// Entries first..last of a line's cross-sections (none when first > last).
+struct Span {
+    std::size_t first, last;
+};
+// Working rows first..last.
+struct RowSpan {
+    int first, last;
 };
 
 // The cross-sections an open chain took, packed in words. A cross-section
@@ -402,6 +415,12 @@ public:
     }
     bool Started() const { return started_; }
     BitImage &Result() { return result_; }
+    // Whether the page is black at working row y, column x (false off the
+    // page).
+    bool Black(int y, int x) const {
+        const int px = vertical_ ? x : y, py = vertical_ ? y : x;
+        return px >= 0 && py >= 0 && px < page_.width && py < page_.height && page_.Get(px, py);
+    }
     void operator()(int y, int x0, int x1) {
         if (vertical_) {
             FillSpan(result_.Row(y), x0, x1, false);
@@ -745,10 +764,13 @@ private:
     // block of kBandBlock line cross-sections around it (see SteadyBlock),
     // or of the nearest steady block before it, or after it; with no
     // steady block, the median rows of its block's line cross-sections.
-    void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi) const {
+    // `rule` receives the entries from the first steady block's first
+    // cross-section to the last one's last (first > last: no steady block).
+    void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi, Span &rule) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         lo.assign(n, 0);
         hi.assign(n, 0);
+        rule = Span{1, 0};
         std::vector<std::size_t> body;
         for (std::size_t i = 0; i < n; ++i)
             if (b[i].kind != Kind::kWall) body.push_back(i);
@@ -763,6 +785,7 @@ private:
             std::size_t upTo;  // entries before this index take this band
             int lo, hi;
             bool steady;
+            std::size_t first, last;  // its first and last cross-sections
         };
         std::vector<Block> blocks;
         int los[kBandBlock], his[kBandBlock];
@@ -773,7 +796,7 @@ private:
                 his[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x1;
             }
             Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
-                      0, 0, false};
+                      0, 0, false, body[k], body[k + static_cast<std::size_t>(count) - 1]};
             blk.steady = SteadyBlock(los, his, count, blk.lo, blk.hi) && blk.hi - blk.lo + 1 <= rule_.maxWidth;
             if (!blk.steady) {
                 int m = 0;  // median of the block's line cross-sections, if any
@@ -806,6 +829,11 @@ private:
             const int usual = thickness[thickness.size() / 2];
             for (Block &blk : blocks)
                 if (blk.steady && blk.hi - blk.lo != usual) blk.steady = false;
+        }
+        for (const Block &blk : blocks) {
+            if (!blk.steady) continue;
+            if (rule.first > rule.last) rule.first = blk.first;
+            rule.last = blk.last;
         }
         std::vector<int> steadyBefore(blocks.size(), -1), steadyAfter(blocks.size(), -1);
         for (std::size_t k = 0, last = SIZE_MAX; k < blocks.size(); ++k) {
@@ -844,7 +872,9 @@ private:
         std::vector<uint8_t> taken;
         if (status == kPartial) JudgeStretches(endRow, b, e, taken);
         std::vector<int> lo, hi;
-        Bands(b, e, lo, hi);
+        Span rule;
+        Bands(b, e, lo, hi, rule);
+        const RowSpan ruleRows = RuleRows(b, n, lo, hi, rule);
         std::vector<uint8_t> nearStroke;
         MeasureBeyond(n, lo, hi);
         NearStrokes(b, n, nearStroke);
@@ -859,12 +889,16 @@ private:
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
         std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
+        std::vector<uint8_t> letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's
         if (!rule_.entire) {
+            KeepMarksOnRoughRules(b, n, roughLow, roughHigh, side);
             KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
             StrokeRows(b, n, lo, hi, roughLow, roughHigh, keepRows);
+            LetterEdges(b, n, roughLow, roughHigh, letterEdge);
         }
         const int first = b->y;
         for (std::size_t i = 0; i < n; ++i) {
+            if (b[i].y < ruleRows.first || b[i].y > ruleRows.last) continue;
             if (!taken.empty() && !taken[static_cast<std::size_t>(b[i].y - first)]) continue;
             // A stroke crossing the rule in this very cross-section keeps
             // all of it.
@@ -873,14 +907,15 @@ private:
             const int bandLength = hi[i] - lo[i] + 1;
             const bool stepped = r.x0 >= lo[i] - kRoughness && r.x1 <= hi[i] + kRoughness && r.Length() <= bandLength;
             const bool rough = r.x0 >= lo[i] - roughLow && r.x1 <= hi[i] + roughHigh;
-            if (b[i].kind == Kind::kLine && (stepped || rough)) {
+            const uint8_t edge = letterEdge.empty() ? 0 : letterEdge[i];
+            if (b[i].kind == Kind::kLine && (stepped || rough) && edge == 0) {
                 // The rule itself, with its roughness, or a pixel off the
                 // block's band where it steps.
                 erase(b[i].y, r.x0, r.x1);
                 continue;
             }
-            int x0 = (side[i] & 1) ? lo[i] : r.x0;
-            int x1 = (side[i] & 2) ? hi[i] : r.x1;
+            int x0 = (side[i] & 1) || (edge & 1) ? lo[i] : r.x0;
+            int x1 = (side[i] & 2) || (edge & 2) ? hi[i] : r.x1;
             if (!keepRows.empty()) {
                 // A letter's stroke entering the band from one side keeps
                 // the band's rows next to that side that are its own.
@@ -896,6 +931,103 @@ private:
             }
             if (x0 < keepLo[i]) erase(y, x0, std::min(x1, keepLo[i] - 1));
             if (x1 > keepHi[i]) erase(y, std::max(x0, keepHi[i] + 1), x1);
+        }
+    }
+
+    // The rows where the rule itself lies: a chain that runs on past a
+    // rule's end follows the letters standing on its rows (the feet of a
+    // word the rule ends under, a hyphen or a crossbar on them), which are
+    // no rule. From the last steady block of the rule's thickness on (and
+    // back from the first one), the rule goes on only while the page is
+    // black all over its band in every row (or over the band a pixel
+    // off, where a skewed rule steps): a rule is solid, while the white
+    // between letters, or a serif that covers part of the band, shows
+    // where it ends. Nothing beyond is removed. A chain with no steady
+    // block has no end to tell and is taken whole.
+    RowSpan RuleRows(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
+                     const Span &rule) const {
+        if (rule.first > rule.last) return RowSpan{b[0].y, b[n - 1].y};
+        auto solid = [&](int y, int from, int to) {
+            for (int x = from; x <= to; ++x)
+                if (!erase_.Black(y, x)) return false;
+            return true;
+        };
+        auto filled = [&](int y, std::size_t i) {
+            return solid(y, lo[i], hi[i]) || solid(y, lo[i] - kRoughness, hi[i] - kRoughness) ||
+                   solid(y, lo[i] + kRoughness, hi[i] + kRoughness);
+        };
+        // A steady block may take in a cross-section or two of the letters
+        // beyond (its median rows are the rule's): the rule is known to lie
+        // where a cross-section is its band exactly.
+        auto exact = [&](std::size_t i) { return line_[i].run.x0 == lo[i] && line_[i].run.x1 == hi[i]; };
+        std::size_t last = rule.last, firstExact = rule.first;
+        while (last > rule.first && !exact(last)) --last;
+        while (firstExact < last && !exact(firstExact)) ++firstExact;
+        RowSpan rows{b[firstExact].y, b[last].y};
+        for (std::size_t i = last; rows.last < b[n - 1].y;) {
+            while (i + 1 < n && b[i + 1].y <= rows.last + 1) ++i;  // the band of the cross-section at or before the row
+            if (!filled(rows.last + 1, i)) break;
+            ++rows.last;
+        }
+        for (std::size_t i = firstExact; rows.first > b[0].y;) {
+            while (i > 0 && b[i - 1].y >= rows.first - 1) --i;
+            if (!filled(rows.first - 1, i)) break;
+            --rows.first;
+        }
+        return rows;
+    }
+
+    // Calls fn(i, j) for each stretch i..j of cross-sections in consecutive
+    // rows of which in(k) holds.
+    template <class In, class Fn>
+    static void ForEachStretch(const Section *b, std::size_t n, In in, Fn fn) {
+        for (std::size_t i = 0; i < n;) {
+            if (!in(i)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && in(j + 1)) ++j;
+            fn(i, j);
+            i = j + 1;
+        }
+    }
+
+    // On a rough rule, a mark lying on it (a period, a speck of the
+    // letters' size) sticks out by the roughness on both sides at once for
+    // several cross-sections in a row, which the rule's own wobble, rough
+    // on each side apart, hardly ever does: such a stretch is kept as a
+    // stroke crossing the rule is (side 3), so the mark stays whole.
+    void KeepMarksOnRoughRules(const Section *b, std::size_t n, int roughLow, int roughHigh,
+                               std::vector<uint8_t> &side) const {
+        if (roughLow == 0 || roughHigh == 0) return;  // a clean side already keeps what sticks out
+        auto both = [&](std::size_t i) { return beyondLow_[i] > 0 && beyondHigh_[i] > 0; };
+        ForEachStretch(b, n, both, [&](std::size_t i, std::size_t j) {
+            if (j - i + 1 >= kMarkOnRuleLength)
+                for (std::size_t k = i; k <= j; ++k) side[k] = 3;
+        });
+    }
+
+    // The sides of each cross-section whose ink within the rule's roughness
+    // belongs to a letter (bit 1: below the band, 2: above): a stretch of
+    // consecutive cross-sections with ink beyond the band on that side,
+    // somewhere reaching beyond the roughness. That is a stroke's edge
+    // coming down to the rule (a serif's last row, the curve of a bowl
+    // meeting it), joined to the stroke outside; the rule's own roughness
+    // lies in stretches of its own. Only a rough side has such pixels.
+    void LetterEdges(const Section *b, std::size_t n, int roughLow, int roughHigh, std::vector<uint8_t> &out) const {
+        if (roughLow == 0 && roughHigh == 0) return;  // out stays empty: no side is rough
+        out.assign(n, 0);
+        for (int s = 0; s < 2; ++s) {
+            if ((s == 0 ? roughLow : roughHigh) == 0) continue;
+            const uint8_t bit = static_cast<uint8_t>(1 << s);
+            const std::vector<int> &beyond = s == 0 ? beyondLow_ : beyondHigh_;
+            ForEachStretch(b, n, [&](std::size_t i) { return beyond[i] > 0; }, [&](std::size_t i, std::size_t j) {
+                bool stroke = false;
+                for (std::size_t k = i; k <= j && !stroke; ++k) stroke = Reach(k, s, roughLow, roughHigh) > 0;
+                if (stroke)
+                    for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
+            });
         }
     }
 
@@ -1055,16 +1187,7 @@ private:
                    Reach(i, 1, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
-        for (std::size_t i = 0; i < n;) {
-            if (!isWall(i)) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j + 1 < n && b[j + 1].y == b[j].y + 1 && isWall(j + 1)) ++j;
-            widths.push_back(static_cast<int>(j - i + 1));
-            i = j + 1;
-        }
+        ForEachStretch(b, n, isWall, [&](std::size_t i, std::size_t j) { widths.push_back(static_cast<int>(j - i + 1)); });
         if (widths.empty()) return;
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
@@ -1113,16 +1236,8 @@ private:
         std::vector<Stretch> stretches[2];
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
-            for (std::size_t i = 0; i < n;) {
-                if (!(side[i] & bit)) {
-                    ++i;
-                    continue;
-                }
-                std::size_t j = i;
-                while (j + 1 < n && (side[j + 1] & bit) && b[j + 1].y == b[j].y + 1) ++j;
-                stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y});
-                i = j + 1;
-            }
+            ForEachStretch(b, n, [&](std::size_t i) { return (side[i] & bit) != 0; },
+                           [&](std::size_t i, std::size_t j) { stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y}); });
         }
         std::size_t firstHigh = 0;
         for (const Stretch &low : stretches[0]) {

@@ -54,7 +54,14 @@
 //   width through the band, as deep as the ink along the rule beside it,
 //   or for the rule's whole thickness with none beside it. With
 //   kLineRemoveEntire the band goes under crossing and touching strokes
-//   too.
+//   too. Only where the rule itself lies is anything taken: from its
+//   first and last steady blocks outward while the page is black across
+//   the band (a chain that runs on past the rule's end along letters
+//   leaves them). On
+//   a rough side, ink within the roughness that runs on from ink beyond
+//   it is a letter's edge and stays; a stretch out on both sides at once
+//   for 3 cross-sections or more is a mark lying on the rule and stays
+//   whole.
 //
 // Flags (LineRemoveParams::flags, the bits of tagLINEREMOVE):
 //   kUnitThousandths (0x01)   minLineLength, wallHeight, gapLength and

@@ -32,7 +32,7 @@ TEST(LineRemoveQuality, RulesThroughRealTextGoAndTheLettersStay) {
     roughVertical.rough = true;
     roughVertical.thickness = 2;
     // Floors a little under what the rules give today (docs/effects/lines.md).
-    const Case cases[] = {{xHeight, 40.0, 4.0}, {descenders, 98.0, 4.0}, {vertical, 92.5, 3.0}, {roughVertical, 95.0, 10.0}};
+    const Case cases[] = {{xHeight, 40.0, 4.0}, {descenders, 98.0, 4.0}, {vertical, 92.5, 3.0}, {roughVertical, 94.0, 10.0}};
     TextBaseline base[2];
     for (int v = 0; v < 2; ++v) base[v] = BaselineOf(ApplyLines(sp.page, setting.Params(v == 1, 1)), glyphs);
     for (const Case &c : cases) {

@@ -50,6 +50,21 @@ BitImage AndNot(const BitImage &a, const BitImage &b) {
     return r;
 }
 
+struct Rect {
+    int x, y, w, h;
+};
+BitImage Drawn(int width, int height, const std::vector<Rect> &rects) {
+    BitImage img(width, height);
+    for (const Rect &r : rects) FillRect(img, r.x, r.y, r.w, r.h);
+    return img;
+}
+int BlackPixels(const BitImage &img) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) n += img.Get(x, y);
+    return n;
+}
+
 BitImage Transposed(const BitImage &img) {
     BitImage t(img.Height(), img.Width());
     for (int y = 0; y < img.Height(); ++y)
@@ -219,9 +234,6 @@ TEST(LineRemove, LettersStandingOnABaselineRuleKeepTheirFeet) {
     //    rule, so it is the letter's too.
     // Every pixel of the letter stays and the rule goes elsewhere, at every
     // wall height.
-    struct Rect {
-        int x, y, w, h;
-    };
     struct Case {
         const char *name;
         std::vector<Rect> letter;
@@ -233,18 +245,13 @@ TEST(LineRemove, LettersStandingOnABaselineRuleKeepTheirFeet) {
         {"a bar below the band beside its stem", {{50, 10, 3, 22}, {53, 31, 12, 3}}, 3},
     };
     for (const Case &c : cases) {
-        BitImage letter(160, 45);
-        for (const Rect &r : c.letter) FillRect(letter, r.x, r.y, r.w, r.h);
+        const BitImage letter = Drawn(160, 45, c.letter);
         for (int wall : {3, 5, 10}) {
             BitImage work = letter;
             FillRect(work, 5, 30, 150, 3);
             ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, wall, 40)), kDone);
             EXPECT_EQ(AndNot(letter, work), BitImage(160, 45)) << c.name << ", wall " << wall;
-            const BitImage left = AndNot(work, letter);
-            int ruleLeft = 0;
-            for (int y = 0; y < 45; ++y)
-                for (int x = 0; x < 160; ++x) ruleLeft += left.Get(x, y);
-            EXPECT_LE(ruleLeft, c.ruleLeft) << c.name << ", wall " << wall;
+            EXPECT_LE(BlackPixels(AndNot(work, letter)), c.ruleLeft) << c.name << ", wall " << wall;
         }
     }
 }
@@ -319,6 +326,61 @@ TEST(LineRemove, RoughRuleGoesWithItsRoughness) {
     BitImage left(140, 40);
     FillRect(left, 70, 23, 6, 2);
     EXPECT_EQ(img, left);
+}
+
+TEST(LineRemove, LettersAndMarksOnARoughRuleKeepWhatIsTheirs) {
+    // A 3-px rule (rows 20..22) rough on both edges (a pixel out every 5
+    // columns above and below, never in the same column), so a pixel
+    // beyond either edge is the rule's roughness, and with it:
+    //  * a stem standing on the rule with a 1-px serif bar lying along its
+    //    top edge, within the roughness: the bar runs on from the stem's
+    //    ink outside the band, so it is the letter's edge and stays;
+    //  * a period (5 x 5) lying across the rule, out by the roughness on
+    //    both sides for five columns in a row, which the rule's wobble
+    //    never is: a mark on the rule, kept whole.
+    // Each used to lose its pixels within the roughness (the period all of
+    // them). The rule goes elsewhere, but for the band under the stem.
+    struct Case {
+        const char *name;
+        std::vector<Rect> mark;
+        int ruleLeft;  // rule pixels that may stay
+    };
+    const Case cases[] = {
+        {"a serif bar on the roughness", {{100, 5, 3, 15}, {95, 19, 13, 1}}, 9},
+        {"a period across the rule", {{60, 18, 5, 1}, {59, 19, 7, 5}, {60, 24, 5, 1}}, 15},
+    };
+    for (const Case &c : cases) {
+        const BitImage mark = Drawn(200, 40, c.mark);
+        BitImage work(200, 40);
+        FillRect(work, 10, 20, 180, 3);
+        for (int x = 12; x < 188; x += 5) work.Set(x, 19, true);
+        for (int x = 14; x < 188; x += 5) work.Set(x, 23, true);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (mark.Get(x, y)) work.Set(x, y, true);
+        ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, 4)), kDone);
+        EXPECT_EQ(AndNot(mark, work), BitImage(200, 40)) << c.name;
+        EXPECT_LE(BlackPixels(AndNot(work, mark)), c.ruleLeft) << c.name;
+    }
+}
+
+TEST(LineRemove, ChainRunningOnPastTheRulesEndLeavesTheLettersThere) {
+    // A 3-px rule (rows 30..32) ends where a word starts: three letters
+    // whose 2-row feet lie on the rule's rows (31..32), stems rising from
+    // them, 3 px of white between the letters. The gap length bridges that
+    // white, so the chain runs on along the feet; but past the rule's end
+    // its band is no longer solid on the page (the feet cover two of its
+    // three rows, white lies between them): the letters keep their feet,
+    // and the whole rule goes.
+    BitImage letters(200, 45);
+    for (int x = 121; x < 160; x += 13) {
+        FillRect(letters, x, 31, 10, 2);      // a foot
+        FillRect(letters, x + 3, 8, 3, 23);  // its stem
+    }
+    BitImage work = letters;
+    FillRect(work, 10, 30, 111, 3);
+    ASSERT_EQ(Apply(work, Rule(kLineHorizontal, 50, 5, 10, 40, kLineUseGap, 4)), kDone);
+    EXPECT_EQ(work, letters);
 }
 
 TEST(LineRemove, CleanRuleLeavesTheEdgeOfALetterAlongIt) {

@@ -15,7 +15,8 @@
 // Usage: quality_lines_sweep [--quick] [--csv file] [picture folder]
 //   --quick  a few cases and settings
 //   --csv    every case at every setting, one line each, for comparing two
-//            builds case by case (text lost, cuts and vanished glyphs)
+//            builds case by case (text lost, cuts and vanished glyphs, also
+//            against the page itself: page_*)
 // Prints Markdown tables: one row per setting, over the cases whose rule
 // the greatest width holds; per place of the rules at the settings a user
 // would pick, beside the recipe; every case at one of them. Pictures
@@ -229,13 +230,15 @@ FILE *g_csv = nullptr;
 
 void CsvHeader() {
     if (g_csv)
-        std::fprintf(g_csv, "dpi,setting,case,added,removed,text,lost,lost_beside,crossings,cut,vanished\n");
+        std::fprintf(g_csv, "dpi,setting,case,added,removed,text,lost,lost_beside,crossings,cut,vanished,"
+                            "page_lost_beside,page_cut,page_vanished\n");
 }
 
 void CsvRow(int dpi, const std::string &setting, const std::string &name, const CaseResult &r) {
     if (!g_csv || r.added == 0) return;
-    std::fprintf(g_csv, "%d,%s,%s,%lld,%lld,%lld,%lld,%lld,%d,%d,%d\n", dpi, setting.c_str(), name.c_str(), r.added,
-                 r.addedRemoved, r.text, r.textLost, r.textLostOutside, r.crossings, r.cut, r.vanished);
+    std::fprintf(g_csv, "%d,%s,%s,%lld,%lld,%lld,%lld,%lld,%d,%d,%d,%lld,%d,%d\n", dpi, setting.c_str(), name.c_str(),
+                 r.added, r.addedRemoved, r.text, r.textLost, r.textLostOutside, r.crossings, r.cut, r.vanished,
+                 r.pageLostOutside, r.pageCut, r.pageVanished);
 }
 
 std::string SettingName(const SweepSetting &s) {

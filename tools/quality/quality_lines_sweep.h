@@ -314,6 +314,11 @@ struct CaseResult {
     long long text = 0, textLost = 0;
     long long textLostOutside = 0;  // of textLost, pixels the rules did not cover
     int crossings = 0, cut = 0, vanished = 0;
+    // The same against the page itself rather than against what the
+    // setting does to it without rules, so that two builds whose pages
+    // without rules differ compare on the same ground.
+    long long pageLostOutside = 0;
+    int pageCut = 0, pageVanished = 0;
     double RemovedPercent() const { return added ? 100.0 * static_cast<double>(addedRemoved) / static_cast<double>(added) : 100.0; }
     double LostPercent() const { return Percent(textLost); }
     double LostOutsidePercent() const { return Percent(textLostOutside); }
@@ -352,6 +357,9 @@ inline CaseResult Judge(const TextBaseline &base, const Glyphs &glyphs, const Ru
     glyphs.Cuts(kept, c.cut, c.vanished);
     c.cut = std::max(0, c.cut - base.cut);
     c.vanished = std::max(0, c.vanished - base.vanished);
+    const BitImage page = AndNot(r.ruled, r.added);
+    c.pageLostOutside = Count(AndNot(AndNot(page, after), r.mask));
+    glyphs.Cuts(And(page, after), c.pageCut, c.pageVanished);
     return c;
 }
 
