@@ -257,7 +257,39 @@ bool AreaJudge::OwnRunsFlipped(const Component &c) const {
 namespace {
 
 constexpr uint8_t kFull = 1;  // full_: the component is judged in full
-constexpr uint32_t kNoSlot = UINT32_MAX, kGathered = UINT32_MAX - 1;
+constexpr uint8_t kFullWalked = 3;  // full_ while GatherRuns walks for its runs
+// slot_ during the census: a census slot (below kInGathered), kNoSlot, or
+// judged in full with its runs gathered by the walk after it (kGathered)
+// or by this walk into gathered_[slot - kInGathered].
+constexpr uint32_t kNoSlot = UINT32_MAX, kGathered = UINT32_MAX - 1, kInGathered = 0x80000000u;
+
+// The census walk gathers the runs of the components it follows as it goes,
+// in arrays made at once for all of a component's runs, while those of the
+// components not yet known take at most as many bytes as the page; when
+// the census knows them, those judged in full keep theirs, and only the
+// components it could not gather are walked for again.
+
+uint64_t GatheredBytes(const Component &c) {
+    return sizeof(RowRun) * uint64_t{c.runCount} + sizeof(uint32_t) * (static_cast<uint64_t>(c.Height()) + 1);
+}
+
+// rows made ready for the runs of component c, all room made at once.
+void StartGathering(RunRows &rows, const Component &c) {
+    rows.width = c.Width();
+    rows.height = c.Height();
+    rows.runs.clear();
+    rows.runs.reserve(c.runCount);
+    rows.rowStart.clear();
+    rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
+    rows.rowStart.push_back(0);
+}
+
+// Run r of row y (page coordinates) of component c added to its rows.
+void AddGathered(RunRows &rows, const Component &c, int y, const RowRun &r) {
+    while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
+        rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+    rows.runs.push_back(RowRun{r.x0 - c.left, r.x1 - c.left});
+}
 
 // What judging a component in full holds at most, from its census (the
 // bound of docs/reliability.md): per run of it and per row, its own runs,
@@ -312,16 +344,39 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     if (keepCounts) walkRows_.assign(1, {0, bits_.height - 1});
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
+    // The runs gathered ahead, by census slot (empty where there was no room).
+    std::vector<RunRows> &ahead = aheadBySlot_;
+    std::vector<uint8_t> &gathering = gatheringBySlot_;
+    const uint64_t aheadBudget = static_cast<uint64_t>(bits_.height) * ((static_cast<uint64_t>(bits_.width) + 63) / 64 * 8);
+    uint64_t aheadBytes = 0;
+    gatheredCount_ = 0;
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
-        if (followed[k] != kFollowed || slot_[k] == kGathered) return;
-        if (slot_[k] == kNoSlot) {
+        const uint32_t s = slot_[k];
+        if (s != kNoSlot && s != kGathered && s >= kInGathered) {
+            // Known to be judged in full, its runs gathered from its top.
+            AddGathered(gathered_[s - kInGathered], (*components_)[k], y, r);
+            return;
+        }
+        if (followed[k] != kFollowed || s == kGathered) return;
+        if (s == kNoSlot) {
             const Component &c = (*components_)[k];
-            slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
-            if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
-            slotComp[slot_[k]] = k;
+            const uint32_t opened = census.Open(c.left, c.top, c.right, c.bottom);
+            slot_[k] = opened;
+            if (opened >= slotComp.size()) {
+                slotComp.resize(opened + 1);
+                ahead.resize(opened + 1);
+                gathering.resize(opened + 1);
+            }
+            slotComp[opened] = k;
+            gathering[opened] = aheadBytes + GatheredBytes(c) <= aheadBudget;
+            if (gathering[opened]) {
+                aheadBytes += GatheredBytes(c);
+                StartGathering(ahead[opened], c);
+            }
         }
         census.AddRun(slot_[k], y, r.x0, r.x1);
+        if (gathering[slot_[k]]) AddGathered(ahead[slot_[k]], (*components_)[k], y, r);
     };
     WalkRows(fromPercent, toPercent, run, [&](int y) {
         const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
@@ -336,6 +391,18 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
             slot_[k] = full ? kGathered : kNoSlot;
             full_[k] = full ? kFull : 0;
             if (keepCounts) counted_[k].holes = counts.holes, counted_[k].holePixels = counts.holePixels;
+            if (gathering[slot]) {
+                // Its runs so far are kept when it is judged in full, and
+                // its later ones added to them; else they are let go of.
+                gathering[slot] = 0;
+                aheadBytes -= GatheredBytes(c);
+                if (full) {
+                    if (gatheredCount_ == gathered_.size()) gathered_.emplace_back();
+                    std::swap(gathered_[gatheredCount_], ahead[slot]);
+                    slot_[k] = kInGathered + gatheredCount_++;
+                }
+                ahead[slot] = RunRows{};
+            }
             return true;
         });
         progress_->Tick(work);
@@ -375,40 +442,39 @@ void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&r
 }
 
 void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
+    // The components judged in full whose runs the census walk gathered
+    // take their slots in gathered_; the others are walked for here.
     const uint32_t n = static_cast<uint32_t>(components_->size());
-    uint32_t count = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-        if (full_[k] == kFull) slot_[k] = count++;
-        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
-    }
-    gathered_.resize(count);
-    if (count == 0) return;
+    uint32_t count = gatheredCount_;
     walkRows_.clear();
     for (uint32_t k = 0; k < n; ++k) {
+        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
         if (full_[k] != kFull) continue;
+        if (slot_[k] != kGathered) {
+            slot_[k] -= kInGathered;
+            continue;
+        }
         const Component &c = (*components_)[k];
+        full_[k] = kFullWalked;
+        slot_[k] = count++;
+        if (slot_[k] == gathered_.size()) gathered_.emplace_back();
+        StartGathering(gathered_[slot_[k]], c);
         AddWalkRows(c.top, c.bottom);
-        RunRows &rows = gathered_[slot_[k]];
-        rows.width = c.Width();
-        rows.height = c.Height();
-        rows.runs.clear();
-        rows.runs.reserve(c.runCount);
-        rows.rowStart.clear();
-        rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
-        rows.rowStart.push_back(0);
     }
-    auto run = [&](int y, const RowRun &r, uint32_t k) {
-        if (full_[k] != kFull) return;
-        const Component &c = (*components_)[k];
-        RunRows &rows = gathered_[slot_[k]];
-        while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
-            rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
-        rows.runs.push_back(RowRun{r.x0 - c.left, r.x1 - c.left});
-    };
-    WalkRows(fromPercent, toPercent, run, [](int) {});
-    for (RunRows &rows : gathered_)
+    gatheredCount_ = count;
+    if (!walkRows_.empty()) {
+        auto run = [&](int y, const RowRun &r, uint32_t k) {
+            if (full_[k] == kFullWalked) AddGathered(gathered_[slot_[k]], (*components_)[k], y, r);
+        };
+        WalkRows(fromPercent, toPercent, run, [](int) {});
+        for (uint32_t k = 0; k < n; ++k)
+            if (full_[k] == kFullWalked) full_[k] = kFull;
+    }
+    for (uint32_t g = 0; g < count; ++g) {
+        RunRows &rows = gathered_[g];
         while (static_cast<int>(rows.rowStart.size()) <= rows.height)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+    }
 }
 
 BitImage &AreaJudge::KeptFlips(int width, int height) {
@@ -538,6 +604,9 @@ void AreaJudge::ReleaseWorkingArrays() {
     keptBottom_ = -1;
     std::vector<Judged>().swap(judged_);
     std::vector<RunRows>().swap(gathered_);
+    gatheredCount_ = 0;
+    std::vector<RunRows>().swap(aheadBySlot_);
+    std::vector<uint8_t>().swap(gatheringBySlot_);
     std::vector<std::pair<int, int>>().swap(walkRows_);
     for (RunRows *rows : {&own_, &gaps_, &shape_, &scratch_, &bayRows_}) *rows = RunRows{};
     for (SpanLabels *labels : {&whiteLabels_, &pieceLabels_, &bayLabels_}) *labels = SpanLabels{};

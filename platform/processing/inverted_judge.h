@@ -265,7 +265,12 @@ private:
         int firstX = -1;
     };
     std::vector<Counted> counted_;
-    std::vector<RunRows> gathered_;  // runs of the components judged in full
+    std::vector<RunRows> gathered_;  // runs of the components judged in full (the first gatheredCount_)
+    uint32_t gatheredCount_ = 0;
+    // The census walk's runs gathered ahead, and whether it gathers them,
+    // per census slot (kept with their room from one page to the next).
+    std::vector<RunRows> aheadBySlot_;
+    std::vector<uint8_t> gatheringBySlot_;
     // Remembering, the components judged in full, noted before the page's
     // labelling is let go of.
     struct Judged {

@@ -363,7 +363,9 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
 // bytes per label, and the components that may hold two letter-sized
 // holes, kept as they close), two rows of white spans for each component
 // the census follows (at most 600 bytes per column), the runs of the
-// components judged in full (8 bytes each and 4 per row), what is
+// components judged in full (8 bytes each and 4 per row) and those the
+// census gathers ahead for components not yet known (at most the page's
+// bytes), what is
 // remembered, and the arrays of the largest, as InvertedJudgeBytes bounds
 // them from the white regions of its box, counted here by the census
 // itself.
@@ -429,8 +431,8 @@ TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
         const JudgedInFull judged = JudgedInFullOn(page, ResolveInvertedRule(InvertedTextParams{}, kFallbackDpi));
         const int64_t labels =
             240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * runs + kTagBlock + kBytesPerKept * judged.followed;
-        const int64_t judging =
-            labels + 600 * (int64_t{kWidth} + 2) + judged.runsAndRows + judged.remembered + judged.largestArrays;
+        const int64_t judging = labels + 600 * (int64_t{kWidth} + 2) + judged.runsAndRows + PageBytes(page) +
+                                judged.remembered + judged.largestArrays;
         const int64_t bound = std::max(PageBytes(page) + judged.remembered, judging);
         const int64_t peak = InvertedPeakWithMask(page, kFallbackDpi, name);
         EXPECT_LE(peak, bound) << name << ": " << Measured(peak, bound);
