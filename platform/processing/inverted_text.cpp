@@ -30,13 +30,17 @@ bool ValidParams(const InvertedTextParams &p) {
 constexpr std::size_t kKeptRunBytes = std::size_t{32} << 20;
 
 // With the changed mask asked for, the runs are kept only while they take
-// at most as much as the mask will: the mask is made after the judging,
-// when the labelling is gone, and neither then takes more than the page
-// (a page of many runs for its size, a whole page's column rules and the
-// text they enclose, is labelled as its components close instead).
+// at most as much as the mask will, or at most kFewKeptRunBytes: the mask
+// is made after the judging, when the labelling is gone, and neither then
+// takes more than the page (a page of many runs for its size, a whole
+// page's column rules and the text they enclose, is labelled as its
+// components close instead). Below a few megabytes (a 300-dpi page) the
+// judging of its largest component, not the runs, sets the peak.
+constexpr std::size_t kFewKeptRunBytes = std::size_t{4} << 20;
+
 std::size_t KeptRunBytesWithMask(const BitView &page) {
     const uint64_t maskBytes = (static_cast<uint64_t>(page.width) + 63) / 64 * 8 * static_cast<uint64_t>(page.height);
-    return static_cast<std::size_t>(std::min<uint64_t>(kKeptRunBytes, maskBytes));
+    return static_cast<std::size_t>(std::min<uint64_t>(kKeptRunBytes, std::max<uint64_t>(kFewKeptRunBytes, maskBytes)));
 }
 
 constexpr int kLabelEndPercent = 40;

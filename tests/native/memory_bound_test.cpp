@@ -354,21 +354,6 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
     }
 }
 
-// Inverted text (docs/reliability.md, "Memory bounds"), the changed mask
-// asked for: the mask is made only after the judging, once its arrays are
-// let go of, so the peak is the larger of the mask with what is remembered
-// of the areas of text (12 bytes per span flipped, at most two per run and
-// row of the components judged in full, and their runs once more) and the
-// judging itself: the page labelled as its components close (two rows, 4
-// bytes per label, and the components that may hold two letter-sized
-// holes, kept as they close), two rows of white spans for each component
-// the census follows (at most 600 bytes per column), the runs of the
-// components judged in full (8 bytes each and 4 per row) and those the
-// census gathers ahead for components not yet known (at most the page's
-// bytes), what is
-// remembered, and the arrays of the largest, as InvertedJudgeBytes bounds
-// them from the white regions of its box, counted here by the census
-// itself.
 // The peak of one call of inverted text on `page` at `dpi` with the changed
 // mask asked for, which must be done.
 int64_t InvertedPeakWithMask(BitImage &page, int dpi, const std::string &name) {
@@ -381,6 +366,23 @@ int64_t InvertedPeakWithMask(BitImage &page, int dpi, const std::string &name) {
     return peak;
 }
 
+// Inverted text (docs/reliability.md, "Memory bounds"), the changed mask
+// asked for: the mask is made only after the judging, once its arrays are
+// let go of, so the peak is the larger of the mask with what is remembered
+// of the areas of text (12 bytes per span flipped, at most two per run and
+// row of the components judged in full, and their runs once more) and the
+// judging itself: the page labelled as its components close (two rows, 4
+// bytes per label, and the components that may hold two letter-sized
+// holes, kept as they close), two rows of white spans for each component
+// the census follows (at most 600 bytes per column), the runs of the
+// components judged in full (8 bytes each and 4 per row) and those the
+// census gathers ahead for components not yet known (at most the page's
+// bytes), what is remembered, and the arrays of the largest, as
+// InvertedJudgeBytes bounds them from the white regions of its box,
+// counted here by the census itself. The labelling keeps the page's runs
+// instead while they take at most the page's bytes or 4 MB (a page of few
+// runs): 12 bytes each, 36 per provisional label and 5 per component, let
+// go of before the first component is judged.
 struct JudgedInFull {
     int64_t followed = 0;       // components that may hold two letter-sized holes
     int64_t runsAndRows = 0;    // of all the components judged in full
@@ -420,6 +422,7 @@ JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
 }
 
 TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
+    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21, kFewKeptRunBytes = int64_t{4} << 20;
     constexpr int64_t kTagBlock = int64_t{256} << 10;
     // A component kept as it closes: its record (in blocks, and a little
     // for the blocks' index), its number in the sort and the sort's merge
@@ -430,7 +433,9 @@ TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
         const int64_t runs = RunsOf(page);
         const JudgedInFull judged = JudgedInFullOn(page, ResolveInvertedRule(InvertedTextParams{}, kFallbackDpi));
         const int64_t labels =
-            240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * runs + kTagBlock + kBytesPerKept * judged.followed;
+            12 * runs <= std::max(kFewKeptRunBytes, PageBytes(page))
+                ? 12 * runs + (runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2) + 5 * runs
+                : 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * runs + kTagBlock + kBytesPerKept * judged.followed;
         const int64_t judging = labels + 600 * (int64_t{kWidth} + 2) + judged.runsAndRows + PageBytes(page) +
                                 judged.remembered + judged.largestArrays;
         const int64_t bound = std::max(PageBytes(page) + judged.remembered, judging);
