@@ -347,7 +347,7 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     // The runs gathered ahead, by census slot (empty where there was no room).
     std::vector<RunRows> &ahead = aheadBySlot_;
     std::vector<uint8_t> &gathering = gatheringBySlot_;
-    const uint64_t aheadBudget = static_cast<uint64_t>(bits_.height) * ((static_cast<uint64_t>(bits_.width) + 63) / 64 * 8);
+    const uint64_t aheadBudget = PageImageBytes(bits_);
     uint64_t aheadBytes = 0;
     gatheredCount_ = 0;
     auto run = [&](int y, const RowRun &r, uint32_t k) {

@@ -303,6 +303,11 @@ private:
     LetterLines lines_;
 };
 
+// The bytes of a BitImage of the page's size: the flips, the changed mask.
+inline uint64_t PageImageBytes(const BitView &page) {
+    return (static_cast<uint64_t>(page.width) + 63) / 64 * 8 * static_cast<uint64_t>(page.height);
+}
+
 // A component is judged in full when that needs at most this much memory
 // (InvertedJudgeBytes, from the census of its white: about 2.5 million
 // runs of text on black); a larger one is left as it is.

@@ -39,8 +39,8 @@ constexpr std::size_t kKeptRunBytes = std::size_t{32} << 20;
 constexpr std::size_t kFewKeptRunBytes = std::size_t{4} << 20;
 
 std::size_t KeptRunBytesWithMask(const BitView &page) {
-    const uint64_t maskBytes = (static_cast<uint64_t>(page.width) + 63) / 64 * 8 * static_cast<uint64_t>(page.height);
-    return static_cast<std::size_t>(std::min<uint64_t>(kKeptRunBytes, std::max<uint64_t>(kFewKeptRunBytes, maskBytes)));
+    const uint64_t most = std::max<uint64_t>(kFewKeptRunBytes, PageImageBytes(page));
+    return static_cast<std::size_t>(std::min<uint64_t>(kKeptRunBytes, most));
 }
 
 constexpr int kLabelEndPercent = 40;
