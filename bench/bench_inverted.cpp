@@ -46,19 +46,29 @@ ks::InvertedTextParams Settings() {
     return p;
 }
 
-void BM_InvertedText(benchmark::State &state) {
+// The whole work on a fresh copy each iteration; with the changed mask
+// asked for, the first preview of a page (its areas of text are then
+// remembered for the refreshes below).
+void WholeWork(benchmark::State &state, bool withMask) {
     const int which = static_cast<int>(state.range(0)), scale = static_cast<int>(state.range(1));
     const BitImage &page = Page(which, scale);
     const ks::InvertedTextParams params = Settings();
     for (auto _ : state) {
         state.PauseTiming();
         BitImage work = page;
+        ks::Mask changed;
+        ks::EffectContext ctx;
+        if (withMask) ctx.changed = &changed;
         ks::ForgetInvertedPage();  // the whole work, not a refresh
         state.ResumeTiming();
         // The page's resolution doubles with its pixels.
-        benchmark::DoNotOptimize(ks::InvertedText(ks::PageRecordOf(work, 300 * scale), params, ks::EffectContext{}));
+        benchmark::DoNotOptimize(ks::InvertedText(ks::PageRecordOf(work, 300 * scale), params, ctx));
     }
 }
+void BM_InvertedText(benchmark::State &state) { WholeWork(state, false); }
+void BM_InvertedTextWithMask(benchmark::State &state) { WholeWork(state, true); }
+BENCHMARK(BM_InvertedTextWithMask)->ArgNames({"page", "scale"})->Args({0, 1})->Args({1, 1})->Args({0, 2})
+    ->Args({1, 2})->Unit(benchmark::kMillisecond);
 
 // A preview refresh: the same page again with the share's lower bound
 // moved (40 and 41 % in turn), the changed mask asked for.

@@ -138,8 +138,7 @@ private:
 }  // namespace
 
 bool AreaJudge::Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
-                      std::size_t keptRunBytes, RunLabels &few, const Progress &labelling, int fromPercent,
-                      int toPercent) {
+                      std::size_t keptRunBytes, const Progress &labelling, int fromPercent, int toPercent) {
     bits_ = bits;
     rule_ = rule;
     progress_ = &progress;
@@ -151,12 +150,16 @@ bool AreaJudge::Start(const BitView &bits, const InvertedRule &rule, bool figure
     if (runs * kBytesPerKeptRun <= keptRunBytes) {
         // Few runs: labelled with them kept, which the walks read (quicker
         // than reading the page again, and the labels are at most the runs).
+        few_.reset();  // its buffers back to the spare set before a new one takes them
+        few_.reset(new RunLabels);
+        RunLabels &few = *few_;
         fewRuns_ = &few;
         if (!few.LabelCounted(bits, Connectivity::kEight, runs, labelling, fromPercent, toPercent)) return false;
         components_ = &few.Components();
         return true;
     }
     fewRuns_ = nullptr;
+    few_.reset();
     components_ = &large_;
     closedLarge_.clear();
     LargeComponents sink(rule, figures, closedLarge_);
@@ -254,7 +257,39 @@ bool AreaJudge::OwnRunsFlipped(const Component &c) const {
 namespace {
 
 constexpr uint8_t kFull = 1;  // full_: the component is judged in full
-constexpr uint32_t kNoSlot = UINT32_MAX, kGathered = UINT32_MAX - 1;
+constexpr uint8_t kFullWalked = 3;  // full_ while GatherRuns walks for its runs
+// slot_ during the census: a census slot (below kInGathered), kNoSlot, or
+// judged in full with its runs gathered by the walk after it (kGathered)
+// or by this walk into gathered_[slot - kInGathered].
+constexpr uint32_t kNoSlot = UINT32_MAX, kGathered = UINT32_MAX - 1, kInGathered = 0x80000000u;
+
+// The census walk gathers the runs of the components it follows as it goes,
+// in arrays made at once for all of a component's runs, while those of the
+// components not yet known take at most as many bytes as the page; when
+// the census knows them, those judged in full keep theirs, and only the
+// components it could not gather are walked for again.
+
+uint64_t GatheredBytes(const Component &c) {
+    return sizeof(RowRun) * uint64_t{c.runCount} + sizeof(uint32_t) * (static_cast<uint64_t>(c.Height()) + 1);
+}
+
+// rows made ready for the runs of component c, all room made at once.
+void StartGathering(RunRows &rows, const Component &c) {
+    rows.width = c.Width();
+    rows.height = c.Height();
+    rows.runs.clear();
+    rows.runs.reserve(c.runCount);
+    rows.rowStart.clear();
+    rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
+    rows.rowStart.push_back(0);
+}
+
+// Run r of row y (page coordinates) of component c added to its rows.
+void AddGathered(RunRows &rows, const Component &c, int y, const RowRun &r) {
+    while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
+        rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+    rows.runs.push_back(RowRun{r.x0 - c.left, r.x1 - c.left});
+}
 
 // What judging a component in full holds at most, from its census (the
 // bound of docs/reliability.md): per run of it and per row, its own runs,
@@ -309,16 +344,39 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
     if (keepCounts) walkRows_.assign(1, {0, bits_.height - 1});
     HoleCensus census([this](int w, int h) { return LetterSized(w, h); });
     std::vector<uint32_t> slotComp;  // the component followed in each census slot
+    // The runs gathered ahead, by census slot (empty where there was no room).
+    std::vector<RunRows> &ahead = aheadBySlot_;
+    std::vector<uint8_t> &gathering = gatheringBySlot_;
+    const uint64_t aheadBudget = PageImageBytes(bits_);
+    uint64_t aheadBytes = 0;
+    gatheredCount_ = 0;
     auto run = [&](int y, const RowRun &r, uint32_t k) {
         if (keepCounts && counted_[k].firstX < 0) counted_[k].firstX = r.x0;
-        if (followed[k] != kFollowed || slot_[k] == kGathered) return;
-        if (slot_[k] == kNoSlot) {
+        const uint32_t s = slot_[k];
+        if (s != kNoSlot && s != kGathered && s >= kInGathered) {
+            // Known to be judged in full, its runs gathered from its top.
+            AddGathered(gathered_[s - kInGathered], (*components_)[k], y, r);
+            return;
+        }
+        if (followed[k] != kFollowed || s == kGathered) return;
+        if (s == kNoSlot) {
             const Component &c = (*components_)[k];
-            slot_[k] = census.Open(c.left, c.top, c.right, c.bottom);
-            if (slot_[k] >= slotComp.size()) slotComp.resize(slot_[k] + 1);
-            slotComp[slot_[k]] = k;
+            const uint32_t opened = census.Open(c.left, c.top, c.right, c.bottom);
+            slot_[k] = opened;
+            if (opened >= slotComp.size()) {
+                slotComp.resize(opened + 1);
+                ahead.resize(opened + 1);
+                gathering.resize(opened + 1);
+            }
+            slotComp[opened] = k;
+            gathering[opened] = aheadBytes + GatheredBytes(c) <= aheadBudget;
+            if (gathering[opened]) {
+                aheadBytes += GatheredBytes(c);
+                StartGathering(ahead[opened], c);
+            }
         }
         census.AddRun(slot_[k], y, r.x0, r.x1);
+        if (gathering[slot_[k]]) AddGathered(ahead[slot_[k]], (*components_)[k], y, r);
     };
     WalkRows(fromPercent, toPercent, run, [&](int y) {
         const uint64_t work = census.EndRow(y, [&](uint32_t slot, const HoleCensus::Counts &counts, bool last) {
@@ -333,6 +391,18 @@ void AreaJudge::CountHoles(bool keepCounts, int fromPercent, int toPercent) {
             slot_[k] = full ? kGathered : kNoSlot;
             full_[k] = full ? kFull : 0;
             if (keepCounts) counted_[k].holes = counts.holes, counted_[k].holePixels = counts.holePixels;
+            if (gathering[slot]) {
+                // Its runs so far are kept when it is judged in full, and
+                // its later ones added to them; else they are let go of.
+                gathering[slot] = 0;
+                aheadBytes -= GatheredBytes(c);
+                if (full) {
+                    if (gatheredCount_ == gathered_.size()) gathered_.emplace_back();
+                    std::swap(gathered_[gatheredCount_], ahead[slot]);
+                    slot_[k] = kInGathered + gatheredCount_++;
+                }
+                ahead[slot] = RunRows{};
+            }
             return true;
         });
         progress_->Tick(work);
@@ -372,40 +442,39 @@ void AreaJudge::WalkRows(int fromPercent, int toPercent, OnRun &&run, RowEnd &&r
 }
 
 void AreaJudge::GatherRuns(int fromPercent, int toPercent) {
+    // The components judged in full whose runs the census walk gathered
+    // take their slots in gathered_; the others are walked for here.
     const uint32_t n = static_cast<uint32_t>(components_->size());
-    uint32_t count = 0;
-    for (uint32_t k = 0; k < n; ++k) {
-        if (full_[k] == kFull) slot_[k] = count++;
-        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
-    }
-    gathered_.resize(count);
-    if (count == 0) return;
+    uint32_t count = gatheredCount_;
     walkRows_.clear();
     for (uint32_t k = 0; k < n; ++k) {
+        if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
         if (full_[k] != kFull) continue;
+        if (slot_[k] != kGathered) {
+            slot_[k] -= kInGathered;
+            continue;
+        }
         const Component &c = (*components_)[k];
+        full_[k] = kFullWalked;
+        slot_[k] = count++;
+        if (slot_[k] == gathered_.size()) gathered_.emplace_back();
+        StartGathering(gathered_[slot_[k]], c);
         AddWalkRows(c.top, c.bottom);
-        RunRows &rows = gathered_[slot_[k]];
-        rows.width = c.Width();
-        rows.height = c.Height();
-        rows.runs.clear();
-        rows.runs.reserve(c.runCount);
-        rows.rowStart.clear();
-        rows.rowStart.reserve(static_cast<std::size_t>(c.Height()) + 1);
-        rows.rowStart.push_back(0);
     }
-    auto run = [&](int y, const RowRun &r, uint32_t k) {
-        if (full_[k] != kFull) return;
-        const Component &c = (*components_)[k];
-        RunRows &rows = gathered_[slot_[k]];
-        while (static_cast<int>(rows.rowStart.size()) <= y - c.top)
-            rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
-        rows.runs.push_back(RowRun{r.x0 - c.left, r.x1 - c.left});
-    };
-    WalkRows(fromPercent, toPercent, run, [](int) {});
-    for (RunRows &rows : gathered_)
+    gatheredCount_ = count;
+    if (!walkRows_.empty()) {
+        auto run = [&](int y, const RowRun &r, uint32_t k) {
+            if (full_[k] == kFullWalked) AddGathered(gathered_[slot_[k]], (*components_)[k], y, r);
+        };
+        WalkRows(fromPercent, toPercent, run, [](int) {});
+        for (uint32_t k = 0; k < n; ++k)
+            if (full_[k] == kFullWalked) full_[k] = kFull;
+    }
+    for (uint32_t g = 0; g < count; ++g) {
+        RunRows &rows = gathered_[g];
         while (static_cast<int>(rows.rowStart.size()) <= rows.height)
             rows.rowStart.push_back(static_cast<uint32_t>(rows.runs.size()));
+    }
 }
 
 BitImage &AreaJudge::KeptFlips(int width, int height) {
@@ -422,16 +491,15 @@ BitImage &AreaJudge::KeptFlips(int width, int height) {
     return keptFlips_;
 }
 
-void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent,
-                         bool remember) {
-    flips_ = &flips;
+void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage *flips, int fromPercent, int toPercent) {
+    flips_ = flips;
     flippedTop_ = INT32_MAX;
     flippedBottom_ = -1;
     // Remembering, every component judged in full is judged, inside an
     // area or not, and the areas that hold text are remembered with their
     // shares; the shares then pick the flips (Replay), and a later call on
     // the same page with other shares needs nothing more.
-    remembering_ = remember && areas == nullptr;
+    remembering_ = flips == nullptr && areas == nullptr;
     remembered_.valid = false;
     remembered_.components.clear();
     remembered_.areas.clear();
@@ -442,7 +510,39 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
     CountHoles(areas != nullptr, fromPercent, countEnd);
     GatherRuns(countEnd, gatherEnd);
     const uint32_t n = static_cast<uint32_t>(components_->size());
-    for (uint32_t k = 0; k < n; ++k) {
+    // Component k, judged in full, with its runs in gathered_[slot].
+    auto judge = [&](uint32_t slot, const Component &c) {
+        // The runs are lent to the judging and given back, so that their
+        // arrays serve the next call too; remembering, they are let go of.
+        std::swap(own_, gathered_[slot]);
+        const std::size_t areasBefore = remembered_.areas.size();
+        if (remembering_ || !OwnRunsFlipped(c)) Judge(c, areas);
+        if (remembered_.areas.size() > areasBefore) Remember(c, areasBefore);
+        std::swap(own_, gathered_[slot]);
+        if (remembering_) gathered_[slot] = RunRows{};
+    };
+    if (remembering_) {
+        // Only the components judged in full are needed from here on: they
+        // are noted, and the page's labelling and marks let go of before
+        // the first is judged.
+        judged_.clear();
+        for (uint32_t k = 0; k < n; ++k) {
+            const Component &c = (*components_)[k];
+            if (full_[k] == kFull && c.Width() >= rule_.minWidth && c.Height() >= rule_.minHeight)
+                judged_.push_back(Judged{k, slot_[k], c});
+            if ((k & 0xFFFF) == 0) progress_->Tick(0x10000);
+        }
+        ReleaseLabelling();
+        uint32_t ticked = 0;
+        for (const Judged &j : judged_) {
+            progress_->SetPercent(StagePercent(gatherEnd, toPercent, j.k, n));
+            progress_->Tick(j.k + 1 - ticked);
+            ticked = j.k + 1;
+            judge(j.slot, j.c);
+        }
+        progress_->Tick(n - ticked);
+    }
+    for (uint32_t k = 0; k < n && !remembering_; ++k) {
         progress_->SetPercent(StagePercent(gatherEnd, toPercent, k, n));
         progress_->Tick();
         const Component &c = (*components_)[k];
@@ -466,21 +566,73 @@ void AreaJudge::JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int 
             areas->push_back(a);
             continue;
         }
-        // The runs are lent to the judging and given back, so that their
-        // arrays serve the next call (a preview refresh) too.
-        std::swap(own_, gathered_[slot_[k]]);
-        const std::size_t areasBefore = remembered_.areas.size();
-        if (remembering_ || !OwnRunsFlipped(c)) Judge(k, areas);
-        if (remembered_.areas.size() > areasBefore) Remember(c, areasBefore);
-        std::swap(own_, gathered_[slot_[k]]);
+        judge(slot_[k], c);
     }
+    // The labelling's buffers go back to the spare set for the next call.
+    few_.reset();
     if (remembering_) {
         remembering_ = false;
-        Replay(rule_.minPercent, rule_.maxPercent, flips, *progress_);
         remembered_.width = bits_.width;
         remembered_.height = bits_.height;
         remembered_.rule = rule_;
     }
+}
+
+void AreaJudge::ReleaseLabelling() {
+    // The spare set of the labelling's buffers is freed too: the caller
+    // that remembers lets go of the working arrays before making its mask.
+    const bool held = few_ != nullptr;
+    few_.reset();
+    if (held) ReleaseLabelBuffers();
+    fewRuns_ = nullptr;
+    labels_ = ClosingLabels{};
+    std::vector<Component>().swap(large_);
+    std::deque<ClosedComponent>().swap(closedLarge_);
+    std::vector<uint32_t>().swap(byOrder_);
+    components_ = &large_;
+    std::vector<uint8_t>().swap(full_);
+    std::vector<uint32_t>().swap(slot_);
+    std::vector<Counted>().swap(counted_);
+}
+
+void AreaJudge::ReleaseWorkingArrays() {
+    // Everything but what is remembered: the labelling, the marks and runs
+    // of the page's components, and one component's arrays.
+    ReleaseLabelling();
+    keptFlips_ = BitImage{};
+    keptTop_ = INT32_MAX;
+    keptBottom_ = -1;
+    std::vector<Judged>().swap(judged_);
+    std::vector<RunRows>().swap(gathered_);
+    gatheredCount_ = 0;
+    std::vector<RunRows>().swap(aheadBySlot_);
+    std::vector<uint8_t>().swap(gatheringBySlot_);
+    std::vector<std::pair<int, int>>().swap(walkRows_);
+    for (RunRows *rows : {&own_, &gaps_, &shape_, &scratch_, &bayRows_}) *rows = RunRows{};
+    for (SpanLabels *labels : {&whiteLabels_, &pieceLabels_, &bayLabels_}) *labels = SpanLabels{};
+    std::vector<uint8_t>().swap(isHole_);
+    std::vector<int64_t>().swap(holeBlack_);
+    std::vector<int64_t>().swap(bayBlack_);
+    std::vector<Box>().swap(pieces_);
+    std::vector<InvertedArea>().swap(pieceAreas_);
+    std::vector<uint32_t>().swap(allHoles_);
+    lastHoles_ = lastHolesEnd_ = nullptr;
+    std::vector<int64_t>().swap(columnCounts_);
+    std::vector<uint8_t>().swap(judgeable_);
+    std::vector<uint8_t>().swap(decided_);
+    std::vector<uint8_t>().swap(overlapped_);
+    std::vector<uint32_t>().swap(byLeft_);
+    std::vector<RowRun>().swap(clipScratch_);
+    std::vector<RowRun>().swap(rowSpans_);
+    std::vector<RowRun>().swap(openRow_);
+    std::vector<uint32_t>().swap(holeOwner_);
+    std::vector<uint32_t>().swap(pieceHoleStart_);
+    std::vector<uint32_t>().swap(pieceHoles_);
+    std::vector<LetterBox>().swap(letters_);
+    std::vector<uint32_t>().swap(letterLabel_);
+    std::vector<uint8_t>().swap(lined_);
+    std::vector<uint8_t>().swap(bayTaken_);
+    lines_ = LetterLines{};
 }
 
 void AreaJudge::CollectGaps() {
@@ -730,12 +882,12 @@ void AreaJudge::AssignHoles() {
     progress_->Tick(whites);
 }
 
-void AreaJudge::Judge(uint32_t i, std::vector<InvertedArea> *areas) {
-    const Component &c = (*components_)[i];
+void AreaJudge::Judge(const Component &c, std::vector<InvertedArea> *areas) {
     progress_->Tick(own_.runs.size());
     CollectGaps();
     progress_->Tick(gaps_.runs.size());
     whiteLabels_.Label(gaps_, Connectivity::kFour, *progress_);
+    if (remembering_) whiteLabels_.ReleaseForest();
     const uint32_t whites = whiteLabels_.Count();
     FillTicking(isHole_, whites, uint8_t{0}, *progress_);
     FillTicking(holeBlack_, whites, int64_t{0}, *progress_);
@@ -854,7 +1006,11 @@ void AreaJudge::TakeBays(const Component &c, const Box &b, const SpanLabels &lab
                          bool ofComponent) {
     // Spans of `rows` are in box coordinates (the component's box: b is all of it).
     const uint32_t count = labels.Count();
-    FillTicking(bayBlack_, count, int64_t{0}, *progress_);
+    // The component's own bays are white regions that are not holes: their
+    // black is counted beside the holes' (zero until here), in the same
+    // array, as a piece's bays are counted in their own.
+    std::vector<int64_t> &black = ofComponent ? holeBlack_ : bayBlack_;
+    if (!ofComponent) FillTicking(bayBlack_, count, int64_t{0}, *progress_);
     FillTicking(bayTaken_, count, uint8_t{0}, *progress_);
     const std::size_t before = letters_.size();
     for (uint32_t k = 0; k < count; ++k) {
@@ -873,7 +1029,7 @@ void AreaJudge::TakeBays(const Component &c, const Box &b, const SpanLabels &lab
         for (uint32_t g = rows.RowBegin(y), e = rows.RowEnd(y); g < e; ++g) {
             const uint32_t k = labels.LabelOf(g);
             progress_->Tick();
-            if (bayTaken_[k]) bayBlack_[k] += BlackInSpan(y0 + y, rows.runs[g].x0 + x, rows.runs[g].x1 + x);
+            if (bayTaken_[k]) black[k] += BlackInSpan(y0 + y, rows.runs[g].x0 + x, rows.runs[g].x1 + x);
         }
 }
 
@@ -931,6 +1087,18 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         TakeBays(c, b, whiteLabels_, gaps_, true);
     } else {
         StartRows(bayRows_, b.Width(), b.Height());
+        // Room for the box's white that is no hole, counted first (the
+        // array is not grown by doubling; only a span that another piece's
+        // body cuts in two may need more).
+        std::size_t room = 0;
+        for (int y = b.top; y <= b.bottom; ++y) {
+            const auto span = SpansIn(gaps_, y, b.left, b.right);
+            for (const RowRun *g = span.first; g != span.second; ++g)
+                room += !isHole_[whiteLabels_.LabelOf(static_cast<uint32_t>(g - gaps_.runs.data()))];
+            progress_->Tick(static_cast<uint64_t>(span.second - span.first) + 1);
+        }
+        bayRows_.runs.reserve(room);
+        bayRows_.rowStart.reserve(static_cast<std::size_t>(b.Height()) + 1);
         for (int y = b.top; y <= b.bottom; ++y) {
             const auto span = SpansIn(gaps_, y, b.left, b.right);
             openRow_.clear();
@@ -958,7 +1126,7 @@ void AreaJudge::JudgeBox(const Component &c, const Box &b, uint32_t piece, const
         if (!lined_[p]) continue;
         const LetterBox &h = letters_[p];
         const int64_t pixels = bay && !baysAreWhite_ ? bayLabels_.Get(k).pixels : whiteLabels_.Get(k).pixels;
-        const int64_t ink = bay ? bayBlack_[k] : holeBlack_[k];
+        const int64_t ink = bay && !baysAreWhite_ ? bayBlack_[k] : holeBlack_[k];
         if (bay) {
             ++a.holes;
             ++a.significantHoles;

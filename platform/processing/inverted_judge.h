@@ -68,18 +68,23 @@ public:
     // judging ends. The working arrays of an earlier page are kept and
     // reused. May throw std::bad_alloc and InvertedStopRequested.
     bool Start(const BitView &bits, const InvertedRule &rule, bool figures, InvertedProgress &progress,
-               std::size_t keptRunBytes, RunLabels &few, const Progress &labelling = Progress{}, int fromPercent = 0,
+               std::size_t keptRunBytes, const Progress &labelling = Progress{}, int fromPercent = 0,
                int toPercent = 0);
 
     // Judges every component at least as large as the rule's least size, in
     // component order, skipping those inside an area already inverted (they
-    // flip with it). Sets in `flips` (the page's size, white when given)
-    // the pixels of the areas inverted; appends what it found to `areas`
-    // when given. Reports percentages fromPercent..toPercent. With
-    // `remember` (and no figures), the areas of text are remembered for
-    // Replay. May throw std::bad_alloc and InvertedStopRequested.
-    void JudgeAll(std::vector<InvertedArea> *areas, BitImage &flips, int fromPercent, int toPercent,
-                  bool remember = false);
+    // flip with it). Sets in `flips` (the page's size, white) the pixels of
+    // the areas inverted; appends what it found to `areas` when given.
+    // Without flips (and without areas), the areas of text are remembered
+    // instead, every component judged in full judged, and Replay then gives
+    // the flips: the caller may let go of the judge's working arrays first
+    // (ReleaseWorkingArrays), so that they and the flips are never held at
+    // once. Reports percentages fromPercent..toPercent. May throw
+    // std::bad_alloc and InvertedStopRequested.
+    void JudgeAll(std::vector<InvertedArea> *areas, BitImage *flips, int fromPercent, int toPercent);
+    // Frees the arrays of the judging (the labelling's, the components',
+    // one component's and the kept flips), keeping what is remembered.
+    void ReleaseWorkingArrays();
     // The rows of the last JudgeAll's flips that may hold a pixel set
     // (none when top > bottom).
     int FlippedTop() const { return flippedTop_; }
@@ -104,6 +109,7 @@ public:
     // that wants no changed mask: cleared where the last judging set pixels
     // in it, not made afresh for every call. May throw std::bad_alloc.
     BitImage &KeptFlips(int width, int height);
+    BitImage &KeptFlips() { return keptFlips_; }  // as the last call above left it
 
 private:
     struct Box {
@@ -131,8 +137,10 @@ private:
     // Whether a pixel of own_ (component i's runs) is set in flips_: it lies
     // in a hole or bay of an area inverted before.
     bool OwnRunsFlipped(const Component &c) const;
-    // Judges component i, whose runs are in own_.
-    void Judge(uint32_t i, std::vector<InvertedArea> *areas);
+    // Judges component c, whose runs are in own_.
+    void Judge(const Component &c, std::vector<InvertedArea> *areas);
+    // Frees the page's labelling and the marks of its components.
+    void ReleaseLabelling();
     void CollectGaps();
     bool LetterSized(int w, int h) const;
     // Black pixels of the page in row y, columns x0..x1 (page coordinates).
@@ -204,6 +212,7 @@ private:
     // The page's labelling: `few` with its runs (fewRuns_), or the closing
     // one with a tag for each run of the large components (their numbers
     // in large_), kNoTag for the others. components_ are either's.
+    std::unique_ptr<RunLabels> few_;  // the labelling with runs, while the judging needs it
     const RunLabels *fewRuns_ = nullptr;
     ClosingLabels labels_;
     std::vector<Component> large_;  // in the order of components.h
@@ -256,7 +265,19 @@ private:
         int firstX = -1;
     };
     std::vector<Counted> counted_;
-    std::vector<RunRows> gathered_;  // runs of the components judged in full
+    std::vector<RunRows> gathered_;  // runs of the components judged in full (the first gatheredCount_)
+    uint32_t gatheredCount_ = 0;
+    // The census walk's runs gathered ahead, and whether it gathers them,
+    // per census slot (kept with their room from one page to the next).
+    std::vector<RunRows> aheadBySlot_;
+    std::vector<uint8_t> gatheringBySlot_;
+    // Remembering, the components judged in full, noted before the page's
+    // labelling is let go of.
+    struct Judged {
+        uint32_t k, slot;
+        Component c;
+    };
+    std::vector<Judged> judged_;
     std::vector<std::pair<int, int>> walkRows_;  // spans of rows a walk goes through
 
     // Working arrays of one component, kept from one to the next.
@@ -281,6 +302,11 @@ private:
     std::vector<uint8_t> lined_, bayTaken_;
     LetterLines lines_;
 };
+
+// The bytes of a BitImage of the page's size: the flips, the changed mask.
+inline uint64_t PageImageBytes(const BitView &page) {
+    return (static_cast<uint64_t>(page.width) + 63) / 64 * 8 * static_cast<uint64_t>(page.height);
+}
 
 // A component is judged in full when that needs at most this much memory
 // (InvertedJudgeBytes, from the census of its white: about 2.5 million

@@ -29,6 +29,20 @@ bool ValidParams(const InvertedTextParams &p) {
 // that memory does not grow with the page's content.
 constexpr std::size_t kKeptRunBytes = std::size_t{32} << 20;
 
+// With the changed mask asked for, the runs are kept only while they take
+// at most as much as the mask will, or at most kFewKeptRunBytes: the mask
+// is made after the judging, when the labelling is gone, and neither then
+// takes more than the page (a page of many runs for its size, a whole
+// page's column rules and the text they enclose, is labelled as its
+// components close instead). Below a few megabytes (a 300-dpi page) the
+// judging of its largest component, not the runs, sets the peak.
+constexpr std::size_t kFewKeptRunBytes = std::size_t{4} << 20;
+
+std::size_t KeptRunBytesWithMask(const BitView &page) {
+    const uint64_t most = std::max<uint64_t>(kFewKeptRunBytes, PageImageBytes(page));
+    return static_cast<std::size_t>(std::min<uint64_t>(kKeptRunBytes, most));
+}
+
 constexpr int kLabelEndPercent = 40;
 constexpr int kJudgeEndPercent = 99;
 
@@ -54,11 +68,10 @@ InvertedRule ResolveInvertedRule(const InvertedTextParams &params, int dpi) {
 std::vector<InvertedArea> FindInvertedAreas(const BitView &page, const InvertedRule &rule) {
     InvertedProgress never;
     AreaJudge judge;
-    RunLabels few;
-    judge.Start(page, rule, true, never, kKeptRunBytes, few);
+    judge.Start(page, rule, true, never, kKeptRunBytes);
     std::vector<InvertedArea> areas;
     BitImage flips(page.width, page.height);  // only to mark what inverted areas hold
-    judge.JudgeAll(&areas, flips, 0, 0);
+    judge.JudgeAll(&areas, &flips, 0, 0);
     return areas;
 }
 
@@ -79,27 +92,33 @@ int InvertedText(const PageRecord &page, const InvertedTextParams &params, const
         // The pixels of the inverted areas; a pixel two areas claim (thin
         // ink in the overlap of two pieces' boxes) flips once. Inside the
         // region, it is the changed mask when the caller asks for one.
-        BitImage fresh;
-        if (ctx.changed) fresh.Reset(page.width, page.height);
-        BitImage &flips = ctx.changed ? fresh : judge.KeptFlips(page.width, page.height);
         // A caller that asks for the changed pixels (the preview, which
         // calls again on the same page as a marker of the share moves) has
         // the areas of text remembered: the same page with other shares is
-        // then answered from them.
+        // then answered from them. The mask is made only once the judging
+        // is done and its arrays are let go of, so that the two are never
+        // held at once.
         const bool remember = ctx.changed != nullptr;
+        BitImage fresh;
         if (remember && judge.Remembers(view, rule)) {
             progress.SetPercent(kJudgeEndPercent);
-            judge.Replay(rule.minPercent, rule.maxPercent, flips, progress);
         } else {
-            {
-                RunLabels few;
-                if (!judge.Start(view, rule, false, progress, kKeptRunBytes, few, ctx.progress, 0, kLabelEndPercent))
-                    return kStopped;
-                progress.SetPercent(kLabelEndPercent);
-                judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent, remember);
+            BitImage *flips = remember ? nullptr : &judge.KeptFlips(page.width, page.height);
+            const std::size_t keptRunBytes = remember ? KeptRunBytesWithMask(view) : kKeptRunBytes;
+            if (!judge.Start(view, rule, false, progress, keptRunBytes, ctx.progress, 0, kLabelEndPercent))
+                return kStopped;
+            progress.SetPercent(kLabelEndPercent);
+            judge.JudgeAll(nullptr, flips, kLabelEndPercent, kJudgeEndPercent);
+            if (remember) {
+                judge.RememberPage();
+                judge.ReleaseWorkingArrays();
             }
-            if (remember) judge.RememberPage();
         }
+        if (remember) {
+            fresh.Reset(page.width, page.height);
+            judge.Replay(rule.minPercent, rule.maxPercent, fresh, progress);
+        }
+        BitImage &flips = remember ? fresh : judge.KeptFlips();
         if (!ctx.progress.Report(100)) return kStopped;
         // The page is written only now, after the last chance to stop.
         const std::size_t rowBytes = view.RowBytes();

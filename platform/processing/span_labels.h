@@ -36,6 +36,9 @@ public:
     };
     // Box and pixels of piece k.
     const Piece &Get(uint32_t k) const { return pieces_[k]; }
+    // Frees the label forest, which only the labelling needs (a judge that
+    // lets go of its arrays as it goes; the next Label makes it again).
+    void ReleaseForest() { std::vector<uint32_t>().swap(parent_); }
 
 private:
     std::vector<uint32_t> label_, parent_;

@@ -550,5 +550,43 @@ TEST(InvertedText, RealWhiteOnBlackPageReadsBlackOnWhite) {
     EXPECT_LT(share(page), 20);
 }
 
+TEST(InvertedText, APageOfManyRunsIsJudgedAlikeWithTheMaskAndWithout) {
+    // With the mask asked for, a page whose runs would take more than the
+    // mask (pageseg2 at 600 dpi, one component of most of the page) is
+    // labelled as its components close, their runs gathered as the census
+    // walks the page, and the mask made after the judging; without it, the
+    // runs are kept. Both give the same pixels, the mask says which, and
+    // the same page with another share is answered as if judged afresh.
+    constexpr int kScale = 2, kDpi = 600;
+    BitImage page;
+    if (!support::LoadDataPage("inverted/pageseg2.tif", page, kScale)) GTEST_SKIP() << "page not available";
+    // With the mask first at both shares (the second is answered from the
+    // areas remembered), then without it.
+    const int shares[] = {0, 60};
+    BitImage masked[2] = {page, page};
+    Mask changed[2];
+    for (int i = 0; i < 2; ++i) {
+        InvertedTextParams params;
+        params.minBlackPercent = shares[i];
+        EffectContext ctx;
+        ctx.changed = &changed[i];
+        ASSERT_EQ(InvertedText(PageRecordOf(masked[i], kDpi), params, ctx), kDone);
+    }
+    for (int i = 0; i < 2; ++i) {
+        InvertedTextParams params;
+        params.minBlackPercent = shares[i];
+        BitImage plain = page;
+        ASSERT_EQ(InvertedText(PageRecordOf(plain, kDpi), params, EffectContext{}), kDone);
+        EXPECT_EQ(masked[i], plain) << shares[i];
+        int64_t flipped = 0;
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x) {
+                ASSERT_EQ(changed[i].Get(x, y), page.Get(x, y) != plain.Get(x, y)) << shares[i] << ", " << x << "," << y;
+                flipped += changed[i].Get(x, y);
+            }
+        EXPECT_GT(flipped, 0) << shares[i];  // the block on the page flips
+    }
+}
+
 }  // namespace
 }  // namespace ks

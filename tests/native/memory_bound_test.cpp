@@ -12,6 +12,7 @@
 #include "closing_labels.h"
 #include "components.h"
 #include "mark_roles.h"
+#include "pages.h"
 #include "tools/memory/counted_memory.h"
 #include "tools/memory/worst_pages.h"
 #include "hole_census.h"
@@ -353,18 +354,35 @@ TEST(MemoryBounds, LineRemovalStaysWithinItsCrossSections) {
     }
 }
 
-// Inverted text (docs/reliability.md, "Memory bounds"): the flips (which
-// become the mask), the labelling of the page (a page of runs that take at
-// most 32 MB: its runs, 12 bytes each, 36 per provisional label and 5 per
-// component for the judge's marks; a page of more: the closing labelling's
-// two rows and 4 bytes per label, and the components that may hold two
-// letter-sized holes, kept as they close), two rows of white spans for
-// each component the census follows (at most 600 bytes per column), and
-// for the components judged in full their runs (8 bytes each and 4 per
-// row), what is remembered of their areas of text (12 bytes per span
-// flipped, at most two per run and row, and their runs once more) and the
-// arrays of the largest, as InvertedJudgeBytes bounds them from the white
-// regions of its box, counted here by the census itself.
+// The peak of one call of inverted text on `page` at `dpi` with the changed
+// mask asked for, which must be done.
+int64_t InvertedPeakWithMask(BitImage &page, int dpi, const std::string &name) {
+    Mask changed;
+    EffectContext ctx;
+    ctx.changed = &changed;
+    int result = 0;
+    const int64_t peak = PeakOf([&] { result = InvertedText(PageRecordOf(page, dpi), InvertedTextParams{}, ctx); });
+    EXPECT_EQ(result, kDone) << name;
+    return peak;
+}
+
+// Inverted text (docs/reliability.md, "Memory bounds"), the changed mask
+// asked for: the mask is made only after the judging, once its arrays are
+// let go of, so the peak is the larger of the mask with what is remembered
+// of the areas of text (12 bytes per span flipped, at most two per run and
+// row of the components judged in full, and their runs once more) and the
+// judging itself: the page labelled as its components close (two rows, 4
+// bytes per label, and the components that may hold two letter-sized
+// holes, kept as they close), two rows of white spans for each component
+// the census follows (at most 600 bytes per column), the runs of the
+// components judged in full (8 bytes each and 4 per row) and those the
+// census gathers ahead for components not yet known (at most the page's
+// bytes), what is remembered, and the arrays of the largest, as
+// InvertedJudgeBytes bounds them from the white regions of its box,
+// counted here by the census itself. The labelling keeps the page's runs
+// instead while they take at most the page's bytes or 4 MB (a page of few
+// runs): 12 bytes each, 36 per provisional label and 5 per component, let
+// go of before the first component is judged.
 struct JudgedInFull {
     int64_t followed = 0;       // components that may hold two letter-sized holes
     int64_t runsAndRows = 0;    // of all the components judged in full
@@ -404,7 +422,7 @@ JudgedInFull JudgedInFullOn(const BitImage &page, const InvertedRule &rule) {
 }
 
 TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
-    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21, kKeptRunBytes = int64_t{32} << 20;
+    constexpr int64_t kLabelGrowthRunsAbove = int64_t{1} << 21, kFewKeptRunBytes = int64_t{4} << 20;
     constexpr int64_t kTagBlock = int64_t{256} << 10;
     // A component kept as it closes: its record (in blocks, and a little
     // for the blocks' index), its number in the sort and the sort's merge
@@ -415,17 +433,28 @@ TEST(MemoryBounds, InvertedTextStaysWithinItsLabelsAndOneArea) {
         const int64_t runs = RunsOf(page);
         const JudgedInFull judged = JudgedInFullOn(page, ResolveInvertedRule(InvertedTextParams{}, kFallbackDpi));
         const int64_t labels =
-            12 * runs <= kKeptRunBytes
+            12 * runs <= std::max(kFewKeptRunBytes, PageBytes(page))
                 ? 12 * runs + (runs > kLabelGrowthRunsAbove ? 36 * runs : 36 * runs * 5 / 2) + 5 * runs
                 : 240 * (kWidth / 2 + 2) + 5 * (kHeight + 1) + 4 * runs + kTagBlock + kBytesPerKept * judged.followed;
-        const int64_t bound = PageBytes(page) + labels + 600 * (int64_t{kWidth} + 2) + judged.runsAndRows +
-                              judged.remembered + judged.largestArrays;
-        Mask changed;
-        EffectContext ctx;
-        ctx.changed = &changed;
-        int result = 0;
-        const int64_t peak = PeakOf([&] { result = InvertedText(PageRecordOf(page), InvertedTextParams{}, ctx); });
-        EXPECT_EQ(result, kDone) << name;
+        const int64_t judging = labels + 600 * (int64_t{kWidth} + 2) + judged.runsAndRows + PageBytes(page) +
+                                judged.remembered + judged.largestArrays;
+        const int64_t bound = std::max(PageBytes(page) + judged.remembered, judging);
+        const int64_t peak = InvertedPeakWithMask(page, kFallbackDpi, name);
+        EXPECT_LE(peak, bound) << name << ": " << Measured(peak, bound);
+    }
+}
+
+// Ordinary pages at 600 dpi, the changed mask asked for as the preview asks
+// for it: the mask is the one page-sized array, and the judging, done
+// before it is made, stays within 1.5 times the page (pageseg2, whose
+// column rules join most of the page into one component judged in full;
+// the magazine page).
+TEST(MemoryBounds, InvertedTextWithTheMaskStaysWithinOneAndAHalfPagesOnRealPages) {
+    constexpr int kScale = 2, kDpi = 600;
+    for (const char *name : {"inverted/pageseg2.tif", "smoothing/8087_054.3B.tif"}) {
+        BitImage page;
+        if (!support::LoadDataPage(name, page, kScale)) GTEST_SKIP() << "page not available";
+        const int64_t peak = InvertedPeakWithMask(page, kDpi, name), bound = PageBytes(page) * 3 / 2;
         EXPECT_LE(peak, bound) << name << ": " << Measured(peak, bound);
     }
 }
@@ -437,13 +466,7 @@ TEST(MemoryBounds, InvertedTextKeepsA3WorstPagesWithin48MB) {
     constexpr int64_t kGoal = int64_t{48} << 20;
     for (const std::string name : {"noise20", "noise50", "checker", "slits", "stripes"}) {
         BitImage page = worst::MakePage(name, kA3Width, kA3Height);
-        Mask changed;
-        EffectContext ctx;
-        ctx.changed = &changed;
-        int result = 0;
-        const int64_t peak =
-            PeakOf([&] { result = InvertedText(PageRecordOf(page, kDpi), InvertedTextParams{}, ctx); });
-        EXPECT_EQ(result, kDone) << name;
+        const int64_t peak = InvertedPeakWithMask(page, kDpi, name);
         EXPECT_LE(peak, kGoal) << name << ": " << Measured(peak, kGoal);
     }
 }
