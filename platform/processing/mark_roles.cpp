@@ -302,6 +302,17 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
     int l1 = 0, r1 = 0;
     if (!RunNear(y1, centre2[0] / 2, drift, most, l1, r1) || r1 - l1 + 1 > most) return false;
     if (std::abs(l1 + r1 - centre2[0]) > 2 * drift) return false;
+    // Two thirds down it does not lean back (its foot to the right): the
+    // left arm of a roman v or w does, from below its serif, where an
+    // upper half shows nothing. An italic leans the other way, and its
+    // hook into the next letter comes lower. Where the stroke is not
+    // found (a broken stem), or runs into a neighbour it touches there,
+    // nothing is told.
+    const int yBack = top + 2 * x / 3, straight2 = 2 * (1 + s / 4);  // skew and ragged edges, doubled
+    int lb = 0, rb = 0;
+    if (yBack > y1 && yBack < page_.height && RunNear(yBack, centre2[0] / 2, 2 * s, most, lb, rb) &&
+        rb - lb + 1 <= stemMost && lb + rb - centre2[0] > straight2)
+        return false;
     centre2[1] = l1 + r1;
     rowOf[1] = y1;
     // And it stays that narrow on every row between: the bar of a t or an
@@ -366,12 +377,18 @@ bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
     // The line's x-line is an estimate from its neighbours' bottoms, which
     // a curved or skewed line (a photographed page) puts a few pixels off:
     // the top of a letter of the line that is at least three quarters of
-    // the x-height tall (an i, or a j with its descender) is the x-line
-    // where that letter stands.
+    // the x-height tall is the x-line where that letter stands, when the
+    // letter is an i (no taller than the x-height, plus an eighth and a
+    // pixel) or a j (taller only below: it reaches a quarter of the
+    // x-height under the baseline near it). The top of a t, a D or an h,
+    // as tall, stands above the x-line.
     bool found = false;
     text_->Glyphs().Query(stemX, top, stemX, top, kNearQueryLimit, [&](uint32_t g) {
         const Component &l = text_->Box(g);
-        found = text_->LineOf(g) == lineId && std::abs(l.top - top) <= 1 && 4 * l.Height() >= 3 * x;
+        if (text_->LineOf(g) != lineId || std::abs(l.top - top) > 1 || 4 * l.Height() < 3 * x) return true;
+        const bool iTall = l.Height() <= x + x / 8 + 1;
+        const bool descends = l.bottom >= text_->BaselineNear(lineId, stemX) + x / 4;
+        found = iTall || descends;
         return !found;
     });
     return found;

@@ -20,12 +20,16 @@
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
 //                quarter), over the stem of an i or a j: the first ink under
 //                its middle is the top of a stroke at the x-line (or at the
-//                top of a letter of the line 3/4 x tall or more) that runs
-//                straight down, at most 2 s + 2 wide on every row from a
-//                stroke to half the x-height below its top (no bar of a t
-//                or an f crosses it), leaning no more than an italic (a
-//                column in four rows, plus a quarter stroke), not the arc
-//                of an a, c, e, o or s; the mark is centred on the stem
+//                top of an i or a j of the line: 3/4 x tall or more, and
+//                no taller than x + x/8 + 1 unless it descends x/4 below
+//                the baseline) that runs straight down, at most 2 s + 2
+//                wide on every row from a stroke to half the x-height
+//                below its top (no bar of a t or an f crosses it), leaning
+//                no more than an italic (a column in four rows, plus a
+//                quarter stroke), not the arc of an a, c, e, o or s, and
+//                two thirds of x below its top not leaning back by more
+//                than 1 + s/4 (the left arm of a v or a w); the mark is
+//                centred on the stem
 //                carried up along its slant (within half a stroke, plus 1,
 //                plus half the slant's shift), at the page's own dot
 //                distance above it (within 1 + x/8: thresholding moves a

@@ -290,7 +290,7 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
     // near the middle word: kept where a mark of that kind stands, removed
     // where a speck of the same size and shape merely lies near letters.
     constexpr int kTop = TextLineFixture::kTop, kBase = TextLineFixture::kBase;
-    enum Letter { kN, kI, kO, kT };
+    enum Letter { kN, kI, kO, kT, kV, kD };
     struct Case {
         const char *what;
         Letter letter;                  // the letter the mark belongs to or hovers over
@@ -308,6 +308,11 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         // A t's stem rises above the x-line, as an i's does where the line
         // runs off its estimate, but its bar crosses below its top.
         {"dot over a t", kT, 2, kTop - 15, 5, 5, nullptr, 0, 0, false},
+        // The left arm of a roman v stands straight under its serif and
+        // leans back only lower down; the stem of a D rises above the
+        // x-line as straight as an i's.
+        {"dot over the arm of a v", kV, -1, kTop - 9, 5, 5, nullptr, 0, 0, false},
+        {"dot over the stem of a D", kD, -1, kTop - 6 - 9, 5, 5, nullptr, 0, 0, false},
         // An accent is a slanted pen stroke over its letter; a solid blot
         // of its size is a speck.
         {"acute accent", kN, 3, kTop - 6, 5, 3, "...##.###.##...", 0, 0, true},
@@ -334,6 +339,25 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
             FillRect(f.page, at + 3, kTop - 6, 3, TextLineFixture::kX + 6);
             FillRect(f.page, at, kTop, 11, 3);
             f.pen += 11 + 2;
+        }
+        if (c.letter == kV) {
+            // Arms 3 px thick: the left one straight for ten rows (its
+            // serif), then three columns to the right every four rows; the
+            // right one meets it at the foot.
+            for (int r = 0; r < TextLineFixture::kX; ++r) {
+                const int left = at + std::max(0, r - 9) * 3 / 4;
+                FillRect(f.page, left, kTop + r, 3, 1);
+                FillRect(f.page, at + 12 - (r * 6) / TextLineFixture::kX, kTop + r, 3, 1);
+            }
+            f.pen += 15 + 2;
+        }
+        if (c.letter == kD) {
+            const int capital = TextLineFixture::kX + 6;
+            FillRect(f.page, at, kTop - 6, 3, capital);
+            FillRect(f.page, at, kTop - 6, 11, 3);
+            FillRect(f.page, at, kBase - 2, 11, 3);
+            FillRect(f.page, at + 11, kTop - 4, 3, capital - 4);
+            f.pen += 14 + 2;
         }
         f.pen += 24 - 2;
         f.Word("nnn");
