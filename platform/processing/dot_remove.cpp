@@ -33,11 +33,34 @@ bool ValidSizes(const DotRemoveParams &p) {
 
 int DefaultsDpi(int dpi) { return std::min(dpi <= 0 ? kFallbackDpi : dpi, kMaxDefaultsDpi); }
 
+// On a text page, where the guard stands for the marks of words too short
+// to make a line: a component at least as tall as a glyph (kept, with its
+// box, however the page is labelled) carries its dots and accents over its
+// columns, its periods and quotes beside it, and its broken pieces within
+// a break's width; a candidate wholly above its top and wholly beside its
+// columns, farther off than a break, is none of these.
+struct GuardAboveLetters {
+    const std::vector<Component> *boxes = nullptr;  // null: every guarding component guards
+    int minGlyphHeight = 0;
+    int breakWidth = 0;  // the farthest a letter part of body text lies from its letter
+};
+constexpr int kBreakXHeights = 10;  // a break is at most a tenth of the x-height wide, rounded up
+
+bool DiagonallyAbove(const GuardAboveLetters &letters, uint32_t owner, const Component &c, const RowRun &run, int y) {
+    if (!letters.boxes || owner < DotComponents::kFirstKept) return false;
+    const Component &g = (*letters.boxes)[owner];
+    if (g.Height() < letters.minGlyphHeight || c.bottom >= g.top || (c.right >= g.left && c.left <= g.right))
+        return false;
+    const int dx = std::max({0, c.left - run.x1, run.x0 - c.right}), dy = std::max({0, c.top - y, y - c.bottom});
+    return std::max(dx, dy) > letters.breakWidth;
+}
+
 // True when some black pixel of a component marked in `guarding` lies
-// within `guard` pixels (Chebyshev distance) of the box of `c`; `rows` holds
-// the rows from `guard` above the box to as far below it.
+// within `guard` pixels (Chebyshev distance) of the box of `c` (but for
+// letters it lies diagonally above); `rows` holds the rows from `guard`
+// above the box to as far below it.
 bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> &guarding, const Component &c,
-                  int guard) {
+                  int guard, const GuardAboveLetters &letters) {
     const int y0 = std::max(0, c.top - guard), y1 = std::min(height - 1, c.bottom + guard);
     const int x0 = c.left - guard, x1 = c.right + guard;
     for (int y = y0; y <= y1; ++y) {
@@ -45,7 +68,7 @@ bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> 
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
         for (uint32_t r = rows.FirstReaching(y, x0), e = rows.Count(y); r < e && runs[r].x0 <= x1; ++r)
-            if (guarding[owners[r]]) return true;
+            if (guarding[owners[r]] && !DiagonallyAbove(letters, owners[r], c, runs[r], y)) return true;
     }
     return false;
 }
@@ -166,6 +189,10 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             const bool askLetterPart = aware && text.HasText();
             const bool askGuard = rule.defaults && rule.guard > 0;
             const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? roles.LetterPartReach() : 0);
+            GuardAboveLetters aboveLetters;
+            if (textPage)
+                aboveLetters = {&boxes, TextLines::MinGlyphHeight(page.xResolution),
+                                std::max(1, (text.PageXHeight() + kBreakXHeights - 1) / kBreakXHeights)};
             std::vector<std::pair<int, uint32_t>> asking;  // (row after which it is decided, candidate)
             int tallest = 0;
             std::size_t removedRuns = 0;
@@ -234,7 +261,8 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                     for (; next < asking.size() && asking[next].first <= y; ++next) {
                         const uint32_t i = asking[next].second;
                         if (askLetterPart && roles.LetterPart(i, rows)) continue;
-                        if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
+                        if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard, aboveLetters))
+                            continue;
                         EraseFromWindow(rows, boxes[i], i, erase);
                     }
                 }

@@ -42,8 +42,12 @@
 // (3 px at 300 dpi). In both, a candidate that has black pixels within
 // G = 1/50 inch (6 px at 300 dpi) of a component that is neither a
 // candidate nor, on a text page, a letter of a line is kept: the dots of
-// drawings and music sit near their lines. Resolutions above 2400 dpi count
-// as 2400 for D and G.
+// drawings and music sit near their lines. On a text page a component of
+// glyph height (a short word, a letter outside the lines) does not guard a
+// candidate that lies wholly above its top and wholly beside its columns,
+// more than a tenth of the x-height (rounded up) from its pixels: a word
+// carries its dots over its letters, not diagonally above them.
+// Resolutions above 2400 dpi count as 2400 for D and G.
 //
 // With kDotUseSize the range alone picks the candidates and there is no
 // guard; the roles still keep the marks of text.

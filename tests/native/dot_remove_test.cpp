@@ -198,6 +198,30 @@ TEST(DotRemove, BrokenOffLetterPartsStayAndSpecksBesideLettersGo) {
     }
 }
 
+TEST(DotRemove, TheGuardKeepsAShortWordsDotButNotASpeckDiagonallyAboveIt) {
+    // Under a line of text, "in" alone (two glyphs make no line): the
+    // defaults' guard keeps its i's dot, 4 px over the stem; a speck as
+    // near, but diagonally above the i (left of its columns, above its
+    // top), is no mark of the word and goes.
+    TextLineFixture f;
+    for (int w = 0; w < 5; ++w) f.Word("nnn");
+    BitImage text(f.page.Width(), f.page.Height() + 50);
+    for (int y = 0; y < f.page.Height(); ++y)
+        for (int x = 0; x < f.page.Width(); ++x)
+            if (f.page.Get(x, y)) text.Set(x, y, true);
+    constexpr int kWordTop = 110, kStem = 300;
+    FillRect(text, kStem, kWordTop, 3, TextLineFixture::kX);                // i
+    FillRect(text, kStem - 1, kWordTop - 4 - 5, 5, 5);                      // its dot
+    FillRect(text, kStem + 5, kWordTop, 11, 3);                             // n
+    FillRect(text, kStem + 5, kWordTop, 3, TextLineFixture::kX);
+    FillRect(text, kStem + 13, kWordTop, 3, TextLineFixture::kX);
+    BitImage noisy = text;
+    FillRect(noisy, kStem - 5 - 4, kWordTop - 4 - 4, 4, 4);  // 5 px left of the stem, 4 above its top
+    BitImage img = noisy;
+    ASSERT_EQ(Apply(img, DotRemoveParams{}), kDone);
+    EXPECT_EQ(img, text);
+}
+
 TEST(DotRemove, SpecksOfEveryLineGoWhenLinesAreFarApart) {
     // Three lines with white rows between them and a speck beside the last
     // word of each, 6 px off, and two specks one above the other in the top
