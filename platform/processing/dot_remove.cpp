@@ -84,6 +84,18 @@ void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, Era
     }
 }
 
+// A speck is a blob: dust and toner fill most of their box (a disc
+// three quarters of it). A candidate of the sizes the defaults add near
+// text (above the fixed range) that fills less than kSliverFillEighths
+// eighths of its box is a sliver of a stroke that fading or a threshold
+// broke (of a stamp, an engraving, a letter's hairline), slanted or bent,
+// and stays.
+constexpr int kSliverFillEighths = 5;
+bool StrokeSliver(const Component &c, const DotRule &rule) {
+    if (c.Width() <= rule.maxWidth && c.Height() <= rule.maxHeight) return false;
+    return 8 * c.pixels < kSliverFillEighths * static_cast<int64_t>(c.Width()) * c.Height();
+}
+
 bool InRange(const Component &c, int minW, int minH, int maxW, int maxH) {
     return c.Width() >= minW && c.Width() <= maxW && c.Height() >= minH && c.Height() <= maxH;
 }
@@ -204,6 +216,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                 const uint32_t i = candidates[k];
                 // The roles first: a field of alike dots is decided by its first
                 // few neighbours, while the runs around a mark take the walk.
+                if (textPage && StrokeSliver(boxes[i], rule)) continue;
                 if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
                 if (askLetterPart || askGuard) {
                     verdict[i] = kAskRows;

@@ -37,7 +37,9 @@
 // Defaults (kDotUseSize clear): on a text page (one whose letters of text
 // lines outnumber its other components above the speck size at least
 // twice) candidates go up to S x S pixels, S = 35 % of the page's x-height
-// (7 px for body text at 300 dpi) but never less than D below; on other
+// (7 px for body text at 300 dpi) but never less than D below, save those
+// above D that fill less than five eighths of their box (slivers of a
+// faded or broken stroke: a speck is a blob); on other
 // pages (drawings, music, pages without text) up to D x D, D = 1/100 inch
 // (3 px at 300 dpi). In both, a candidate that has black pixels within
 // G = 1/50 inch (6 px at 300 dpi) of a component that is neither a

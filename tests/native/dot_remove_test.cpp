@@ -222,6 +222,29 @@ TEST(DotRemove, TheGuardKeepsAShortWordsDotButNotASpeckDiagonallyAboveIt) {
     EXPECT_EQ(img, text);
 }
 
+TEST(DotRemove, TheDefaultsKeepASliverOfAStrokeAndTakeABlobAsLarge) {
+    // 4 px after a word, the defaults take marks up to 7 x 7 px (35 % of
+    // the x-height): a 6 x 6 blob there goes; a diagonal sliver in the same
+    // box, two pixels thick (a piece of a faded stroke, a third of its box),
+    // stays. Explicit sizes 1..6 take both: the range decides there.
+    TextLineFixture f;
+    for (int w = 0; w < 3; ++w) f.Word("nnn");
+    const int space = f.pen - 24 + 4;
+    for (int w = 0; w < 3; ++w) f.Word("nnn");
+    BitImage sliver = f.page, blob = f.page;
+    for (int k = 0; k < 6; ++k) FillRect(sliver, space + std::max(0, 4 - k), TextLineFixture::kTop + 6 + k, 2, 1);
+    FillRect(blob, space, TextLineFixture::kTop + 6, 6, 6);
+    BitImage img = sliver;
+    ASSERT_EQ(Apply(img, DotRemoveParams{}), kDone);
+    EXPECT_EQ(img, sliver);
+    img = blob;
+    ASSERT_EQ(Apply(img, DotRemoveParams{}), kDone);
+    EXPECT_EQ(img, f.page);
+    img = sliver;
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 6, 6)), kDone);
+    EXPECT_EQ(img, f.page);
+}
+
 TEST(DotRemove, SpecksOfEveryLineGoWhenLinesAreFarApart) {
     // Three lines with white rows between them and a speck beside the last
     // word of each, 6 px off, and two specks one above the other in the top
