@@ -37,8 +37,8 @@ int DefaultsDpi(int dpi) { return std::min(dpi <= 0 ? kFallbackDpi : dpi, kMaxDe
 // to make a line: a component at least as tall as a glyph (kept, with its
 // box, however the page is labelled) carries its dots and accents over its
 // columns, its periods and quotes beside it, and its broken pieces within
-// a break's width; a candidate wholly above its top and wholly beside its
-// columns, farther off than a break, is none of these.
+// a break's width; a candidate wholly above its top whose centre lies
+// beside its columns, farther off than a break, is none of these.
 struct GuardAboveLetters {
     const std::vector<Component> *boxes = nullptr;  // null: every guarding component guards
     int minGlyphHeight = 0;
@@ -49,7 +49,8 @@ constexpr int kBreakXHeights = 10;  // a break is at most a tenth of the x-heigh
 bool DiagonallyAbove(const GuardAboveLetters &letters, uint32_t owner, const Component &c, const RowRun &run, int y) {
     if (!letters.boxes || owner < DotComponents::kFirstKept) return false;
     const Component &g = (*letters.boxes)[owner];
-    if (g.Height() < letters.minGlyphHeight || c.bottom >= g.top || (c.right >= g.left && c.left <= g.right))
+    const int centre = (c.left + c.right) / 2;
+    if (g.Height() < letters.minGlyphHeight || c.bottom >= g.top || (centre >= g.left && centre <= g.right))
         return false;
     const int dx = std::max({0, c.left - run.x1, run.x0 - c.right}), dy = std::max({0, c.top - y, y - c.bottom});
     return std::max(dx, dy) > letters.breakWidth;

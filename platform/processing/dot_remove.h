@@ -46,9 +46,9 @@
 // candidate nor, on a text page, a letter of a line is kept: the dots of
 // drawings and music sit near their lines. On a text page a component of
 // glyph height (a short word, a letter outside the lines) does not guard a
-// candidate that lies wholly above its top and wholly beside its columns,
-// more than a tenth of the x-height (rounded up) from its pixels: a word
-// carries its dots over its letters, not diagonally above them.
+// candidate that lies wholly above its top with its centre beside its
+// columns, more than a tenth of the x-height (rounded up) from its pixels:
+// a word carries its dots over its letters, not diagonally above them.
 // Resolutions above 2400 dpi count as 2400 for D and G.
 //
 // With kDotUseSize the range alone picks the candidates and there is no
