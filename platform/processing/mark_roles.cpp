@@ -305,14 +305,11 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
     // Two thirds down it does not lean back (its foot to the right): the
     // left arm of a roman v or w does, from below its serif, where an
     // upper half shows nothing. An italic leans the other way, and its
-    // hook into the next letter comes lower. Where the stroke is not
-    // found (a broken stem), or runs into a neighbour it touches there,
+    // hook into the next letter comes lower. The stroke is followed down
+    // from half the x-height, row by row through runs that overlap: where
+    // it breaks off (a broken stem) or runs into a neighbour it touches,
     // nothing is told.
-    const int yBack = top + 2 * x / 3, straight2 = 2 * (1 + s / 4);  // skew and ragged edges, doubled
-    int lb = 0, rb = 0;
-    if (yBack > y1 && yBack < page_.height && RunNear(yBack, centre2[0] / 2, 2 * s, most, lb, rb) &&
-        rb - lb + 1 <= stemMost && lb + rb - centre2[0] > straight2)
-        return false;
+    if (LeansBack(y1, l1, r1, top + 2 * x / 3, centre2[0], 2 * (1 + s / 4), stemMost)) return false;
     centre2[1] = l1 + r1;
     rowOf[1] = y1;
     // And it stays that narrow on every row between: the bar of a t or an
@@ -332,6 +329,18 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
     const int centring2 = 2 * std::max(1, (s + 1) / 2) + 1 + std::abs(predicted2 - centre2[0]) / 2;
     if (std::abs(Cx2(m) - predicted2) > centring2) return false;
     return true;
+}
+
+bool MarkRoles::LeansBack(int y, int l, int r, int yBack, int top2, int straight2, int widest) const {
+    for (++y; y <= yBack && y < page_.height; ++y) {
+        int nl = 0, nr = 0;
+        if (!RunNear(y, (l + r) / 2, (r - l) / 2 + 1, widest, nl, nr) || nl > r + 1 || nr < l - 1 ||
+            nr - nl + 1 > widest)
+            return false;
+        l = nl;
+        r = nr;
+    }
+    return y > yBack && l + r - top2 > straight2;
 }
 
 bool MarkRoles::PenStroke(const Component &m, int x, int s) const {
@@ -382,11 +391,15 @@ bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
     // pixel) or a j (taller only below: it reaches a quarter of the
     // x-height under the baseline near it). The top of a t, a D or an h,
     // as tall, stands above the x-line.
+    // A line whose letters a threshold broke has an x-height (of its
+    // glyphs, many of them pieces) below its letters'; the page's body
+    // text gives the least an i may be.
+    const int iHeight = std::max(x, text_->PageXHeight());
     bool found = false;
     text_->Glyphs().Query(stemX, top, stemX, top, kNearQueryLimit, [&](uint32_t g) {
         const Component &l = text_->Box(g);
         if (text_->LineOf(g) != lineId || std::abs(l.top - top) > 1 || 4 * l.Height() < 3 * x) return true;
-        const bool iTall = l.Height() <= x + x / 8 + 1;
+        const bool iTall = l.Height() <= iHeight + iHeight / 8 + 1;
         const bool descends = l.bottom >= text_->BaselineNear(lineId, stemX) + x / 4;
         found = iTall || descends;
         return !found;
