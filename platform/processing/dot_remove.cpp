@@ -215,9 +215,9 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                                                                static_cast<int64_t>(candidates.size()))))
                     return kStopped;
                 const uint32_t i = candidates[k];
+                if (textPage && StrokeSliver(boxes[i], rule)) continue;
                 // The roles first: a field of alike dots is decided by its first
                 // few neighbours, while the runs around a mark take the walk.
-                if (textPage && StrokeSliver(boxes[i], rule)) continue;
                 if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
                 if (askLetterPart || askGuard) {
                     verdict[i] = kAskRows;

@@ -387,13 +387,13 @@ bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
     // a curved or skewed line (a photographed page) puts a few pixels off:
     // the top of a letter of the line that is at least three quarters of
     // the x-height tall is the x-line where that letter stands, when the
-    // letter is an i (no taller than the x-height, plus an eighth and a
+    // letter is an i (no taller than an x-height, plus an eighth and a
     // pixel) or a j (taller only below: it reaches a quarter of the
     // x-height under the baseline near it). The top of a t, a D or an h,
-    // as tall, stands above the x-line.
-    // A line whose letters a threshold broke has an x-height (of its
-    // glyphs, many of them pieces) below its letters'; the page's body
-    // text gives the least an i may be.
+    // as tall, stands above the x-line. The x-height an i may have is the
+    // larger of the line's and the page's: a line whose letters a
+    // threshold broke has an x-height (of its glyphs, many of them
+    // pieces) below its letters'.
     const int iHeight = std::max(x, text_->PageXHeight());
     bool found = false;
     text_->Glyphs().Query(stemX, top, stemX, top, kNearQueryLimit, [&](uint32_t g) {

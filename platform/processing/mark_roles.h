@@ -31,8 +31,7 @@
 //                followed down from x/2 to two thirds of x below its top
 //                not leaning back by more than 1 + s/4 (the left arm of a
 //                v or a w; a stem that breaks off or meets a neighbour
-//                tells nothing); the mark is
-//                centred on the stem
+//                tells nothing); the mark is centred on the stem
 //                carried up along its slant (within half a stroke, plus 1,
 //                plus half the slant's shift), at the page's own dot
 //                distance above it (within 1 + x/8: thresholding moves a
