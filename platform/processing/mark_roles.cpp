@@ -71,6 +71,8 @@ const char *MarkRoleName(MarkRole role) {
     return "?";
 }
 
+bool MarkRoles::MayTeach(const Component &m) { return DotShaped(m); }
+
 int MarkRoles::CrowdCellPixels() { return kCrowdCell; }
 int MarkRoles::CrowdCount() { return kCrowd; }
 int MarkRoles::CrowdColumns(int width) { return (width + kCrowdCell - 1) / kCrowdCell; }
@@ -152,7 +154,7 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     for (uint32_t c = 0; c < components.size(); ++c) {
         if (c % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
         const Component &m = components[c];
-        if (2 * std::max(m.Width(), m.Height()) > xh + 2 || text.LineOf(c) != TextLines::kNoLine || !DotShaped(m) ||
+        if (2 * std::max(m.Width(), m.Height()) > xh + 2 || text.LineOf(c) != TextLines::kNoLine || !MayTeach(m) ||
             Crowded(m))
             continue;
         if (dotGap.size() >= kMaxLearnSamples && periodGap.size() >= kMaxLearnSamples) break;

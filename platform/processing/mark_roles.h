@@ -162,6 +162,9 @@ public:
         int periodGap = 30, periodSize = 25;  // the gap after the letter (90th percentile), its size
     };
     const PageMarks &Learnt() const { return learnt_; }
+    // Whether a component that is no glyph may teach the page's marks
+    // (dot-shaped): Build learns from every such component it is given.
+    static bool MayTeach(const Component &m);
 private:
     bool Alike(const Component &a, const Component &b) const;
     bool InField(const Component &m) const;

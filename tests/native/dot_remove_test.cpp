@@ -424,24 +424,31 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
 }
 
 TEST(DotRemove, TheDotsSizeIsLearntFromDotsOutsideTheRange) {
-    // Six i's with dots of 7 x 7 px, larger than the range 1..5 takes, and
-    // one bare stem with a 3 x 3 speck in a dot's place: the page's dots
-    // still say what a dot is here, and the speck is too small for one.
-    TextLineFixture f;
-    std::vector<int> stems;
-    for (int w = 0; w < 7; ++w) {
-        f.N();
-        stems.push_back(f.I());
-        f.N();
-        f.pen += 24 - 2;
-    }
-    for (std::size_t k = 0; k + 1 < stems.size(); ++k) FillRect(f.page, stems[k] - 2, TextLineFixture::kTop - 11, 7, 7);
-    BitImage noisy = f.page;
-    FillRect(noisy, stems.back(), TextLineFixture::kTop - 7, 3, 3);
-    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)}) {
-        BitImage img = noisy;
-        ASSERT_EQ(Apply(img, p), kDone);
-        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    // Six i's with dots of 7 x 7 px (or 6 x 6, shorter than a glyph),
+    // larger than the range 1..5 takes, and one bare stem with a 3 x 3
+    // speck in a dot's place: the page's dots still say what a dot is
+    // here, and the speck is too small for one; so too when the page is
+    // labelled keeping only the components the judging needs.
+    for (const int dot : {7, 6}) {
+        TextLineFixture f;
+        std::vector<int> stems;
+        for (int w = 0; w < 7; ++w) {
+            f.N();
+            stems.push_back(f.I());
+            f.N();
+            f.pen += 24 - 2;
+        }
+        for (std::size_t k = 0; k + 1 < stems.size(); ++k)
+            FillRect(f.page, stems[k] + 1 - dot / 2, TextLineFixture::kTop - 4 - dot, dot, dot);
+        BitImage noisy = f.page;
+        FillRect(noisy, stems.back(), TextLineFixture::kTop - 7, 3, 3);
+        for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)})
+            for (const std::size_t keepEvery : {kDotKeepEveryBudget, std::size_t{0}}) {
+                BitImage img = noisy;
+                PageRecord page = PageOf(img, 300);
+                ASSERT_EQ(DotRemove(page, p, EffectContext{}, DotJudge::kTextAware, keepEvery), kDone);
+                EXPECT_EQ(img, f.page) << "dots " << dot << ", flags " << p.flags << ", keeping every " << keepEvery;
+            }
     }
 }
 
