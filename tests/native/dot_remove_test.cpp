@@ -4,6 +4,8 @@
 // painting out the components of the grouped set.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "components.h"
 #include "core_fixtures.h"
 #include "dot_remove.h"
@@ -118,6 +120,17 @@ struct TextLineFixture {
     void Word(const char *letters) {
         for (const char *c = letters; *c; ++c) *c == 'i' ? static_cast<void>(I()) : N();
         pen += 24 - 2;
+    }
+    // `count` words "nin"; returns the left columns of their i's stems.
+    std::vector<int> NinWords(int count) {
+        std::vector<int> stems;
+        for (int w = 0; w < count; ++w) {
+            N();
+            stems.push_back(I());
+            N();
+            pen += 24 - 2;
+        }
+        return stems;
     }
 };
 
@@ -431,13 +444,7 @@ TEST(DotRemove, TheDotsSizeIsLearntFromDotsOutsideTheRange) {
     // labelled keeping only the components the judging needs.
     for (const int dot : {7, 6}) {
         TextLineFixture f;
-        std::vector<int> stems;
-        for (int w = 0; w < 7; ++w) {
-            f.N();
-            stems.push_back(f.I());
-            f.N();
-            f.pen += 24 - 2;
-        }
+        const std::vector<int> stems = f.NinWords(7);
         for (std::size_t k = 0; k + 1 < stems.size(); ++k)
             FillRect(f.page, stems[k] + 1 - dot / 2, TextLineFixture::kTop - 4 - dot, dot, dot);
         BitImage noisy = f.page;
@@ -460,13 +467,7 @@ TEST(DotRemove, SpecksThinnerThanAStrokeTeachNoDot) {
     // specks go.
     TextLineFixture f;
     f.page = BitImage(760, 100);
-    std::vector<int> stems;
-    for (int w = 0; w < 14; ++w) {
-        f.N();
-        stems.push_back(f.I());
-        f.N();
-        f.pen += 24 - 2;
-    }
+    const std::vector<int> stems = f.NinWords(14);
     for (std::size_t k = 0; k < 6; ++k) FillRect(f.page, stems[k] - 1, TextLineFixture::kTop - 9, 5, 5);
     BitImage noisy = f.page;
     for (std::size_t k = 6; k < stems.size(); ++k) noisy.Set(stems[k] + 1, TextLineFixture::kTop - 5, true);
