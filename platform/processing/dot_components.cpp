@@ -49,6 +49,10 @@ DotComponents::Kind DotComponents::KindOf(const Component &c) const {
     // A candidate only on a text page, whose speck size is not known yet.
     if (aware_ && rule_.defaults && Within(c, rule_.minWidth, rule_.minHeight, largestSpeck_, largestSpeck_))
         return Kind::kKeep;
+    // A small mark that teaches the roles what the page's dots and periods
+    // look like, whatever the range (mark_roles.h): kept, so that a page
+    // labelled without all its components learns the same.
+    if (aware_ && MarkRoles::MayTeach(c)) return Kind::kKeep;
     return Kind::kOther;
 }
 

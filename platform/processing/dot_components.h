@@ -12,7 +12,9 @@
 //              on a text page only (beyond the rule's range but within
 //              the largest speck size near text, TextSpeckSize at the
 //              greatest x-height), or when it is a candidate outside any
-//              crowd (its role is judged from its neighbours);
+//              crowd (its role is judged from its neighbours), or when it
+//              is a dot-shaped mark beyond the range that teaches the
+//              roles the page's dots and periods (MarkRoles::MayTeach);
 //   a field    when it is a candidate of the rule's range whose crowd cell
 //              (mark_roles.h) is in a crowd already from the candidates
 //              closed so far: its role is a field whatever follows, so only

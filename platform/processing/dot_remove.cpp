@@ -33,11 +33,35 @@ bool ValidSizes(const DotRemoveParams &p) {
 
 int DefaultsDpi(int dpi) { return std::min(dpi <= 0 ? kFallbackDpi : dpi, kMaxDefaultsDpi); }
 
+// On a text page, where the guard stands for the marks of words too short
+// to make a line: a component at least as tall as a glyph (kept, with its
+// box, however the page is labelled) carries its dots and accents over its
+// columns, its periods and quotes beside it, and its broken pieces within
+// a break's width; a candidate wholly above its top whose centre lies
+// beside its columns, farther off than a break, is none of these.
+struct GuardAboveLetters {
+    const std::vector<Component> *boxes = nullptr;  // null: every guarding component guards
+    int minGlyphHeight = 0;
+    int breakWidth = 0;  // the farthest a letter part of body text lies from its letter
+};
+constexpr int kBreakXHeights = 10;  // a break is at most a tenth of the x-height wide, rounded up
+
+bool DiagonallyAbove(const GuardAboveLetters &letters, uint32_t owner, const Component &c, const RowRun &run, int y) {
+    if (!letters.boxes || owner < DotComponents::kFirstKept) return false;
+    const Component &g = (*letters.boxes)[owner];
+    const int centre = (c.left + c.right) / 2;
+    if (g.Height() < letters.minGlyphHeight || c.bottom >= g.top || (centre >= g.left && centre <= g.right))
+        return false;
+    const int dx = std::max({0, c.left - run.x1, run.x0 - c.right}), dy = std::max({0, c.top - y, y - c.bottom});
+    return std::max(dx, dy) > letters.breakWidth;
+}
+
 // True when some black pixel of a component marked in `guarding` lies
-// within `guard` pixels (Chebyshev distance) of the box of `c`; `rows` holds
-// the rows from `guard` above the box to as far below it.
+// within `guard` pixels (Chebyshev distance) of the box of `c` (but for
+// letters it lies diagonally above); `rows` holds the rows from `guard`
+// above the box to as far below it.
 bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> &guarding, const Component &c,
-                  int guard) {
+                  int guard, const GuardAboveLetters &letters) {
     const int y0 = std::max(0, c.top - guard), y1 = std::min(height - 1, c.bottom + guard);
     const int x0 = c.left - guard, x1 = c.right + guard;
     for (int y = y0; y <= y1; ++y) {
@@ -45,7 +69,7 @@ bool NearGuarding(const RowWindow &rows, int height, const std::vector<uint8_t> 
         const RowRun *runs = rows.Runs(y);
         const uint32_t *owners = rows.Components(y);
         for (uint32_t r = rows.FirstReaching(y, x0), e = rows.Count(y); r < e && runs[r].x0 <= x1; ++r)
-            if (guarding[owners[r]]) return true;
+            if (guarding[owners[r]] && !DiagonallyAbove(letters, owners[r], c, runs[r], y)) return true;
     }
     return false;
 }
@@ -59,6 +83,18 @@ void EraseFromWindow(const RowWindow &rows, const Component &c, uint32_t id, Era
         for (uint32_t r = rows.FirstReaching(y, c.left), e = rows.Count(y); r < e && runs[r].x0 <= c.right; ++r)
             if (owners[r] == id) erase.Add(Run{y, runs[r].x0, runs[r].x1});
     }
+}
+
+// A speck is a blob: dust and toner fill most of their box (a disc
+// three quarters of it). A candidate of the sizes the defaults add near
+// text (above the fixed range) that fills less than kSliverFillEighths
+// eighths of its box is a sliver of a stroke that fading or a threshold
+// broke (of a stamp, an engraving, a letter's hairline), slanted or bent,
+// and stays.
+constexpr int kSliverFillEighths = 5;
+bool StrokeSliver(const Component &c, const DotRule &rule) {
+    if (c.Width() <= rule.maxWidth && c.Height() <= rule.maxHeight) return false;
+    return 8 * c.pixels < kSliverFillEighths * static_cast<int64_t>(c.Width()) * c.Height();
 }
 
 bool InRange(const Component &c, int minW, int minH, int maxW, int maxH) {
@@ -166,6 +202,10 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
             const bool askLetterPart = aware && text.HasText();
             const bool askGuard = rule.defaults && rule.guard > 0;
             const int reach = std::max(askGuard ? rule.guard : 0, askLetterPart ? roles.LetterPartReach() : 0);
+            GuardAboveLetters aboveLetters;
+            if (textPage)
+                aboveLetters = {&boxes, TextLines::MinGlyphHeight(page.xResolution),
+                                std::max(1, (text.PageXHeight() + kBreakXHeights - 1) / kBreakXHeights)};
             std::vector<std::pair<int, uint32_t>> asking;  // (row after which it is decided, candidate)
             int tallest = 0;
             std::size_t removedRuns = 0;
@@ -175,6 +215,7 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                                                                static_cast<int64_t>(candidates.size()))))
                     return kStopped;
                 const uint32_t i = candidates[k];
+                if (textPage && StrokeSliver(boxes[i], rule)) continue;
                 // The roles first: a field of alike dots is decided by its first
                 // few neighbours, while the runs around a mark take the walk.
                 if (aware && roles.RoleOf(i) != MarkRole::kSpeck) continue;
@@ -234,7 +275,8 @@ int DotRemove(const PageRecord &page, const DotRemoveParams &params, const Effec
                     for (; next < asking.size() && asking[next].first <= y; ++next) {
                         const uint32_t i = asking[next].second;
                         if (askLetterPart && roles.LetterPart(i, rows)) continue;
-                        if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard)) continue;
+                        if (askGuard && NearGuarding(rows, view.height, guarding, boxes[i], rule.guard, aboveLetters))
+                            continue;
                         EraseFromWindow(rows, boxes[i], i, erase);
                     }
                 }

@@ -37,13 +37,19 @@
 // Defaults (kDotUseSize clear): on a text page (one whose letters of text
 // lines outnumber its other components above the speck size at least
 // twice) candidates go up to S x S pixels, S = 35 % of the page's x-height
-// (7 px for body text at 300 dpi) but never less than D below; on other
+// (7 px for body text at 300 dpi) but never less than D below, save those
+// above D that fill less than five eighths of their box (slivers of a
+// faded or broken stroke: a speck is a blob); on other
 // pages (drawings, music, pages without text) up to D x D, D = 1/100 inch
 // (3 px at 300 dpi). In both, a candidate that has black pixels within
 // G = 1/50 inch (6 px at 300 dpi) of a component that is neither a
 // candidate nor, on a text page, a letter of a line is kept: the dots of
-// drawings and music sit near their lines. Resolutions above 2400 dpi count
-// as 2400 for D and G.
+// drawings and music sit near their lines. On a text page a component of
+// glyph height (a short word, a letter outside the lines) does not guard a
+// candidate that lies wholly above its top with its centre beside its
+// columns, more than a tenth of the x-height (rounded up) from its pixels:
+// a word carries its dots over its letters, not diagonally above them.
+// Resolutions above 2400 dpi count as 2400 for D and G.
 //
 // With kDotUseSize the range alone picks the candidates and there is no
 // guard; the roles still keep the marks of text.

@@ -71,6 +71,8 @@ const char *MarkRoleName(MarkRole role) {
     return "?";
 }
 
+bool MarkRoles::MayTeach(const Component &m) { return DotShaped(m); }
+
 int MarkRoles::CrowdCellPixels() { return kCrowdCell; }
 int MarkRoles::CrowdCount() { return kCrowd; }
 int MarkRoles::CrowdColumns(int width) { return (width + kCrowdCell - 1) / kCrowdCell; }
@@ -152,7 +154,7 @@ bool MarkRoles::Build(const BitView &page, const std::vector<Component> &compone
     for (uint32_t c = 0; c < components.size(); ++c) {
         if (c % kProgressEvery == kProgressEvery - 1 && !progress.Report(percent)) return false;
         const Component &m = components[c];
-        if (2 * std::max(m.Width(), m.Height()) > xh + 2 || text.LineOf(c) != TextLines::kNoLine || !DotShaped(m) ||
+        if (2 * std::max(m.Width(), m.Height()) > xh + 2 || text.LineOf(c) != TextLines::kNoLine || !MayTeach(m) ||
             Crowded(m))
             continue;
         if (dotGap.size() >= kMaxLearnSamples && periodGap.size() >= kMaxLearnSamples) break;
@@ -302,6 +304,14 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
     int l1 = 0, r1 = 0;
     if (!RunNear(y1, centre2[0] / 2, drift, most, l1, r1) || r1 - l1 + 1 > most) return false;
     if (std::abs(l1 + r1 - centre2[0]) > 2 * drift) return false;
+    // Two thirds down it does not lean back (its foot to the right): the
+    // left arm of a roman v or w does, from below its serif, where an
+    // upper half shows nothing. An italic leans the other way, and its
+    // hook into the next letter comes lower. The stroke is followed down
+    // from half the x-height, row by row through runs that overlap: where
+    // it breaks off (a broken stem) or runs into a neighbour it touches,
+    // nothing is told.
+    if (LeansBack(y1, l1, r1, top + 2 * x / 3, centre2[0], 2 * (1 + s / 4), stemMost)) return false;
     centre2[1] = l1 + r1;
     rowOf[1] = y1;
     // And it stays that narrow on every row between: the bar of a t or an
@@ -321,6 +331,18 @@ bool MarkRoles::StemUnder(const Component &m, int lineId, int x, int s, int t, i
     const int centring2 = 2 * std::max(1, (s + 1) / 2) + 1 + std::abs(predicted2 - centre2[0]) / 2;
     if (std::abs(Cx2(m) - predicted2) > centring2) return false;
     return true;
+}
+
+bool MarkRoles::LeansBack(int y, int l, int r, int yBack, int top2, int straight2, int widest) const {
+    for (++y; y <= yBack && y < page_.height; ++y) {
+        int nl = 0, nr = 0;
+        if (!RunNear(y, (l + r) / 2, (r - l) / 2 + 1, widest, nl, nr) || nl > r + 1 || nr < l - 1 ||
+            nr - nl + 1 > widest)
+            return false;
+        l = nl;
+        r = nr;
+    }
+    return y > yBack && l + r - top2 > straight2;
 }
 
 bool MarkRoles::PenStroke(const Component &m, int x, int s) const {
@@ -366,12 +388,22 @@ bool MarkRoles::AtXLine(int top, int stemX, int lineId, int x, int t) const {
     // The line's x-line is an estimate from its neighbours' bottoms, which
     // a curved or skewed line (a photographed page) puts a few pixels off:
     // the top of a letter of the line that is at least three quarters of
-    // the x-height tall (an i, or a j with its descender) is the x-line
-    // where that letter stands.
+    // the x-height tall is the x-line where that letter stands, when the
+    // letter is an i (no taller than an x-height, plus an eighth and a
+    // pixel) or a j (taller only below: it reaches a quarter of the
+    // x-height under the baseline near it). The top of a t, a D or an h,
+    // as tall, stands above the x-line. The x-height an i may have is the
+    // larger of the line's and the page's: a line whose letters a
+    // threshold broke has an x-height (of its glyphs, many of them
+    // pieces) below its letters'.
+    const int iHeight = std::max(x, text_->PageXHeight());
     bool found = false;
     text_->Glyphs().Query(stemX, top, stemX, top, kNearQueryLimit, [&](uint32_t g) {
         const Component &l = text_->Box(g);
-        found = text_->LineOf(g) == lineId && std::abs(l.top - top) <= 1 && 4 * l.Height() >= 3 * x;
+        if (text_->LineOf(g) != lineId || std::abs(l.top - top) > 1 || 4 * l.Height() < 3 * x) return true;
+        const bool iTall = l.Height() <= iHeight + iHeight / 8 + 1;
+        const bool descends = l.bottom >= text_->BaselineNear(lineId, stemX) + x / 4;
+        found = iTall || descends;
         return !found;
     });
     return found;

@@ -20,12 +20,18 @@
 //   dot of i/j   dot-shaped, of the page's own dot size (within 1 + a
 //                quarter), over the stem of an i or a j: the first ink under
 //                its middle is the top of a stroke at the x-line (or at the
-//                top of a letter of the line 3/4 x tall or more) that runs
-//                straight down, at most 2 s + 2 wide on every row from a
-//                stroke to half the x-height below its top (no bar of a t
-//                or an f crosses it), leaning no more than an italic (a
-//                column in four rows, plus a quarter stroke), not the arc
-//                of an a, c, e, o or s; the mark is centred on the stem
+//                top of an i or a j of the line: 3/4 x tall or more, and
+//                no taller than x' + x'/8 + 1, x' the larger of x and the
+//                page's x-height, unless it descends x/4 below the
+//                baseline) that runs straight down, at most 2 s + 2
+//                wide on every row from a stroke to half the x-height
+//                below its top (no bar of a t or an f crosses it), leaning
+//                no more than an italic (a column in four rows, plus a
+//                quarter stroke), not the arc of an a, c, e, o or s, and
+//                followed down from x/2 to two thirds of x below its top
+//                not leaning back by more than 1 + s/4 (the left arm of a
+//                v or a w; a stem that breaks off or meets a neighbour
+//                tells nothing); the mark is centred on the stem
 //                carried up along its slant (within half a stroke, plus 1,
 //                plus half the slant's shift), at the page's own dot
 //                distance above it (within 1 + x/8: thresholding moves a
@@ -156,6 +162,9 @@ public:
         int periodGap = 30, periodSize = 25;  // the gap after the letter (90th percentile), its size
     };
     const PageMarks &Learnt() const { return learnt_; }
+    // Whether a component that is no glyph may teach the page's marks
+    // (dot-shaped): Build learns from every such component it is given.
+    static bool MayTeach(const Component &m);
 private:
     bool Alike(const Component &a, const Component &b) const;
     bool InField(const Component &m) const;
@@ -179,6 +188,11 @@ private:
     // Whether a stroke top at row `top`, column stemX, lies at the x-line
     // of line `lineId` (estimated t, or the top of the letter it starts).
     bool AtXLine(int top, int stemX, int lineId, int x, int t) const;
+    // Whether the stroke whose run on row y is l..r, followed down through
+    // overlapping runs no wider than `widest` to row yBack, ends there
+    // more than straight2 / 2 px right of the centre top2 / 2 (centres
+    // doubled); false where it breaks off or widens first.
+    bool LeansBack(int y, int l, int r, int yBack, int top2, int straight2, int widest) const;
     // Whether m is drawn like an accent: a slanted or bent pen stroke, or
     // a bar (macron), not a blot.
     bool PenStroke(const Component &m, int x, int s) const;

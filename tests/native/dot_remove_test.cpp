@@ -4,6 +4,8 @@
 // painting out the components of the grouped set.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "components.h"
 #include "core_fixtures.h"
 #include "dot_remove.h"
@@ -119,6 +121,17 @@ struct TextLineFixture {
         for (const char *c = letters; *c; ++c) *c == 'i' ? static_cast<void>(I()) : N();
         pen += 24 - 2;
     }
+    // `count` words "nin"; returns the left columns of their i's stems.
+    std::vector<int> NinWords(int count) {
+        std::vector<int> stems;
+        for (int w = 0; w < count; ++w) {
+            N();
+            stems.push_back(I());
+            N();
+            pen += 24 - 2;
+        }
+        return stems;
+    }
 };
 
 TEST(DotRemove, TextMarksStayAndSpecksGoInBothModes) {
@@ -196,6 +209,53 @@ TEST(DotRemove, BrokenOffLetterPartsStayAndSpecksBesideLettersGo) {
             EXPECT_EQ(img, text) << "flags " << p.flags << ", gap " << gap;
         }
     }
+}
+
+TEST(DotRemove, TheGuardKeepsAShortWordsDotButNotASpeckDiagonallyAboveIt) {
+    // Under a line of text, "in" alone (two glyphs make no line): the
+    // defaults' guard keeps its i's dot, 4 px over the stem; a speck as
+    // near, but diagonally above the i (left of its columns, above its
+    // top), is no mark of the word and goes.
+    TextLineFixture f;
+    for (int w = 0; w < 5; ++w) f.Word("nnn");
+    BitImage text(f.page.Width(), f.page.Height() + 50);
+    for (int y = 0; y < f.page.Height(); ++y)
+        for (int x = 0; x < f.page.Width(); ++x)
+            if (f.page.Get(x, y)) text.Set(x, y, true);
+    constexpr int kWordTop = 110, kStem = 300;
+    FillRect(text, kStem, kWordTop, 3, TextLineFixture::kX);                // i
+    FillRect(text, kStem - 1, kWordTop - 4 - 5, 5, 5);                      // its dot
+    FillRect(text, kStem + 5, kWordTop, 11, 3);                             // n
+    FillRect(text, kStem + 5, kWordTop, 3, TextLineFixture::kX);
+    FillRect(text, kStem + 13, kWordTop, 3, TextLineFixture::kX);
+    BitImage noisy = text;
+    FillRect(noisy, kStem - 5 - 4, kWordTop - 4 - 4, 4, 4);  // 5 px left of the stem, 4 above its top
+    BitImage img = noisy;
+    ASSERT_EQ(Apply(img, DotRemoveParams{}), kDone);
+    EXPECT_EQ(img, text);
+}
+
+TEST(DotRemove, TheDefaultsKeepASliverOfAStrokeAndTakeABlobAsLarge) {
+    // 4 px after a word, the defaults take marks up to 7 x 7 px (35 % of
+    // the x-height): a 6 x 6 blob there goes; a diagonal sliver in the same
+    // box, two pixels thick (a piece of a faded stroke, a third of its box),
+    // stays. Explicit sizes 1..6 take both: the range decides there.
+    TextLineFixture f;
+    for (int w = 0; w < 3; ++w) f.Word("nnn");
+    const int space = f.pen - 24 + 4;
+    for (int w = 0; w < 3; ++w) f.Word("nnn");
+    BitImage sliver = f.page, blob = f.page;
+    for (int k = 0; k < 6; ++k) FillRect(sliver, space + std::max(0, 4 - k), TextLineFixture::kTop + 6 + k, 2, 1);
+    FillRect(blob, space, TextLineFixture::kTop + 6, 6, 6);
+    BitImage img = sliver;
+    ASSERT_EQ(Apply(img, DotRemoveParams{}), kDone);
+    EXPECT_EQ(img, sliver);
+    img = blob;
+    ASSERT_EQ(Apply(img, DotRemoveParams{}), kDone);
+    EXPECT_EQ(img, f.page);
+    img = sliver;
+    ASSERT_EQ(Apply(img, Sizes(1, 1, 6, 6)), kDone);
+    EXPECT_EQ(img, f.page);
 }
 
 TEST(DotRemove, SpecksOfEveryLineGoWhenLinesAreFarApart) {
@@ -290,7 +350,7 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
     // near the middle word: kept where a mark of that kind stands, removed
     // where a speck of the same size and shape merely lies near letters.
     constexpr int kTop = TextLineFixture::kTop, kBase = TextLineFixture::kBase;
-    enum Letter { kN, kI, kO, kT };
+    enum Letter { kN, kI, kO, kT, kV, kD };
     struct Case {
         const char *what;
         Letter letter;                  // the letter the mark belongs to or hovers over
@@ -308,6 +368,11 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
         // A t's stem rises above the x-line, as an i's does where the line
         // runs off its estimate, but its bar crosses below its top.
         {"dot over a t", kT, 2, kTop - 15, 5, 5, nullptr, 0, 0, false},
+        // The left arm of a roman v stands straight under its serif and
+        // leans back only lower down; the stem of a D rises above the
+        // x-line as straight as an i's.
+        {"dot over the arm of a v", kV, -1, kTop - 9, 5, 5, nullptr, 0, 0, false},
+        {"dot over the stem of a D", kD, -1, kTop - 6 - 9, 5, 5, nullptr, 0, 0, false},
         // An accent is a slanted pen stroke over its letter; a solid blot
         // of its size is a speck.
         {"acute accent", kN, 3, kTop - 6, 5, 3, "...##.###.##...", 0, 0, true},
@@ -335,6 +400,25 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
             FillRect(f.page, at, kTop, 11, 3);
             f.pen += 11 + 2;
         }
+        if (c.letter == kV) {
+            // Arms 3 px thick: the left one straight for ten rows (its
+            // serif), then three columns to the right every four rows; the
+            // right one meets it at the foot.
+            for (int r = 0; r < TextLineFixture::kX; ++r) {
+                const int left = at + std::max(0, r - 9) * 3 / 4;
+                FillRect(f.page, left, kTop + r, 3, 1);
+                FillRect(f.page, at + 12 - (r * 6) / TextLineFixture::kX, kTop + r, 3, 1);
+            }
+            f.pen += 15 + 2;
+        }
+        if (c.letter == kD) {
+            const int capital = TextLineFixture::kX + 6;
+            FillRect(f.page, at, kTop - 6, 3, capital);
+            FillRect(f.page, at, kTop - 6, 11, 3);
+            FillRect(f.page, at, kBase - 2, 11, 3);
+            FillRect(f.page, at + 11, kTop - 4, 3, capital - 4);
+            f.pen += 14 + 2;
+        }
         f.pen += 24 - 2;
         f.Word("nnn");
         f.Word("nnn");
@@ -353,24 +437,25 @@ TEST(DotRemove, AMarkStaysOnlyWhereItsRoleSetsIt) {
 }
 
 TEST(DotRemove, TheDotsSizeIsLearntFromDotsOutsideTheRange) {
-    // Six i's with dots of 7 x 7 px, larger than the range 1..5 takes, and
-    // one bare stem with a 3 x 3 speck in a dot's place: the page's dots
-    // still say what a dot is here, and the speck is too small for one.
-    TextLineFixture f;
-    std::vector<int> stems;
-    for (int w = 0; w < 7; ++w) {
-        f.N();
-        stems.push_back(f.I());
-        f.N();
-        f.pen += 24 - 2;
-    }
-    for (std::size_t k = 0; k + 1 < stems.size(); ++k) FillRect(f.page, stems[k] - 2, TextLineFixture::kTop - 11, 7, 7);
-    BitImage noisy = f.page;
-    FillRect(noisy, stems.back(), TextLineFixture::kTop - 7, 3, 3);
-    for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)}) {
-        BitImage img = noisy;
-        ASSERT_EQ(Apply(img, p), kDone);
-        EXPECT_EQ(img, f.page) << "flags " << p.flags;
+    // Six i's with dots of 7 x 7 px (or 6 x 6, shorter than a glyph),
+    // larger than the range 1..5 takes, and one bare stem with a 3 x 3
+    // speck in a dot's place: the page's dots still say what a dot is
+    // here, and the speck is too small for one; so too when the page is
+    // labelled keeping only the components the judging needs.
+    for (const int dot : {7, 6}) {
+        TextLineFixture f;
+        const std::vector<int> stems = f.NinWords(7);
+        for (std::size_t k = 0; k + 1 < stems.size(); ++k)
+            FillRect(f.page, stems[k] + 1 - dot / 2, TextLineFixture::kTop - 4 - dot, dot, dot);
+        BitImage noisy = f.page;
+        FillRect(noisy, stems.back(), TextLineFixture::kTop - 7, 3, 3);
+        for (const DotRemoveParams &p : {DotRemoveParams{}, Sizes(1, 1, 5, 5)})
+            for (const std::size_t keepEvery : {kDotKeepEveryBudget, std::size_t{0}}) {
+                BitImage img = noisy;
+                PageRecord page = PageOf(img, 300);
+                ASSERT_EQ(DotRemove(page, p, EffectContext{}, DotJudge::kTextAware, keepEvery), kDone);
+                EXPECT_EQ(img, f.page) << "dots " << dot << ", flags " << p.flags << ", keeping every " << keepEvery;
+            }
     }
 }
 
@@ -382,13 +467,7 @@ TEST(DotRemove, SpecksThinnerThanAStrokeTeachNoDot) {
     // specks go.
     TextLineFixture f;
     f.page = BitImage(760, 100);
-    std::vector<int> stems;
-    for (int w = 0; w < 14; ++w) {
-        f.N();
-        stems.push_back(f.I());
-        f.N();
-        f.pen += 24 - 2;
-    }
+    const std::vector<int> stems = f.NinWords(14);
     for (std::size_t k = 0; k < 6; ++k) FillRect(f.page, stems[k] - 1, TextLineFixture::kTop - 9, 5, 5);
     BitImage noisy = f.page;
     for (std::size_t k = 6; k < stems.size(); ++k) noisy.Set(stems[k] + 1, TextLineFixture::kTop - 5, true);

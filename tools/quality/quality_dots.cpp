@@ -21,7 +21,9 @@
 // KS_DOTS_PAGE=dots/feyn.tif runs that page alone (KS_DOTS_SCALE=2: doubled to
 // 600 dpi); with KS_DOTS_VERBOSE the kept specks, their roles and the text
 // pixels changed per component are listed, and KS_DOTS_AT=x,y names the role
-// of the clean page's mark there.
+// of the clean page's mark there. Degradations the rules were not built on:
+// KS_DOTS_ROUND=1 draws the specks as discs and ellipses, KS_DOTS_THIN=1
+// thins every stroke of the page by a pixel first.
 //   --small: one 300-dpi page, fewer specks, no pictures (run by ./run test
 //            through ctest); exits 1 when our settings fall below the floors
 //            that hold today: 90 % of the added specks removed, and at most
@@ -115,8 +117,14 @@ std::vector<Speck> AddSpecks(BitImage &noisy, const ComponentSet &cs, int dpi, i
             s.y = py(rng);
             if (InkWithin(noisy, s.x, s.y, s.x + s.w - 1, s.y + s.h - 1, 15 * scale)) continue;
         }
+        // KS_DOTS_ROUND: specks as the discs and ellipses dust makes, not
+        // boxes (a shape the rules were not tuned on).
+        const bool round = std::getenv("KS_DOTS_ROUND") != nullptr;
         for (int y = s.y; y < s.y + s.h; ++y)
-            for (int x = s.x; x < s.x + s.w; ++x) noisy.Set(x, y, true);
+            for (int x = s.x; x < s.x + s.w; ++x) {
+                const int ex = 2 * (x - s.x) + 1 - s.w, ey = 2 * (y - s.y) + 1 - s.h;  // doubled offsets from the centre
+                if (!round || ex * ex * s.h * s.h + ey * ey * s.w * s.w <= s.w * s.w * s.h * s.h) noisy.Set(x, y, true);
+            }
         specks.push_back(s);
     }
     return specks;
@@ -176,6 +184,16 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
         return;
     }
     const int dpi = 300 * pageCase.scale;
+    // KS_DOTS_THIN: every run of the page loses its first pixel (strokes a
+    // pixel thinner, hairlines broken), a degradation the rules were not
+    // built on.
+    if (std::getenv("KS_DOTS_THIN")) {
+        const BitImage thick = original;
+        for (int y = 0; y < thick.Height(); ++y)
+            for (int x = 0; x < thick.Width(); ++x)
+                if (thick.Get(x, y) && (x == 0 || !thick.Get(x - 1, y)) && x + 1 < thick.Width() && thick.Get(x + 1, y))
+                    original.Set(x, y, false);
+    }
     int own = 0;
     const BitImage clean = CleanPage(original, pageCase.scale, own);
     const ComponentSet pageComponents = FindComponents(clean.View(), Connectivity::kEight);
@@ -307,7 +325,7 @@ void RunPage(const PageCase &pageCase, const std::string &outDir, int speckCount
             for (uint32_t r = 0; r < pageComponents.components[i].runCount; ++r)
                 for (int x = runs[r].x0; x <= runs[r].x1; ++x) hit += changed.Get(x, runs[r].y) ? 1 : 0;
             if (hit > 0) touched.push_back(pageComponents.components[i]);
-            if (hit > 0 && isText[i] && std::getenv("KS_DOTS_VERBOSE") && s.run == Judge::kOurs)
+            if (hit > 0 && isText[i] && std::getenv("KS_DOTS_VERBOSE"))
                 std::printf("      text hit %lld px of %dx%d at (%d, %d)\n", static_cast<long long>(hit),
                             pageComponents.components[i].Width(), pageComponents.components[i].Height(),
                             pageComponents.components[i].left, pageComponents.components[i].top);
