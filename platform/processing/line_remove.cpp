@@ -78,30 +78,45 @@ private:
 };
 
 // The number of vertical runs of each page column, into `count` (one pass
-// over the page, row by row). Reports `percent` every kRowsPerRead rows;
-// false when the progress callback says stop.
+// over the page, row by row). The counts are kept bit-sliced while the page
+// is read: plane p of word i holds bit p of the counts of its columns, and
+// a row's starts are added to all of a word's columns at once (a carry
+// through the planes, two on average), so the cost follows the words read,
+// not the runs, whose starts fall unpredictably. Reports `percent` every
+// kRowsPerRead rows; false when the progress callback says stop.
 constexpr int kRowsPerRead = 128;
 bool CountColumnRuns(const BitView &page, const Progress &progress, int percent, std::vector<NativeWord> &prev,
-                     std::vector<uint32_t> &count) {
+                     std::vector<NativeWord> &planes, std::vector<uint32_t> &count) {
     using WB = ColumnReader::WB;
     const ColumnReader reader(page);
-    const int words = reader.Words();
-    prev.assign(static_cast<std::size_t>(words), 0);
-    count.assign(static_cast<std::size_t>(words) * WB::kBits, 0);
+    const std::size_t words = static_cast<std::size_t>(reader.Words());
+    // A column of h pixels holds at most (h + 1) / 2 runs.
+    std::size_t planeCount = 1;
+    while ((static_cast<uint64_t>(page.height) + 1) / 2 >> planeCount) ++planeCount;
+    prev.assign(words, 0);
+    planes.assign(words * planeCount, 0);
     for (int y = 0; y < page.height; ++y) {
         const uint8_t *row = page.Row(y);
-        for (int i = 0; i < words; ++i) {
-            const NativeWord cur = reader.Load(row, i);
-            NativeWord starts = static_cast<NativeWord>(cur & ~prev[static_cast<std::size_t>(i)]);
-            prev[static_cast<std::size_t>(i)] = cur;
-            while (starts) {
-                const int b = WB::LeadingZeros(starts);
-                ++count[static_cast<std::size_t>(i * WB::kBits + b)];
-                starts = static_cast<NativeWord>(starts & ~(ColumnReader::kTop >> b));
+        for (std::size_t i = 0; i < words; ++i) {
+            const NativeWord cur = reader.Load(row, static_cast<int>(i));
+            NativeWord carry = static_cast<NativeWord>(cur & ~prev[i]);
+            prev[i] = cur;
+            for (NativeWord *plane = &planes[i * planeCount]; carry; ++plane) {
+                const NativeWord next = static_cast<NativeWord>(*plane & carry);
+                *plane ^= carry;
+                carry = next;
             }
         }
         if ((y + 1) % kRowsPerRead == 0 && !progress.Report(percent)) return false;
     }
+    count.assign(words * WB::kBits, 0);
+    for (std::size_t i = 0; i < words; ++i)
+        for (std::size_t p = 0; p < planeCount; ++p)
+            for (NativeWord plane = planes[i * planeCount + p]; plane;) {
+                const int b = WB::LeadingZeros(plane);
+                count[i * WB::kBits + static_cast<std::size_t>(b)] |= uint32_t{1} << p;
+                plane = static_cast<NativeWord>(plane & ~(ColumnReader::kTop >> b));
+            }
     return true;
 }
 
@@ -115,6 +130,7 @@ struct ColumnScratch {
     std::vector<NativeWord> prev;
     std::vector<int> opened;
     std::vector<uint32_t> count;  // runs per page column
+    std::vector<NativeWord> planes;  // the counts while they are taken (CountColumnRuns)
 };
 void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, RunRows &out) {
     using WB = ColumnReader::WB;
@@ -146,10 +162,14 @@ void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, R
                 const NativeWord bit = ColumnReader::kTop >> b;
                 changes = static_cast<NativeWord>(changes & ~bit);
                 const std::size_t x = static_cast<std::size_t>(i * WB::kBits + b);
-                if (cur & bit)
-                    opened[x] = y;
-                else
-                    out.runs[start[x]++] = RowRun{opened[x], y - 1};
+                // Without a branch on whether the run starts or ends here
+                // (the two alternate unpredictably across a word): a start
+                // writes its column's next place too, which its end
+                // overwrites, since a run started is ended by row h.
+                const bool starts = (cur & bit) != 0;
+                out.runs[start[x]] = RowRun{opened[x], y - 1};
+                start[x] += starts ? 0u : 1u;
+                opened[x] = starts ? y : opened[x];
             }
         }
     }
@@ -377,10 +397,15 @@ private:
 // How a chain was judged (see Finish).
 enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
 
+// Whether a chain holds a run of the row followed. Not a character type,
+// so that marking a run does not make the compiler read every open chain's
+// fields again (a store through a character may change any object).
+enum class Held : uint8_t { kFree, kHeld };
+
 // The tracker's tables, kept from call to call (see LineBuffers); their
 // contents are the tracker's own.
 struct TrackerTables {
-    std::vector<uint8_t> taken;       // per run of the row followed: a chain holds it as a line, thick or bump cross-section
+    std::vector<Held> taken;          // per run of the row followed: a chain holds it as a line, thick or bump cross-section
     std::vector<Track> active;        // the open chains, oldest first
     std::vector<BandBlock> blocks;    // per slot (Track::slot)
     std::vector<PackedSections> sections;  // per slot
@@ -474,7 +499,7 @@ private:
     static Section FirstOf(const Track &t) { return Section{t.start, Kind::kLine, RowRun{t.anchorLo, t.anchorHi}}; }
 
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
-        t_.taken.assign(static_cast<std::size_t>(e - b), 0);
+        t_.taken.assign(static_cast<std::size_t>(e - b), Held::kFree);
         indexed_ = false;
         // The open chains lie side by side, oldest first as they started,
         // so that the walk over them reads memory in order; what a chain
@@ -498,8 +523,8 @@ private:
         active.resize(kept);
         for (const RowRun *r = b; r != e; ++r) {
             const std::size_t ri = static_cast<std::size_t>(r - b);
-            if (t_.taken[ri] || r->Length() > rule_.maxWidth) continue;
-            t_.taken[ri] = 1;
+            if (t_.taken[ri] == Held::kHeld || r->Length() > rule_.maxWidth) continue;
+            t_.taken[ri] = Held::kHeld;
             Track fresh{};
             fresh.start = fresh.lastBody = y;
             fresh.lo = fresh.anchorLo = r->x0;
@@ -521,23 +546,30 @@ private:
     enum class Step { kTaken, kGap, kEnd };
 
     // The first run of the row being followed (b..e) that reaches row `wlo`
-    // (x1 >= wlo; e if none), tried at `hint` first. Neighbouring rows hold
-    // their runs in nearly the same order, so the answer is mostly the hint
-    // or the run after it; otherwise the row's index of runs by position
-    // (IndexRow) gives it within a few runs, however far it moved (on noise
-    // a chain's run lies tens of runs from where it was a row before).
+    // (x1 >= wlo; e if none), looked for from `hint` on. Neighbouring rows
+    // hold their runs in nearly the same order, so the answer is mostly the
+    // hint or a run or two on either side (a stem or a note head appearing
+    // beside the line moves it by one); further away the row's index of
+    // runs by position (IndexRow) gives it within a few runs, however far
+    // it moved (on noise a chain's run lies tens of runs from where it was
+    // a row before).
+    static constexpr int kHintWalk = 4;
     const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
         auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
-        if (hint != e && !below(*hint)) {
-            if (hint == b || below(hint[-1])) return hint;
-        } else if (hint != e && (hint + 1 == e || !below(hint[1]))) {
-            return hint + 1;
+        const RowRun *r = hint;
+        if (r == e || !below(*r)) {
+            // The answer is the hint or lies before it.
+            for (int k = 0; k < kHintWalk; ++k, --r)
+                if (r == b || below(r[-1])) return r;
+        } else {
+            for (int k = 0; k < kHintWalk; ++k)
+                if (++r == e || !below(*r)) return r;
         }
         if (wlo <= 0) return b;
         if (!indexed_) IndexRow(b, e);
         const std::size_t bucket = static_cast<std::size_t>(wlo) >> indexShift_;
         if (bucket >= t_.rowIndex.size()) return e;
-        const RowRun *r = b + t_.rowIndex[bucket];
+        r = b + t_.rowIndex[bucket];
         while (r != e && below(*r)) ++r;
         return r;
     }
@@ -607,7 +639,7 @@ private:
             // A run another chain holds stays with that chain; walls are
             // shared (one stroke may cross several lines). A run that does
             // not reach the wall height beyond the band is no wall.
-            const bool held = t_.taken[static_cast<std::size_t>(c - b)] != 0;
+            const bool held = t_.taken[static_cast<std::size_t>(c - b)] == Held::kHeld;
             if (held && std::max(t.lo - c->x0, c->x1 - t.hi) < rule_.wallHeight) return;
             int shift = 0;
             const Kind k = Classify(*c, t, shift);
@@ -675,7 +707,7 @@ private:
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        t_.taken[static_cast<std::size_t>(best - b)] = 1;
+        t_.taken[static_cast<std::size_t>(best - b)] = Held::kHeld;
         t.recorded = true;
         t_.sections[t.slot].Add(FirstOf(t), y, *best, bestKind);
         return Step::kTaken;
@@ -1256,7 +1288,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
             // The cross-sections: the page's column runs, a strip of
             // columns at a time.
             RunRows &strip = kept.strip;
-            if (!CountColumnRuns(view, ctx.progress, kFollowFrom, kept.columns.prev, kept.columns.count)) return kStopped;
+            if (!CountColumnRuns(view, ctx.progress, kFollowFrom, kept.columns.prev, kept.columns.planes, kept.columns.count))
+                return kStopped;
             for (int c0 = 0, c1 = 0; c0 < view.width; c0 = c1) {
                 c1 = StripEnd(view, c0, kept.columns.count);
                 ColumnStripRuns(view, c0, c1, kept.columns, strip);
