@@ -270,6 +270,7 @@ struct Track {
     int gapRun;         // rows since the last cross-section
     bool lastWasWall;
     bool recorded;      // cross-sections after the first are in its slot's PackedSections
+    bool ended;         // judged: its place in the open chains is given up at the next compaction
     int inBlock;        // cross-sections toward the next band (see BandBlock)
     int start;          // first row
     int lastBody;       // last row with a line, thick or bump cross-section
@@ -316,13 +317,12 @@ public:
     }
     // Adds a cross-section of the chain whose first one is `first` (kept
     // by the chain, so that a chain that ends after it leaves this alone).
+    // The previous cross-section repeated, by far the most common, is
+    // written here; any other by AddChanged.
     void Add(const Section &first, int y, const RowRun &r, Kind kind) {
         if (codes_.empty()) last_ = first;
-        const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
-        const int length = r.Length();
         const int64_t step = static_cast<int64_t>(y) - last_.y;
-        const bool same = dx == 0 && length == last_.run.Length() && kind == last_.kind;
-        if (same && step <= kStepMax) {
+        if (r == last_.run && kind == last_.kind && step <= kStepMax) {
             const uint32_t one = static_cast<uint32_t>(step - 1) << kStepShift | kRepeatOne;
             if (!codes_.empty() && IsRepeat(codes_.back()) && (codes_.back() & ~kCountMask) == (one & ~kCountMask) &&
                 (codes_.back() & kCountMask) != kCountMask)
@@ -332,6 +332,15 @@ public:
             last_.y = y;
             return;
         }
+        AddChanged(y, r, kind, step);
+    }
+    // A cross-section that is not the previous one repeated.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void AddChanged(int y, const RowRun &r, Kind kind, int64_t step) {
+        const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
+        const int length = r.Length();
         if (step > 1 && step - 1 <= kGapMax) codes_.push_back(kGap | static_cast<uint32_t>(step - 1) << kDeltaShift);
         const bool next = step - 1 <= kGapMax;
         if (next && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
@@ -472,6 +481,7 @@ public:
     // Ends the chains still open after the last row; false when the
     // progress callback said stop.
     bool FinishAll(int fromPercent, int toPercent) {
+        CompactOpen();
         const std::size_t open = t_.active.size();
         for (std::size_t k = 0; k < open && !stopped_; ++k) {
             percent_ = StagePercent(fromPercent, toPercent, static_cast<int64_t>(k), static_cast<int64_t>(open));
@@ -504,10 +514,12 @@ private:
         // The open chains lie side by side, oldest first as they started,
         // so that the walk over them reads memory in order; what a chain
         // reads less often stays in its slot.
+        // Chains that end are marked and left in place, and the rest moved
+        // up over them only once they are a good share, so that a row where
+        // a few chains end near the oldest does not move all the others.
         std::vector<Track> &active = t_.active;
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < active.size(); ++k) {
-            Track &t = active[k];
+        for (Track &t : active) {
+            if (t.ended) continue;
             const Step step = Follow(t, y, b, e);
             if (step == Step::kTaken) {
                 t.gapRun = 0;
@@ -515,12 +527,11 @@ private:
             } else if (step == Step::kEnd || ++t.gapRun > rule_.gap) {
                 Finish(t);
                 t_.freeSlots.push_back(t.slot);
-                continue;
+                t.ended = true;
+                ++ended_;
             }
-            if (kept != k) active[kept] = t;
-            ++kept;
         }
-        active.resize(kept);
+        if (ended_ * kEndedShare > active.size()) CompactOpen();
         for (const RowRun *r = b; r != e; ++r) {
             const std::size_t ri = static_cast<std::size_t>(r - b);
             if (t_.taken[ri] == Held::kHeld || r->Length() > rule_.maxWidth) continue;
@@ -541,6 +552,14 @@ private:
             }
             active.push_back(fresh);
         }
+    }
+
+    // The open chains without those that ended, in the same order.
+    static constexpr std::size_t kEndedShare = 4;
+    void CompactOpen() {
+        std::vector<Track> &active = t_.active;
+        active.erase(std::remove_if(active.begin(), active.end(), [](const Track &t) { return t.ended; }), active.end());
+        ended_ = 0;
     }
 
     enum class Step { kTaken, kGap, kEnd };
@@ -584,7 +603,7 @@ private:
     // searches it saves.
     static constexpr int kCoarseShift = 3, kChainsPerEntry = 4;
     void IndexRow(const RowRun *b, const RowRun *e) {
-        indexShift_ = t_.active.size() * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
+        indexShift_ = (t_.active.size() - ended_) * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
         std::vector<uint32_t> &index = t_.rowIndex;
         index.resize((static_cast<std::size_t>(rowLength_) >> indexShift_) + 1);
         std::size_t k = 0;
@@ -1200,6 +1219,7 @@ private:
 
     const LineRule rule_;
     const int rowLength_;  // runs lie within 0..rowLength_ - 1
+    std::size_t ended_ = 0;  // chains of t_.active that ended
     bool indexed_ = false;  // the row index is the row followed's
     int indexShift_ = 0;    // rows of the working row per entry of the index: 2^indexShift_
     TrackerTables &t_;
