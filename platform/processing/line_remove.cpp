@@ -234,19 +234,28 @@ constexpr int kFollowFrom = 10, kFollowTo = 85, kChooseTo = 95;
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
 // rows.
+// Every block of a chain is asked while it is followed, so the extremes
+// and counts are taken without branches (the compiler makes them a few
+// vector operations for a whole block).
 inline bool SteadyBlock(const int *lo, const int *hi, int n, int &outLo, int &outHi) {
-    const auto [loMin, loMax] = std::minmax_element(lo, lo + n);
-    const auto [hiMin, hiMax] = std::minmax_element(hi, hi + n);
+    int loMin = lo[0], loMax = lo[0], hiMin = hi[0], hiMax = hi[0];
+    for (int i = 1; i < n; ++i) {
+        loMin = std::min(loMin, lo[i]);
+        loMax = std::max(loMax, lo[i]);
+        hiMin = std::min(hiMin, hi[i]);
+        hiMax = std::max(hiMax, hi[i]);
+    }
     static_assert(kRoughness == 1, "the median below takes each edge to hold two values at most");
-    if (*loMax - *loMin > kRoughness || *hiMax - *hiMin > kRoughness) return false;
+    if (loMax - loMin > kRoughness || hiMax - hiMin > kRoughness) return false;
     // Each edge holds two values at most: the median (element n / 2 in
     // order) is the lower one when more than n / 2 of them have it.
-    auto median = [n](const int *v, int least) {
-        const int atLeast = static_cast<int>(std::count(v, v + n, least));
-        return atLeast > n / 2 ? least : least + 1;
-    };
-    outLo = median(lo, *loMin);
-    outHi = median(hi, *hiMin);
+    int loAtLeast = 0, hiAtLeast = 0;
+    for (int i = 0; i < n; ++i) {
+        loAtLeast += lo[i] == loMin;
+        hiAtLeast += hi[i] == hiMin;
+    }
+    outLo = loAtLeast > n / 2 ? loMin : loMin + 1;
+    outHi = hiAtLeast > n / 2 ? hiMin : hiMin + 1;
     return outHi >= outLo;
 }
 
@@ -421,6 +430,8 @@ struct TrackerTables {
     std::vector<uint32_t> freeSlots;  // slots no open chain holds
     std::vector<Section> line;        // the cross-sections of the line whose pixels are chosen
     std::vector<uint32_t> rowIndex;   // the row followed, its runs by position (Tracker::IndexRow)
+    std::vector<RowRun> lastRow;      // the runs of the row followed before
+    std::vector<uint32_t> moved;      // per run of that row: where the chains' search starts in this one (Tracker::MoveHints)
 };
 
 // The white that accepted lines leave: a copy of the page, made when the
@@ -465,6 +476,7 @@ public:
         t_.blocks.clear();
         t_.active.clear();
         t_.freeSlots.clear();
+        t_.lastRow.clear();
         for (PackedSections &s : t_.sections) s.Clear();
     }
 
@@ -511,6 +523,7 @@ private:
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
         t_.taken.assign(static_cast<std::size_t>(e - b), Held::kFree);
         indexed_ = false;
+        MoveHints(b, e);
         // The open chains lie side by side, oldest first as they started,
         // so that the walk over them reads memory in order; what a chain
         // reads less often stays in its slot.
@@ -552,6 +565,25 @@ private:
             }
             active.push_back(fresh);
         }
+        t_.lastRow.assign(b, e);
+    }
+
+    // A chain's hint is the index of a run of the row before. Where runs
+    // appear or end on the way to it (a note head, a letter beside the
+    // rule), the same index in this row is another run, so each run of the
+    // row before is matched once, in one merge of the two rows, with the
+    // first run of this row that reaches its start: mostly the run that
+    // continues it, from which a chain's search then goes a run at most.
+    void MoveHints(const RowRun *b, const RowRun *e) {
+        const std::vector<RowRun> &last = t_.lastRow;
+        std::vector<uint32_t> &moved = t_.moved;
+        moved.resize(last.size() + 1);
+        const RowRun *r = b;
+        for (std::size_t j = 0; j < last.size(); ++j) {
+            while (r != e && r->x1 < last[j].x0) ++r;
+            moved[j] = static_cast<uint32_t>(r - b);
+        }
+        moved[last.size()] = static_cast<uint32_t>(e - b);  // past the row's last run
     }
 
     // The open chains without those that ended, in the same order.
@@ -649,7 +681,21 @@ private:
         const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
-        const RowRun *r = FirstReaching(b, e, b + std::min<std::ptrdiff_t>(t.hint, e - b), wlo);
+        const uint32_t hint = t_.moved[std::min<std::size_t>(t.hint, t_.moved.size() - 1)];
+        // The common step, along a rule: the run looked at last is the
+        // first to reach the window, the only one in it and free, so it is
+        // the best without the search below.
+        if (static_cast<std::ptrdiff_t>(hint) < e - b) {
+            const RowRun *h = b + hint;
+            if (h->x1 >= wlo && h->x0 <= whi && (h == b || h[-1].x1 < wlo) && (h + 1 == e || h[1].x0 > whi) &&
+                t_.taken[hint] == Held::kFree) {
+                t.hint = hint;
+                int shift = 0;
+                const Kind k = Classify(*h, t, shift);
+                return Take(t, y, b, h, k, shift);
+            }
+        }
+        const RowRun *r = FirstReaching(b, e, b + std::min<std::ptrdiff_t>(hint, e - b), wlo);
         t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
         Kind bestKind = Kind::kLine;
@@ -682,6 +728,13 @@ private:
             if (best == nullptr && dAbove <= v) consider(above, static_cast<int>(-dAbove));
         }
         if (best == nullptr) return Step::kGap;
+        return Take(t, y, b, best, bestKind, bestShift);
+    }
+
+    // Chain t takes run `best` of row y (runs from b), of kind bestKind
+    // (bestShift: see Classify); kEnd when a gap would be bridged from a
+    // wall to a wall (see Follow).
+    Step Take(Track &t, int y, const RowRun *b, const RowRun *best, Kind bestKind, int bestShift) {
         const bool wall = bestKind == Kind::kWall;
         if (t.gapRun > 0 && t.lastWasWall && wall) return Step::kEnd;
         t.lastWasWall = wall;
