@@ -678,28 +678,37 @@ private:
     // side. Only the runs next to the window are looked at, so a large
     // variance costs no more than a small one.
     Step Follow(Track &t, int y, const RowRun *b, const RowRun *e) {
-        const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
         const uint32_t hint = t_.moved[std::min<std::size_t>(t.hint, t_.moved.size() - 1)];
+        Kind kind = Kind::kLine;
+        int shift = 0;
+        const RowRun *best = nullptr;
         // The common step, along a rule: the run looked at last is the
         // first to reach the window, the only one in it and free, so it is
-        // the best without the search below.
-        if (static_cast<std::ptrdiff_t>(hint) < e - b) {
-            const RowRun *h = b + hint;
-            if (h->x1 >= wlo && h->x0 <= whi && (h == b || h[-1].x1 < wlo) && (h + 1 == e || h[1].x0 > whi) &&
-                t_.taken[hint] == Held::kFree) {
-                t.hint = hint;
-                int shift = 0;
-                const Kind k = Classify(*h, t, shift);
-                return Take(t, y, b, h, k, shift);
-            }
+        // the best without the search.
+        const RowRun *h = b + std::min<std::ptrdiff_t>(hint, e - b);
+        if (h != e && h->x1 >= wlo && h->x0 <= whi && (h == b || h[-1].x1 < wlo) && (h + 1 == e || h[1].x0 > whi) &&
+            t_.taken[hint] == Held::kFree) {
+            t.hint = hint;
+            best = h;
+            kind = Classify(*h, t, shift);
+        } else {
+            best = Search(t, b, e, h, wlo, whi, kind, shift);
+            if (best == nullptr) return Step::kGap;
         }
-        const RowRun *r = FirstReaching(b, e, b + std::min<std::ptrdiff_t>(hint, e - b), wlo);
+        return Take(t, y, b, best, kind, shift);
+    }
+
+    // The best run of the row (b..e) for chain t, its window wlo..whi, the
+    // search starting at `hint` (see Follow); null when there is none.
+    const RowRun *Search(Track &t, const RowRun *b, const RowRun *e, const RowRun *hint, int wlo, int whi, Kind &bestKind,
+                         int &bestShift) {
+        const int v = Variance();
+        const RowRun *r = FirstReaching(b, e, hint, wlo);
         t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
-        Kind bestKind = Kind::kLine;
-        int bestShift = 0, bestOverlap = INT32_MIN;
+        int bestOverlap = INT32_MIN;
         auto consider = [&](const RowRun *c, int overlap) {
             // A run another chain holds stays with that chain; walls are
             // shared (one stroke may cross several lines). A run that does
@@ -727,8 +736,7 @@ private:
             if (dBelow <= v && dBelow <= dAbove) consider(below, static_cast<int>(-dBelow));
             if (best == nullptr && dAbove <= v) consider(above, static_cast<int>(-dAbove));
         }
-        if (best == nullptr) return Step::kGap;
-        return Take(t, y, b, best, bestKind, bestShift);
+        return best;
     }
 
     // Chain t takes run `best` of row y (runs from b), of kind bestKind
