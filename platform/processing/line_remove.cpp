@@ -157,11 +157,13 @@ void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, R
             const NativeWord cur = row ? reader.Load(row, word0 + i) : NativeWord{0};
             NativeWord changes = static_cast<NativeWord>(cur ^ prev[static_cast<std::size_t>(i)]);
             prev[static_cast<std::size_t>(i)] = cur;
-            while (changes) {
-                const int b = WB::LeadingZeros(changes);
-                const NativeWord bit = ColumnReader::kTop >> b;
-                changes = static_cast<NativeWord>(changes & ~bit);
-                const std::size_t x = static_cast<std::size_t>(i * WB::kBits + b);
+            // The changes of one row lie in different columns, so they are
+            // taken lowest bit first, each step depending only on clearing
+            // the one before.
+            for (; changes; changes = static_cast<NativeWord>(changes & (changes - 1))) {
+                const int low = WB::TrailingZeros(changes);
+                const NativeWord bit = static_cast<NativeWord>(NativeWord{1} << low);
+                const std::size_t x = static_cast<std::size_t>(i * WB::kBits + (WB::kBits - 1 - low));
                 // Without a branch on whether the run starts or ends here
                 // (the two alternate unpredictably across a word): a start
                 // writes its column's next place too, which its end
@@ -272,7 +274,9 @@ inline int BlockMedian(int *v, int n) {
 }
 
 // A chain of cross-sections still open; what every row reads comes first.
-struct Track {
+// One cache line each, so that a row's walk over the open chains reads one
+// line a chain.
+struct alignas(64) Track {
     uint32_t hint;      // index within its row of the run last looked at
     int lo, hi;         // the band
     int anchorLo, anchorHi;  // rows of the first cross-section
@@ -280,13 +284,14 @@ struct Track {
     bool lastWasWall;
     bool recorded;      // cross-sections after the first are in its slot's PackedSections
     bool ended;         // judged: its place in the open chains is given up at the next compaction
-    int inBlock;        // cross-sections toward the next band (see BandBlock)
+    uint8_t inBlock;    // cross-sections toward the next band (see BandBlock)
     int start;          // first row
     int lastBody;       // last row with a line, thick or bump cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
     uint32_t slot;      // where its band block and its cross-sections are kept
 };
+static_assert(sizeof(Track) == 64, "a chain fills one cache line");
 
 // The cross-sections of an open chain toward its next band, kept apart
 // from the chain so that the rows' walk over the open chains stays small.
