@@ -698,6 +698,11 @@ private:
             t.hint = hint;
             best = h;
             kind = Classify(*h, t, shift);
+        } else if ((h == b || h[-1].x1 < static_cast<int64_t>(wlo) - Variance()) &&
+                   (h == e || h->x0 > static_cast<int64_t>(whi) + Variance())) {
+            // A gap: no run lies within the variance of the window.
+            t.hint = static_cast<uint32_t>(h - b);
+            return Step::kGap;
         } else {
             best = Search(t, b, e, h, wlo, whi, kind, shift);
             if (best == nullptr) return Step::kGap;
