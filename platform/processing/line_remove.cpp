@@ -10,9 +10,10 @@
 // sixteenth of the page's bytes in runs), so no table of the page's runs is
 // kept. One pass over the rows keeps the chains that are still open,
 // oldest first; each searches for its cross-section from the run it looked
-// at last (mostly that run or the next, else a few runs on from an index
-// of the row by position), so the cost grows with the number of runs, not
-// of pixels. Each
+// at last, carried to the new row through one merge of the two rows' runs
+// (mostly the run it takes, else a few runs on, or from an index of the
+// row by position), so the cost grows with the number of runs, not of
+// pixels. Each
 // open chain keeps the cross-sections it took, packed in a word or less
 // each (PackedSections); when it ends it is judged, and a line's pixels
 // are chosen at once from its own cross-sections and measured band and
