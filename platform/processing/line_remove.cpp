@@ -1319,7 +1319,8 @@ struct LineBuffers {
     void Trim() {
         std::size_t bytes = strip.runs.capacity() * sizeof(RowRun) + rowRuns.capacity() * sizeof(RowRun) +
                             tables.active.capacity() * sizeof(Track) + tables.blocks.capacity() * sizeof(BandBlock) +
-                            tables.line.capacity() * sizeof(Section) + tables.taken.capacity();
+                            tables.line.capacity() * sizeof(Section) + tables.taken.capacity() +
+                            tables.lastRow.capacity() * sizeof(RowRun) + tables.moved.capacity() * sizeof(uint32_t);
         if (bytes > kKeptBytes || tables.sections.size() > kKeptChains) *this = LineBuffers{};
     }
     static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
