@@ -10,9 +10,10 @@
 // sixteenth of the page's bytes in runs), so no table of the page's runs is
 // kept. One pass over the rows keeps the chains that are still open,
 // oldest first; each searches for its cross-section from the run it looked
-// at last (mostly that run or the next, else a few runs on from an index
-// of the row by position), so the cost grows with the number of runs, not
-// of pixels. Each
+// at last, carried to the new row through one merge of the two rows' runs
+// (mostly the run it takes, else a few runs on, or from an index of the
+// row by position), so the cost grows with the number of runs, not of
+// pixels. Each
 // open chain keeps the cross-sections it took, packed in a word or less
 // each (PackedSections); when it ends it is judged, and a line's pixels
 // are chosen at once from its own cross-sections and measured band and
@@ -78,30 +79,45 @@ private:
 };
 
 // The number of vertical runs of each page column, into `count` (one pass
-// over the page, row by row). Reports `percent` every kRowsPerRead rows;
-// false when the progress callback says stop.
+// over the page, row by row). The counts are kept bit-sliced while the page
+// is read: plane p of word i holds bit p of the counts of its columns, and
+// a row's starts are added to all of a word's columns at once (a carry
+// through the planes, two on average), so the cost follows the words read,
+// not the runs, whose starts fall unpredictably. Reports `percent` every
+// kRowsPerRead rows; false when the progress callback says stop.
 constexpr int kRowsPerRead = 128;
 bool CountColumnRuns(const BitView &page, const Progress &progress, int percent, std::vector<NativeWord> &prev,
-                     std::vector<uint32_t> &count) {
+                     std::vector<NativeWord> &planes, std::vector<uint32_t> &count) {
     using WB = ColumnReader::WB;
     const ColumnReader reader(page);
-    const int words = reader.Words();
-    prev.assign(static_cast<std::size_t>(words), 0);
-    count.assign(static_cast<std::size_t>(words) * WB::kBits, 0);
+    const std::size_t words = static_cast<std::size_t>(reader.Words());
+    // A column of h pixels holds at most (h + 1) / 2 runs.
+    std::size_t planeCount = 1;
+    while ((static_cast<uint64_t>(page.height) + 1) / 2 >> planeCount) ++planeCount;
+    prev.assign(words, 0);
+    planes.assign(words * planeCount, 0);
     for (int y = 0; y < page.height; ++y) {
         const uint8_t *row = page.Row(y);
-        for (int i = 0; i < words; ++i) {
-            const NativeWord cur = reader.Load(row, i);
-            NativeWord starts = static_cast<NativeWord>(cur & ~prev[static_cast<std::size_t>(i)]);
-            prev[static_cast<std::size_t>(i)] = cur;
-            while (starts) {
-                const int b = WB::LeadingZeros(starts);
-                ++count[static_cast<std::size_t>(i * WB::kBits + b)];
-                starts = static_cast<NativeWord>(starts & ~(ColumnReader::kTop >> b));
+        for (std::size_t i = 0; i < words; ++i) {
+            const NativeWord cur = reader.Load(row, static_cast<int>(i));
+            NativeWord carry = static_cast<NativeWord>(cur & ~prev[i]);
+            prev[i] = cur;
+            for (NativeWord *plane = &planes[i * planeCount]; carry; ++plane) {
+                const NativeWord next = static_cast<NativeWord>(*plane & carry);
+                *plane ^= carry;
+                carry = next;
             }
         }
         if ((y + 1) % kRowsPerRead == 0 && !progress.Report(percent)) return false;
     }
+    count.assign(words * WB::kBits, 0);
+    for (std::size_t i = 0; i < words; ++i)
+        for (std::size_t p = 0; p < planeCount; ++p)
+            for (NativeWord plane = planes[i * planeCount + p]; plane;) {
+                const int b = WB::LeadingZeros(plane);
+                count[i * WB::kBits + static_cast<std::size_t>(b)] |= uint32_t{1} << p;
+                plane = static_cast<NativeWord>(plane & ~(ColumnReader::kTop >> b));
+            }
     return true;
 }
 
@@ -115,6 +131,7 @@ struct ColumnScratch {
     std::vector<NativeWord> prev;
     std::vector<int> opened;
     std::vector<uint32_t> count;  // runs per page column
+    std::vector<NativeWord> planes;  // the counts while they are taken (CountColumnRuns)
 };
 void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, RunRows &out) {
     using WB = ColumnReader::WB;
@@ -141,15 +158,21 @@ void ColumnStripRuns(const BitView &page, int c0, int c1, ColumnScratch &work, R
             const NativeWord cur = row ? reader.Load(row, word0 + i) : NativeWord{0};
             NativeWord changes = static_cast<NativeWord>(cur ^ prev[static_cast<std::size_t>(i)]);
             prev[static_cast<std::size_t>(i)] = cur;
-            while (changes) {
-                const int b = WB::LeadingZeros(changes);
-                const NativeWord bit = ColumnReader::kTop >> b;
-                changes = static_cast<NativeWord>(changes & ~bit);
-                const std::size_t x = static_cast<std::size_t>(i * WB::kBits + b);
-                if (cur & bit)
-                    opened[x] = y;
-                else
-                    out.runs[start[x]++] = RowRun{opened[x], y - 1};
+            // The changes of one row lie in different columns, so they are
+            // taken lowest bit first, each step depending only on clearing
+            // the one before.
+            for (; changes; changes = static_cast<NativeWord>(changes & (changes - 1))) {
+                const int low = WB::TrailingZeros(changes);
+                const NativeWord bit = static_cast<NativeWord>(NativeWord{1} << low);
+                const std::size_t x = static_cast<std::size_t>(i * WB::kBits + (WB::kBits - 1 - low));
+                // Without a branch on whether the run starts or ends here
+                // (the two alternate unpredictably across a word): a start
+                // writes its column's next place too, which its end
+                // overwrites, since a run started is ended by row h.
+                const bool starts = (cur & bit) != 0;
+                out.runs[start[x]] = RowRun{opened[x], y - 1};
+                start[x] += starts ? 0u : 1u;
+                opened[x] = starts ? y : opened[x];
             }
         }
     }
@@ -218,19 +241,28 @@ constexpr int kFollowFrom = 10, kFollowTo = 85, kChooseTo = 95;
 // Whether a block of cross-sections (rows lo[i]..hi[i]) holds steady, each
 // edge within the roughness, as a stretch of rule does; then its median
 // rows.
+// Every block of a chain is asked while it is followed, so the extremes
+// and counts are taken without branches (the compiler makes them a few
+// vector operations for a whole block).
 inline bool SteadyBlock(const int *lo, const int *hi, int n, int &outLo, int &outHi) {
-    const auto [loMin, loMax] = std::minmax_element(lo, lo + n);
-    const auto [hiMin, hiMax] = std::minmax_element(hi, hi + n);
+    int loMin = lo[0], loMax = lo[0], hiMin = hi[0], hiMax = hi[0];
+    for (int i = 1; i < n; ++i) {
+        loMin = std::min(loMin, lo[i]);
+        loMax = std::max(loMax, lo[i]);
+        hiMin = std::min(hiMin, hi[i]);
+        hiMax = std::max(hiMax, hi[i]);
+    }
     static_assert(kRoughness == 1, "the median below takes each edge to hold two values at most");
-    if (*loMax - *loMin > kRoughness || *hiMax - *hiMin > kRoughness) return false;
+    if (loMax - loMin > kRoughness || hiMax - hiMin > kRoughness) return false;
     // Each edge holds two values at most: the median (element n / 2 in
     // order) is the lower one when more than n / 2 of them have it.
-    auto median = [n](const int *v, int least) {
-        const int atLeast = static_cast<int>(std::count(v, v + n, least));
-        return atLeast > n / 2 ? least : least + 1;
-    };
-    outLo = median(lo, *loMin);
-    outHi = median(hi, *hiMin);
+    int loAtLeast = 0, hiAtLeast = 0;
+    for (int i = 0; i < n; ++i) {
+        loAtLeast += lo[i] == loMin;
+        hiAtLeast += hi[i] == hiMin;
+    }
+    outLo = loAtLeast > n / 2 ? loMin : loMin + 1;
+    outHi = hiAtLeast > n / 2 ? hiMin : hiMin + 1;
     return outHi >= outLo;
 }
 
@@ -247,20 +279,24 @@ inline int BlockMedian(int *v, int n) {
 }
 
 // A chain of cross-sections still open; what every row reads comes first.
-struct Track {
+// One cache line each, so that a row's walk over the open chains reads one
+// line a chain.
+struct alignas(64) Track {
     uint32_t hint;      // index within its row of the run last looked at
     int lo, hi;         // the band
     int anchorLo, anchorHi;  // rows of the first cross-section
     int gapRun;         // rows since the last cross-section
     bool lastWasWall;
     bool recorded;      // cross-sections after the first are in its slot's PackedSections
-    int inBlock;        // cross-sections toward the next band (see BandBlock)
+    bool ended;         // judged: its place in the open chains is given up at the next compaction
+    uint8_t inBlock;    // cross-sections toward the next band (see BandBlock)
     int start;          // first row
     int lastBody;       // last row with a line, thick or bump cross-section
     int lineRows, thickRows, walls, wallsAtBody;
     int gaps, gapsAtBody;   // rows of bridged gaps, all and up to lastBody
     uint32_t slot;      // where its band block and its cross-sections are kept
 };
+static_assert(sizeof(Track) == 64, "a chain fills one cache line");
 
 // The cross-sections of an open chain toward its next band, kept apart
 // from the chain so that the rows' walk over the open chains stays small.
@@ -309,13 +345,12 @@ public:
     }
     // Adds a cross-section of the chain whose first one is `first` (kept
     // by the chain, so that a chain that ends after it leaves this alone).
+    // The previous cross-section repeated, by far the most common, is
+    // written here; any other by AddChanged.
     void Add(const Section &first, int y, const RowRun &r, Kind kind) {
         if (codes_.empty()) last_ = first;
-        const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
-        const int length = r.Length();
         const int64_t step = static_cast<int64_t>(y) - last_.y;
-        const bool same = dx == 0 && length == last_.run.Length() && kind == last_.kind;
-        if (same && step <= kStepMax) {
+        if (r == last_.run && kind == last_.kind && step <= kStepMax) {
             const uint32_t one = static_cast<uint32_t>(step - 1) << kStepShift | kRepeatOne;
             if (!codes_.empty() && IsRepeat(codes_.back()) && (codes_.back() & ~kCountMask) == (one & ~kCountMask) &&
                 (codes_.back() & kCountMask) != kCountMask)
@@ -325,6 +360,15 @@ public:
             last_.y = y;
             return;
         }
+        AddChanged(y, r, kind, step);
+    }
+    // A cross-section that is not the previous one repeated.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void AddChanged(int y, const RowRun &r, Kind kind, int64_t step) {
+        const int64_t dx = static_cast<int64_t>(r.x0) - last_.run.x0;
+        const int length = r.Length();
         if (step > 1 && step - 1 <= kGapMax) codes_.push_back(kGap | static_cast<uint32_t>(step - 1) << kDeltaShift);
         const bool next = step - 1 <= kGapMax;
         if (next && dx >= -kDeltaRange && dx < kDeltaRange && static_cast<uint32_t>(length) <= kLengthMask) {
@@ -390,16 +434,23 @@ private:
 // How a chain was judged (see Finish).
 enum : uint8_t { kRejected = 0, kAccepted = 1, kPartial = 2 };
 
+// Whether a chain holds a run of the row followed. Not a character type,
+// so that marking a run does not make the compiler read every open chain's
+// fields again (a store through a character may change any object).
+enum class Held : uint8_t { kFree, kHeld };
+
 // The tracker's tables, kept from call to call (see LineBuffers); their
 // contents are the tracker's own.
 struct TrackerTables {
-    std::vector<uint8_t> taken;       // per run of the row followed: a chain holds it as a line, thick or bump cross-section
+    std::vector<Held> taken;          // per run of the row followed: a chain holds it as a line, thick or bump cross-section
     std::vector<Track> active;        // the open chains, oldest first
     std::vector<BandBlock> blocks;    // per slot (Track::slot)
     std::vector<PackedSections> sections;  // per slot
     std::vector<uint32_t> freeSlots;  // slots no open chain holds
     std::vector<Section> line;        // the cross-sections of the line whose pixels are chosen
     std::vector<uint32_t> rowIndex;   // the row followed, its runs by position (Tracker::IndexRow)
+    std::vector<RowRun> lastRow;      // the runs of the row followed before
+    std::vector<uint32_t> moved;      // per run of that row: where the chains' search starts in this one (Tracker::MoveHints)
 };
 
 // The white that accepted lines leave: a copy of the page, made when the
@@ -450,6 +501,7 @@ public:
         t_.blocks.clear();
         t_.active.clear();
         t_.freeSlots.clear();
+        t_.lastRow.clear();
         for (PackedSections &s : t_.sections) s.Clear();
     }
 
@@ -466,6 +518,7 @@ public:
     // Ends the chains still open after the last row; false when the
     // progress callback said stop.
     bool FinishAll(int fromPercent, int toPercent) {
+        CompactOpen();
         const std::size_t open = t_.active.size();
         for (std::size_t k = 0; k < open && !stopped_; ++k) {
             percent_ = StagePercent(fromPercent, toPercent, static_cast<int64_t>(k), static_cast<int64_t>(open));
@@ -493,15 +546,18 @@ private:
     static Section FirstOf(const Track &t) { return Section{t.start, Kind::kLine, RowRun{t.anchorLo, t.anchorHi}}; }
 
     void FollowRow(int y, const RowRun *b, const RowRun *e) {
-        t_.taken.assign(static_cast<std::size_t>(e - b), 0);
+        t_.taken.assign(static_cast<std::size_t>(e - b), Held::kFree);
         indexed_ = false;
+        MoveHints(b, e);
         // The open chains lie side by side, oldest first as they started,
         // so that the walk over them reads memory in order; what a chain
         // reads less often stays in its slot.
+        // Chains that end are marked and left in place, and the rest moved
+        // up over them only once they are a good share, so that a row where
+        // a few chains end near the oldest does not move all the others.
         std::vector<Track> &active = t_.active;
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < active.size(); ++k) {
-            Track &t = active[k];
+        for (Track &t : active) {
+            if (t.ended) continue;
             const Step step = Follow(t, y, b, e);
             if (step == Step::kTaken) {
                 t.gapRun = 0;
@@ -509,16 +565,15 @@ private:
             } else if (step == Step::kEnd || ++t.gapRun > rule_.gap) {
                 Finish(t);
                 t_.freeSlots.push_back(t.slot);
-                continue;
+                t.ended = true;
+                ++ended_;
             }
-            if (kept != k) active[kept] = t;
-            ++kept;
         }
-        active.resize(kept);
+        if (ended_ * kEndedShare > active.size()) CompactOpen();
         for (const RowRun *r = b; r != e; ++r) {
             const std::size_t ri = static_cast<std::size_t>(r - b);
-            if (t_.taken[ri] || r->Length() > rule_.maxWidth) continue;
-            t_.taken[ri] = 1;
+            if (t_.taken[ri] == Held::kHeld || r->Length() > rule_.maxWidth) continue;
+            t_.taken[ri] = Held::kHeld;
             Track fresh{};
             fresh.start = fresh.lastBody = y;
             fresh.lo = fresh.anchorLo = r->x0;
@@ -535,28 +590,62 @@ private:
             }
             active.push_back(fresh);
         }
+        t_.lastRow.assign(b, e);
+    }
+
+    // A chain's hint is the index of a run of the row before. Where runs
+    // appear or end on the way to it (a note head, a letter beside the
+    // rule), the same index in this row is another run, so each run of the
+    // row before is matched once, in one merge of the two rows, with the
+    // first run of this row that reaches its start: mostly the run that
+    // continues it, from which a chain's search then goes a run at most.
+    void MoveHints(const RowRun *b, const RowRun *e) {
+        const std::vector<RowRun> &last = t_.lastRow;
+        std::vector<uint32_t> &moved = t_.moved;
+        moved.resize(last.size() + 1);
+        const RowRun *r = b;
+        for (std::size_t j = 0; j < last.size(); ++j) {
+            while (r != e && r->x1 < last[j].x0) ++r;
+            moved[j] = static_cast<uint32_t>(r - b);
+        }
+        moved[last.size()] = static_cast<uint32_t>(e - b);  // past the row's last run
+    }
+
+    // The open chains without those that ended, in the same order.
+    static constexpr std::size_t kEndedShare = 4;
+    void CompactOpen() {
+        std::vector<Track> &active = t_.active;
+        active.erase(std::remove_if(active.begin(), active.end(), [](const Track &t) { return t.ended; }), active.end());
+        ended_ = 0;
     }
 
     enum class Step { kTaken, kGap, kEnd };
 
     // The first run of the row being followed (b..e) that reaches row `wlo`
-    // (x1 >= wlo; e if none), tried at `hint` first. Neighbouring rows hold
-    // their runs in nearly the same order, so the answer is mostly the hint
-    // or the run after it; otherwise the row's index of runs by position
-    // (IndexRow) gives it within a few runs, however far it moved (on noise
-    // a chain's run lies tens of runs from where it was a row before).
+    // (x1 >= wlo; e if none), looked for from `hint` on. Neighbouring rows
+    // hold their runs in nearly the same order, so the answer is mostly the
+    // hint or a run or two on either side (a stem or a note head appearing
+    // beside the line moves it by one); further away the row's index of
+    // runs by position (IndexRow) gives it within a few runs, however far
+    // it moved (on noise a chain's run lies tens of runs from where it was
+    // a row before).
+    static constexpr int kHintWalk = 4;
     const RowRun *FirstReaching(const RowRun *b, const RowRun *e, const RowRun *hint, int wlo) {
         auto below = [wlo](const RowRun &c) { return c.x1 < wlo; };
-        if (hint != e && !below(*hint)) {
-            if (hint == b || below(hint[-1])) return hint;
-        } else if (hint != e && (hint + 1 == e || !below(hint[1]))) {
-            return hint + 1;
+        const RowRun *r = hint;
+        if (r == e || !below(*r)) {
+            // The answer is the hint or lies before it.
+            for (int k = 0; k < kHintWalk; ++k, --r)
+                if (r == b || below(r[-1])) return r;
+        } else {
+            for (int k = 0; k < kHintWalk; ++k)
+                if (++r == e || !below(*r)) return r;
         }
         if (wlo <= 0) return b;
         if (!indexed_) IndexRow(b, e);
         const std::size_t bucket = static_cast<std::size_t>(wlo) >> indexShift_;
         if (bucket >= t_.rowIndex.size()) return e;
-        const RowRun *r = b + t_.rowIndex[bucket];
+        r = b + t_.rowIndex[bucket];
         while (r != e && below(*r)) ++r;
         return r;
     }
@@ -571,7 +660,7 @@ private:
     // searches it saves.
     static constexpr int kCoarseShift = 3, kChainsPerEntry = 4;
     void IndexRow(const RowRun *b, const RowRun *e) {
-        indexShift_ = t_.active.size() * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
+        indexShift_ = (t_.active.size() - ended_) * kChainsPerEntry >= static_cast<std::size_t>(rowLength_) ? 0 : kCoarseShift;
         std::vector<uint32_t> &index = t_.rowIndex;
         index.resize((static_cast<std::size_t>(rowLength_) >> indexShift_) + 1);
         std::size_t k = 0;
@@ -614,19 +703,47 @@ private:
     // side. Only the runs next to the window are looked at, so a large
     // variance costs no more than a small one.
     Step Follow(Track &t, int y, const RowRun *b, const RowRun *e) {
-        const int v = Variance();
         const int wlo = rule_.useVariance ? t.lo : t.anchorLo;
         const int whi = rule_.useVariance ? t.hi : t.anchorHi;
-        const RowRun *r = FirstReaching(b, e, b + std::min<std::ptrdiff_t>(t.hint, e - b), wlo);
+        const uint32_t hint = t_.moved[std::min<std::size_t>(t.hint, t_.moved.size() - 1)];
+        Kind kind = Kind::kLine;
+        int shift = 0;
+        const RowRun *best = nullptr;
+        // The common step, along a rule: the run looked at last is the
+        // first to reach the window, the only one in it and free, so it is
+        // the best without the search.
+        const RowRun *h = b + std::min<std::ptrdiff_t>(hint, e - b);
+        if (h != e && h->x1 >= wlo && h->x0 <= whi && (h == b || h[-1].x1 < wlo) && (h + 1 == e || h[1].x0 > whi) &&
+            t_.taken[hint] == Held::kFree) {
+            t.hint = hint;
+            best = h;
+            kind = Classify(*h, t, shift);
+        } else if ((h == b || h[-1].x1 < static_cast<int64_t>(wlo) - Variance()) &&
+                   (h == e || h->x0 > static_cast<int64_t>(whi) + Variance())) {
+            // A gap: no run lies within the variance of the window.
+            t.hint = static_cast<uint32_t>(h - b);
+            return Step::kGap;
+        } else {
+            best = Search(t, b, e, h, wlo, whi, kind, shift);
+            if (best == nullptr) return Step::kGap;
+        }
+        return Take(t, y, b, best, kind, shift);
+    }
+
+    // The best run of the row (b..e) for chain t, its window wlo..whi, the
+    // search starting at `hint` (see Follow); null when there is none.
+    const RowRun *Search(Track &t, const RowRun *b, const RowRun *e, const RowRun *hint, int wlo, int whi, Kind &bestKind,
+                         int &bestShift) {
+        const int v = Variance();
+        const RowRun *r = FirstReaching(b, e, hint, wlo);
         t.hint = static_cast<uint32_t>(r - b);
         const RowRun *best = nullptr;
-        Kind bestKind = Kind::kLine;
-        int bestShift = 0, bestOverlap = INT32_MIN;
+        int bestOverlap = INT32_MIN;
         auto consider = [&](const RowRun *c, int overlap) {
             // A run another chain holds stays with that chain; walls are
             // shared (one stroke may cross several lines). A run that does
             // not reach the wall height beyond the band is no wall.
-            const bool held = t_.taken[static_cast<std::size_t>(c - b)] != 0;
+            const bool held = t_.taken[static_cast<std::size_t>(c - b)] == Held::kHeld;
             if (held && std::max(t.lo - c->x0, c->x1 - t.hi) < rule_.wallHeight) return;
             int shift = 0;
             const Kind k = Classify(*c, t, shift);
@@ -649,7 +766,13 @@ private:
             if (dBelow <= v && dBelow <= dAbove) consider(below, static_cast<int>(-dBelow));
             if (best == nullptr && dAbove <= v) consider(above, static_cast<int>(-dAbove));
         }
-        if (best == nullptr) return Step::kGap;
+        return best;
+    }
+
+    // Chain t takes run `best` of row y (runs from b), of kind bestKind
+    // (bestShift: see Classify); kEnd when a gap would be bridged from a
+    // wall to a wall (see Follow).
+    Step Take(Track &t, int y, const RowRun *b, const RowRun *best, Kind bestKind, int bestShift) {
         const bool wall = bestKind == Kind::kWall;
         if (t.gapRun > 0 && t.lastWasWall && wall) return Step::kEnd;
         t.lastWasWall = wall;
@@ -694,7 +817,7 @@ private:
         }
         t.lastBody = y;
         t.wallsAtBody = t.walls;
-        t_.taken[static_cast<std::size_t>(best - b)] = 1;
+        t_.taken[static_cast<std::size_t>(best - b)] = Held::kHeld;
         t.recorded = true;
         t_.sections[t.slot].Add(FirstOf(t), y, *best, bestKind);
         return Step::kTaken;
@@ -1283,6 +1406,7 @@ private:
 
     const LineRule rule_;
     const int rowLength_;  // runs lie within 0..rowLength_ - 1
+    std::size_t ended_ = 0;  // chains of t_.active that ended
     bool indexed_ = false;  // the row index is the row followed's
     int indexShift_ = 0;    // rows of the working row per entry of the index: 2^indexShift_
     TrackerTables &t_;
@@ -1310,7 +1434,8 @@ struct LineBuffers {
     void Trim() {
         std::size_t bytes = strip.runs.capacity() * sizeof(RowRun) + rowRuns.capacity() * sizeof(RowRun) +
                             tables.active.capacity() * sizeof(Track) + tables.blocks.capacity() * sizeof(BandBlock) +
-                            tables.line.capacity() * sizeof(Section) + tables.taken.capacity();
+                            tables.line.capacity() * sizeof(Section) + tables.taken.capacity() +
+                            tables.lastRow.capacity() * sizeof(RowRun) + tables.moved.capacity() * sizeof(uint32_t);
         if (bytes > kKeptBytes || tables.sections.size() > kKeptChains) *this = LineBuffers{};
     }
     static constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
@@ -1371,7 +1496,8 @@ int LineRemove(const PageRecord &page, const LineRemoveParams &params, const Eff
             // The cross-sections: the page's column runs, a strip of
             // columns at a time.
             RunRows &strip = kept.strip;
-            if (!CountColumnRuns(view, ctx.progress, kFollowFrom, kept.columns.prev, kept.columns.count)) return kStopped;
+            if (!CountColumnRuns(view, ctx.progress, kFollowFrom, kept.columns.prev, kept.columns.planes, kept.columns.count))
+                return kStopped;
             for (int c0 = 0, c1 = 0; c0 < view.width; c0 = c1) {
                 c1 = StripEnd(view, c0, kept.columns.count);
                 ColumnStripRuns(view, c0, c1, kept.columns, strip);

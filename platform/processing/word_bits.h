@@ -74,6 +74,19 @@ struct WordBits {
         return n;
 #endif
     }
+    // Number of zero bits below the lowest set bit; `w` must not be 0.
+    static int TrailingZeros(Word w) {
+#if defined(__GNUC__)
+        if constexpr (sizeof(Word) == 8)
+            return __builtin_ctzll(static_cast<unsigned long long>(w));
+        else
+            return __builtin_ctz(static_cast<unsigned int>(w));
+#else
+        int n = 0;
+        for (; !(w & 1u); w = static_cast<Word>(w >> 1)) ++n;
+        return n;
+#endif
+    }
     // Number of set bits (SWAR: no dependence on a popcount instruction,
     // which the 32-bit target may lack).
     static int PopCount(Word w) {
