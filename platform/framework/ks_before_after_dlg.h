@@ -12,8 +12,9 @@
 // The preview: at the start the caller's bitmap is copied once (checked
 // with AfxIsValidAddress) and shown in "Before". DoUpdateValues copies
 // that copy, at full resolution, into the preview bitmap (row by row with
-// memcpy, reusing its memory; when the last preview was not recoloured, as
-// a photo's is not, only the rows its effect changed), runs ApplyEffect and shows the result in "After"; the
+// memcpy, reusing its memory, and only the rows the last effect changed:
+// a recoloured page keeps its colours apart from its pixels), runs
+// ApplyEffect and shows the result in "After"; the
 // viewers render only their visible part, and "After" draws again only the
 // rows the effect changed, taking the others from the drawing of "Before"
 // (CKsImageViewer::RefreshChangedRows). When ApplyEffect
