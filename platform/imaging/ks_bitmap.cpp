@@ -751,7 +751,8 @@ void CKsBitmap::UpdateLayered() const {
     try {
         for (std::size_t k = 0; k < m_layerCount; ++k) {
             const Layer &l = m_layers[k];
-            m_layerViews.push_back(ks::ColorLayer{l.mask.View(), GetBValue(l.color), GetGValue(l.color), GetRValue(l.color)});
+            m_layerViews.push_back(ks::ColorLayer{l.mask.View(), GetBValue(l.color), GetGValue(l.color), GetRValue(l.color),
+                                                  l.rows.Fit(l.mask) ? l.rows.any.data() : nullptr});
         }
     } catch (const std::bad_alloc &) {
         m_layerViews.clear();
