@@ -218,11 +218,19 @@ bool CKsBitmap::RestoreChangedRows(const CKsBitmap &src) {
     }
     if (m_deferred) m_pixels.swap(m_bits);  // the page again, its memory kept for the next colouring
     DropLayers();  // and forgets a handed-out region, as a whole copy does
+    // Each run of changed rows in one copy (a page smoothed all over is
+    // nearly one run).
     const std::ptrdiff_t stride = src.m_rec.nBytesPerLine;
-    for (int y = 0; y < m_rec.nHeight; ++y) {
-        if (!m_rowChanged[static_cast<std::size_t>(y)]) continue;
-        std::memcpy(m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride,
-                    src.m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(stride));
+    for (int y = 0; y < m_rec.nHeight;) {
+        if (!m_rowChanged[static_cast<std::size_t>(y)]) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        while (y < m_rec.nHeight && m_rowChanged[static_cast<std::size_t>(y)]) ++y;
+        std::memcpy(m_pixels.data() + static_cast<std::ptrdiff_t>(first) * stride,
+                    src.m_pixels.data() + static_cast<std::ptrdiff_t>(first) * stride,
+                    static_cast<std::size_t>(y - first) * static_cast<std::size_t>(stride));
     }
     m_rec = src.m_rec;
     m_hasRgn = src.m_hasRgn;
