@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kAfterView = 21204;
 constexpr UINT kViewRenderTime = WM_USER + 0x24E;  // the viewer: ms its last render took (double*)
+constexpr UINT kViewPaintTime = WM_USER + 0x252;   // the viewer: ms its last paint took (double*)
 constexpr UINT kRefreshTimes = WM_USER + 0x261;    // the dialog: where the last refresh went (4 doubles)
 
 struct RefreshTimes {
@@ -35,6 +36,7 @@ struct Run {
     std::vector<double> ms;
     std::vector<double> renderMs;  // of which drawing the "After" view
     std::vector<double> copyMs, effectMs, colourMs;
+    std::vector<double> changeMs, paintMs, viewPaintMs, viewsMs, outsideMs;  // finer shares, see Drive
 } g_run;
 
 double Median(std::vector<double> v) {
@@ -49,16 +51,25 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
     for (int i = 0; i < g_run.count; ++i) {
         const LONGLONG start = ks::PerfCount();
         bench::ChangeSetting(dialog, g_run.dialog, i);
+        const LONGLONG changed = ks::PerfCount();
         UpdateWindow(dialog);  // the views paint now, inside the measured time
-        g_run.ms.push_back(ks::PerfMsSince(start));
+        const LONGLONG end = ks::PerfCount();
+        g_run.ms.push_back(ks::PerfMsBetween(start, end));
+        g_run.changeMs.push_back(ks::PerfMsBetween(start, changed));
+        g_run.paintMs.push_back(ks::PerfMsBetween(changed, end));
         double render = 0;
         SendDlgItemMessageW(dialog, kAfterView, kViewRenderTime, 0, reinterpret_cast<LPARAM>(&render));
         g_run.renderMs.push_back(render);
+        double paint = 0;
+        SendDlgItemMessageW(dialog, kAfterView, kViewPaintTime, 0, reinterpret_cast<LPARAM>(&paint));
+        g_run.viewPaintMs.push_back(paint);
         RefreshTimes t{};
         if (SendMessageW(dialog, kRefreshTimes, 0, reinterpret_cast<LPARAM>(&t)) == 0) continue;
         g_run.copyMs.push_back(t.copyMs);
         g_run.effectMs.push_back(t.effectMs);
         g_run.colourMs.push_back(t.applyMs - t.effectMs);
+        g_run.viewsMs.push_back(t.viewsMs);
+        g_run.outsideMs.push_back(g_run.changeMs.back() - t.copyMs - t.applyMs - t.viewsMs);
     }
     SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
 }
@@ -100,5 +111,9 @@ int wmain(int argc, wchar_t **argv) {
     printf("of which (medians): copy %.1f ms, effect %.1f ms, region and colouring %.1f ms, "
            "drawing the After view %.1f ms\n",
            Median(g_run.copyMs), Median(g_run.effectMs), Median(g_run.colourMs), Median(g_run.renderMs));
+    printf("steps (medians): the change until the refresh returns %.1f ms (the control's own part %.1f ms, "
+           "handing the result to the views %.1f ms), painting %.1f ms (of which the After view %.1f ms)\n",
+           Median(g_run.changeMs), Median(g_run.outsideMs), Median(g_run.viewsMs), Median(g_run.paintMs),
+           Median(g_run.viewPaintMs));
     return 0;
 }

@@ -139,6 +139,8 @@ struct KsViewState {
 // The QueryPerformanceCounter count (lParam LONGLONG*) at the end of the
 // first paint that showed an image, 0 before one (for the benchmarks).
 #define KSM_VIEW_GETFIRSTPAINT (WM_USER + 0x24F)
+// Milliseconds (lParam double*) the last paint took, its render included.
+#define KSM_VIEW_GETPAINTTIME (WM_USER + 0x252)
 
 // Image rows, [first, last) pairs in ascending order.
 struct KsImageRows {

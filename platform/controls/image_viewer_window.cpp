@@ -101,6 +101,7 @@ struct ViewerState {
     std::vector<uint8_t> fresh;      // rows drawn anew before they are compared
     std::vector<uint8_t> redrawRow;  // per view row: shows changed image rows
     double lastRenderMs = 0.0;
+    double lastPaintMs = 0.0;
     LONGLONG firstImagePaint = 0;
 
     ~ViewerState() {
@@ -482,6 +483,7 @@ void DrawMessage(const ViewerState &st, HDC dc, const RECT &client) {
 }
 
 void PaintTo(ViewerState &st, HDC dc) {
+    const LONGLONG start = ks::PerfCount();
     if (!st.renderValid) Render(st);
     RECT client;
     GetClientRect(st.self, &client);
@@ -502,6 +504,7 @@ void PaintTo(ViewerState &st, HDC dc) {
     }
     DrawMessage(st, dc, client);
     if (haveBlock && st.firstImagePaint == 0) st.firstImagePaint = ks::PerfCount();
+    st.lastPaintMs = ks::PerfMsSince(start);
 }
 
 void OnScroll(ViewerState &st, int bar, UINT code) {
@@ -732,6 +735,9 @@ LRESULT HandleMessage(ViewerState &st, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         return 1;
     case KSM_VIEW_GETRENDERTIME:
         if (lp) *reinterpret_cast<double *>(lp) = st.lastRenderMs;
+        return 0;
+    case KSM_VIEW_GETPAINTTIME:
+        if (lp) *reinterpret_cast<double *>(lp) = st.lastPaintMs;
         return 0;
     case KSM_VIEW_GETFIRSTPAINT:
         if (lp) *reinterpret_cast<LONGLONG *>(lp) = st.firstImagePaint;

@@ -12,8 +12,9 @@
 // The preview: at the start the caller's bitmap is copied once (checked
 // with AfxIsValidAddress) and shown in "Before". DoUpdateValues copies
 // that copy, at full resolution, into the preview bitmap (row by row with
-// memcpy, reusing its memory; when the last preview was not recoloured, as
-// a photo's is not, only the rows its effect changed), runs ApplyEffect and shows the result in "After"; the
+// memcpy, reusing its memory, and only the rows the last effect changed:
+// a recoloured page keeps its colours apart from its pixels), runs
+// ApplyEffect and shows the result in "After"; the
 // viewers render only their visible part, and "After" draws again only the
 // rows the effect changed, taking the others from the drawing of "Before"
 // (CKsImageViewer::RefreshChangedRows). When ApplyEffect
@@ -106,6 +107,7 @@ protected:
     bool m_bBeforeShown = false;  // the "Before" view holds m_originalBitmap
     int m_nApplyCount = 0;
     KsRefreshTimes m_lastTimes = {0, 0, 0, 0};
+    double m_lastRefreshMs = -1;  // the whole of the last refresh; none yet
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
     CKsBitmap m_previewBitmap;   // what "After" shows
     std::vector<int> m_changedRows;  // the rows it differs in from m_originalBitmap

@@ -36,6 +36,20 @@ std::ptrdiff_t StrideFor(int width, int bpp, int height = 1) {
 
 inline bool MaskBit(const uint8_t *row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
 
+// Whether row `y` of `mask` has a set bit (mask rows are whole 8-byte
+// words, zero past the last pixel).
+bool RowHasBits(const ks::Mask &mask, int y) {
+    const std::size_t words = static_cast<std::size_t>(mask.Stride()) / 8;
+    const uint8_t *row = mask.Row(y);
+    uint64_t any = 0;
+    for (std::size_t i = 0; i < words; ++i) {
+        uint64_t v;
+        std::memcpy(&v, row + 8 * i, 8);
+        any |= v;
+    }
+    return any != 0;
+}
+
 // The 24 bytes (8 pixels, B, G, R) that one byte of a 1-bit row becomes.
 struct ByteTo24 {
     uint8_t bgr[256][24];
@@ -104,27 +118,60 @@ void CKsBitmap::StartChangedRows(const CKsBitmap *source) {
     }
 }
 
-void CKsBitmap::MarkChangedRows(const ks::Mask *mask) {
+void CKsBitmap::MarkChangedRows(const ks::Mask *mask, const RowNotes *notes) {
     Changed();
     if (!m_rowsKnown) return;
     if (mask == nullptr || mask->Height() != m_rec.nHeight) {
         std::fill(m_rowChanged.begin(), m_rowChanged.end(), 1);
         return;
     }
-    // Mask rows are whole 8-byte words, zero past the last pixel.
-    const std::size_t words = static_cast<std::size_t>(mask->Stride()) / 8;
+    if (notes != nullptr && notes->Fit(*mask)) {
+        for (std::size_t y = 0; y < m_rowChanged.size(); ++y) m_rowChanged[y] = static_cast<uint8_t>(m_rowChanged[y] | notes->any[y]);
+        return;
+    }
     for (int y = 0; y < mask->Height(); ++y) {
         uint8_t &flag = m_rowChanged[static_cast<std::size_t>(y)];
-        if (flag) continue;
-        const uint8_t *row = mask->Row(y);
-        uint64_t any = 0;
-        for (std::size_t i = 0; i < words; ++i) {
-            uint64_t v;
-            std::memcpy(&v, row + 8 * i, 8);
-            any |= v;
-        }
-        flag = any != 0;
+        if (!flag) flag = RowHasBits(*mask, y);
     }
+}
+
+// ---- Row notes ------------------------------------------------------------------
+
+void CKsBitmap::NoteRows(const ks::Mask &mask, RowNotes &rows) {
+    rows.known = false;
+    try {
+        rows.any.resize(static_cast<std::size_t>(mask.Height()));
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    for (int y = 0; y < mask.Height(); ++y) rows.any[static_cast<std::size_t>(y)] = RowHasBits(mask, y);
+    rows.known = true;
+}
+
+void CKsBitmap::CopyNoted(ks::Mask &dst, RowNotes &dstRows, const ks::Mask &src, const RowNotes &srcRows) {
+    const bool rowWise = dstRows.Fit(dst) && srcRows.Fit(src) && dst.Width() == src.Width() &&
+                         dst.Height() == src.Height() && dst.Stride() == src.Stride();
+    if (!rowWise) {
+        dstRows.known = false;
+        dst = src;  // may throw; dst's notes stay unknown then
+        if (srcRows.Fit(src)) {
+            dstRows.any = srcRows.any;
+            dstRows.known = true;
+        }
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(src.Stride());
+    for (std::size_t y = 0; y < srcRows.any.size(); ++y) {
+        const int row = static_cast<int>(y);
+        if (srcRows.any[y]) std::memcpy(dst.Row(row), src.Row(row), bytes);
+        else if (dstRows.any[y]) std::memset(dst.Row(row), 0, bytes);
+    }
+    std::copy(srcRows.any.begin(), srcRows.any.end(), dstRows.any.begin());
+}
+
+void CKsBitmap::SetNotedRegion(ks::Mask mask) {
+    SetRegion(std::move(mask));
+    NoteRows(m_region, m_regionRows);
 }
 
 bool CKsBitmap::ChangedRowsSince(const CKsBitmap &source, std::vector<int> &spans) const {
@@ -150,25 +197,41 @@ bool CKsBitmap::ChangedRowsSince(const CKsBitmap &source, std::vector<int> &span
 }
 
 bool CKsBitmap::RestoreChangedRows(const CKsBitmap &src) {
-    if (!m_rowsKnown || m_copiedFrom != &src || m_copiedGeneration != src.m_generation || m_deferred ||
-        src.m_deferred || m_colorPending || src.m_colorPending || m_rec.nWidth != src.m_rec.nWidth ||
-        m_rec.nHeight != src.m_rec.nHeight || m_rec.nBitsPerPixel != src.m_rec.nBitsPerPixel ||
-        m_rec.nBytesPerLine != src.m_rec.nBytesPerLine || m_pixels.size() != src.m_pixels.size() ||
-        m_palette.size() != src.m_palette.size() || m_rowChanged.size() != static_cast<std::size_t>(m_rec.nHeight))
+    // A recoloured 1-bit preview holds its page in m_bits, as it was before
+    // the colours were laid over it.
+    const std::vector<uint8_t> &held = m_deferred ? m_bits : m_pixels;
+    const std::ptrdiff_t heldStride = m_deferred ? m_bitsStride : m_rec.nBytesPerLine;
+    const int heldDepth = m_deferred ? 1 : m_rec.nBitsPerPixel;
+    if (!m_rowsKnown || m_copiedFrom != &src || m_copiedGeneration != src.m_generation || src.m_deferred ||
+        m_colorPending || src.m_colorPending || m_rec.nWidth != src.m_rec.nWidth ||
+        m_rec.nHeight != src.m_rec.nHeight || heldDepth != src.m_rec.nBitsPerPixel ||
+        heldStride != src.m_rec.nBytesPerLine || held.size() != src.m_pixels.size() ||
+        (!m_deferred && m_palette.size() != src.m_palette.size()) ||
+        m_rowChanged.size() != static_cast<std::size_t>(m_rec.nHeight))
         return false;
     try {
+        m_regionRows.known = false;
         m_region = src.m_region;
+        m_palette = src.m_palette;  // a recoloured preview dropped its palette; else the same size
     } catch (const std::bad_alloc &) {
         return false;
     }
+    if (m_deferred) m_pixels.swap(m_bits);  // the page again, its memory kept for the next colouring
     DropLayers();  // and forgets a handed-out region, as a whole copy does
-    const std::ptrdiff_t stride = m_rec.nBytesPerLine;
-    for (int y = 0; y < m_rec.nHeight; ++y) {
-        if (!m_rowChanged[static_cast<std::size_t>(y)]) continue;
-        std::memcpy(m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride,
-                    src.m_pixels.data() + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(stride));
+    // Each run of changed rows in one copy (a page smoothed all over is
+    // nearly one run).
+    const std::ptrdiff_t stride = src.m_rec.nBytesPerLine;
+    for (int y = 0; y < m_rec.nHeight;) {
+        if (!m_rowChanged[static_cast<std::size_t>(y)]) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        while (y < m_rec.nHeight && m_rowChanged[static_cast<std::size_t>(y)]) ++y;
+        std::memcpy(m_pixels.data() + static_cast<std::ptrdiff_t>(first) * stride,
+                    src.m_pixels.data() + static_cast<std::ptrdiff_t>(first) * stride,
+                    static_cast<std::size_t>(y - first) * static_cast<std::size_t>(stride));
     }
-    m_palette = src.m_palette;  // same size: no allocation
     m_rec = src.m_rec;
     m_hasRgn = src.m_hasRgn;
     Adopt(src.m_rec.nWidth, src.m_rec.nHeight, src.m_rec.nBitsPerPixel, src.m_rec.nBytesPerLine);
@@ -264,6 +327,7 @@ int CKsBitmap::CopyFrom(const CKsBitmap &src) {
         m_colorPending = false;
         m_pixels = src.m_pixels;  // keeps this buffer's memory when it is large enough
         m_palette = src.m_palette;
+        m_regionRows.known = false;
         m_region = src.m_region;
     } catch (const std::bad_alloc &) {
         Clear();
@@ -278,12 +342,14 @@ int CKsBitmap::CopyFrom(const CKsBitmap &src) {
 
 void CKsBitmap::SetRegion(ks::Mask mask) {
     m_colorPending = false;
+    m_regionRows.known = false;
     m_region = std::move(mask);
     m_hasRgn = true;
 }
 
 void CKsBitmap::ClearRgn() {
     m_colorPending = false;
+    m_regionRows.known = false;
     m_region = ks::Mask();
     m_hasRgn = false;
 }
@@ -389,6 +455,7 @@ bool CKsBitmap::CombineRegion(ks::Mask &given, int mode) {
         SetRegion(ks::Mask(m_rec.nWidth, m_rec.nHeight));
         return true;
     }
+    m_regionRows.known = false;
     const std::size_t n = static_cast<std::size_t>(m_region.Stride()) * static_cast<std::size_t>(m_region.Height());
     uint8_t *r = m_region.Row(0);
     const uint8_t *g = given.Row(0);
@@ -410,11 +477,11 @@ int CKsBitmap::GetRgnHandle(_RGNXFORM *xform, HRGN *out) {
     MaterializeRegion();
     if (!m_hasRgn || !KsReadRgnXform(xform, dx, dy)) return 0;
     try {
-        *out = KsMaskToRegion(m_region, dx, dy);
+        *out = KsMaskToRegion(m_region, dx, dy, m_regionRows.Fit(m_region) ? &m_regionRows.any : nullptr);
         m_handedRgn = nullptr;
         m_handedCopy.DeleteObject();
         if (*out != nullptr && dx == 0 && dy == 0 && m_handedCopy.CopyRgn(*out) != ERROR) {
-            m_handedMask = m_region;
+            CopyNoted(m_handedMask, m_handedRows, m_region, m_regionRows);
             m_handedRgn = *out;
         }
     } catch (const std::bad_alloc &) {
@@ -430,7 +497,7 @@ bool CKsBitmap::SelectColor(COLORREF color, ks::Mask &out) const {
         try {
             ks::Mask mask(m_rec.nWidth, m_rec.nHeight);
             mask.Fill(true);
-            KeepLayeredPixelsOfColor(mask, color);
+            KeepLayeredPixelsOfColor(mask, color, nullptr);
             out = std::move(mask);
             return true;
         } catch (const std::bad_alloc &) {
@@ -521,6 +588,7 @@ bool CKsBitmap::SelectColor(COLORREF color, ks::Mask &out) const {
 void CKsBitmap::MaterializeRegion() const {
     if (!m_colorPending) return;
     m_colorPending = false;
+    m_regionRows.known = false;
     if (!SelectColor(m_pendingColor, m_region)) {
         m_region = ks::Mask();
         m_hasRgn = false;
@@ -543,9 +611,9 @@ int CKsBitmap::SetRgnColor(COLORREF color, int combineMode) {
 }
 
 // Clears the bits of `mask` whose pixels are not of `color` (24 or 32 bits).
-void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const {
+void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color, const RowNotes *rows) const {
     if (m_deferred) {
-        KeepLayeredPixelsOfColor(mask, color);
+        KeepLayeredPixelsOfColor(mask, color, rows);
         return;
     }
     const int w = m_rec.nWidth, h = m_rec.nHeight, step = m_rec.nBitsPerPixel / 8;
@@ -554,6 +622,7 @@ void CKsBitmap::KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const {
     const uint8_t b0 = rgb ? cr : cb, b2 = rgb ? cb : cr;
     const std::size_t bytes = static_cast<std::size_t>((w + 7) / 8);
     for (int y = 0; y < h; ++y) {
+        if (rows != nullptr && !rows->any[static_cast<std::size_t>(y)]) continue;
         uint8_t *m = mask.Row(y);
         const uint8_t *row = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * m_rec.nBytesPerLine;
         for (std::size_t i = 0; i < bytes; ++i) {
@@ -575,23 +644,28 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
         return 0;
     try {
         ks::Mask mask;
+        RowNotes maskRows;
         const bool handedBack = region == m_handedRgn && dx == 0 && dy == 0 && m_handedMask.Width() == m_rec.nWidth &&
                                 m_handedMask.Height() == m_rec.nHeight && EqualRgn(region, m_handedCopy) == TRUE;
         if (handedBack) {
             // Into memory kept from the last refresh; the region it replaces
             // below gives its memory to the next one.
-            m_spareMask = m_handedMask;
+            CopyNoted(m_spareMask, m_spareRows, m_handedMask, m_handedRows);
             std::swap(mask, m_spareMask);
+            std::swap(maskRows, m_spareRows);
         } else if (!KsRegionToMask(region, m_rec.nWidth, m_rec.nHeight, mask, dx, dy)) {
             return 0;
         }
         if (m_colorPending && combineMode == KS_RGN_INTERSECT) {
             // The colour selection, intersected: test only the given pixels.
-            KeepPixelsOfColor(mask, m_pendingColor);
+            // What is left of the given pixels lies in their rows.
+            KeepPixelsOfColor(mask, m_pendingColor, maskRows.Fit(mask) ? &maskRows : nullptr);
             m_colorPending = false;
             std::swap(m_region, mask);
+            std::swap(m_regionRows, maskRows);
             m_hasRgn = true;
             m_spareMask = std::move(mask);  // the replaced region's memory
+            m_spareRows = std::move(maskRows);
             return 1;
         }
         MaterializeRegion();
@@ -604,12 +678,12 @@ int CKsBitmap::SetRgnHandle(_RGNXFORM *xform, HRGN region, int combineMode) {
 int CKsBitmap::Fill(COLORREF color) {
     if (IsEmpty()) return 0;
     MaterializeRegion();
-    MarkChangedRows(m_hasRgn ? &m_region : nullptr);
+    MarkChangedRows(m_hasRgn ? &m_region : nullptr, &m_regionRows);
     if (m_deferred && m_hasRgn) {
         try {
-            if (m_layerCount == m_layers.size()) m_layers.push_back(Layer{ks::Mask(), color});
+            if (m_layerCount == m_layers.size()) m_layers.push_back(Layer{ks::Mask(), color, RowNotes()});
             Layer &l = m_layers[m_layerCount];
-            l.mask = m_region;  // into the memory the layer kept
+            CopyNoted(l.mask, l.rows, m_region, m_regionRows);  // into the memory the layer kept
             l.color = color;
             ++m_layerCount;
         } catch (const std::bad_alloc &) {
@@ -685,7 +759,8 @@ void CKsBitmap::UpdateLayered() const {
     try {
         for (std::size_t k = 0; k < m_layerCount; ++k) {
             const Layer &l = m_layers[k];
-            m_layerViews.push_back(ks::ColorLayer{l.mask.View(), GetBValue(l.color), GetGValue(l.color), GetRValue(l.color)});
+            m_layerViews.push_back(ks::ColorLayer{l.mask.View(), GetBValue(l.color), GetGValue(l.color), GetRValue(l.color),
+                                                  l.rows.Fit(l.mask) ? l.rows.any.data() : nullptr});
         }
     } catch (const std::bad_alloc &) {
         m_layerViews.clear();
@@ -727,7 +802,7 @@ void CKsBitmap::DropLayers() {
 // white from the 1-bit page; tested a machine word of mask bits at a time
 // (bit operations do not care how the bits are ordered within it), and
 // the bytes of a row's end that make no whole word one by one.
-void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const {
+void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color, const RowNotes *rows) const {
     const COLORREF want = color & 0xFFFFFFu;
     const bool black = want == 0, white = want == 0xFFFFFFu;
     const std::size_t bytes = static_cast<std::size_t>((m_rec.nWidth + 7) / 8), layers = m_layerCount;
@@ -754,6 +829,7 @@ void CKsBitmap::KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const {
         std::memcpy(m + i, &kept, sizeof kept);
     };
     for (int y = 0; y < m_rec.nHeight; ++y) {
+        if (rows != nullptr && !rows->any[static_cast<std::size_t>(y)]) continue;
         uint8_t *m = mask.Row(y);
         const uint8_t *base = m_bits.data() + static_cast<std::ptrdiff_t>(y) * m_bitsStride;
         for (std::size_t k = 0; k < layers; ++k) layerRows[k] = m_layers[k].mask.Row(y);
@@ -791,8 +867,12 @@ int CKsBitmap::RunEffect(Params *params, HRGN region, Runner runner) {
         m_lastResult = runner(KsPageOf(m_rec), params, run);
         m_lastEffectMs = ks::PerfMsSince(start);
         if (m_lastResult != 1) return 0;  // the pixels are as they were
-        MarkChangedRows(mark ? &changed : nullptr);
-        if (mark) SetRegion(std::move(changed));
+        if (mark) {
+            SetNotedRegion(std::move(changed));
+            MarkChangedRows(&m_region, &m_regionRows);
+        } else {
+            MarkChangedRows(nullptr);
+        }
         return 1;
     } catch (const std::bad_alloc &) {
         m_lastResult = ks::kOutOfMemory;

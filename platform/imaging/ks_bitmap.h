@@ -145,6 +145,26 @@ public:
     double GetLastEffectMs() const { return m_lastEffectMs; }
 
 private:
+    // The rows of a mask that may hold set bits, one flag per row, while
+    // `known`; the rows whose flag is clear are then all zero. The changed
+    // pixels of an effect are noted once, and what the modification display
+    // derives from them (the handed-out region, the colour selections in it,
+    // the layers) is a part of them: its passes and copies visit those rows
+    // only, where a page's scattered changes (a hole punch, a few lines)
+    // leave most rows empty.
+    struct RowNotes {
+        std::vector<uint8_t> any;
+        bool known = false;
+        bool Fit(const ks::Mask &mask) const { return known && any.size() == static_cast<std::size_t>(mask.Height()); }
+    };
+    // Notes the rows of `mask` (false and unknown when memory runs out).
+    static void NoteRows(const ks::Mask &mask, RowNotes &rows);
+    // `dst` becomes a copy of `src`, with src's notes: when both masks are
+    // noted and of one size, only the rows either may hold are written.
+    static void CopyNoted(ks::Mask &dst, RowNotes &dstRows, const ks::Mask &src, const RowNotes &srcRows);
+    // SetRegion with the rows of the mask noted.
+    void SetNotedRegion(ks::Mask mask);
+
     template <class Params, class Runner>
     int RunEffect(Params *params, HRGN region, Runner runner);
     void Adopt(int width, int height, int bpp, std::ptrdiff_t stride);
@@ -156,9 +176,10 @@ private:
     // Turns a deferred colour selection into the region's mask.
     void MaterializeRegion() const;
     // Clears the bits of `mask` whose pixels are not of `color` (24/32 bits).
-    void KeepPixelsOfColor(ks::Mask &mask, COLORREF color) const;
+    // `rows` (null: every row) limits the pass to the rows it notes.
+    void KeepPixelsOfColor(ks::Mask &mask, COLORREF color, const RowNotes *rows) const;
     // The same while the picture is a 1-bit page with colour layers.
-    void KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color) const;
+    void KeepLayeredPixelsOfColor(ks::Mask &mask, COLORREF color, const RowNotes *rows) const;
     // Paints deferred colour layers into 24-bit pixels (see m_layered).
     void MaterializePixels() const;
     // Forgets deferred layers without painting them (the pixels are replaced).
@@ -169,11 +190,13 @@ private:
     void Changed() const;
     // Changed-row bookkeeping (ChangedRowsSince): a fresh copy of `source`
     // (null: of a caller's record), and the rows of `mask` (null: every row)
-    // changed.
+    // changed; `notes`, when they fit the mask, stand for its rows.
     void StartChangedRows(const CKsBitmap *source);
-    void MarkChangedRows(const ks::Mask *mask);
+    void MarkChangedRows(const ks::Mask *mask, const RowNotes *notes = nullptr);
     // CopyFrom(src) when this bitmap is still src's copy in the same layout
-    // with its changed rows known: only those rows are copied back.
+    // with its changed rows known: only those rows are copied back (into the
+    // 1-bit page of a recoloured preview too: its colours are layers, and
+    // only the effect changed the page).
     bool RestoreChangedRows(const CKsBitmap &src);
 
     // The modification display turns a 1-bit preview into 24 bits and fills
@@ -191,6 +214,7 @@ private:
     struct Layer {
         ks::Mask mask;
         COLORREF color;
+        RowNotes rows;
     };
     // The first m_layerCount entries are the fills; the others keep their
     // memory for the next refresh's.
@@ -198,6 +222,7 @@ private:
     mutable std::size_t m_layerCount = 0;
     // A mask's memory kept between refreshes (see SetRgnHandle).
     ks::Mask m_spareMask;
+    RowNotes m_spareRows;
     mutable std::vector<ks::ColorLayer> m_layerViews;
     mutable ks::LayeredPage m_layered;
     mutable bool m_deferred = false;
@@ -208,6 +233,7 @@ private:
     HRGN m_handedRgn = nullptr;
     CRgn m_handedCopy;
     ks::Mask m_handedMask;
+    RowNotes m_handedRows;
     std::vector<RGBQUAD> m_palette;
     // The region. A colour selection that replaces it (SetRgnColor mode 1) is
     // only noted: the intersection that follows it in the modification
@@ -216,6 +242,7 @@ private:
     // else that reads the region, or changes the pixels, makes it a mask
     // first, so the meaning is exactly that of the immediate selection.
     mutable ks::Mask m_region;
+    mutable RowNotes m_regionRows;  // any change of m_region other than the noted ones forgets them
     mutable bool m_hasRgn = false;
     mutable bool m_colorPending = false;
     COLORREF m_pendingColor = 0;

@@ -123,13 +123,14 @@ void SetRowRange(uint8_t *row, int x0, int x1) {
 
 }  // namespace
 
-HRGN KsMaskToRegion(const ks::Mask &mask, int dx, int dy) {
+HRGN KsMaskToRegion(const ks::Mask &mask, int dx, int dy, const std::vector<uint8_t> *rows) {
     RegionBuilder builder;
     std::vector<int> band, row;
     int bandTop = 0;
     const int h = mask.Height();
+    if (rows != nullptr && rows->size() != static_cast<std::size_t>(h)) rows = nullptr;
     for (int y = 0; y <= h; ++y) {
-        if (y < h) RowRuns(mask.Row(y), mask.Width(), row);
+        if (y < h && (rows == nullptr || (*rows)[static_cast<std::size_t>(y)] != 0)) RowRuns(mask.Row(y), mask.Width(), row);
         else row.clear();
         if (y < h && row == band) continue;
         // The band [bandTop, y) ends: emit its runs.

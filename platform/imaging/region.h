@@ -16,6 +16,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "processing/bit_image.h"
 
 // A transform applied to region coordinates when a region crosses an
@@ -31,8 +34,9 @@ constexpr int kRegionChunkRects = 32;
 
 // A new region of the set pixels of `mask`, shifted by (dx, dy); an empty
 // mask gives an empty region. Null when GDI runs out of resources. The
-// caller deletes it.
-HRGN KsMaskToRegion(const ks::Mask &mask, int dx = 0, int dy = 0);
+// caller deletes it. `rows`, when given, has one flag per mask row, and the
+// rows whose flag is clear are known to be empty: they are not read.
+HRGN KsMaskToRegion(const ks::Mask &mask, int dx = 0, int dy = 0, const std::vector<uint8_t> *rows = nullptr);
 
 // `out` becomes a width x height mask of the pixels inside `region`, where
 // region coordinate (x + dx, y + dy) is pixel (x, y); parts outside the

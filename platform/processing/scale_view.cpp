@@ -288,7 +288,7 @@ public:
             return;
         }
         CountRowSpans(base, sx_, xs_, black_.data());
-        if (k_ == 0) return;
+        if (!LayersMayShowIn(y)) return;
         const int b0 = sx_ >> 3, b1 = (sx_ + sw_ - 1) >> 3;
         for (int i = b0; i <= b1;) {
             if (i + 8 <= b1 + 1) {  // eight bytes of no layer at once
@@ -333,6 +333,14 @@ public:
     }
 
 private:
+    // False when every layer is known to have no pixel in row y.
+    bool LayersMayShowIn(int y) const {
+        for (std::size_t k = 0; k < k_; ++k) {
+            const uint8_t *rows = page_.layers[k].rows;
+            if (rows == nullptr || rows[y] != 0) return true;
+        }
+        return false;
+    }
     // The layer pixel (x, y) shows, or -1 for the page's own.
     int LayerAt(int x, int y) const {
         for (std::size_t k = k_; k-- > 0;)

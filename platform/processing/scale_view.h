@@ -45,9 +45,12 @@ void RenderColorToBgrx(const uint8_t *src, std::ptrdiff_t srcStride, int bytesPe
 // whose mask holds it, else black or white from the page. Masks are of the
 // page's size. The layers are drawn straight into the view's scale, so the
 // page is never expanded to 24 bits.
+// `rows`, when given, has one flag per page row, clear where the mask's row
+// is known to be empty: such rows are not read.
 struct ColorLayer {
     BitView mask;
     uint8_t b = 0, g = 0, r = 0;
+    const uint8_t *rows = nullptr;
 };
 struct LayeredPage {
     BitView base;                      // null bits: no layered page

@@ -236,8 +236,15 @@ TEST(RenderLayersToBgrx, MatchesTheColourRendererOfTheExpandedPicture) {
                                          : (y % 5 != 2) && rng() % 9 == 0);
                 masks.push_back(std::move(m));
             }
+            // The rows each mask has pixels in, handed in or not.
+            std::vector<std::vector<uint8_t>> rows(palette.size(), std::vector<uint8_t>(static_cast<std::size_t>(h), 0));
             for (std::size_t k = 0; k < palette.size(); ++k)
-                layers.push_back(ColorLayer{masks[k].View(), palette[k].b, palette[k].g, palette[k].r});
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (masks[k].Get(x, y)) rows[k][static_cast<std::size_t>(y)] = 1;
+            for (std::size_t k = 0; k < palette.size(); ++k)
+                layers.push_back(ColorLayer{masks[k].View(), palette[k].b, palette[k].g, palette[k].r,
+                                            runs ? rows[k].data() : nullptr});
             const LayeredPage page{base.View(), layers.data(), static_cast<int>(layers.size())};
             std::vector<uint8_t> bgr(static_cast<std::size_t>(w * h * 3));
             for (int y = 0; y < h; ++y)

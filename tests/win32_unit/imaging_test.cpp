@@ -346,6 +346,80 @@ TEST(KsBitmapChangedRows, CopiesTellTheRowsTheyChanged) {
     EXPECT_EQ(rows, (std::vector<int>{0, 4}));
 }
 
+// What a viewer shows of a pixel of a preview held as a 1-bit page with
+// colour layers (read without painting the layers into the pixels, which
+// would change how the preview is held).
+COLORREF ShownPixel(const CKsBitmap &b, int x, int y) {
+    const ks::LayeredPage &p = *b.Layered();
+    for (int k = p.layerCount; k-- > 0;)
+        if (p.layers[k].mask.Get(x, y)) return RGB(p.layers[k].r, p.layers[k].g, p.layers[k].b);
+    return p.base.Get(x, y) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+// One preview object used for refresh after refresh (its page copied back
+// row by row, its masks reusing their memory and the rows noted in them)
+// shows what a fresh preview shows, also where the last run changed rows
+// that this one leaves alone: a ragged page smoothed (pixels removed and
+// added, both colours painted) in one part of the page, then another, then
+// everywhere, each coloured by the modification display.
+TEST(KsBitmapChangedRows, APreviewUsedAgainShowsWhatAFreshOneShows) {
+    std::vector<std::string> rows(24, std::string(70, '.'));
+    std::mt19937 rng(11);
+    for (auto &row : rows)
+        for (char &c : row)
+            if (rng() % 2) c = '#';
+    BitPage page(rows);
+    CKsBitmap source, preview;
+    ASSERT_EQ(source.CopyFrom(&page.rec), 1);
+    tagSMOOTH smooth{};
+    struct_VORX_Bitmap aux{};
+    aux.uStructSize = VORX_BITMAP_SIZE;
+    smooth.uStructSize = sizeof smooth;
+    smooth.uFlags = EFFECT_MARK_REGION | EFFECT_MARK_COLORS;
+    smooth.nLength = 2;
+    smooth.pAuxBitmap = &aux;
+    smooth.uAuxBitmapStructSize = VORX_BITMAP_SIZE;
+    const RECT top{0, 0, 70, 9}, bottom{0, 15, 70, 24}, left{0, 0, 30, 24}, band{0, 5, 70, 8};
+    const RECT *limits[] = {&top, &bottom, &top, nullptr, &left, &bottom, &band, &bottom};
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    int step = 0, painted[2] = {0, 0};  // pixels added, removed
+    for (const RECT *limit : limits) {
+        SCOPED_TRACE(::testing::Message() << "refresh " << step++);
+        HRGN region = limit != nullptr ? CreateRectRgnIndirect(limit) : nullptr;
+        ASSERT_EQ(preview.CopyFrom(source), 1);
+        ASSERT_EQ(preview.SmoothBitmap(&smooth, region), 1);
+        PaintChanges(preview, red, blue);
+        CKsBitmap fresh;
+        ASSERT_EQ(fresh.CopyFrom(source), 1);
+        ASSERT_EQ(fresh.SmoothBitmap(&smooth, region), 1);
+        PaintChanges(fresh, red, blue);
+        if (region != nullptr) DeleteObject(region);
+        ASSERT_NE(preview.Layered()->base.bits, nullptr);
+        // Against the fresh preview, and against the colours the page
+        // before and after the effect call for.
+        int differing = 0, wrong = 0;
+        const ks::BitView &after = preview.Layered()->base;
+        for (int y = 0; y < page.rec.nHeight; ++y)
+            for (int x = 0; x < page.rec.nWidth; ++x) {
+                const COLORREF shown = ShownPixel(preview, x, y);
+                if (shown != ShownPixel(fresh, x, y)) ++differing;
+                const bool black = after.Get(x, y);
+                const COLORREF want = black != page.Black(x, y) ? (black ? red : blue) : black ? RGB(0, 0, 0) : RGB(255, 255, 255);
+                if (shown != want) ++wrong;
+                if (shown == red) ++painted[0];
+                if (shown == blue) ++painted[1];
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(wrong, 0);
+        std::vector<int> spans, freshSpans;
+        ASSERT_TRUE(preview.ChangedRowsSince(source, spans));
+        ASSERT_TRUE(fresh.ChangedRowsSince(source, freshSpans));
+        EXPECT_EQ(spans, freshSpans) << "the rows of this run only";
+    }
+    EXPECT_GT(painted[0], 0) << "both colours painted";
+    EXPECT_GT(painted[1], 0);
+}
+
 TEST(Display, RegionQueryAndCopy) {
     EXPECT_EQ(KsDisplayHasRgn(nullptr), 0);
     HRGN out = reinterpret_cast<HRGN>(1);
