@@ -20,11 +20,6 @@ constexpr UINT kMsgFirstUpdate = WM_APP + 0x3A0;
 // The screen resolution the glyphs are drawn for, and their size there.
 constexpr int kStandardDpi = 96;
 constexpr int kGlyphPixels = 16;
-// A refresh that took less than this shows no wait cursor the next time:
-// a cursor changed and changed back within a frame or two is never seen,
-// and under Wine the two changes cost a third of a millisecond.
-constexpr double kWaitCursorMs = 50.0;
-
 // Enough for the class name "Edit" and a longer one to differ.
 constexpr int kClassNameLength = 16;
 
@@ -210,9 +205,7 @@ void CKsBeforeAfterDlg::DoUpdateViews() {
 void CKsBeforeAfterDlg::DoUpdateValues() {
     if (!m_bProcessing || m_hWnd == nullptr || m_bInUpdate) return;
     m_bInUpdate = true;
-    const LONGLONG begin = ks::PerfCount();
-    const bool waitCursor = m_lastRefreshMs < 0 || m_lastRefreshMs >= kWaitCursorMs;
-    HCURSOR previous = waitCursor ? ::SetCursor(LoadCursorW(nullptr, IDC_WAIT)) : nullptr;
+    HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     UpdateUserDocBitmap();
     UINT message = 0;
     m_lastTimes = KsRefreshTimes{0, 0, 0, 0};
@@ -247,8 +240,7 @@ void CKsBeforeAfterDlg::DoUpdateValues() {
     if (m_wndAfter.m_hWnd != nullptr) m_wndAfter.SetMessage(message != 0 ? GetDlgString(message).GetString() : nullptr);
     DoUpdateViews();
     m_lastTimes.viewsMs = ks::PerfMsSince(start);
-    if (waitCursor) ::SetCursor(previous);
-    m_lastRefreshMs = ks::PerfMsSince(begin);
+    ::SetCursor(previous);
     m_bInUpdate = false;
 }
 

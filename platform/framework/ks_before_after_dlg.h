@@ -107,7 +107,6 @@ protected:
     bool m_bBeforeShown = false;  // the "Before" view holds m_originalBitmap
     int m_nApplyCount = 0;
     KsRefreshTimes m_lastTimes = {0, 0, 0, 0};
-    double m_lastRefreshMs = -1;  // the whole of the last refresh; none yet
     CKsBitmap m_originalBitmap;  // the caller's bitmap, copied once
     CKsBitmap m_previewBitmap;   // what "After" shows
     std::vector<int> m_changedRows;  // the rows it differs in from m_originalBitmap
