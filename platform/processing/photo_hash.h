@@ -1,0 +1,28 @@
+// photo_hash.h - a hash of a colour photo's pixels, for effects that
+// remember what they found in a photo from one call to the next and must
+// know that the photo they are given is the one they remember.
+#pragma once
+
+#include <cstdint>
+
+#include "color_page.h"
+
+namespace ks {
+
+struct PhotoHash {
+    uint64_t a = 0, b = 0;
+    bool operator==(const PhotoHash &o) const { return a == o.a && b == o.b; }
+    bool operator!=(const PhotoHash &o) const { return !(*this == o); }
+};
+
+// The hash of every byte of every row's pixels (ColorRowBytes; the bits
+// past a row's last pixel and the bytes past its end left out), its size,
+// depth and colour order. Keyed once per process, so no photo can be made
+// on purpose to look like another. Works a 32-bit word at a time in eight
+// lanes so that the 32-bit build keeps pace with the reading of the
+// pixels; each row stirs every lane again with a multiply, so two photos
+// that differ anywhere give the same hash by chance alone. The palette is
+// not part of it.
+PhotoHash HashOfPhoto(const ColorPage &page);
+
+}  // namespace ks
