@@ -836,6 +836,9 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         // calls again on the same photo: its red pixels are remembered.
         const bool remembering = Pixels::kRemembers && ctx.region == nullptr && ctx.changed != nullptr &&
                                  !buffers->candidates.Crowded(px.Threshold());
+        // Any other call drops them: they are of no use to it, and a call
+        // over a whole page at its largest keeps no more than it needs.
+        if (!remembering) buffers->candidates.Forget();
         if (remembering && !FindRedRemembering(page, px, buffers->candidates, red, ctx.progress)) return kStopped;
         for (int y = area.top; !remembering && y <= area.bottom; ++y) {
             const int done = y - area.top;
