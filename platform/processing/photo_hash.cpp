@@ -8,23 +8,42 @@
 namespace ks {
 namespace {
 
+// The lanes take machine words: 32 bits in the 32-bit build, where a 64-bit
+// multiply is three, and 64 bits in the 64-bit build, half the multiplies.
+template <class Word>
+struct LaneMath;
+template <>
+struct LaneMath<uint32_t> {
+    static constexpr uint32_t kWordPrime = 0x85EBCA77u, kStirPrime = 0xC2B2AE3Du;
+    static constexpr int kRotate = 13, kStirShift = 15;
+};
+template <>
+struct LaneMath<uint64_t> {
+    static constexpr uint64_t kWordPrime = 0x87C37B91114253D5ull, kStirPrime = 0x4CF5AD432745937Full;
+    static constexpr int kRotate = 31, kStirShift = 29;
+};
+
 constexpr int kLanes = 8;
-constexpr std::size_t kLaneBytes = 4;
-constexpr std::size_t kStepBytes = kLanes * kLaneBytes;
-constexpr uint32_t kWordPrime = 0x85EBCA77u, kStirPrime = 0xC2B2AE3Du;
 constexpr uint64_t kFoldPrime = 0x9E3779B97F4A7C15ull;
 
-uint32_t Rotl(uint32_t v, int r) { return (v << r) | (v >> (32 - r)); }
+template <class Word>
+Word Rotl(Word v, int r) {
+    return static_cast<Word>((v << r) | (v >> (8 * sizeof(Word) - static_cast<std::size_t>(r))));
+}
 
 // A lane takes a word: one multiply, the rotation keeping its high bits
 // moving into the low ones.
-uint32_t Take(uint32_t lane, uint32_t word) { return Rotl(lane + word * kWordPrime, 13); }
+template <class Word>
+Word Take(Word lane, Word word) {
+    return Rotl<Word>(static_cast<Word>(lane + word * LaneMath<Word>::kWordPrime), LaneMath<Word>::kRotate);
+}
 
 // Once a row: every lane mixed with itself, and the row's number.
-uint32_t Stir(uint32_t lane, uint32_t salt) {
+template <class Word>
+Word Stir(Word lane, Word salt) {
     lane ^= salt;
-    lane *= kStirPrime;
-    return lane ^ (lane >> 15);
+    lane = static_cast<Word>(lane * LaneMath<Word>::kStirPrime);
+    return static_cast<Word>(lane ^ (lane >> LaneMath<Word>::kStirShift));
 }
 
 uint64_t ProcessKey() {
@@ -36,12 +55,13 @@ uint64_t ProcessKey() {
     return key;
 }
 
-}  // namespace
-
-PhotoHash HashOfPhoto(const ColorPage &page) {
+template <class Word>
+PhotoHash HashWith(const ColorPage &page) {
+    constexpr std::size_t kStepBytes = kLanes * sizeof(Word);
     const uint64_t key = ProcessKey();
-    uint32_t lane[kLanes];
-    for (int l = 0; l < kLanes; ++l) lane[l] = static_cast<uint32_t>(key >> (4 * l)) + static_cast<uint32_t>(l);
+    Word lane[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+        lane[l] = static_cast<Word>(Rotl<uint64_t>(key, 8 * l + 1) + static_cast<uint64_t>(l));
     const std::size_t bytes = static_cast<std::size_t>(ColorRowBytes(page.width, page.bitsPerPixel));
     const unsigned usedBits = static_cast<unsigned>((static_cast<uint64_t>(page.width) * page.bitsPerPixel) % 8);
     const uint8_t lastMask = usedBits == 0 ? 0xFFu : static_cast<uint8_t>(0xFF00u >> usedBits);
@@ -49,9 +69,9 @@ PhotoHash HashOfPhoto(const ColorPage &page) {
         const uint8_t *row = page.Row(y);
         std::size_t i = 0;
         for (; i + kStepBytes <= bytes; i += kStepBytes) {
-            uint32_t words[kLanes];
+            Word words[kLanes];
             std::memcpy(words, row + i, kStepBytes);
-            for (int l = 0; l < kLanes; ++l) lane[l] = Take(lane[l], words[l]);
+            for (int l = 0; l < kLanes; ++l) lane[l] = Take<Word>(lane[l], words[l]);
         }
         // The row's last bytes, the pad bits of its last byte cleared.
         uint8_t end[kStepBytes] = {};
@@ -60,22 +80,29 @@ PhotoHash HashOfPhoto(const ColorPage &page) {
             std::memcpy(end, row + i, rest);
             end[rest - 1] = static_cast<uint8_t>(end[rest - 1] & lastMask);
         }
-        uint32_t words[kLanes];
+        Word words[kLanes];
         std::memcpy(words, end, kStepBytes);
         for (int l = 0; l < kLanes; ++l)
-            lane[l] = Stir(Take(lane[l], words[l]), static_cast<uint32_t>(y) * kLanes + static_cast<uint32_t>(l));
+            lane[l] = Stir<Word>(Take<Word>(lane[l], words[l]),
+                                 static_cast<Word>(static_cast<Word>(y) * kLanes + static_cast<Word>(l)));
     }
     uint64_t a = key ^ (static_cast<uint64_t>(static_cast<uint32_t>(page.width)) << 32 |
                         static_cast<uint32_t>(page.height));
     uint64_t b = ~key ^ (static_cast<uint64_t>(static_cast<uint32_t>(page.bitsPerPixel)) << 32 |
                          static_cast<uint32_t>(page.colorOrder));
     for (int l = 0; l < kLanes; l += 2) {
-        a = (a ^ lane[l]) * kFoldPrime;
+        a = (a ^ static_cast<uint64_t>(lane[l])) * kFoldPrime;
         a ^= a >> 29;
-        b = (b ^ lane[l + 1]) * kFoldPrime;
+        b = (b ^ static_cast<uint64_t>(lane[l + 1])) * kFoldPrime;
         b ^= b >> 31;
     }
     return PhotoHash{a, b};
+}
+
+}  // namespace
+
+PhotoHash HashOfPhoto(const ColorPage &page) {
+    return sizeof(void *) >= sizeof(uint64_t) ? HashWith<uint64_t>(page) : HashWith<uint32_t>(page);
 }
 
 }  // namespace ks

@@ -18,11 +18,10 @@ struct PhotoHash {
 // The hash of every byte of every row's pixels (ColorRowBytes; the bits
 // past a row's last pixel and the bytes past its end left out), its size,
 // depth and colour order. Keyed once per process, so no photo can be made
-// on purpose to look like another. Works a 32-bit word at a time in eight
-// lanes so that the 32-bit build keeps pace with the reading of the
-// pixels; each row stirs every lane again with a multiply, so two photos
-// that differ anywhere give the same hash by chance alone. The palette is
-// not part of it.
+// on purpose to look like another. Works a machine word at a time (32 or
+// 64 bits) in eight lanes, one multiply a word, so that it keeps pace with
+// the reading of the pixels; each row stirs every lane again with a
+// multiply. The palette is not part of it.
 PhotoHash HashOfPhoto(const ColorPage &page);
 
 }  // namespace ks

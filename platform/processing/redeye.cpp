@@ -478,9 +478,7 @@ bool CloseUpPupil(const ColorPage &page, const Pixels &px, const Component &c, i
 }
 
 // Sets pixels x0..x1 of row y of `mask`.
-void SetSpan(Mask &mask, int y, int x0, int x1) {
-    for (int x = x0; x <= x1; ++x) mask.Set(x, y, true);
-}
+void SetSpan(Mask &mask, int y, int x0, int x1) { FillSpan(mask.Row(y), x0, x1, true); }
 
 // The box of a mask's set pixels, to whole bytes across; empty for none.
 Box BoxOf(const Mask &mask) {
