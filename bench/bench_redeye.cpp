@@ -9,7 +9,9 @@
 //   RedeyePreview: as the dialog's preview calls it while the threshold
 //     trackbar is dragged: the changed pixels asked for, the threshold one
 //     step further on each call (120 to 151, then again), so that the red
-//     pixels it remembers of the photo serve every call after the first.
+//     pixels it remembers of the photo serve every call after the first;
+//   RedeyeFirst: a first call, with nothing kept from an earlier one (as a
+//     dialog's first preview), the changed pixels asked (1) or not (0).
 // The photo is restored outside the timing before each run, so every run
 // finds the red pupils. Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true on one core (taskset -c N).
@@ -108,6 +110,21 @@ void BM_RedeyePreview(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_RedeyePreview)->Unit(benchmark::kMillisecond);
+
+void BM_RedeyeFirst(benchmark::State &state) {
+    Photo24 work = Original();
+    Mask changed;
+    EffectContext ctx;
+    ctx.changed = state.range(0) != 0 ? &changed : nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.bgr.data(), Original().bgr.data(), work.bgr.size());
+        ReleaseRedeyeBuffers();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RemoveRedeye(work.Page(), Params(), ctx));
+    }
+}
+BENCHMARK(BM_RedeyeFirst)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

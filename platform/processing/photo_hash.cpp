@@ -23,7 +23,6 @@ struct LaneMath<uint64_t> {
     static constexpr int kRotate = 31, kStirShift = 29;
 };
 
-constexpr int kLanes = 8;
 constexpr uint64_t kFoldPrime = 0x9E3779B97F4A7C15ull;
 
 template <class Word>
@@ -55,54 +54,71 @@ uint64_t ProcessKey() {
     return key;
 }
 
-template <class Word>
-PhotoHash HashWith(const ColorPage &page) {
-    constexpr std::size_t kStepBytes = kLanes * sizeof(Word);
-    const uint64_t key = ProcessKey();
-    Word lane[kLanes];
+}  // namespace
+
+PhotoHasher::PhotoHasher(const ColorPage &page) : page_(page), key_(ProcessKey()) {
     for (int l = 0; l < kLanes; ++l)
-        lane[l] = static_cast<Word>(Rotl<uint64_t>(key, 8 * l + 1) + static_cast<uint64_t>(l));
-    const std::size_t bytes = static_cast<std::size_t>(ColorRowBytes(page.width, page.bitsPerPixel));
+        lane_[l] = static_cast<Word>(Rotl<uint64_t>(key_, 8 * l + 1) + static_cast<uint64_t>(l));
+    rowBytes_ = static_cast<std::size_t>(ColorRowBytes(page.width, page.bitsPerPixel));
     const unsigned usedBits = static_cast<unsigned>((static_cast<uint64_t>(page.width) * page.bitsPerPixel) % 8);
-    const uint8_t lastMask = usedBits == 0 ? 0xFFu : static_cast<uint8_t>(0xFF00u >> usedBits);
-    for (int y = 0; y < page.height; ++y) {
-        const uint8_t *row = page.Row(y);
-        std::size_t i = 0;
-        for (; i + kStepBytes <= bytes; i += kStepBytes) {
-            Word words[kLanes];
-            std::memcpy(words, row + i, kStepBytes);
-            for (int l = 0; l < kLanes; ++l) lane[l] = Take<Word>(lane[l], words[l]);
-        }
-        // The row's last bytes, the pad bits of its last byte cleared.
-        uint8_t end[kStepBytes] = {};
-        const std::size_t rest = bytes - i;
-        if (rest > 0) {
-            std::memcpy(end, row + i, rest);
-            end[rest - 1] = static_cast<uint8_t>(end[rest - 1] & lastMask);
-        }
+    lastMask_ = usedBits == 0 ? 0xFFu : static_cast<uint8_t>(0xFF00u >> usedBits);
+}
+
+namespace {
+
+// Row y of `bytes` bytes into the lanes.
+template <class Word, int kLanes>
+void HashRow(Word (&lane)[kLanes], const uint8_t *row, std::size_t bytes, uint8_t lastMask, int y) {
+    constexpr std::size_t kStepBytes = kLanes * sizeof(Word);
+    std::size_t i = 0;
+    for (; i + kStepBytes <= bytes; i += kStepBytes) {
         Word words[kLanes];
-        std::memcpy(words, end, kStepBytes);
-        for (int l = 0; l < kLanes; ++l)
-            lane[l] = Stir<Word>(Take<Word>(lane[l], words[l]),
-                                 static_cast<Word>(static_cast<Word>(y) * kLanes + static_cast<Word>(l)));
+        std::memcpy(words, row + i, kStepBytes);
+        for (int l = 0; l < kLanes; ++l) lane[l] = Take<Word>(lane[l], words[l]);
     }
-    uint64_t a = key ^ (static_cast<uint64_t>(static_cast<uint32_t>(page.width)) << 32 |
-                        static_cast<uint32_t>(page.height));
-    uint64_t b = ~key ^ (static_cast<uint64_t>(static_cast<uint32_t>(page.bitsPerPixel)) << 32 |
-                         static_cast<uint32_t>(page.colorOrder));
+    // The row's last bytes, the pad bits of its last byte cleared.
+    uint8_t end[kStepBytes] = {};
+    const std::size_t rest = bytes - i;
+    if (rest > 0) {
+        std::memcpy(end, row + i, rest);
+        end[rest - 1] = static_cast<uint8_t>(end[rest - 1] & lastMask);
+    }
+    Word words[kLanes];
+    std::memcpy(words, end, kStepBytes);
+    for (int l = 0; l < kLanes; ++l)
+        lane[l] = Stir<Word>(Take<Word>(lane[l], words[l]),
+                             static_cast<Word>(static_cast<Word>(y) * kLanes + static_cast<Word>(l)));
+}
+
+}  // namespace
+
+void PhotoHasher::Add(int y) { HashRow(lane_, page_.Row(y), rowBytes_, lastMask_, y); }
+
+PhotoHash PhotoHasher::Result() const {
+    uint64_t a = key_ ^ (static_cast<uint64_t>(static_cast<uint32_t>(page_.width)) << 32 |
+                         static_cast<uint32_t>(page_.height));
+    uint64_t b = ~key_ ^ (static_cast<uint64_t>(static_cast<uint32_t>(page_.bitsPerPixel)) << 32 |
+                          static_cast<uint32_t>(page_.colorOrder));
     for (int l = 0; l < kLanes; l += 2) {
-        a = (a ^ static_cast<uint64_t>(lane[l])) * kFoldPrime;
+        a = (a ^ static_cast<uint64_t>(lane_[l])) * kFoldPrime;
         a ^= a >> 29;
-        b = (b ^ static_cast<uint64_t>(lane[l + 1])) * kFoldPrime;
+        b = (b ^ static_cast<uint64_t>(lane_[l + 1])) * kFoldPrime;
         b ^= b >> 31;
     }
     return PhotoHash{a, b};
 }
 
-}  // namespace
-
-PhotoHash HashOfPhoto(const ColorPage &page) {
-    return sizeof(void *) >= sizeof(uint64_t) ? HashWith<uint64_t>(page) : HashWith<uint32_t>(page);
+PhotoHash PhotoHasher::Whole() {
+    // The lanes in locals for the whole photo, where the 32-bit build
+    // keeps more of them in registers (through the members, a row at a
+    // time, the preview's effect took 0.3 to 1 ms more under Wine).
+    Word lane[kLanes];
+    std::memcpy(lane, lane_, sizeof lane);
+    for (int y = 0; y < page_.height; ++y) HashRow(lane, page_.Row(y), rowBytes_, lastMask_, y);
+    std::memcpy(lane_, lane, sizeof lane);
+    return Result();
 }
+
+PhotoHash HashOfPhoto(const ColorPage &page) { return PhotoHasher(page).Whole(); }
 
 }  // namespace ks

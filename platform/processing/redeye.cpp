@@ -534,9 +534,10 @@ struct RedCandidates {
     int crowdedAt = -1;
 
     bool Crowded(unsigned threshold) const { return crowdedAt >= 0 && threshold <= static_cast<unsigned>(crowdedAt); }
-    bool Hold(const ColorPage &page, const PhotoHash &h, unsigned threshold) const {
-        return valid && hash == h && width == page.width && height == page.height &&
-               bitsPerPixel == page.bitsPerPixel && order == page.colorOrder && level <= threshold;
+    // Whether they may be this photo's (its hash tells), and serve `threshold`.
+    bool MayHold(const ColorPage &page, unsigned threshold) const {
+        return valid && width == page.width && height == page.height && bitsPerPixel == page.bitsPerPixel &&
+               order == page.colorOrder && level <= threshold;
     }
     void Forget() {
         valid = false;
@@ -586,17 +587,24 @@ bool FindRedRemembering(const ColorPage &page, const Pixels &px, RedCandidates &
                         const Progress &progress) {
     const int w = page.width, h = page.height;
     const unsigned threshold = px.Threshold();
-    const PhotoHash hash = HashOfPhoto(page);
     auto setRed = [&](const CandidateRun &r) {
         const uint8_t *row = page.Row(r.y);
         for (int x = r.x0; x <= r.x1; ++x)
             if (px.Red(row, x)) red.Set(x, r.y, true);
     };
-    if (memo.Hold(page, hash, threshold)) {
-        for (const CandidateRun &r : memo.runs) setRed(r);
-        return progress.Report(kScanPercent);
+    // The photo is read for its hash first only when what is kept may be
+    // of it; else each row is hashed as it is read below.
+    PhotoHash hash;
+    const bool hashed = memo.MayHold(page, threshold);
+    if (hashed) {
+        hash = HashOfPhoto(page);
+        if (hash == memo.hash) {
+            for (const CandidateRun &r : memo.runs) setRed(r);
+            return progress.Report(kScanPercent);
+        }
     }
     memo.Forget();
+    PhotoHasher hasher(page);
     const unsigned level = threshold > kCandidateMargin ? threshold - kCandidateMargin : 0;
     const RedTest low(level);
     const int64_t pixels = int64_t{w} * h;
@@ -616,6 +624,7 @@ bool FindRedRemembering(const ColorPage &page, const Pixels &px, RedCandidates &
             continue;
         }
         Pixels::ScanRowWith(low, row, 0, w, bits);
+        if (!hashed) hasher.Add(y);
         const std::size_t first = memo.runs.size();
         try {
             AppendRuns(bits, w, y, memo.runs, memo.pixels);
@@ -634,7 +643,7 @@ bool FindRedRemembering(const ColorPage &page, const Pixels &px, RedCandidates &
     }
     if (keeping) {
         memo.valid = true;
-        memo.hash = hash;
+        memo.hash = hashed ? hash : hasher.Result();
         memo.width = w;
         memo.height = h;
         memo.bitsPerPixel = page.bitsPerPixel;

@@ -241,9 +241,10 @@ TEST(RedeyePreview, AfterViewShowsThePupilsCorrected) {
     DeleteObject(left);
 }
 
-// The effect remembers the red pixels of the photo it last previewed: a
-// dialog on another photo of the same size, with its eyes elsewhere, still
-// shows its own pupils corrected, and its first photo again after it.
+// The effect remembers the red pixels of the photo it last previewed (by
+// the photo's hash, and the dialog frees them when it closes): a dialog on
+// another photo of the same size, with its eyes elsewhere, still shows its
+// own pupils corrected, and its first photo again after it.
 TEST(RedeyePreview, AnotherPhotoOfTheSameSizeIsNotShownWithTheLastOnesPupils) {
     FacePhoto first, moved(24, 30, 100);
     for (FacePhoto *photo : {&first, &moved, &first}) {
