@@ -66,33 +66,55 @@ PhotoHasher::PhotoHasher(const ColorPage &page) : page_(page), key_(ProcessKey()
 
 namespace {
 
-// Row y of `bytes` bytes into the lanes.
+// Rows y0..y1-1 of `page`, `bytes` bytes each, into the lanes, taken and
+// given back by value: the 32-bit build then keeps each lane in one place,
+// a register or one slot (through a reference to the members it stored
+// every lane twice a word, and hashing the 12-MP photo took 4.0 instead of
+// 3.2 ms under Wine).
 template <class Word, int kLanes>
-void HashRow(Word (&lane)[kLanes], const uint8_t *row, std::size_t bytes, uint8_t lastMask, int y) {
+struct Lanes {
+    Word lane[kLanes];
+};
+
+template <class Word, int kLanes>
+Lanes<Word, kLanes> HashRows(Lanes<Word, kLanes> in, const ColorPage &page, std::size_t bytes, uint8_t lastMask,
+                             int y0, int y1) {
     constexpr std::size_t kStepBytes = kLanes * sizeof(Word);
-    std::size_t i = 0;
-    for (; i + kStepBytes <= bytes; i += kStepBytes) {
+    Word *lane = in.lane;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t *row = page.Row(y);
+        std::size_t i = 0;
+        for (; i + kStepBytes <= bytes; i += kStepBytes) {
+            Word words[kLanes];
+            std::memcpy(words, row + i, kStepBytes);
+            for (int l = 0; l < kLanes; ++l) lane[l] = Take<Word>(lane[l], words[l]);
+        }
+        // The row's last bytes, the pad bits of its last byte cleared.
+        uint8_t end[kStepBytes] = {};
+        const std::size_t rest = bytes - i;
+        if (rest > 0) {
+            std::memcpy(end, row + i, rest);
+            end[rest - 1] = static_cast<uint8_t>(end[rest - 1] & lastMask);
+        }
         Word words[kLanes];
-        std::memcpy(words, row + i, kStepBytes);
-        for (int l = 0; l < kLanes; ++l) lane[l] = Take<Word>(lane[l], words[l]);
+        std::memcpy(words, end, kStepBytes);
+        for (int l = 0; l < kLanes; ++l)
+            lane[l] = Stir<Word>(Take<Word>(lane[l], words[l]),
+                                 static_cast<Word>(static_cast<Word>(y) * kLanes + static_cast<Word>(l)));
     }
-    // The row's last bytes, the pad bits of its last byte cleared.
-    uint8_t end[kStepBytes] = {};
-    const std::size_t rest = bytes - i;
-    if (rest > 0) {
-        std::memcpy(end, row + i, rest);
-        end[rest - 1] = static_cast<uint8_t>(end[rest - 1] & lastMask);
-    }
-    Word words[kLanes];
-    std::memcpy(words, end, kStepBytes);
-    for (int l = 0; l < kLanes; ++l)
-        lane[l] = Stir<Word>(Take<Word>(lane[l], words[l]),
-                             static_cast<Word>(static_cast<Word>(y) * kLanes + static_cast<Word>(l)));
+    return in;
 }
 
 }  // namespace
 
-void PhotoHasher::Add(int y) { HashRow(lane_, page_.Row(y), rowBytes_, lastMask_, y); }
+void PhotoHasher::AddRows(int y0, int y1) {
+    Lanes<Word, kLanes> lanes;
+    std::memcpy(lanes.lane, lane_, sizeof lane_);
+    lanes = HashRows(lanes, page_, rowBytes_, lastMask_, y0, y1);
+    std::memcpy(lane_, lanes.lane, sizeof lane_);
+}
+
+void PhotoHasher::Add(int y) { AddRows(y, y + 1); }
 
 PhotoHash PhotoHasher::Result() const {
     uint64_t a = key_ ^ (static_cast<uint64_t>(static_cast<uint32_t>(page_.width)) << 32 |
@@ -109,13 +131,7 @@ PhotoHash PhotoHasher::Result() const {
 }
 
 PhotoHash PhotoHasher::Whole() {
-    // The lanes in locals for the whole photo, where the 32-bit build
-    // keeps more of them in registers (through the members, a row at a
-    // time, the preview's effect took 0.3 to 1 ms more under Wine).
-    Word lane[kLanes];
-    std::memcpy(lane, lane_, sizeof lane);
-    for (int y = 0; y < page_.height; ++y) HashRow(lane, page_.Row(y), rowBytes_, lastMask_, y);
-    std::memcpy(lane_, lane, sizeof lane);
+    AddRows(0, page_.height);
     return Result();
 }
 

@@ -35,6 +35,7 @@ public:
     PhotoHash Whole();
 
 private:
+    void AddRows(int y0, int y1);
     using Word = std::conditional_t<sizeof(void *) >= sizeof(uint64_t), uint64_t, uint32_t>;
     static constexpr int kLanes = 8;
     const ColorPage &page_;
