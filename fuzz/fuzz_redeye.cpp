@@ -99,13 +99,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             if (hasRegion && bpp >= 3) KS_FUZZ_CHECK(region.Get(static_cast<int>(i / bpp), y), "pixel outside the region changed", y);
         }
     if (ctx.changed && result == kDone) {
-        std::vector<uint8_t> fresh(before.begin() + kGuard, before.end() - kGuard);
-        ColorPage again = page;
-        again.bits = fresh.data();
-        EffectContext plain;
-        plain.region = ctx.region;
-        KS_FUZZ_CHECK(RemoveRedeye(again, params, plain) == kDone, "a call without memory failed");
-        KS_FUZZ_CHECK(std::equal(fresh.begin(), fresh.end(), bits), "remembered red pixels gave another photo");
+        // What a call without memory gives (it drops what is remembered),
+        // against this call's photo; then a second remembering call on the
+        // same photo at another threshold, which may use what this one
+        // kept, against a call without memory after it.
+        const std::vector<uint8_t> photo(before.begin() + kGuard, before.end() - kGuard);
+        auto runOnCopy = [&](std::vector<uint8_t> &copy, const RedeyeParams &p, Mask *changedOut) {
+            copy = photo;
+            ColorPage again = page;
+            again.bits = copy.data();
+            EffectContext plain;
+            plain.region = ctx.region;
+            plain.changed = changedOut;
+            return RemoveRedeye(again, p, plain);
+        };
+        std::vector<uint8_t> remembered(photo), fresh;
+        std::copy(bits, bits + photo.size(), remembered.begin());
+        RedeyeParams next = params;
+        next.threshold = params.threshold + in.Between(0, 40);
+        if (next.threshold > kMaxRedeyeThreshold) next.threshold = kMaxRedeyeThreshold;
+        KS_FUZZ_CHECK(runOnCopy(fresh, params, nullptr) == kDone, "a call without memory failed");
+        KS_FUZZ_CHECK(fresh == remembered, "remembered red pixels gave another photo");
+        // The call without memory dropped it: this call keeps it again, the next may use it.
+        KS_FUZZ_CHECK(runOnCopy(remembered, params, &changed) == kDone, "a second remembering call failed");
+        KS_FUZZ_CHECK(runOnCopy(remembered, next, &changed) == kDone, "a third remembering call failed");
+        KS_FUZZ_CHECK(runOnCopy(fresh, next, nullptr) == kDone, "a call without memory failed");
+        KS_FUZZ_CHECK(fresh == remembered, "remembered red pixels gave another photo at another threshold");
     }
     return 0;
 }

@@ -11,16 +11,11 @@ namespace {
 // The lanes take machine words: 32 bits in the 32-bit build, where a 64-bit
 // multiply is three, and 64 bits in the 64-bit build, half the multiplies.
 template <class Word>
-struct LaneMath;
-template <>
-struct LaneMath<uint32_t> {
-    static constexpr uint32_t kWordPrime = 0x85EBCA77u, kStirPrime = 0xC2B2AE3Du;
-    static constexpr int kRotate = 13, kStirShift = 15;
-};
-template <>
-struct LaneMath<uint64_t> {
-    static constexpr uint64_t kWordPrime = 0x87C37B91114253D5ull, kStirPrime = 0x4CF5AD432745937Full;
-    static constexpr int kRotate = 31, kStirShift = 29;
+struct LaneMath {
+    static constexpr bool kWide = sizeof(Word) == sizeof(uint64_t);
+    static constexpr Word kWordPrime = static_cast<Word>(kWide ? 0x87C37B91114253D5ull : 0x85EBCA77ull);
+    static constexpr Word kStirPrime = static_cast<Word>(kWide ? 0x4CF5AD432745937Full : 0xC2B2AE3Dull);
+    static constexpr int kRotate = kWide ? 31 : 13, kStirShift = kWide ? 29 : 15;
 };
 
 constexpr uint64_t kFoldPrime = 0x9E3779B97F4A7C15ull;

@@ -532,6 +532,24 @@ struct RedCandidates {
     // the same photo, so it reads the photo whole without trying (and
     // without its hash).
     int crowdedAt = -1;
+    // The size, depth and colour order of the last preview's photo. A
+    // preview's first call on a photo keeps nothing, so that a dialog's
+    // first picture takes no longer than without them (about 3 ms of the
+    // 12-MP photo's 15 in x86 under Wine): the calls that follow, at every
+    // step of a trackbar, keep and use them.
+    int seenWidth = 0, seenHeight = 0, seenBitsPerPixel = 0;
+    ColorOrder seenOrder = ColorOrder::kBgr;
+
+    bool Seen(const ColorPage &page) const {
+        return seenWidth == page.width && seenHeight == page.height && seenBitsPerPixel == page.bitsPerPixel &&
+               seenOrder == page.colorOrder;
+    }
+    void See(const ColorPage &page) {
+        seenWidth = page.width;
+        seenHeight = page.height;
+        seenBitsPerPixel = page.bitsPerPixel;
+        seenOrder = page.colorOrder;
+    }
 
     bool Crowded(unsigned threshold) const { return crowdedAt >= 0 && threshold <= static_cast<unsigned>(crowdedAt); }
     // Whether they may be this photo's (its hash tells), and serve `threshold`.
@@ -840,13 +858,16 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         const int from = area.left & ~7, to = std::min(w, (area.right | 7) + 1);
         const int rows = area.bottom - area.top + 1;
         // A caller that asks for the changed pixels is a preview, which
-        // calls again on the same photo: its red pixels are remembered.
-        const bool remembering = Pixels::kRemembers && ctx.region == nullptr && ctx.changed != nullptr &&
-                                 !buffers->candidates.Crowded(px.Threshold());
+        // calls again on the same photo: its red pixels are remembered
+        // from its second call on a photo of this size.
+        RedCandidates &memo = buffers->candidates;
+        const bool preview = Pixels::kRemembers && ctx.region == nullptr && ctx.changed != nullptr;
+        const bool remembering = preview && memo.Seen(page) && !memo.Crowded(px.Threshold());
         // Any other call drops them: they are of no use to it, and a call
         // over a whole page at its largest keeps no more than it needs.
-        if (!remembering) buffers->candidates.Forget();
-        if (remembering && !FindRedRemembering(page, px, buffers->candidates, red, ctx.progress)) return kStopped;
+        if (!remembering) memo.Forget();
+        if (preview) memo.See(page);
+        if (remembering && !FindRedRemembering(page, px, memo, red, ctx.progress)) return kStopped;
         for (int y = area.top; !remembering && y <= area.bottom; ++y) {
             const int done = y - area.top;
             if (done % kRowsPerReport == 0 && !ctx.progress.Report(StagePercent(0, kScanPercent, done, rows)))
