@@ -255,8 +255,11 @@ TEST(RedeyePreview, AnotherPhotoOfTheSameSizeIsNotShownWithTheLastOnesPupils) {
             test::Pause(200);
             EXPECT_GT(PupilPixels(d, kBefore), 100);
             EXPECT_EQ(PupilPixels(d, kAfter), 0);
-            DragTo(d, kThresholdSlider, 121);  // the same photo again
-            EXPECT_EQ(PupilPixels(d, kAfter), 0);
+            // The same photo again: its red pixels kept, then used.
+            for (const int threshold : {121, 122}) {
+                DragTo(d, kThresholdSlider, threshold);
+                EXPECT_EQ(PupilPixels(d, kAfter), 0) << threshold;
+            }
             test::PressButton(d, IDCANCEL);
         });
     }
