@@ -56,7 +56,7 @@ PhotoHasher::PhotoHasher(const ColorPage &page) : page_(page), key_(ProcessKey()
         lane_[l] = static_cast<Word>(Rotl<uint64_t>(key_, 8 * l + 1) + static_cast<uint64_t>(l));
     rowBytes_ = static_cast<std::size_t>(ColorRowBytes(page.width, page.bitsPerPixel));
     const unsigned usedBits = static_cast<unsigned>((static_cast<uint64_t>(page.width) * page.bitsPerPixel) % 8);
-    lastMask_ = usedBits == 0 ? 0xFFu : static_cast<uint8_t>(0xFF00u >> usedBits);
+    lastMask_ = static_cast<uint8_t>(usedBits == 0 ? 0xFFu : (0xFF00u >> usedBits) & 0xFFu);
 }
 
 namespace {
