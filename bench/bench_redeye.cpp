@@ -5,7 +5,13 @@
 // 220 px). Measured:
 //   Memcpy: one copy of the photo's bytes (36 MB), the floor of any pass;
 //   Redeye/region: with a region of two boxes around the eyes;
-//   Redeye/whole: without a region (the blob rule reads every pixel).
+//   Redeye/whole: without a region (the blob rule reads every pixel);
+//   RedeyePreview: as the dialog's preview calls it while the threshold
+//     trackbar is dragged: the changed pixels asked for, the threshold one
+//     step further on each call (120 to 151, then again), so that the red
+//     pixels it remembers of the photo serve every call after the first;
+//   RedeyeFirst: a first call, with nothing kept from an earlier one (as a
+//     dialog's first preview), the changed pixels asked (1) or not (0).
 // The photo is restored outside the timing before each run, so every run
 // finds the red pupils. Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true on one core (taskset -c N).
@@ -86,6 +92,39 @@ void BM_Redeye(benchmark::State &state) {
     if (changedRuns != static_cast<int>(state.iterations())) state.SkipWithError("a run found no red eye");
 }
 BENCHMARK(BM_Redeye)->ArgName("region")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_RedeyePreview(benchmark::State &state) {
+    Photo24 work = Original();
+    Mask changed;
+    EffectContext ctx;
+    ctx.changed = &changed;
+    RedeyeParams params = Params();
+    constexpr unsigned kSteps = 32;
+    unsigned step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.bgr.data(), Original().bgr.data(), work.bgr.size());
+        params.threshold = Params().threshold + step++ % kSteps;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RemoveRedeye(work.Page(), params, ctx));
+    }
+}
+BENCHMARK(BM_RedeyePreview)->Unit(benchmark::kMillisecond);
+
+void BM_RedeyeFirst(benchmark::State &state) {
+    Photo24 work = Original();
+    Mask changed;
+    EffectContext ctx;
+    ctx.changed = state.range(0) != 0 ? &changed : nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.bgr.data(), Original().bgr.data(), work.bgr.size());
+        ReleaseRedeyeBuffers();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RemoveRedeye(work.Page(), Params(), ctx));
+    }
+}
+BENCHMARK(BM_RedeyeFirst)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,12 @@
 // threshold, lightness and region: the documented codes, nothing written
 // outside the pixels' colour bytes (the fourth byte of 32-bit pixels
 // included), the photo unchanged on failure, pixels outside a region
-// unchanged, and progress within 0..100, never back, a stop obeyed.
+// unchanged, and progress within 0..100, never back, a stop obeyed. Asked
+// for the changed pixels, it remembers the red pixels of the photo from one
+// input to the next: what it gives then is what a call without that memory
+// gives on the same photo.
+#include <algorithm>
+
 #include "fuzz_case.h"
 #include "redeye.h"
 
@@ -64,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     ProgressLog log;
     const uint8_t stopByte = in.Byte();
     log.stopAt = stopByte < 64 ? stopByte % 24 : -1;
+    Mask changed;
     EffectContext ctx;
+    ctx.changed = in.Byte() & 1 ? &changed : nullptr;
     ctx.region = hasRegion ? &region : nullptr;
     ctx.progress.fn = &ProgressLog::Call;
     ctx.progress.user = &log;
@@ -91,5 +98,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             if (depth == 32) KS_FUZZ_CHECK(i % 4 != 3, "the fourth byte of a 32-bit pixel written", y);
             if (hasRegion && bpp >= 3) KS_FUZZ_CHECK(region.Get(static_cast<int>(i / bpp), y), "pixel outside the region changed", y);
         }
+    if (ctx.changed && result == kDone) {
+        // What a call without memory gives (it drops what is remembered),
+        // against this call's photo; then a second remembering call on the
+        // same photo at another threshold, which may use what this one
+        // kept, against a call without memory after it.
+        const std::vector<uint8_t> photo(before.begin() + kGuard, before.end() - kGuard);
+        auto runOnCopy = [&](std::vector<uint8_t> &copy, const RedeyeParams &p, Mask *changedOut) {
+            copy = photo;
+            ColorPage again = page;
+            again.bits = copy.data();
+            EffectContext plain;
+            plain.region = ctx.region;
+            plain.changed = changedOut;
+            return RemoveRedeye(again, p, plain);
+        };
+        std::vector<uint8_t> remembered(photo), fresh;
+        std::copy(bits, bits + photo.size(), remembered.begin());
+        RedeyeParams next = params;
+        next.threshold = params.threshold + in.Between(0, 40);
+        if (next.threshold > kMaxRedeyeThreshold) next.threshold = kMaxRedeyeThreshold;
+        KS_FUZZ_CHECK(runOnCopy(fresh, params, nullptr) == kDone, "a call without memory failed");
+        KS_FUZZ_CHECK(fresh == remembered, "remembered red pixels gave another photo");
+        // The call without memory dropped it: this call keeps it again, the next may use it.
+        KS_FUZZ_CHECK(runOnCopy(remembered, params, &changed) == kDone, "a second remembering call failed");
+        KS_FUZZ_CHECK(runOnCopy(remembered, next, &changed) == kDone, "a third remembering call failed");
+        KS_FUZZ_CHECK(runOnCopy(fresh, next, nullptr) == kDone, "a call without memory failed");
+        KS_FUZZ_CHECK(fresh == remembered, "remembered red pixels gave another photo at another threshold");
+    }
     return 0;
 }

@@ -18,6 +18,7 @@
 #   ours in every round; the table then gives before and after side by side
 #   for each DLL, and the median of the rounds' after / before ratios (for
 #   the openings the fastest round: see docs/performance.md).
+#   KS_DIALOGS="redeye inverted ...": only these dialogs (names as below).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -39,6 +40,7 @@ results=$work/results.tsv
 
 # dialog, page (300 dpi) or photo
 dialogs=(smooth lines-h lines-v border inverted dot hole redeye)
+[ -n "${KS_DIALOGS:-}" ] && read -r -a dialogs <<<"$KS_DIALOGS"
 declare -A source=(
   [smooth]=smoothing/8087_054.3B.tif [lines-h]=lines/ortiz-02.tif [lines-v]=lines/ortiz-02.tif
   [border]=borders/8071_093.3B.tif [inverted]=inverted/pageseg2.tif [dot]=dots/feyn.tif

@@ -13,6 +13,7 @@
 #include "components.h"
 #include "kept_buffers.h"
 #include "labelled_rows.h"
+#include "photo_hash.h"
 #include "sort_ticking.h"
 #include "undo_bytes.h"
 #include "word_bits.h"
@@ -133,23 +134,34 @@ public:
         return Redness(c.r, c.g, c.b);
     }
     Rgb ColorAt(const uint8_t *row, int x) const { return At(row, x); }
+    // The red pixels found in a photo can be remembered for the next call
+    // (RedCandidates below): the test of a pixel is its bytes and the
+    // threshold alone.
+    static constexpr bool kRemembers = true;
+    unsigned Threshold() const { return params_.threshold; }
+    bool Red(const uint8_t *row, int x) const {
+        const uint8_t *px = row + static_cast<std::ptrdiff_t>(x) * kStep;
+        return test_.Red(px[kRed], px[1], px[kBlue]);
+    }
     // Candidate bits (redness above the threshold) of pixels from..to-1 of
     // a row, MSB first, into bits[from / 8 ...]; `from` is a multiple of 8.
-    void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const {
+    void ScanRow(const uint8_t *row, int from, int to, uint8_t *bits) const { ScanRowWith(test_, row, from, to, bits); }
+    // The same with the redness test of another threshold.
+    static void ScanRowWith(const RedTest &test, const uint8_t *row, int from, int to, uint8_t *bits) {
         const int whole = from + ((to - from) & ~7);
         const uint8_t *px = row + static_cast<std::ptrdiff_t>(from) * kStep;
         int x = from;
         for (; x < whole; x += 8) {
             unsigned byte = 0;
             for (int i = 0; i < 8; ++i, px += kStep)
-                byte = (byte << 1) | (test_.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
+                byte = (byte << 1) | (test.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
             bits[x >> 3] = static_cast<uint8_t>(byte);
         }
         if (x < to) {
             const int rest = to - x;
             unsigned byte = 0;
             for (int i = 0; i < rest; ++i, px += kStep)
-                byte = (byte << 1) | (test_.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
+                byte = (byte << 1) | (test.Red(px[kRed], px[1], px[kBlue]) ? 1u : 0u);
             bits[x >> 3] = static_cast<uint8_t>(byte << (8 - rest));
         }
     }
@@ -225,6 +237,13 @@ public:
         }
         threshold_ = p.threshold;
     }
+
+    // A palette photo's candidates are not remembered: its test goes
+    // through the palette, which the photo's hash leaves out.
+    static constexpr bool kRemembers = false;
+    unsigned Threshold() const { return threshold_; }
+    bool Red(const uint8_t *row, int x) const { return RednessAt(row, x) > static_cast<int>(threshold_); }
+    static void ScanRowWith(const RedTest &, const uint8_t *, int, int, uint8_t *) {}
 
     // True when no index would change: the photo has nothing red enough.
     bool NothingToDo() const { return !anyChange_; }
@@ -459,9 +478,7 @@ bool CloseUpPupil(const ColorPage &page, const Pixels &px, const Component &c, i
 }
 
 // Sets pixels x0..x1 of row y of `mask`.
-void SetSpan(Mask &mask, int y, int x0, int x1) {
-    for (int x = x0; x <= x1; ++x) mask.Set(x, y, true);
-}
+void SetSpan(Mask &mask, int y, int x0, int x1) { FillSpan(mask.Row(y), x0, x1, true); }
 
 // The box of a mask's set pixels, to whole bytes across; empty for none.
 Box BoxOf(const Mask &mask) {
@@ -477,6 +494,182 @@ Box BoxOf(const Mask &mask) {
         box.Add(static_cast<int>(first * 8), y, std::min(mask.Width() - 1, static_cast<int>(last * 8 + 7)), y);
     }
     return box;
+}
+
+// ---- Red pixels remembered ------------------------------------------------------
+
+// The red pixels of the last photo a preview showed, kept from one call to
+// the next: a preview that moves the threshold or changes the colour on the
+// same photo reads these pixels again instead of testing the whole photo
+// (it still reads the whole photo once, for its hash, to know it is the
+// same one; that costs about half the test). They are the runs of the pixels
+// whose redness exceeds `level`, kCandidateMargin below the threshold of
+// the call that found them, so that a threshold moved down a little still
+// finds every red pixel among them; a pixel is taken or not by the same
+// test as in the reading of the whole photo, so the red pixels are the
+// same pixels either way.
+constexpr unsigned kCandidateMargin = 32;
+// They are kept while they are few: at most one run for every
+// kPixelsPerKeptRun pixels of the photo (and at least kMinKeptRuns), and
+// candidates of at most one pixel in kPixelsPerCandidate. A photo with more
+// is read whole on every call, as without them.
+constexpr int64_t kPixelsPerKeptRun = 256, kMinKeptRuns = 4096, kPixelsPerCandidate = 4;
+
+struct CandidateRun {
+    int32_t y = 0, x0 = 0, x1 = 0;
+};
+
+struct RedCandidates {
+    bool valid = false;
+    PhotoHash hash;
+    int width = 0, height = 0, bitsPerPixel = 0;
+    ColorOrder order = ColorOrder::kBgr;
+    unsigned level = 0;
+    std::vector<CandidateRun> runs;
+    int64_t pixels = 0;
+    // The threshold of the last call whose candidates were too many to keep
+    // (-1: none). A call at that threshold or below would find as many in
+    // the same photo, so it reads the photo whole without trying (and
+    // without its hash).
+    int crowdedAt = -1;
+    // The size, depth and colour order of the last preview's photo. A
+    // preview's first call on a photo keeps nothing, so that a dialog's
+    // first picture takes no longer than without them (about 3 ms of the
+    // 12-MP photo's 15 in x86 under Wine): the calls that follow, at every
+    // step of a trackbar, keep and use them.
+    int seenWidth = 0, seenHeight = 0, seenBitsPerPixel = 0;
+    ColorOrder seenOrder = ColorOrder::kBgr;
+
+    bool Seen(const ColorPage &page) const {
+        return seenWidth == page.width && seenHeight == page.height && seenBitsPerPixel == page.bitsPerPixel &&
+               seenOrder == page.colorOrder;
+    }
+    void See(const ColorPage &page) {
+        seenWidth = page.width;
+        seenHeight = page.height;
+        seenBitsPerPixel = page.bitsPerPixel;
+        seenOrder = page.colorOrder;
+    }
+
+    bool Crowded(unsigned threshold) const { return crowdedAt >= 0 && threshold <= static_cast<unsigned>(crowdedAt); }
+    // Whether they may be this photo's (its hash tells), and serve `threshold`.
+    bool MayHold(const ColorPage &page, unsigned threshold) const {
+        return valid && width == page.width && height == page.height && bitsPerPixel == page.bitsPerPixel &&
+               order == page.colorOrder && level <= threshold;
+    }
+    void Forget() {
+        valid = false;
+        std::vector<CandidateRun>().swap(runs);
+        pixels = 0;
+    }
+};
+
+// Appends the runs of set bits of a row of `width` pixels (pad bits clear)
+// to `runs`, counting their pixels.
+void AppendRuns(const uint8_t *bits, int width, int y, std::vector<CandidateRun> &runs, int64_t &pixels) {
+    const int bytes = (width + 7) / 8;
+    int start = -1;
+    for (int b = 0; b < bytes; ++b) {
+        if (start < 0) {  // whole words of nothing red at once
+            uint64_t word = 0;
+            while (b + 8 <= bytes && (std::memcpy(&word, bits + b, 8), word == 0)) b += 8;
+            if (b >= bytes) break;
+        }
+        const unsigned v = bits[b];
+        if ((v == 0 && start < 0) || (v == 0xFFu && start >= 0)) continue;
+        for (int i = 0; i < 8; ++i) {
+            const bool on = ((v << i) & 0x80u) != 0;
+            const int x = b * 8 + i;
+            if (on && start < 0) {
+                start = x;
+            } else if (!on && start >= 0) {
+                runs.push_back(CandidateRun{y, start, x - 1});
+                pixels += x - start;
+                start = -1;
+            }
+        }
+    }
+    if (start >= 0) {
+        runs.push_back(CandidateRun{y, start, width - 1});
+        pixels += width - start;
+    }
+}
+
+// Sets in `red` (clear, the photo's size) the pixels of the photo whose
+// redness exceeds the threshold: from `memo` when it holds this photo's
+// candidates, else by testing every pixel, keeping the candidates in `memo`
+// when they are few enough. Progress as the reading of the photo; false on
+// a stop.
+template <class Pixels>
+bool FindRedRemembering(const ColorPage &page, const Pixels &px, RedCandidates &memo, Mask &red,
+                        const Progress &progress) {
+    const int w = page.width, h = page.height;
+    const unsigned threshold = px.Threshold();
+    auto setRed = [&](const CandidateRun &r) {
+        const uint8_t *row = page.Row(r.y);
+        for (int x = r.x0; x <= r.x1; ++x)
+            if (px.Red(row, x)) red.Set(x, r.y, true);
+    };
+    // The photo is read for its hash first only when what is kept may be
+    // of it; else each row is hashed as it is read below.
+    PhotoHash hash;
+    const bool hashed = memo.MayHold(page, threshold);
+    if (hashed) {
+        hash = HashOfPhoto(page);
+        if (hash == memo.hash) {
+            for (const CandidateRun &r : memo.runs) setRed(r);
+            return progress.Report(kScanPercent);
+        }
+    }
+    memo.Forget();
+    PhotoHasher hasher(page);
+    const unsigned level = threshold > kCandidateMargin ? threshold - kCandidateMargin : 0;
+    const RedTest low(level);
+    const int64_t pixels = int64_t{w} * h;
+    const std::size_t maxRuns = static_cast<std::size_t>(std::max(kMinKeptRuns, pixels / kPixelsPerKeptRun));
+    const int64_t maxPixels = pixels / kPixelsPerCandidate;
+    const std::size_t rowBytes = static_cast<std::size_t>((w + 7) / 8);
+    bool keeping = true;
+    for (int y = 0; y < h; ++y) {
+        if (y % kRowsPerReport == 0 && !progress.Report(StagePercent(0, kScanPercent, y, h))) {
+            memo.Forget();
+            return false;
+        }
+        uint8_t *bits = red.Row(y);
+        const uint8_t *row = page.Row(y);
+        if (!keeping) {
+            px.ScanRow(row, 0, w, bits);
+            continue;
+        }
+        Pixels::ScanRowWith(low, row, 0, w, bits);
+        if (!hashed) hasher.Add(y);
+        const std::size_t first = memo.runs.size();
+        try {
+            AppendRuns(bits, w, y, memo.runs, memo.pixels);
+        } catch (const std::bad_alloc &) {
+            memo.pixels = maxPixels + 1;  // a wish to be quicker does not fail the call
+        }
+        if (memo.runs.size() > maxRuns || memo.pixels > maxPixels) {
+            keeping = false;
+            memo.Forget();
+            memo.crowdedAt = static_cast<int>(threshold);
+            px.ScanRow(row, 0, w, bits);
+            continue;
+        }
+        std::memset(bits, 0, rowBytes);
+        for (std::size_t r = first; r < memo.runs.size(); ++r) setRed(memo.runs[r]);
+    }
+    if (keeping) {
+        memo.valid = true;
+        memo.hash = hashed ? hash : hasher.Result();
+        memo.width = w;
+        memo.height = h;
+        memo.bitsPerPixel = page.bitsPerPixel;
+        memo.order = page.colorOrder;
+        memo.level = level;
+        memo.crowdedAt = -1;
+    }
+    return true;
 }
 
 // ---- The run -------------------------------------------------------------------
@@ -647,6 +840,7 @@ struct RedeyeBuffers {
     Mask found;   // without a region: the accepted pupils, grown for the soft edge
     Mask pupils;  // the pupils' rows from the first red pixel to the last
     ClosingLabels labels;
+    RedCandidates candidates;  // of the last photo whose changed pixels were asked for
 };
 
 template <class Pixels>
@@ -663,7 +857,18 @@ int RunOn(const ColorPage &page, const Pixels &px, const EffectContext &ctx) {
         red.Reset(w, h);
         const int from = area.left & ~7, to = std::min(w, (area.right | 7) + 1);
         const int rows = area.bottom - area.top + 1;
-        for (int y = area.top; y <= area.bottom; ++y) {
+        // A caller that asks for the changed pixels is a preview, which
+        // calls again on the same photo: its red pixels are remembered
+        // from its second call on a photo of this size.
+        RedCandidates &memo = buffers->candidates;
+        const bool preview = Pixels::kRemembers && ctx.region == nullptr && ctx.changed != nullptr;
+        const bool remembering = preview && memo.Seen(page) && !memo.Crowded(px.Threshold());
+        // Any other call drops them: they are of no use to it, and a call
+        // over a whole page at its largest keeps no more than it needs.
+        if (!remembering) memo.Forget();
+        if (preview) memo.See(page);
+        if (remembering && !FindRedRemembering(page, px, memo, red, ctx.progress)) return kStopped;
+        for (int y = area.top; !remembering && y <= area.bottom; ++y) {
             const int done = y - area.top;
             if (done % kRowsPerReport == 0 && !ctx.progress.Report(StagePercent(0, kScanPercent, done, rows)))
                 return kStopped;

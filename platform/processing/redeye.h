@@ -134,6 +134,14 @@ inline int Redness(int r, int g, int b) {
 // pixel, 4 at 32 bits, 1 with a palette).
 int RemoveRedeye(const ColorPage &page, const RedeyeParams &params, const EffectContext &ctx);
 
+// A call that asks for the changed pixels (ctx.changed) without a region on
+// a 24- or 32-bit photo is taken for a preview, which calls again on the same
+// photo with other settings: it keeps the red pixels it found (those a
+// little below its threshold too) with a hash of the photo, and a later such
+// call on a photo of the same hash, at a threshold not below them, tests
+// those pixels alone instead of every pixel. The pixels it changes are the
+// same either way.
+//
 // Frees the masks and labelling red-eye keeps between calls
 // (working_buffers.h), and whether it keeps them now.
 void ReleaseRedeyeBuffers();

@@ -190,6 +190,56 @@ TEST(RemoveRedeye, BlobRuleFindsPupilsAndNothingElse) {
     }
 }
 
+// A caller that asks for the changed pixels (a preview) gets the red
+// pixels of its photo remembered between calls (from its second call on):
+// every call gives what a call without that memory gives, whether the
+// threshold moves up, down a little or far, the photo is another of the
+// same size, or the photo is red nearly everywhere (too many red pixels to
+// remember).
+TEST(RemoveRedeye, RememberedRedPixelsGiveWhatAFreshCallGives) {
+    for (const auto &[bpp, order] : {std::pair{24, ColorOrder::kBgr}, std::pair{32, ColorOrder::kRgb}}) {
+        const Face small(240, 180, 5.0, bpp, order), large(240, 180, 9.0, bpp, order);
+        // The large face with single red pixels all over its lower half: far
+        // more red pixels than are remembered, and still two pupils.
+        Photo crowded = large.photo;
+        for (int y = crowded.height / 2; y < crowded.height; y += 2)
+            for (int x = 0; x < crowded.width; x += 2) crowded.Set(x, y, Color{220, 40, 50});
+        const struct {
+            const Photo *photo;
+            unsigned threshold;
+        } calls[] = {{&small.photo, 120}, {&small.photo, 125}, {&small.photo, 135}, {&large.photo, 125},
+                     {&small.photo, 120}, {&small.photo, 100}, {&small.photo, 60},  {&large.photo, 60},
+                     {&crowded, 100},     {&crowded, 90},      {&crowded, 140},     {&large.photo, 140}};
+        // The fresh calls first: a call that does not ask for the changed
+        // pixels drops what is remembered.
+        std::vector<Photo> expected;
+        for (const auto &c : calls) {
+            expected.push_back(*c.photo);
+            ASSERT_EQ(RemoveRedeye(expected.back().Page(), Params(c.threshold), EffectContext{}), kDone);
+        }
+        for (std::size_t i = 0; i < std::size(calls); ++i) {
+            const auto &c = calls[i];
+            const Photo &fresh = expected[i];
+            const std::string what = std::to_string(bpp) + " bits, threshold " + std::to_string(c.threshold) +
+                                     (c.photo == &crowded ? ", crowded" : c.photo == &small.photo ? ", small" : ", large");
+            Photo remembered = *c.photo;
+            Mask changed;
+            EffectContext ctx;
+            ctx.changed = &changed;
+            ASSERT_EQ(RemoveRedeye(remembered.Page(), Params(c.threshold), ctx), kDone) << what;
+            EXPECT_EQ(remembered.bytes, fresh.bytes) << what;
+            int differ = 0, marked = 0;
+            for (int y = 0; y < fresh.height; ++y)
+                for (int x = 0; x < fresh.width; ++x) {
+                    differ += !(fresh.Get(x, y) == c.photo->Get(x, y)) ? 1 : 0;
+                    marked += changed.Get(x, y) ? 1 : 0;
+                }
+            EXPECT_EQ(marked, differ) << what;
+            EXPECT_GT(differ, 0) << what;
+        }
+    }
+}
+
 TEST(RemoveRedeye, BlobRuleRejects) {
     struct Case {
         const char *what;

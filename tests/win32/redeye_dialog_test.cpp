@@ -28,8 +28,8 @@ constexpr int kPicker = 11008, kBefore = 21205, kAfter = 21204;
 constexpr COLORREF kSkin = RGB(225, 170, 150), kPupil = RGB(230, 30, 60), kIris = RGB(90, 110, 130);
 
 // A face: skin, two irises with red pupils of radius 6 at (40, 50) and
-// (120, 50). 24 bits, or 8 bits with a four-entry palette (skin, pupil,
-// iris, dark gray).
+// (120, 50) (or at the columns given). 24 bits, or 8 bits with a four-entry
+// palette (skin, pupil, iris, dark gray).
 struct FacePhoto {
     static constexpr int kWidth = 160, kHeight = 100;
     static constexpr int kNoResolution = 0;
@@ -37,14 +37,15 @@ struct FacePhoto {
     std::vector<RGBQUAD> palette;
     struct_VORX_Bitmap bitmap{};
 
-    explicit FacePhoto(int bpp = 24) {
+    explicit FacePhoto(int bpp = 24) : FacePhoto(bpp, 40, 120) {}
+    FacePhoto(int bpp, int leftEye, int rightEye) {
         const int stride = ((kWidth * bpp / 8) + 3) & ~3;
         pixels.assign(static_cast<size_t>(stride) * kHeight, 0);
         if (bpp == 8) palette = {{150, 170, 225, 0}, {60, 30, 230, 0}, {130, 110, 90, 0}, {40, 40, 40, 0}};
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 int part = 0;
-                for (const int cx : {40, 120}) {
+                for (const int cx : {leftEye, rightEye}) {
                     const int d2 = (x - cx) * (x - cx) + (y - 50) * (y - 50);
                     if (d2 <= 14 * 14) part = 2;
                     if (d2 <= 6 * 6) part = 1;
@@ -238,6 +239,30 @@ TEST(RedeyePreview, AfterViewShowsThePupilsCorrected) {
         test::PressButton(d, IDCANCEL);
     });
     DeleteObject(left);
+}
+
+// The effect remembers the red pixels of the photo it last previewed (by
+// the photo's hash, and the dialog frees them when it closes): a dialog on
+// another photo of the same size, with its eyes elsewhere, still shows its
+// own pupils corrected, and its first photo again after it.
+TEST(RedeyePreview, AnotherPhotoOfTheSameSizeIsNotShownWithTheLastOnesPupils) {
+    FacePhoto first, moved(24, 30, 100);
+    for (FacePhoto *photo : {&first, &moved, &first}) {
+        Records records(&photo->bitmap, DLG_SHOW_PREVIEW);
+        records.redeye.uThreshold = 120;
+        records.redeye.nLightness = 100;
+        RunRedeye(records.redeye, [&](HWND d) {
+            test::Pause(200);
+            EXPECT_GT(PupilPixels(d, kBefore), 100);
+            EXPECT_EQ(PupilPixels(d, kAfter), 0);
+            // The same photo again: its red pixels kept, then used.
+            for (const int threshold : {121, 122}) {
+                DragTo(d, kThresholdSlider, threshold);
+                EXPECT_EQ(PupilPixels(d, kAfter), 0) << threshold;
+            }
+            test::PressButton(d, IDCANCEL);
+        });
+    }
 }
 
 COLORREF PixelAt(const FacePhoto &p, int x, int y) {
