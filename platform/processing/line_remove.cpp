@@ -465,7 +465,10 @@ public:
         started_ = true;
     }
     bool Started() const { return started_; }
-    BitImage &Result() { return result_; }
+    BitImage &Result() {
+        Flush();
+        return result_;
+    }
     // Whether the page is black at working row y, column x (false off the
     // page).
     bool Black(int y, int x) const {
@@ -477,12 +480,30 @@ public:
             FillSpan(result_.Row(y), x0, x1, false);
             return;
         }
-        const std::size_t byte = static_cast<std::size_t>(y >> 3);
-        const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
-        for (int row = x0; row <= x1; ++row) result_.Row(row)[byte] &= keep;
+        // A piece of a horizontal line is a page column's rows x0..x1; the
+        // pieces of consecutive columns over the same rows (the rule's
+        // straight stretches, by far the most) are cleared together, a
+        // span of each page row at once.
+        if (pending_.x0 == x0 && pending_.x1 == x1 && pending_.y1 + 1 == y) {
+            pending_.y1 = y;
+            return;
+        }
+        Flush();
+        pending_ = Piece{y, y, x0, x1};
     }
 
 private:
+    // Page columns y0..y1 over page rows x0..x1 (none when y0 > y1).
+    struct Piece {
+        int y0, y1, x0, x1;
+    };
+    void Flush() {
+        for (int row = pending_.x0; row <= pending_.x1 && pending_.y0 <= pending_.y1; ++row)
+            FillSpan(result_.Row(row), pending_.y0, pending_.y1, false);
+        pending_ = Piece{1, 0, 1, 0};
+    }
+
+    Piece pending_{1, 0, 1, 0};
     BitView page_;
     bool vertical_;
     bool started_ = false;
@@ -1007,14 +1028,14 @@ private:
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
         std::vector<int> keepLo(n, 1), keepHi(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
+        for (const uint32_t i : out_) {  // ink beyond the roughness sticks out of the band
             const RowRun &r = line_[i].run;
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
         std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
         std::vector<uint8_t> letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's
         if (!rule_.entire) {
-            KeepMarksOnRoughRules(b, n, roughLow, roughHigh, side);
+            KeepMarksOnRoughRules(b, roughLow, roughHigh, side);
             KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
             StrokeRows(b, n, lo, hi, roughLow, roughHigh, keepRows);
             LetterEdges(b, n, roughLow, roughHigh, letterEdge);
@@ -1116,16 +1137,34 @@ private:
         }
     }
 
+    // ForEachStretch for an in(k) that holds only where cross-section k
+    // sticks out of its band (see MeasureBeyond): only those are visited,
+    // a few on a clean rule of thousands.
+    template <class In, class Fn>
+    void ForEachOutStretch(const Section *b, In in, Fn fn) const {
+        const std::vector<uint32_t> &out = out_;
+        for (std::size_t k = 0; k < out.size();) {
+            const std::size_t i = out[k++];
+            if (!in(i)) continue;
+            std::size_t j = i;
+            while (k < out.size() && out[k] == j + 1 && b[j + 1].y == b[j].y + 1 && in(j + 1)) {
+                ++j;
+                ++k;
+            }
+            fn(i, j);
+        }
+    }
+
     // On a rough rule, a mark lying on it (a period, a speck of the
     // letters' size) sticks out by the roughness on both sides at once for
     // several cross-sections in a row, which the rule's own wobble, rough
     // on each side apart, hardly ever does: such a stretch is kept as a
     // stroke crossing the rule is (side 3), so the mark stays whole.
-    void KeepMarksOnRoughRules(const Section *b, std::size_t n, int roughLow, int roughHigh,
+    void KeepMarksOnRoughRules(const Section *b, int roughLow, int roughHigh,
                                std::vector<uint8_t> &side) const {
         if (roughLow == 0 || roughHigh == 0) return;  // a clean side already keeps what sticks out
         auto both = [&](std::size_t i) { return beyondLow_[i] > 0 && beyondHigh_[i] > 0; };
-        ForEachStretch(b, n, both, [&](std::size_t i, std::size_t j) {
+        ForEachOutStretch(b, both, [&](std::size_t i, std::size_t j) {
             if (j - i + 1 >= kMarkOnRuleLength)
                 for (std::size_t k = i; k <= j; ++k) side[k] = 3;
         });
@@ -1145,7 +1184,7 @@ private:
             if ((s == 0 ? roughLow : roughHigh) == 0) continue;
             const uint8_t bit = static_cast<uint8_t>(1 << s);
             const std::vector<int> &beyond = s == 0 ? beyondLow_ : beyondHigh_;
-            ForEachStretch(b, n, [&](std::size_t i) { return beyond[i] > 0; }, [&](std::size_t i, std::size_t j) {
+            ForEachOutStretch(b, [&](std::size_t i) { return beyond[i] > 0; }, [&](std::size_t i, std::size_t j) {
                 bool stroke = false;
                 for (std::size_t k = i; k <= j && !stroke; ++k) stroke = Reach(k, s, roughLow, roughHigh) > 0;
                 if (stroke)
@@ -1166,19 +1205,22 @@ private:
         std::vector<uint8_t> strokes;
         const int reach = std::min(rule_.wallHeight, kStrokeReach);
         StrokeStretches(b, n, 0, 0, reach, strokes);
-        for (std::size_t i = 0; i < n; ++i)
+        // Stroke cross-sections stick out of the band: only those are looked at.
+        std::vector<uint32_t> &at = strokeAt_;
+        at.clear();
+        for (const uint32_t i : out_) {
             if (Reach(i, 0, 0, 0) > 0 && Reach(i, 1, 0, 0) > 0 && std::max(Reach(i, 0, 0, 0), Reach(i, 1, 0, 0)) >= reach)
                 strokes[i] = 1;
-        out.assign(n, 0);
-        int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
-        for (std::size_t i = 0; i < n; ++i) {
-            if (strokes[i]) last = b[i].y;
-            out[i] = b[i].y - last <= kStrokeNeighbourhood;
+            if (strokes[i]) at.push_back(i);
         }
-        last = INT64_MAX / 2;
-        for (std::size_t i = n; i-- > 0;) {
-            if (strokes[i]) last = b[i].y;
-            out[i] = static_cast<uint8_t>(out[i] | (last - b[i].y <= kStrokeNeighbourhood));
+        // Each stroke cross-section marks those within the neighbourhood's
+        // rows on either side, up to the next stroke one, which marks on.
+        out.assign(n, 0);
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const std::size_t s = at[k], next = k + 1 < at.size() ? at[k + 1] : n;
+            const std::size_t before = k > 0 ? at[k - 1] : 0;
+            for (std::size_t i = s; i < next && b[i].y - b[s].y <= kStrokeNeighbourhood; ++i) out[i] = 1;
+            for (std::size_t i = s; i > before && b[s].y - b[i - 1].y <= kStrokeNeighbourhood; --i) out[i - 1] = 1;
         }
     }
 
@@ -1239,9 +1281,11 @@ private:
     void MeasureBeyond(std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
         beyondLow_.resize(n);
         beyondHigh_.resize(n);
+        out_.clear();
         for (std::size_t i = 0; i < n; ++i) {
             beyondLow_[i] = lo[i] - line_[i].run.x0;
             beyondHigh_[i] = line_[i].run.x1 - hi[i];
+            if (beyondLow_[i] > 0 || beyondHigh_[i] > 0) out_.push_back(static_cast<uint32_t>(i));
         }
     }
 
@@ -1263,17 +1307,10 @@ private:
             auto only = [&](std::size_t i) {
                 return Reach(i, s, roughLow, roughHigh) > 0 && Reach(i, 1 - s, roughLow, roughHigh) <= 0;
             };
-            for (std::size_t i = 0; i < n;) {
-                if (!only(i)) {
-                    ++i;
-                    continue;
-                }
-                std::size_t j = i;
-                bool stroke = Reach(i, s, roughLow, roughHigh) >= leastReach;
-                while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
-                    ++j;
-                    stroke = stroke || Reach(j, s, roughLow, roughHigh) >= leastReach;
-                }
+            // Ink beyond the band and its roughness sticks out of the band.
+            ForEachOutStretch(b, only, [&](std::size_t i, std::size_t j) {
+                bool stroke = false;
+                for (std::size_t k = i; k <= j && !stroke; ++k) stroke = Reach(k, s, roughLow, roughHigh) >= leastReach;
                 if (joinLetters && !stroke) {
                     // Ink beyond the band on the other side: the letter
                     // standing on, or crossing, the rule there.
@@ -1283,8 +1320,7 @@ private:
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
-                i = j + 1;
-            }
+            });
         }
     }
 
@@ -1310,7 +1346,12 @@ private:
                    Reach(i, 1, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
-        ForEachStretch(b, n, isWall, [&](std::size_t i, std::size_t j) { widths.push_back(static_cast<int>(j - i + 1)); });
+        auto width = [&](std::size_t i, std::size_t j) { widths.push_back(static_cast<int>(j - i + 1)); };
+        // A wall sticks out of the band by the wall height, 1 at least.
+        if (rule_.wallHeight > 0)
+            ForEachOutStretch(b, isWall, width);
+        else
+            ForEachStretch(b, n, isWall, width);
         if (widths.empty()) return;
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
@@ -1318,7 +1359,7 @@ private:
         StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes, true);
         rows.assign(n, 0);
         std::vector<uint8_t> entering(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
+        for (const uint32_t i : out_) {  // strokes stick out of the band
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
             const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, roughLow, roughHigh);
@@ -1327,21 +1368,21 @@ private:
         }
         // A stroke entering the band keeps as many rows as the ink lying
         // along the rule next to it (the more of the two sides).
-        for (std::size_t i = 0; i < n;) {
-            if (!entering[i]) {
-                ++i;
-                continue;
-            }
+        for (std::size_t k = 0; k < out_.size();) {
+            const std::size_t i = out_[k++];
+            if (!entering[i]) continue;
             std::size_t j = i;
-            while (j + 1 < n && entering[j + 1] && strokes[j + 1] == strokes[i] && b[j + 1].y == b[j].y + 1) ++j;
+            while (j + 1 < n && entering[j + 1] && strokes[j + 1] == strokes[i] && b[j + 1].y == b[j].y + 1) {
+                ++j;
+                ++k;  // j sticks out, as every entering cross-section does: the next entry
+            }
             int beside = -1;
             if (i > 0 && strokes[i - 1] == strokes[i] && !entering[i - 1] && b[i - 1].y + 1 == b[i].y)
                 beside = rows[i - 1];
             if (j + 1 < n && strokes[j + 1] == strokes[i] && !entering[j + 1] && b[j + 1].y == b[j].y + 1)
                 beside = std::max(beside, rows[j + 1]);
             if (beside >= 0)
-                for (std::size_t k = i; k <= j; ++k) rows[k] = std::min(rows[k], beside);
-            i = j + 1;
+                for (std::size_t m = i; m <= j; ++m) rows[m] = std::min(rows[m], beside);
         }
     }
 
@@ -1359,7 +1400,7 @@ private:
         std::vector<Stretch> stretches[2];
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
-            ForEachStretch(b, n, [&](std::size_t i) { return (side[i] & bit) != 0; },
+            ForEachOutStretch(b, [&](std::size_t i) { return (side[i] & bit) != 0; },
                            [&](std::size_t i, std::size_t j) { stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y}); });
         }
         std::size_t firstHigh = 0;
@@ -1417,6 +1458,8 @@ private:
     bool stopped_ = false;
     mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
     mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
+    mutable std::vector<uint32_t> out_;
+    mutable std::vector<uint32_t> strokeAt_;  // its stroke cross-sections (NearStrokes)  // that line's cross-sections that stick out of their band, in order (MeasureBeyond)
 };
 
 // The runs read and the tracker's tables of one call, kept for the next:
