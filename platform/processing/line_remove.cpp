@@ -915,9 +915,15 @@ private:
         lo.assign(n, 0);
         hi.assign(n, 0);
         rule = Span{1, 0};
-        std::vector<std::size_t> body;
-        for (std::size_t i = 0; i < n; ++i)
-            if (b[i].kind != Kind::kWall) body.push_back(i);
+        // The cross-sections that are no walls.
+        std::vector<uint32_t> &body = p_.body;
+        body.resize(n);
+        std::size_t bodies = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            body[bodies] = static_cast<uint32_t>(i);
+            bodies += b[i].kind != Kind::kWall;
+        }
+        body.resize(bodies);
         if (body.empty()) {  // walls only: the first run
             for (std::size_t i = 0; i < n; ++i) {
                 lo[i] = line_[0].run.x0;
@@ -1013,27 +1019,33 @@ private:
     void LinePieces(uint8_t status, int endRow, const Section *b, const Section *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         line_ = b;
-        std::vector<uint8_t> taken;
+        std::vector<uint8_t> &taken = p_.taken;  // empty: every row of the line is taken
+        taken.clear();
         if (status == kPartial) JudgeStretches(endRow, b, e, taken);
-        std::vector<int> lo, hi;
+        std::vector<int> &lo = p_.lo, &hi = p_.hi;
         Span rule;
         Bands(b, e, lo, hi, rule);
         const RowSpan ruleRows = RuleRows(b, n, lo, hi, rule);
-        std::vector<uint8_t> nearStroke;
+        std::vector<uint8_t> &nearStroke = p_.nearStroke;
         MeasureBeyond(n, lo, hi);
         NearStrokes(b, n, nearStroke);
         int roughLow = 0, roughHigh = 0;
         Roughness(b, n, lo, hi, nearStroke, roughLow, roughHigh);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
-        std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
-        std::vector<int> keepLo(n, 1), keepHi(n, 0);
+        std::vector<uint8_t> &side = p_.side;  // bit 1: ink beyond the roughness below the band, 2: above
+        std::vector<int> &keepLo = p_.keepLo, &keepHi = p_.keepHi;
+        side.assign(n, 0);
+        keepLo.assign(n, 1);
+        keepHi.assign(n, 0);
         for (const uint32_t i : out_) {  // ink beyond the roughness sticks out of the band
             const RowRun &r = line_[i].run;
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
-        std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
-        std::vector<uint8_t> letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's
+        std::vector<int> &keepRows = p_.keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows); empty: none
+        std::vector<uint8_t> &letterEdge = p_.letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's; empty: none
+        keepRows.clear();
+        letterEdge.clear();
         if (!rule_.entire) {
             KeepMarksOnRoughRules(b, roughLow, roughHigh, side);
             KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
@@ -1202,7 +1214,7 @@ private:
     // letters' (the bottom row of a serif, a round letter's overshoot) as
     // the rule's, so the rule's roughness is not measured there.
     void NearStrokes(const Section *b, std::size_t n, std::vector<uint8_t> &out) const {
-        std::vector<uint8_t> strokes;
+        std::vector<uint8_t> &strokes = p_.strokes;
         const int reach = std::min(rule_.wallHeight, kStrokeReach);
         StrokeStretches(b, n, 0, 0, reach, strokes);
         // Stroke cross-sections stick out of the band: only those are looked at.
@@ -1281,12 +1293,15 @@ private:
     void MeasureBeyond(std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
         beyondLow_.resize(n);
         beyondHigh_.resize(n);
-        out_.clear();
+        out_.resize(n);
+        std::size_t outs = 0;
         for (std::size_t i = 0; i < n; ++i) {
             beyondLow_[i] = lo[i] - line_[i].run.x0;
             beyondHigh_[i] = line_[i].run.x1 - hi[i];
-            if (beyondLow_[i] > 0 || beyondHigh_[i] > 0) out_.push_back(static_cast<uint32_t>(i));
+            out_[outs] = static_cast<uint32_t>(i);
+            outs += (beyondLow_[i] > 0) | (beyondHigh_[i] > 0);
         }
+        out_.resize(outs);
     }
 
     // The strokes touching the rule, per side: bit 1 << s of out[i] is set
@@ -1355,10 +1370,11 @@ private:
         if (widths.empty()) return;
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
-        std::vector<uint8_t> strokes;
+        std::vector<uint8_t> &strokes = p_.strokes;  // NearStrokes' are done with
         StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes, true);
         rows.assign(n, 0);
-        std::vector<uint8_t> entering(n, 0);
+        std::vector<uint8_t> &entering = p_.entering;
+        entering.assign(n, 0);
         for (const uint32_t i : out_) {  // strokes stick out of the band
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
@@ -1458,8 +1474,15 @@ private:
     bool stopped_ = false;
     mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
     mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
-    mutable std::vector<uint32_t> out_;
-    mutable std::vector<uint32_t> strokeAt_;  // its stroke cross-sections (NearStrokes)  // that line's cross-sections that stick out of their band, in order (MeasureBeyond)
+    mutable std::vector<uint32_t> out_;  // that line's cross-sections that stick out of their band, in order (MeasureBeyond)
+    mutable std::vector<uint32_t> strokeAt_;  // its stroke cross-sections (NearStrokes)
+    // LinePieces' tables per cross-section, kept from line to line.
+    struct PieceTables {
+        std::vector<uint8_t> taken, nearStroke, side, letterEdge, strokes, entering;
+        std::vector<int> lo, hi, keepLo, keepHi, keepRows;
+        std::vector<uint32_t> body;
+    };
+    mutable PieceTables p_;
 };
 
 // The runs read and the tracker's tables of one call, kept for the next:
