@@ -381,11 +381,17 @@ public:
         }
         last_ = Section{y, kind, r};
     }
-    // The cross-sections up to row `lastRow`, in row order, into `out`.
-    void Unpack(const Section &first, int lastRow, std::vector<Section> &out) const {
-        out.clear();
+    // The cross-sections up to row `lastRow`, in row order, into the first
+    // entries of `out`; returns their count. They lie in rows first.y to
+    // lastRow, one a row at most, so `out` is made that long first and
+    // written without a check per entry.
+    std::size_t Unpack(const Section &first, int lastRow, std::vector<Section> &out) const {
+        const std::size_t most = static_cast<std::size_t>(std::max<int64_t>(1, static_cast<int64_t>(lastRow) - first.y + 1));
+        if (out.size() < most) out.resize(most);
+        Section *const begin = out.data();
+        Section *o = begin;
         Section s = first;
-        out.push_back(s);
+        *o++ = s;
         for (std::size_t i = 0; i < codes_.size();) {
             const uint32_t c = codes_[i];
             if (c == kWhole) {
@@ -399,8 +405,8 @@ public:
             } else if ((c & kLengthMask) == 0) {
                 const int step = static_cast<int>(c >> kStepShift) + 1;
                 for (uint32_t k = (c & kCountMask) >> kDeltaShift; k > 0; --k) {
-                    if ((s.y += step) > lastRow) return;
-                    out.push_back(s);
+                    if ((s.y += step) > lastRow) return static_cast<std::size_t>(o - begin);
+                    *o++ = s;
                 }
                 ++i;
                 continue;
@@ -411,9 +417,10 @@ public:
                 s = Section{s.y + 1, static_cast<Kind>(c >> kKindShift), RowRun{x0, x0 + static_cast<int>(c & kLengthMask) - 1}};
                 ++i;
             }
-            if (s.y > lastRow) return;
-            out.push_back(s);
+            if (s.y > lastRow) return static_cast<std::size_t>(o - begin);
+            *o++ = s;
         }
+        return static_cast<std::size_t>(o - begin);
     }
 
 private:
@@ -858,9 +865,9 @@ private:
         if (status != kRejected && !stopped_) {
             erase_.Start();
             std::vector<Section> &line = t_.line;
-            sections.Unpack(FirstOf(t), t.lastBody, line);
-            LinePieces(status, t.lastBody, line.data(), line.data() + line.size(), erase_);
-            sinceReport_ += line.size();
+            const std::size_t n = sections.Unpack(FirstOf(t), t.lastBody, line);
+            LinePieces(status, t.lastBody, line.data(), line.data() + n, erase_);
+            sinceReport_ += n;
             if (sinceReport_ >= kEntriesPerReport) {
                 sinceReport_ = 0;
                 if (!progress_.Report(percent_)) stopped_ = true;
@@ -931,13 +938,8 @@ private:
             }
             return;
         }
-        struct Block {
-            std::size_t upTo;  // entries before this index take this band
-            int lo, hi;
-            bool steady;
-            std::size_t first, last;  // its first and last cross-sections
-        };
-        std::vector<Block> blocks;
+        std::vector<Block> &blocks = p_.blocks;
+        blocks.clear();
         int los[kBandBlock], his[kBandBlock];
         for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
             const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
@@ -970,7 +972,8 @@ private:
         // block of another thickness is a stroke lying along the rule, and
         // counts as unsteady. Unsteady blocks take the band of the nearest
         // steady one.
-        std::vector<int> thickness;
+        std::vector<int> &thickness = p_.thickness;
+        thickness.clear();
         for (const Block &blk : blocks)
             if (blk.steady) thickness.push_back(blk.hi - blk.lo);
         if (!thickness.empty()) {
@@ -985,7 +988,9 @@ private:
             if (rule.first > rule.last) rule.first = blk.first;
             rule.last = blk.last;
         }
-        std::vector<int> steadyBefore(blocks.size(), -1), steadyAfter(blocks.size(), -1);
+        std::vector<int> &steadyBefore = p_.steadyBefore, &steadyAfter = p_.steadyAfter;
+        steadyBefore.assign(blocks.size(), -1);
+        steadyAfter.assign(blocks.size(), -1);
         for (std::size_t k = 0, last = SIZE_MAX; k < blocks.size(); ++k) {
             if (blocks[k].steady) last = k;
             steadyBefore[k] = last == SIZE_MAX ? -1 : static_cast<int>(last);
@@ -1476,8 +1481,17 @@ private:
     mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
     mutable std::vector<uint32_t> out_;  // that line's cross-sections that stick out of their band, in order (MeasureBeyond)
     mutable std::vector<uint32_t> strokeAt_;  // its stroke cross-sections (NearStrokes)
+    // A block of kBandBlock cross-sections that are no walls (Bands).
+    struct Block {
+        std::size_t upTo;  // entries before this index take this band
+        int lo, hi;
+        bool steady;
+        std::size_t first, last;  // its first and last cross-sections
+    };
     // LinePieces' tables per cross-section, kept from line to line.
     struct PieceTables {
+        std::vector<Block> blocks;
+        std::vector<int> thickness, steadyBefore, steadyAfter;
         std::vector<uint8_t> taken, nearStroke, side, letterEdge, strokes, entering;
         std::vector<int> lo, hi, keepLo, keepHi, keepRows;
         std::vector<uint32_t> body;
