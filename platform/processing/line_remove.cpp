@@ -1032,10 +1032,10 @@ private:
         Bands(b, e, lo, hi, rule);
         const RowSpan ruleRows = RuleRows(b, n, lo, hi, rule);
         std::vector<uint8_t> &nearStroke = p_.nearStroke;
-        MeasureBeyond(n, lo, hi);
+        MeasureBeyond(b, n, lo, hi);
         NearStrokes(b, n, nearStroke);
         int roughLow = 0, roughHigh = 0;
-        Roughness(b, n, lo, hi, nearStroke, roughLow, roughHigh);
+        Roughness(b, nearStroke, roughLow, roughHigh);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
         std::vector<uint8_t> &side = p_.side;  // bit 1: ink beyond the roughness below the band, 2: above
@@ -1232,13 +1232,20 @@ private:
         }
         // Each stroke cross-section marks those within the neighbourhood's
         // rows on either side, up to the next stroke one, which marks on.
+        // The line cross-sections marked are counted for Roughness.
         out.assign(n, 0);
+        std::size_t lines = 0;
+        auto mark = [&](std::size_t i) {
+            lines += (out[i] == 0) & (b[i].kind == Kind::kLine);
+            out[i] = 1;
+        };
         for (std::size_t k = 0; k < at.size(); ++k) {
             const std::size_t s = at[k], next = k + 1 < at.size() ? at[k + 1] : n;
             const std::size_t before = k > 0 ? at[k - 1] : 0;
-            for (std::size_t i = s; i < next && b[i].y - b[s].y <= kStrokeNeighbourhood; ++i) out[i] = 1;
-            for (std::size_t i = s; i > before && b[s].y - b[i - 1].y <= kStrokeNeighbourhood; --i) out[i - 1] = 1;
+            for (std::size_t i = s; i < next && b[i].y - b[s].y <= kStrokeNeighbourhood; ++i) mark(i);
+            for (std::size_t i = s; i > before && b[s].y - b[i - 1].y <= kStrokeNeighbourhood; --i) mark(i - 1);
         }
+        lineSectionsNearStrokes_ = lines;
     }
 
     // The rule's own roughness below lo (roughLow) and above hi
@@ -1254,21 +1261,20 @@ private:
     // or the steps of a skewed one, neither make a clean rule rough nor go
     // with it as its roughness. Both sides are counted in one pass, without
     // a branch per cross-section (a line of noise makes them unpredictable).
-    void Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                   const std::vector<uint8_t> &nearStroke, int &roughLow, int &roughHigh) const {
+    void Roughness(const Section *b, const std::vector<uint8_t> &nearStroke, int &roughLow, int &roughHigh) const {
         // Counted over all line cross-sections and over those away from
-        // strokes; out[side][away].
-        std::size_t lines[2] = {0, 0}, out[2][2] = {{0, 0}, {0, 0}};
-        for (std::size_t i = 0; i < n; ++i) {
+        // strokes; out[side][away]. The line cross-sections are counted
+        // by MeasureBeyond, those near strokes by NearStrokes; only one
+        // that sticks out of the band can stick out on one side.
+        const std::size_t lines[2] = {lineSections_, lineSections_ - lineSectionsNearStrokes_};
+        std::size_t out[2][2] = {{0, 0}, {0, 0}};
+        for (const uint32_t i : out_) {
             const std::size_t line = b[i].kind == Kind::kLine, away = line & static_cast<std::size_t>(nearStroke[i] == 0);
-            const RowRun &r = line_[i].run;
             // A cross-section that sticks out on one side and falls short
             // on the other is the rule stepping, not rough.
             // Both tests are made (no short cut), so the loop has no branch.
-            const std::size_t low = static_cast<std::size_t>(r.x0 < lo[i]) & static_cast<std::size_t>(r.x1 >= hi[i]);
-            const std::size_t high = static_cast<std::size_t>(r.x1 > hi[i]) & static_cast<std::size_t>(r.x0 <= lo[i]);
-            lines[0] += line;
-            lines[1] += away;
+            const std::size_t low = static_cast<std::size_t>(beyondLow_[i] > 0) & static_cast<std::size_t>(beyondHigh_[i] >= 0);
+            const std::size_t high = static_cast<std::size_t>(beyondHigh_[i] > 0) & static_cast<std::size_t>(beyondLow_[i] >= 0);
             out[0][0] += low & line;
             out[0][1] += low & away;
             out[1][0] += high & line;
@@ -1295,18 +1301,20 @@ private:
     // How far the ink of each cross-section of the line reaches beyond its
     // band below and above (see Reach), measured once for the several
     // passes that ask.
-    void MeasureBeyond(std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
+    void MeasureBeyond(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
         beyondLow_.resize(n);
         beyondHigh_.resize(n);
         out_.resize(n);
-        std::size_t outs = 0;
+        std::size_t outs = 0, lines = 0;
         for (std::size_t i = 0; i < n; ++i) {
             beyondLow_[i] = lo[i] - line_[i].run.x0;
             beyondHigh_[i] = line_[i].run.x1 - hi[i];
             out_[outs] = static_cast<uint32_t>(i);
             outs += (beyondLow_[i] > 0) | (beyondHigh_[i] > 0);
+            lines += b[i].kind == Kind::kLine;
         }
         out_.resize(outs);
+        lineSections_ = lines;
     }
 
     // The strokes touching the rule, per side: bit 1 << s of out[i] is set
@@ -1481,6 +1489,8 @@ private:
     mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
     mutable std::vector<uint32_t> out_;  // that line's cross-sections that stick out of their band, in order (MeasureBeyond)
     mutable std::vector<uint32_t> strokeAt_;  // its stroke cross-sections (NearStrokes)
+    mutable std::size_t lineSections_ = 0;             // its line cross-sections (MeasureBeyond)
+    mutable std::size_t lineSectionsNearStrokes_ = 0;  // those of them near strokes (NearStrokes)
     // A block of kBandBlock cross-sections that are no walls (Bands).
     struct Block {
         std::size_t upTo;  // entries before this index take this band
