@@ -919,8 +919,8 @@ private:
     // cross-section to the last one's last (first > last: no steady block).
     void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi, Span &rule) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
-        lo.assign(n, 0);
-        hi.assign(n, 0);
+        lo.resize(n);  // every entry is written below
+        hi.resize(n);
         rule = Span{1, 0};
         // The cross-sections that are no walls.
         std::vector<uint32_t> &body = p_.body;
