@@ -553,6 +553,11 @@ public:
             Finish(t_.active[k]);
         }
         t_.active.clear();
+        // The lines' tables are given back before the commit, which makes
+        // the changed mask.
+        p_ = PieceTables{};
+        std::vector<uint32_t>().swap(out_);
+        std::vector<uint32_t>().swap(strokeAt_);
         return !stopped_ && progress_.Report(toPercent);
     }
 
