@@ -952,8 +952,11 @@ private:
                 los[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x0;
                 his[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x1;
             }
-            Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
-                      0, 0, false, body[k], body[k + static_cast<std::size_t>(count) - 1]};
+            // Made in place: a block built aside and copied in is read
+            // whole just after its flag is written, which stalls.
+            blocks.push_back(Block{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
+                                   0, 0, false, body[k], body[k + static_cast<std::size_t>(count) - 1]});
+            Block &blk = blocks.back();
             blk.steady = SteadyBlock(los, his, count, blk.lo, blk.hi) && blk.hi - blk.lo + 1 <= rule_.maxWidth;
             if (!blk.steady) {
                 int m = 0;  // median of the block's line cross-sections, if any
@@ -971,7 +974,6 @@ private:
                 blk.lo = BlockMedian(los, m);
                 blk.hi = BlockMedian(his, m);
             }
-            blocks.push_back(blk);
         }
         // The rule's thickness is that of most steady blocks; a steady
         // block of another thickness is a stroke lying along the rule, and
