@@ -381,11 +381,17 @@ public:
         }
         last_ = Section{y, kind, r};
     }
-    // The cross-sections up to row `lastRow`, in row order, into `out`.
-    void Unpack(const Section &first, int lastRow, std::vector<Section> &out) const {
-        out.clear();
+    // The cross-sections up to row `lastRow`, in row order, into the first
+    // entries of `out`; returns their count. They lie in rows first.y to
+    // lastRow, one a row at most, so `out` is made that long first and
+    // written without a check per entry.
+    std::size_t Unpack(const Section &first, int lastRow, std::vector<Section> &out) const {
+        const std::size_t most = static_cast<std::size_t>(std::max<int64_t>(1, static_cast<int64_t>(lastRow) - first.y + 1));
+        if (out.size() < most) out.resize(most);
+        Section *const begin = out.data();
+        Section *o = begin;
         Section s = first;
-        out.push_back(s);
+        *o++ = s;
         for (std::size_t i = 0; i < codes_.size();) {
             const uint32_t c = codes_[i];
             if (c == kWhole) {
@@ -399,8 +405,8 @@ public:
             } else if ((c & kLengthMask) == 0) {
                 const int step = static_cast<int>(c >> kStepShift) + 1;
                 for (uint32_t k = (c & kCountMask) >> kDeltaShift; k > 0; --k) {
-                    if ((s.y += step) > lastRow) return;
-                    out.push_back(s);
+                    if ((s.y += step) > lastRow) return static_cast<std::size_t>(o - begin);
+                    *o++ = s;
                 }
                 ++i;
                 continue;
@@ -411,9 +417,10 @@ public:
                 s = Section{s.y + 1, static_cast<Kind>(c >> kKindShift), RowRun{x0, x0 + static_cast<int>(c & kLengthMask) - 1}};
                 ++i;
             }
-            if (s.y > lastRow) return;
-            out.push_back(s);
+            if (s.y > lastRow) return static_cast<std::size_t>(o - begin);
+            *o++ = s;
         }
+        return static_cast<std::size_t>(o - begin);
     }
 
 private:
@@ -465,7 +472,10 @@ public:
         started_ = true;
     }
     bool Started() const { return started_; }
-    BitImage &Result() { return result_; }
+    BitImage &Result() {
+        Flush();
+        return result_;
+    }
     // Whether the page is black at working row y, column x (false off the
     // page).
     bool Black(int y, int x) const {
@@ -477,12 +487,30 @@ public:
             FillSpan(result_.Row(y), x0, x1, false);
             return;
         }
-        const std::size_t byte = static_cast<std::size_t>(y >> 3);
-        const uint8_t keep = static_cast<uint8_t>(~(0x80u >> (y & 7)));
-        for (int row = x0; row <= x1; ++row) result_.Row(row)[byte] &= keep;
+        // A piece of a horizontal line is a page column's rows x0..x1; the
+        // pieces of consecutive columns over the same rows (the rule's
+        // straight stretches, by far the most) are cleared together, a
+        // span of each page row at once.
+        if (pending_.x0 == x0 && pending_.x1 == x1 && pending_.y1 + 1 == y) {
+            pending_.y1 = y;
+            return;
+        }
+        Flush();
+        pending_ = Piece{y, y, x0, x1};
     }
 
 private:
+    // Page columns y0..y1 over page rows x0..x1 (none when y0 > y1).
+    struct Piece {
+        int y0, y1, x0, x1;
+    };
+    void Flush() {
+        for (int row = pending_.x0; row <= pending_.x1 && pending_.y0 <= pending_.y1; ++row)
+            FillSpan(result_.Row(row), pending_.y0, pending_.y1, false);
+        pending_ = Piece{1, 0, 1, 0};
+    }
+
+    Piece pending_{1, 0, 1, 0};
     BitView page_;
     bool vertical_;
     bool started_ = false;
@@ -525,6 +553,11 @@ public:
             Finish(t_.active[k]);
         }
         t_.active.clear();
+        // The lines' tables are given back before the commit, which makes
+        // the changed mask.
+        p_ = PieceTables{};
+        std::vector<uint32_t>().swap(out_);
+        std::vector<uint32_t>().swap(strokeAt_);
         return !stopped_ && progress_.Report(toPercent);
     }
 
@@ -837,9 +870,9 @@ private:
         if (status != kRejected && !stopped_) {
             erase_.Start();
             std::vector<Section> &line = t_.line;
-            sections.Unpack(FirstOf(t), t.lastBody, line);
-            LinePieces(status, t.lastBody, line.data(), line.data() + line.size(), erase_);
-            sinceReport_ += line.size();
+            const std::size_t n = sections.Unpack(FirstOf(t), t.lastBody, line);
+            LinePieces(status, t.lastBody, line.data(), line.data() + n, erase_);
+            sinceReport_ += n;
             if (sinceReport_ >= kEntriesPerReport) {
                 sinceReport_ = 0;
                 if (!progress_.Report(percent_)) stopped_ = true;
@@ -891,12 +924,18 @@ private:
     // cross-section to the last one's last (first > last: no steady block).
     void Bands(const Section *b, const Section *e, std::vector<int> &lo, std::vector<int> &hi, Span &rule) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
-        lo.assign(n, 0);
-        hi.assign(n, 0);
+        lo.resize(n);  // every entry is written below
+        hi.resize(n);
         rule = Span{1, 0};
-        std::vector<std::size_t> body;
-        for (std::size_t i = 0; i < n; ++i)
-            if (b[i].kind != Kind::kWall) body.push_back(i);
+        // The cross-sections that are no walls.
+        std::vector<uint32_t> &body = p_.body;
+        body.resize(n);
+        std::size_t bodies = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            body[bodies] = static_cast<uint32_t>(i);
+            bodies += b[i].kind != Kind::kWall;
+        }
+        body.resize(bodies);
         if (body.empty()) {  // walls only: the first run
             for (std::size_t i = 0; i < n; ++i) {
                 lo[i] = line_[0].run.x0;
@@ -904,13 +943,8 @@ private:
             }
             return;
         }
-        struct Block {
-            std::size_t upTo;  // entries before this index take this band
-            int lo, hi;
-            bool steady;
-            std::size_t first, last;  // its first and last cross-sections
-        };
-        std::vector<Block> blocks;
+        std::vector<Block> &blocks = p_.blocks;
+        blocks.clear();
         int los[kBandBlock], his[kBandBlock];
         for (std::size_t k = 0; k < body.size(); k += kBandBlock) {
             const int count = static_cast<int>(std::min<std::size_t>(kBandBlock, body.size() - k));
@@ -918,8 +952,11 @@ private:
                 los[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x0;
                 his[j] = line_[body[k + static_cast<std::size_t>(j)]].run.x1;
             }
-            Block blk{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
-                      0, 0, false, body[k], body[k + static_cast<std::size_t>(count) - 1]};
+            // Made in place: a block built aside and copied in is read
+            // whole just after its flag is written, which stalls.
+            blocks.push_back(Block{k + static_cast<std::size_t>(count) < body.size() ? body[k + static_cast<std::size_t>(count) - 1] + 1 : n,
+                                   0, 0, false, body[k], body[k + static_cast<std::size_t>(count) - 1]});
+            Block &blk = blocks.back();
             blk.steady = SteadyBlock(los, his, count, blk.lo, blk.hi) && blk.hi - blk.lo + 1 <= rule_.maxWidth;
             if (!blk.steady) {
                 int m = 0;  // median of the block's line cross-sections, if any
@@ -937,13 +974,13 @@ private:
                 blk.lo = BlockMedian(los, m);
                 blk.hi = BlockMedian(his, m);
             }
-            blocks.push_back(blk);
         }
         // The rule's thickness is that of most steady blocks; a steady
         // block of another thickness is a stroke lying along the rule, and
         // counts as unsteady. Unsteady blocks take the band of the nearest
         // steady one.
-        std::vector<int> thickness;
+        std::vector<int> &thickness = p_.thickness;
+        thickness.clear();
         for (const Block &blk : blocks)
             if (blk.steady) thickness.push_back(blk.hi - blk.lo);
         if (!thickness.empty()) {
@@ -958,7 +995,9 @@ private:
             if (rule.first > rule.last) rule.first = blk.first;
             rule.last = blk.last;
         }
-        std::vector<int> steadyBefore(blocks.size(), -1), steadyAfter(blocks.size(), -1);
+        std::vector<int> &steadyBefore = p_.steadyBefore, &steadyAfter = p_.steadyAfter;
+        steadyBefore.assign(blocks.size(), -1);
+        steadyAfter.assign(blocks.size(), -1);
         for (std::size_t k = 0, last = SIZE_MAX; k < blocks.size(); ++k) {
             if (blocks[k].steady) last = k;
             steadyBefore[k] = last == SIZE_MAX ? -1 : static_cast<int>(last);
@@ -992,29 +1031,35 @@ private:
     void LinePieces(uint8_t status, int endRow, const Section *b, const Section *e, Erase &erase) const {
         const std::size_t n = static_cast<std::size_t>(e - b);
         line_ = b;
-        std::vector<uint8_t> taken;
+        std::vector<uint8_t> &taken = p_.taken;  // empty: every row of the line is taken
+        taken.clear();
         if (status == kPartial) JudgeStretches(endRow, b, e, taken);
-        std::vector<int> lo, hi;
+        std::vector<int> &lo = p_.lo, &hi = p_.hi;
         Span rule;
         Bands(b, e, lo, hi, rule);
         const RowSpan ruleRows = RuleRows(b, n, lo, hi, rule);
-        std::vector<uint8_t> nearStroke;
-        MeasureBeyond(n, lo, hi);
+        std::vector<uint8_t> &nearStroke = p_.nearStroke;
+        MeasureBeyond(b, n, lo, hi);
         NearStrokes(b, n, nearStroke);
         int roughLow = 0, roughHigh = 0;
-        Roughness(b, n, lo, hi, nearStroke, roughLow, roughHigh);
+        Roughness(b, nearStroke, roughLow, roughHigh);
         // Per cross-section: the stroke sides, and the rows kept under a
         // crossing (keepLo > keepHi: none).
-        std::vector<uint8_t> side(n, 0);  // bit 1: ink beyond the roughness below the band, 2: above
-        std::vector<int> keepLo(n, 1), keepHi(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
+        std::vector<uint8_t> &side = p_.side;  // bit 1: ink beyond the roughness below the band, 2: above
+        std::vector<int> &keepLo = p_.keepLo, &keepHi = p_.keepHi;
+        side.assign(n, 0);
+        keepLo.assign(n, 1);
+        keepHi.assign(n, 0);
+        for (const uint32_t i : out_) {  // ink beyond the roughness sticks out of the band
             const RowRun &r = line_[i].run;
             side[i] = static_cast<uint8_t>((r.x0 < lo[i] - roughLow ? 1 : 0) | (r.x1 > hi[i] + roughHigh ? 2 : 0));
         }
-        std::vector<int> keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows)
-        std::vector<uint8_t> letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's
+        std::vector<int> &keepRows = p_.keepRows;  // per cross-section: band rows a touching stroke keeps (see StrokeRows); empty: none
+        std::vector<uint8_t> &letterEdge = p_.letterEdge;  // per cross-section: sides whose ink within the roughness is a letter's; empty: none
+        keepRows.clear();
+        letterEdge.clear();
         if (!rule_.entire) {
-            KeepMarksOnRoughRules(b, n, roughLow, roughHigh, side);
+            KeepMarksOnRoughRules(b, roughLow, roughHigh, side);
             KeepCrossings(b, n, lo, hi, roughLow, roughHigh, side, keepLo, keepHi);
             StrokeRows(b, n, lo, hi, roughLow, roughHigh, keepRows);
             LetterEdges(b, n, roughLow, roughHigh, letterEdge);
@@ -1116,16 +1161,34 @@ private:
         }
     }
 
+    // ForEachStretch for an in(k) that holds only where cross-section k
+    // sticks out of its band (see MeasureBeyond): only those are visited,
+    // a few on a clean rule of thousands.
+    template <class In, class Fn>
+    void ForEachOutStretch(const Section *b, In in, Fn fn) const {
+        const std::vector<uint32_t> &out = out_;
+        for (std::size_t k = 0; k < out.size();) {
+            const std::size_t i = out[k++];
+            if (!in(i)) continue;
+            std::size_t j = i;
+            while (k < out.size() && out[k] == j + 1 && b[j + 1].y == b[j].y + 1 && in(j + 1)) {
+                ++j;
+                ++k;
+            }
+            fn(i, j);
+        }
+    }
+
     // On a rough rule, a mark lying on it (a period, a speck of the
     // letters' size) sticks out by the roughness on both sides at once for
     // several cross-sections in a row, which the rule's own wobble, rough
     // on each side apart, hardly ever does: such a stretch is kept as a
     // stroke crossing the rule is (side 3), so the mark stays whole.
-    void KeepMarksOnRoughRules(const Section *b, std::size_t n, int roughLow, int roughHigh,
+    void KeepMarksOnRoughRules(const Section *b, int roughLow, int roughHigh,
                                std::vector<uint8_t> &side) const {
         if (roughLow == 0 || roughHigh == 0) return;  // a clean side already keeps what sticks out
         auto both = [&](std::size_t i) { return beyondLow_[i] > 0 && beyondHigh_[i] > 0; };
-        ForEachStretch(b, n, both, [&](std::size_t i, std::size_t j) {
+        ForEachOutStretch(b, both, [&](std::size_t i, std::size_t j) {
             if (j - i + 1 >= kMarkOnRuleLength)
                 for (std::size_t k = i; k <= j; ++k) side[k] = 3;
         });
@@ -1145,7 +1208,7 @@ private:
             if ((s == 0 ? roughLow : roughHigh) == 0) continue;
             const uint8_t bit = static_cast<uint8_t>(1 << s);
             const std::vector<int> &beyond = s == 0 ? beyondLow_ : beyondHigh_;
-            ForEachStretch(b, n, [&](std::size_t i) { return beyond[i] > 0; }, [&](std::size_t i, std::size_t j) {
+            ForEachOutStretch(b, [&](std::size_t i) { return beyond[i] > 0; }, [&](std::size_t i, std::size_t j) {
                 bool stroke = false;
                 for (std::size_t k = i; k <= j && !stroke; ++k) stroke = Reach(k, s, roughLow, roughHigh) > 0;
                 if (stroke)
@@ -1163,23 +1226,33 @@ private:
     // letters' (the bottom row of a serif, a round letter's overshoot) as
     // the rule's, so the rule's roughness is not measured there.
     void NearStrokes(const Section *b, std::size_t n, std::vector<uint8_t> &out) const {
-        std::vector<uint8_t> strokes;
+        std::vector<uint8_t> &strokes = p_.strokes;
         const int reach = std::min(rule_.wallHeight, kStrokeReach);
         StrokeStretches(b, n, 0, 0, reach, strokes);
-        for (std::size_t i = 0; i < n; ++i)
+        // Stroke cross-sections stick out of the band: only those are looked at.
+        std::vector<uint32_t> &at = strokeAt_;
+        at.clear();
+        for (const uint32_t i : out_) {
             if (Reach(i, 0, 0, 0) > 0 && Reach(i, 1, 0, 0) > 0 && std::max(Reach(i, 0, 0, 0), Reach(i, 1, 0, 0)) >= reach)
                 strokes[i] = 1;
+            if (strokes[i]) at.push_back(i);
+        }
+        // Each stroke cross-section marks those within the neighbourhood's
+        // rows on either side, up to the next stroke one, which marks on.
+        // The line cross-sections marked are counted for Roughness.
         out.assign(n, 0);
-        int64_t last = INT64_MIN / 2;  // row of the last stroke cross-section seen
-        for (std::size_t i = 0; i < n; ++i) {
-            if (strokes[i]) last = b[i].y;
-            out[i] = b[i].y - last <= kStrokeNeighbourhood;
+        std::size_t lines = 0;
+        auto mark = [&](std::size_t i) {
+            lines += (out[i] == 0) & (b[i].kind == Kind::kLine);
+            out[i] = 1;
+        };
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const std::size_t s = at[k], next = k + 1 < at.size() ? at[k + 1] : n;
+            const std::size_t before = k > 0 ? at[k - 1] : 0;
+            for (std::size_t i = s; i < next && b[i].y - b[s].y <= kStrokeNeighbourhood; ++i) mark(i);
+            for (std::size_t i = s; i > before && b[s].y - b[i - 1].y <= kStrokeNeighbourhood; --i) mark(i - 1);
         }
-        last = INT64_MAX / 2;
-        for (std::size_t i = n; i-- > 0;) {
-            if (strokes[i]) last = b[i].y;
-            out[i] = static_cast<uint8_t>(out[i] | (last - b[i].y <= kStrokeNeighbourhood));
-        }
+        lineSectionsNearStrokes_ = lines;
     }
 
     // The rule's own roughness below lo (roughLow) and above hi
@@ -1195,21 +1268,20 @@ private:
     // or the steps of a skewed one, neither make a clean rule rough nor go
     // with it as its roughness. Both sides are counted in one pass, without
     // a branch per cross-section (a line of noise makes them unpredictable).
-    void Roughness(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi,
-                   const std::vector<uint8_t> &nearStroke, int &roughLow, int &roughHigh) const {
+    void Roughness(const Section *b, const std::vector<uint8_t> &nearStroke, int &roughLow, int &roughHigh) const {
         // Counted over all line cross-sections and over those away from
-        // strokes; out[side][away].
-        std::size_t lines[2] = {0, 0}, out[2][2] = {{0, 0}, {0, 0}};
-        for (std::size_t i = 0; i < n; ++i) {
+        // strokes; out[side][away]. The line cross-sections are counted
+        // by MeasureBeyond, those near strokes by NearStrokes; only one
+        // that sticks out of the band can stick out on one side.
+        const std::size_t lines[2] = {lineSections_, lineSections_ - lineSectionsNearStrokes_};
+        std::size_t out[2][2] = {{0, 0}, {0, 0}};
+        for (const uint32_t i : out_) {
             const std::size_t line = b[i].kind == Kind::kLine, away = line & static_cast<std::size_t>(nearStroke[i] == 0);
-            const RowRun &r = line_[i].run;
             // A cross-section that sticks out on one side and falls short
             // on the other is the rule stepping, not rough.
             // Both tests are made (no short cut), so the loop has no branch.
-            const std::size_t low = static_cast<std::size_t>(r.x0 < lo[i]) & static_cast<std::size_t>(r.x1 >= hi[i]);
-            const std::size_t high = static_cast<std::size_t>(r.x1 > hi[i]) & static_cast<std::size_t>(r.x0 <= lo[i]);
-            lines[0] += line;
-            lines[1] += away;
+            const std::size_t low = static_cast<std::size_t>(beyondLow_[i] > 0) & static_cast<std::size_t>(beyondHigh_[i] >= 0);
+            const std::size_t high = static_cast<std::size_t>(beyondHigh_[i] > 0) & static_cast<std::size_t>(beyondLow_[i] >= 0);
             out[0][0] += low & line;
             out[0][1] += low & away;
             out[1][0] += high & line;
@@ -1236,13 +1308,20 @@ private:
     // How far the ink of each cross-section of the line reaches beyond its
     // band below and above (see Reach), measured once for the several
     // passes that ask.
-    void MeasureBeyond(std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
+    void MeasureBeyond(const Section *b, std::size_t n, const std::vector<int> &lo, const std::vector<int> &hi) const {
         beyondLow_.resize(n);
         beyondHigh_.resize(n);
+        out_.resize(n);
+        std::size_t outs = 0, lines = 0;
         for (std::size_t i = 0; i < n; ++i) {
             beyondLow_[i] = lo[i] - line_[i].run.x0;
             beyondHigh_[i] = line_[i].run.x1 - hi[i];
+            out_[outs] = static_cast<uint32_t>(i);
+            outs += (beyondLow_[i] > 0) | (beyondHigh_[i] > 0);
+            lines += b[i].kind == Kind::kLine;
         }
+        out_.resize(outs);
+        lineSections_ = lines;
     }
 
     // The strokes touching the rule, per side: bit 1 << s of out[i] is set
@@ -1263,17 +1342,10 @@ private:
             auto only = [&](std::size_t i) {
                 return Reach(i, s, roughLow, roughHigh) > 0 && Reach(i, 1 - s, roughLow, roughHigh) <= 0;
             };
-            for (std::size_t i = 0; i < n;) {
-                if (!only(i)) {
-                    ++i;
-                    continue;
-                }
-                std::size_t j = i;
-                bool stroke = Reach(i, s, roughLow, roughHigh) >= leastReach;
-                while (j + 1 < n && b[j + 1].y == b[j].y + 1 && only(j + 1)) {
-                    ++j;
-                    stroke = stroke || Reach(j, s, roughLow, roughHigh) >= leastReach;
-                }
+            // Ink beyond the band and its roughness sticks out of the band.
+            ForEachOutStretch(b, only, [&](std::size_t i, std::size_t j) {
+                bool stroke = false;
+                for (std::size_t k = i; k <= j && !stroke; ++k) stroke = Reach(k, s, roughLow, roughHigh) >= leastReach;
                 if (joinLetters && !stroke) {
                     // Ink beyond the band on the other side: the letter
                     // standing on, or crossing, the rule there.
@@ -1283,8 +1355,7 @@ private:
                 }
                 if (stroke)
                     for (std::size_t k = i; k <= j; ++k) out[k] = static_cast<uint8_t>(out[k] | bit);
-                i = j + 1;
-            }
+            });
         }
     }
 
@@ -1310,15 +1381,21 @@ private:
                    Reach(i, 1, roughLow, roughHigh) >= rule_.wallHeight;
         };
         std::vector<int> widths;
-        ForEachStretch(b, n, isWall, [&](std::size_t i, std::size_t j) { widths.push_back(static_cast<int>(j - i + 1)); });
+        auto width = [&](std::size_t i, std::size_t j) { widths.push_back(static_cast<int>(j - i + 1)); };
+        // A wall sticks out of the band by the wall height, 1 at least.
+        if (rule_.wallHeight > 0)
+            ForEachOutStretch(b, isWall, width);
+        else
+            ForEachStretch(b, n, isWall, width);
         if (widths.empty()) return;
         std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
         const int strokeWidth = widths[widths.size() / 2];
-        std::vector<uint8_t> strokes;
+        std::vector<uint8_t> &strokes = p_.strokes;  // NearStrokes' are done with
         StrokeStretches(b, n, roughLow, roughHigh, std::min(rule_.wallHeight, strokeWidth), strokes, true);
         rows.assign(n, 0);
-        std::vector<uint8_t> entering(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
+        std::vector<uint8_t> &entering = p_.entering;
+        entering.assign(n, 0);
+        for (const uint32_t i : out_) {  // strokes stick out of the band
             if (!strokes[i]) continue;
             const int s = (strokes[i] & 1) ? 0 : 1;
             const int band = hi[i] - lo[i] + 1, reach = Reach(i, s, roughLow, roughHigh);
@@ -1327,21 +1404,21 @@ private:
         }
         // A stroke entering the band keeps as many rows as the ink lying
         // along the rule next to it (the more of the two sides).
-        for (std::size_t i = 0; i < n;) {
-            if (!entering[i]) {
-                ++i;
-                continue;
-            }
+        for (std::size_t k = 0; k < out_.size();) {
+            const std::size_t i = out_[k++];
+            if (!entering[i]) continue;
             std::size_t j = i;
-            while (j + 1 < n && entering[j + 1] && strokes[j + 1] == strokes[i] && b[j + 1].y == b[j].y + 1) ++j;
+            while (j + 1 < n && entering[j + 1] && strokes[j + 1] == strokes[i] && b[j + 1].y == b[j].y + 1) {
+                ++j;
+                ++k;  // j sticks out, as every entering cross-section does: the next entry
+            }
             int beside = -1;
             if (i > 0 && strokes[i - 1] == strokes[i] && !entering[i - 1] && b[i - 1].y + 1 == b[i].y)
                 beside = rows[i - 1];
             if (j + 1 < n && strokes[j + 1] == strokes[i] && !entering[j + 1] && b[j + 1].y == b[j].y + 1)
                 beside = std::max(beside, rows[j + 1]);
             if (beside >= 0)
-                for (std::size_t k = i; k <= j; ++k) rows[k] = std::min(rows[k], beside);
-            i = j + 1;
+                for (std::size_t m = i; m <= j; ++m) rows[m] = std::min(rows[m], beside);
         }
     }
 
@@ -1359,7 +1436,7 @@ private:
         std::vector<Stretch> stretches[2];
         for (int s = 0; s < 2; ++s) {
             const uint8_t bit = static_cast<uint8_t>(1 << s);
-            ForEachStretch(b, n, [&](std::size_t i) { return (side[i] & bit) != 0; },
+            ForEachOutStretch(b, [&](std::size_t i) { return (side[i] & bit) != 0; },
                            [&](std::size_t i, std::size_t j) { stretches[s].push_back(Stretch{i, j, b[i].y, b[j].y}); });
         }
         std::size_t firstHigh = 0;
@@ -1417,6 +1494,26 @@ private:
     bool stopped_ = false;
     mutable const Section *line_ = nullptr;  // the cross-sections of the line whose pixels are chosen (LinePieces)
     mutable std::vector<int> beyondLow_, beyondHigh_;  // per cross-section of that line (MeasureBeyond)
+    mutable std::vector<uint32_t> out_;  // that line's cross-sections that stick out of their band, in order (MeasureBeyond)
+    mutable std::vector<uint32_t> strokeAt_;  // its stroke cross-sections (NearStrokes)
+    mutable std::size_t lineSections_ = 0;             // its line cross-sections (MeasureBeyond)
+    mutable std::size_t lineSectionsNearStrokes_ = 0;  // those of them near strokes (NearStrokes)
+    // A block of kBandBlock cross-sections that are no walls (Bands).
+    struct Block {
+        std::size_t upTo;  // entries before this index take this band
+        int lo, hi;
+        bool steady;
+        std::size_t first, last;  // its first and last cross-sections
+    };
+    // LinePieces' tables per cross-section, kept from line to line.
+    struct PieceTables {
+        std::vector<Block> blocks;
+        std::vector<int> thickness, steadyBefore, steadyAfter;
+        std::vector<uint8_t> taken, nearStroke, side, letterEdge, strokes, entering;
+        std::vector<int> lo, hi, keepLo, keepHi, keepRows;
+        std::vector<uint32_t> body;
+    };
+    mutable PieceTables p_;
 };
 
 // The runs read and the tracker's tables of one call, kept for the next:
