@@ -314,17 +314,17 @@ LRESULT CALLBACK ColorPickerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
         return wp < static_cast<WPARAM>(kCustomColors) ? static_cast<LRESULT>(st->customColors[wp])
                                                        : static_cast<LRESULT>(CLR_INVALID);
     case WM_NCDESTROY: {
-        RemoveWindowSubclass(hwnd, ColorPickerProc, id);
+        KsRemoveWindowSubclass(hwnd, ColorPickerProc, id);
         if (st->choosing)
             st->destroyed = true;  // OpenColorDialog, further up this stack, frees it
         else
             delete st;
-        return DefSubclassProc(hwnd, msg, wp, lp);
+        return KsDefSubclassProc(hwnd, msg, wp, lp);
     }
     default:
         break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return KsDefSubclassProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace

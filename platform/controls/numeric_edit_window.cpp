@@ -116,7 +116,7 @@ LRESULT CALLBACK NumericEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
     auto *st = reinterpret_cast<NumericEditState *>(ref);
     switch (msg) {
     case WM_GETDLGCODE: {
-        LRESULT code = DefSubclassProc(hwnd, msg, wp, lp);
+        LRESULT code = KsDefSubclassProc(hwnd, msg, wp, lp);
         const MSG *m = reinterpret_cast<const MSG *>(lp);
         if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN)
             code |= DLGC_WANTALLKEYS;
@@ -137,7 +137,7 @@ LRESULT CALLBACK NumericEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
             MessageBeep(MB_OK);
             return 0;
         }
-        return DefSubclassProc(hwnd, msg, typed, lp);
+        return KsDefSubclassProc(hwnd, msg, typed, lp);
     }
     case WM_PASTE: {
         if (!(st->flags & KSEDIT_NUMERICS_ONLY)) break;
@@ -153,7 +153,7 @@ LRESULT CALLBACK NumericEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
         return 0;
     }
     case WM_KILLFOCUS: {
-        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+        const LRESULT r = KsDefSubclassProc(hwnd, msg, wp, lp);
         KsNotifyParent(hwnd, KSN_VERIFY);
         return r;
     }
@@ -174,13 +174,13 @@ LRESULT CALLBACK NumericEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
         if (lp) SetTextDouble(hwnd, *reinterpret_cast<const double *>(lp), st->fractionalDigits);
         return 0;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, NumericEditProc, id);
+        KsRemoveWindowSubclass(hwnd, NumericEditProc, id);
         delete st;
-        return DefSubclassProc(hwnd, msg, wp, lp);
+        return KsDefSubclassProc(hwnd, msg, wp, lp);
     default:
         break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return KsDefSubclassProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ BOOL KsAttachNumericEdit(HWND edit) {
 
 BOOL KsIsNumericEdit(HWND hwnd) {
     DWORD_PTR ref = 0;
-    return hwnd && GetWindowSubclass(hwnd, NumericEditProc, kSubclassId, &ref) ? TRUE : FALSE;
+    return hwnd && KsGetWindowSubclass(hwnd, NumericEditProc, kSubclassId, &ref) ? TRUE : FALSE;
 }
 
 double KsReadEditNumber(HWND edit) {

@@ -1,6 +1,7 @@
 // subclass_state.h - a control's behaviour installed on an existing window:
-// a comctl32 subclass whose reference data is the control's state, made
-// once per window (the subclass procedure deletes it at WM_NCDESTROY).
+// a subclass (subclass_chain.h) whose reference data is the control's
+// state, made once per window (the subclass procedure deletes it at
+// WM_NCDESTROY).
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <new>
 
+#include "controls/subclass_chain.h"
+
 // Installs `proc` with a new State on `window`, set up by `init(state)`,
 // unless it is installed there already. TRUE when it is installed (now or
 // before); FALSE for no window, no memory or a subclass the system refused.
@@ -16,11 +19,11 @@ template <class State, class Init>
 BOOL KsInstallSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, Init init) {
     if (!window || !IsWindow(window)) return FALSE;
     DWORD_PTR existing = 0;
-    if (GetWindowSubclass(window, proc, id, &existing)) return TRUE;
+    if (KsGetWindowSubclass(window, proc, id, &existing)) return TRUE;
     std::unique_ptr<State> state(new (std::nothrow) State());
     if (!state) return FALSE;
     init(*state);
-    if (!SetWindowSubclass(window, proc, id, reinterpret_cast<DWORD_PTR>(state.get()))) return FALSE;
+    if (!KsSetWindowSubclass(window, proc, id, reinterpret_cast<DWORD_PTR>(state.get()))) return FALSE;
     state.release();  // the subclass owns it now
     return TRUE;
 }

@@ -25,6 +25,7 @@
 
 #include "controls/clipboard_text.h"
 #include "controls/control_windows.h"
+#include "controls/subclass_chain.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
     auto *st = reinterpret_cast<ValueComboState *>(ref);
     switch (msg) {
     case WM_GETDLGCODE: {
-        LRESULT code = DefSubclassProc(hwnd, msg, wp, lp);
+        LRESULT code = KsDefSubclassProc(hwnd, msg, wp, lp);
         const MSG *m = reinterpret_cast<const MSG *>(lp);
         if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN)
             code |= DLGC_WANTALLKEYS;
@@ -205,12 +206,12 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
         return 0;
     }
     case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, ComboEditProc, id);
+        KsRemoveWindowSubclass(hwnd, ComboEditProc, id);
         break;
     default:
         break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return KsDefSubclassProc(hwnd, msg, wp, lp);
 }
 
 LRESULT OnCreate(HWND hwnd, ValueComboState &st) {
@@ -228,7 +229,7 @@ LRESULT OnCreate(HWND hwnd, ValueComboState &st) {
     info.cbSize = sizeof info;
     if (GetComboBoxInfo(st.combo, &info)) st.edit = info.hwndItem;
     if (!st.edit) st.edit = FindWindowExW(st.combo, nullptr, WC_EDITW, nullptr);
-    if (st.edit) SetWindowSubclass(st.edit, ComboEditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(&st));
+    if (st.edit) KsSetWindowSubclass(st.edit, ComboEditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(&st));
     SendMessageW(st.combo, CB_LIMITTEXT, 11, 0);
     if (GetWindowLongW(hwnd, GWL_STYLE) & WS_DISABLED) EnableWindow(st.combo, FALSE);
     FillList(st);

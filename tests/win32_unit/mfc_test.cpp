@@ -191,6 +191,50 @@ TEST(Binding, FromHandleSubclassAndTeardown) {
     EXPECT_FALSE(IsWindow(own));  // the creating object destroys its window
 }
 
+// A comctl32 subclass over a bound window (the colour picker and the number
+// entry install theirs on windows an object may be bound to): both see the
+// messages, unbinding under it leaves the chain whole, and a new object can
+// be bound where the old one was.
+LRESULT CALLBACK CountingSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    if (msg == WM_APP) ++*reinterpret_cast<int *>(ref);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+TEST(Binding, ASubclassAboveTheObjectKeepsTheChainWhole) {
+    HWND window = CreateWindowExW(0, TestClass(), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    const LONG_PTR ownProcedure = GetWindowLongPtrW(window, GWLP_WNDPROC);
+    {
+        CBaseWnd alone;
+        ASSERT_TRUE(alone.SubclassWindow(window));
+        EXPECT_EQ(SendMessageW(window, WM_APP, 4, 0), 5);
+        alone.UnsubclassWindow();
+        EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), ownProcedure);  // nothing above: put back
+    }
+    CBaseWnd first;
+    ASSERT_TRUE(first.SubclassWindow(window));
+    int seen = 0;
+    ASSERT_TRUE(SetWindowSubclass(window, CountingSubclass, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    EXPECT_EQ(SendMessageW(window, WM_APP, 1, 0), 2);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(first.UnsubclassWindow(), window);
+    EXPECT_EQ(SendMessageW(window, WM_APP, 1, 0), 0);  // the window's own procedure answers
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(first.calls.size(), 1u);
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+
+    CBaseWnd second;
+    ASSERT_TRUE(second.SubclassWindow(window));
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), &second);
+    EXPECT_EQ(SendMessageW(window, WM_APP, 6, 0), 7);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(second.calls.size(), 1u);
+    DestroyWindow(window);
+    EXPECT_EQ(second.m_hWnd, nullptr);  // unbound at WM_NCDESTROY
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+}
+
 TEST(CStringTest, FormatLoadAndConvert) {
     CString s;
     s.Format(L"%s=%d (%.3f)", L"width", 12, 0.5);
