@@ -1243,7 +1243,7 @@ private:
         out.assign(n, 0);
         std::size_t lines = 0;
         auto mark = [&](std::size_t i) {
-            lines += (out[i] == 0) & (b[i].kind == Kind::kLine);
+            lines += static_cast<std::size_t>(out[i] == 0) & static_cast<std::size_t>(b[i].kind == Kind::kLine);
             out[i] = 1;
         };
         for (std::size_t k = 0; k < at.size(); ++k) {
@@ -1317,7 +1317,8 @@ private:
             beyondLow_[i] = lo[i] - line_[i].run.x0;
             beyondHigh_[i] = line_[i].run.x1 - hi[i];
             out_[outs] = static_cast<uint32_t>(i);
-            outs += (beyondLow_[i] > 0) | (beyondHigh_[i] > 0);
+            // Whole numbers, not booleans, so that the sum needs no branch.
+            outs += static_cast<std::size_t>(beyondLow_[i] > 0) | static_cast<std::size_t>(beyondHigh_[i] > 0);
             lines += b[i].kind == Kind::kLine;
         }
         out_.resize(outs);
