@@ -10,7 +10,7 @@
 #include <memory>
 #include <new>
 
-#include "controls/subclass_chain.h"
+#include "mfc/subclass_chain.h"
 
 // Installs `proc` with a new State on `window`, set up by `init(state)`,
 // unless it is installed there already. TRUE when it is installed (now or

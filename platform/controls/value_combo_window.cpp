@@ -25,7 +25,7 @@
 
 #include "controls/clipboard_text.h"
 #include "controls/control_windows.h"
-#include "controls/subclass_chain.h"
+#include "mfc/subclass_chain.h"
 
 namespace {
 

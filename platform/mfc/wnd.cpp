@@ -3,13 +3,16 @@
 
 #include "caught_exceptions.h"
 #include "module_state.h"
-#include "window_bindings.h"
+#include "subclass_chain.h"
 
 #include <memory>
 #include <new>
 #include <unordered_map>
 
 namespace {
+
+// Subclass id of bound objects.
+constexpr UINT_PTR kBoundSubclassId = 0x4B5357u;  // "KSW"
 
 // Temporary wrappers: one per window and thread, kept in a table of the
 // thread and never attached to the window itself (no subclass, no
@@ -95,22 +98,8 @@ CWnd::~CWnd() {
 
 BOOL CWnd::Bind(HWND hwnd, bool route) {
     if (hwnd == nullptr || m_hWnd != nullptr || FromHandlePermanent(hwnd) != nullptr) return FALSE;
-    if (::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId()) return FALSE;
-    ks_mfc::WindowBinding earlier;
-    if (ks_mfc::FindWindowBinding(hwnd, earlier)) {
-        // Unbound before while a later subclass kept our procedure in the
-        // chain: it takes this object again where it is.
-        ks_mfc::SetWindowBindingObject(hwnd, this);
-    } else {
-        const auto ours = reinterpret_cast<LONG_PTR>(&CWnd::BoundProc);
-        const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
-        if (current == nullptr || !ks_mfc::AddWindowBinding(hwnd, this, current)) return FALSE;
-        // No message reaches the window between the two calls (it is this
-        // thread's), so the recorded procedure is the one replaced.
-        if (::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, ours) == 0) {
-            ks_mfc::RemoveWindowBinding(hwnd);
-            return FALSE;
-        }
+    if (!KsSetWindowSubclass(hwnd, &CWnd::SubclassProc, kBoundSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        return FALSE;
     }
     m_hWnd = hwnd;
     m_bRoute = route;
@@ -118,20 +107,7 @@ BOOL CWnd::Bind(HWND hwnd, bool route) {
 }
 
 void CWnd::Unbind() {
-    if (m_hWnd != nullptr) {
-        ks_mfc::WindowBinding binding;
-        const auto ours = reinterpret_cast<LONG_PTR>(&CWnd::BoundProc);
-        if (ks_mfc::FindWindowBinding(m_hWnd, binding) && binding.object == this) {
-            if (::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == ours) {
-                ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(binding.next));
-                ks_mfc::RemoveWindowBinding(m_hWnd);
-            } else {
-                // Subclassed again after us: our procedure stays in the
-                // chain and passes every message on.
-                ks_mfc::SetWindowBindingObject(m_hWnd, nullptr);
-            }
-        }
-    }
+    if (m_hWnd != nullptr) KsRemoveWindowSubclass(m_hWnd, &CWnd::SubclassProc, kBoundSubclassId);
     m_hWnd = nullptr;
     m_bRoute = false;
     m_bOwnsWindow = false;
@@ -139,8 +115,11 @@ void CWnd::Unbind() {
 
 CWnd *CWnd::FromHandlePermanent(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
-    ks_mfc::WindowBinding binding;
-    return ks_mfc::FindWindowBinding(hwnd, binding) ? binding.object : nullptr;
+    DWORD_PTR ref = 0;
+    if (KsGetWindowSubclass(hwnd, &CWnd::SubclassProc, kBoundSubclassId, &ref) && ref != 0) {
+        return reinterpret_cast<CWnd *>(ref);
+    }
+    return nullptr;
 }
 
 CWnd *CWnd::FromHandle(HWND hwnd) {
@@ -224,33 +203,32 @@ BOOL CWnd::DestroyWindow() {
 
 // ---- Dispatch --------------------------------------------------------------
 
-LRESULT CALLBACK CWnd::BoundProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    ks_mfc::WindowBinding binding;
-    if (!ks_mfc::FindWindowBinding(hwnd, binding)) return ::DefWindowProcW(hwnd, msg, wp, lp);
-    CWnd *self = binding.object;
-    LRESULT result = 0;
+LRESULT CALLBACK CWnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    CWnd *self = reinterpret_cast<CWnd *>(ref);
     if (self == nullptr || !self->m_bRoute) {
-        result = ::CallWindowProcW(binding.next, hwnd, msg, wp, lp);
-    } else {
-        MSG current{hwnd, msg, wp, lp, 0, {0, 0}};
-        const MSG *saved = self->m_pCurrentMsg;
-        self->m_pCurrentMsg = &current;
-        try {
-            result = self->WindowProc(msg, wp, lp);
-        } catch (...) {
-            // A handler failed: let the window's own procedure answer instead.
-            KsReportCaughtException("a message handler");
-            result = ::CallWindowProcW(binding.next, hwnd, msg, wp, lp);
-        }
-        self->m_pCurrentMsg = saved;
-    }
-    if (msg == WM_NCDESTROY) {
-        // The window is gone: its record goes too, whoever is above us.
-        if (self != nullptr) {
+        if (msg == WM_NCDESTROY && self != nullptr) {
+            const LRESULT r = KsDefSubclassProc(hwnd, msg, wp, lp);
             self->Unbind();
             self->PostNcDestroy();
+            return r;
         }
-        ks_mfc::RemoveWindowBinding(hwnd);
+        return KsDefSubclassProc(hwnd, msg, wp, lp);
+    }
+    MSG current{hwnd, msg, wp, lp, 0, {0, 0}};
+    const MSG *saved = self->m_pCurrentMsg;
+    self->m_pCurrentMsg = &current;
+    LRESULT result = 0;
+    try {
+        result = self->WindowProc(msg, wp, lp);
+    } catch (...) {
+        // A handler failed: let the window's own procedure answer instead.
+        KsReportCaughtException("a message handler");
+        result = KsDefSubclassProc(hwnd, msg, wp, lp);
+    }
+    self->m_pCurrentMsg = saved;
+    if (msg == WM_NCDESTROY) {
+        self->Unbind();
+        self->PostNcDestroy();
     }
     return result;
 }
@@ -258,9 +236,7 @@ LRESULT CALLBACK CWnd::BoundProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CWnd::Default() {
     if (m_pCurrentMsg == nullptr || m_hWnd == nullptr) return 0;
     const MSG &m = *m_pCurrentMsg;
-    ks_mfc::WindowBinding binding;
-    if (!ks_mfc::FindWindowBinding(m.hwnd, binding)) return 0;
-    return ::CallWindowProcW(binding.next, m.hwnd, m.message, m.wParam, m.lParam);
+    return KsDefSubclassProc(m.hwnd, m.message, m.wParam, m.lParam);
 }
 
 const AFX_MSGMAP *CWnd::GetThisMessageMap() {

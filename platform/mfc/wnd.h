@@ -1,13 +1,13 @@
 // wnd.h - CWnd: a C++ object bound to one window.
 //
-// Binding: an object is bound to its HWND by replacing the window's
-// procedure (the one before it recorded in a table of the process, see
-// window_bindings.h), either at creation (CreateEx installs a CBT hook so
+// Binding: an object is bound to its HWND by a comctl32 subclass
+// (SetWindowSubclass), either at creation (CreateEx installs a CBT hook so
 // the object sees WM_NCCREATE onwards), by subclassing an existing window
 // (SubclassWindow, SubclassDlgItem, BindToDlgItem) or by Attach (bound for
 // FromHandle, messages not routed). Windows the library does not own (a
 // host's owner window above all) are never bound: FromHandle wraps them in
-// a temporary held in a per-thread table, not on the window. Every message of a routed window
+// a temporary held in a per-thread table, not on the window. The subclass's reference data is the
+// object, so FromHandle needs no table. Every message of a routed window
 // goes to WindowProc, which dispatches through the message map chain (the
 // class's entries, then its base's) and hands the rest to Default(), the
 // next procedure of the chain. No exception leaves a window procedure.
@@ -19,8 +19,8 @@
 // see them.
 //
 // Teardown: at WM_NCDESTROY the object is unbound (m_hWnd null) and then
-// PostNcDestroy runs. The destructor stops dispatch, puts the window's own
-// procedure back and destroys the window only when this object created it.
+// PostNcDestroy runs. The destructor stops dispatch, removes the subclass
+// and destroys the window only when this object created it.
 #pragma once
 
 #include <windows.h>
@@ -195,7 +195,7 @@ protected:
 private:
     friend class CDialog;
     friend struct CWndBinding;
-    static LRESULT CALLBACK BoundProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref);
     BOOL Bind(HWND hwnd, bool route);
     void Unbind();
 

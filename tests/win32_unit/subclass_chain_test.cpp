@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "controls/subclass_chain.h"
+#include "mfc/subclass_chain.h"
 
 namespace {
 

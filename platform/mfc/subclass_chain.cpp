@@ -1,5 +1,5 @@
 // subclass_chain.cpp - the process's table of subclass chains.
-#include "controls/subclass_chain.h"
+#include "mfc/subclass_chain.h"
 
 #include <memory>
 #include <new>
